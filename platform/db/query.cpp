@@ -433,6 +433,17 @@ class MasterLink;
 
 } // namespace
 
+namespace {
+
+QString tableOf(const std::vector<Column> &cols) {
+  for (const Column &c : cols)
+    if (c.updatable)
+      return c.relation;
+  return {};
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- private data
 
 struct QueryPrivate {
@@ -545,6 +556,8 @@ struct QueryPrivate {
   }
 
   void resolveUpdateInfo();
+  void resolveKeys();
+  bool keysResolved = false;
   int columnIndex(const QString &name) const;
   IStatement *dmlStatement(const QString &sql, ITransaction *tra);
   void applyInsert();
@@ -950,25 +963,31 @@ void QueryPrivate::resolveUpdateInfo() {
   }
   for (Column &c : cols)
     c.updatable = !table.isEmpty() && c.relation == table && !c.origin.isEmpty();
-  if (keyFields.isEmpty() || keysFromCatalogue) {
-    keyFields.clear();
-    keysFromCatalogue = true;
-    if (!table.isEmpty() && std::any_of(cols.begin(), cols.end(), [](const Column &c) { return c.updatable; })) {
-      Query k(*connection, transaction);
-      k.SetSQL(QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
-                              "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
-                              "WHERE c.RDB$RELATION_NAME = :T AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
-                              "ORDER BY s.RDB$FIELD_POSITION"));
-      k.ParamByName(QStringLiteral("T")).SetAsString(table);
-      k.Open();
-      for (; !k.Eof(); k.Next()) {
-        const QString origin = k.Fields().front()->AsString();
-        for (const Column &c : cols)
-          if (c.updatable && c.origin == origin)
-            keyFields.append(c.name);
-      }
+  keysResolved = false;
+}
+
+void QueryPrivate::resolveKeys() {
+  if (keysResolved || !(keyFields.isEmpty() || keysFromCatalogue))
+    return;
+  keyFields.clear();
+  keysFromCatalogue = true;
+  const QString table = tableOf(cols);
+  if (!table.isEmpty()) {
+    Query k(*connection, transaction);
+    k.SetSQL(QStringLiteral("SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS c "
+                            "JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = c.RDB$INDEX_NAME "
+                            "WHERE c.RDB$RELATION_NAME = :T AND c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                            "ORDER BY s.RDB$FIELD_POSITION"));
+    k.ParamByName(QStringLiteral("T")).SetAsString(table);
+    k.Open();
+    for (; !k.Eof(); k.Next()) {
+      const QString origin = k.Fields().front()->AsString();
+      for (const Column &c : cols)
+        if (c.updatable && c.origin == origin)
+          keyFields.append(c.name);
     }
   }
+  keysResolved = true;
 }
 
 IStatement *QueryPrivate::dmlStatement(const QString &text, ITransaction *tra) {
@@ -1053,16 +1072,6 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
   }
 }
 
-namespace {
-
-QString tableOf(const std::vector<Column> &cols) {
-  for (const Column &c : cols)
-    if (c.updatable)
-      return c.relation;
-  return {};
-}
-
-} // namespace
 
 void QueryPrivate::applyInsert() {
   const QString table = tableOf(cols);
@@ -1091,7 +1100,8 @@ void QueryPrivate::applyInsert() {
 
 namespace {
 
-std::vector<int> keyColumns(const QueryPrivate &d) {
+std::vector<int> keyColumns(QueryPrivate &d) {
+  d.resolveKeys();
   std::vector<int> keys;
   for (const QString &k : d.keyFields) {
     const int i = d.columnIndex(k);
@@ -1651,7 +1661,11 @@ void Query::SetKeyFields(const QString &fields) {
     d->resolveUpdateInfo();
 }
 
-QString Query::KeyFields() const { return d->keyFields.join(QLatin1Char(';')); }
+QString Query::KeyFields() const {
+  if (d->active)
+    d->resolveKeys();
+  return d->keyFields.join(QLatin1Char(';'));
+}
 DatasetState Query::State() const { return d->state; }
 bool Query::Modified() const { return d->modified; }
 

@@ -95,7 +95,7 @@ void Document::paintPage(QPainter &painter, int index) const {
       const int flags = alignmentFlags(e);
       if (e.shrink) {
         // Down in steps of half a point until the text fits its box.
-        while (size > 4) {
+        while (size > 3) {
           const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e9), flags, text);
           if (need.width() <= r.width() + 0.5 && need.height() <= r.height() + 0.5)
             break;

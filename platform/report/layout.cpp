@@ -75,6 +75,7 @@ private:
     double height = 0;
     std::vector<QString> texts;     // one per element, evaluated
     std::vector<QByteArray> images; // image bytes held in a field, one per element
+    double shiftFrom = 0;           // elements from this height down move with the growth
   };
 
   void buildSections();
@@ -266,14 +267,18 @@ Layout::Prepared Layout::prepare(const Band &band, const Context &ctx) {
   p.band = &band;
   p.height = band.height;
   p.texts.reserve(band.elements.size());
+  p.shiftFrom = std::numeric_limits<double>::max();
   for (const Element &e : band.elements) {
     const CompiledText &ct = compiled(e);
     QString text;
     if (e.kind == ElementKind::Text || e.kind == ElementKind::Barcode || e.kind == ElementKind::QRCode ||
         (e.kind == ElementKind::Image && !ct.isSinglePlaceholder()))
       text = ct.evaluate(ctx);
-    if (e.kind == ElementKind::Text && e.grow && !text.isEmpty())
-      p.height = std::max(p.height, e.y + std::max(e.h, textHeightMm(e, text, e.w)));
+    if (e.kind == ElementKind::Text && e.grow) {
+      p.shiftFrom = std::min(p.shiftFrom, e.y + e.h);
+      if (!text.isEmpty())
+        p.height = std::max(p.height, band.height + textHeightMm(e, text, e.w) - e.h);
+    }
     p.texts.push_back(std::move(text));
   }
   // Images held in a field are read here, while the row is current; a field
@@ -298,14 +303,16 @@ void Layout::emit(const Prepared &p, double top) {
     const Element &e = p.band->elements[i];
     PlacedItem item;
     item.element = &e;
-    item.rect = QRectF(left + e.x, top + e.y, e.w, e.h);
+    // What lies below a growing text (a rule under the row) moves down with it.
+    const double shift = e.y >= p.shiftFrom - 1e-6 ? p.height - p.band->height : 0;
+    item.rect = QRectF(left + e.x, top + e.y + shift, e.w, e.h);
     switch (e.kind) {
     case ElementKind::Text:
       if (p.texts[i].isEmpty() && !e.border && !e.fill.isValid())
         continue;
       item.text = p.texts[i];
       if (e.grow)
-        item.rect.setHeight(std::max(e.h, p.height - e.y));
+        item.rect.setHeight(e.h + p.height - p.band->height);
       break;
     case ElementKind::Line:
     case ElementKind::Box:

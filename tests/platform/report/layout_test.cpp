@@ -205,15 +205,17 @@ TEST(ReportLayout, GrowingTextPushesTheNextRowDown) {
   rows.AppendRow({QStringLiteral("uma descrição bem comprida que não cabe numa linha só de quarenta milímetros")});
   rows.AppendRow({QStringLiteral("fim")});
   Report rel(parseTemplate("page size=A4 margins=10,10,10,10\nband detail source=l height=5\n"
-                           "text x=0 y=0 w=40 h=5 grow \"[DESCRICAO]\"\n"));
+                           "text x=0 y=0 w=40 h=5 grow \"[DESCRICAO]\"\nline x=0 y=5 w=40 h=0\n"));
   rel.setDataSource(QStringLiteral("l"), &rows);
   const Document doc = rel.prepare();
-  const auto &items = doc.page(0).items;
-  ASSERT_EQ(items.size(), 3u);
+  const auto &items = doc.page(0).items; // text and rule of each row
+  ASSERT_EQ(items.size(), 6u);
   EXPECT_DOUBLE_EQ(items[0].rect.top(), 10);
-  EXPECT_DOUBLE_EQ(items[1].rect.top(), 15);
-  EXPECT_GT(items[1].rect.height(), 10); // three lines or more at 9 pt
-  EXPECT_DOUBLE_EQ(items[2].rect.top(), items[1].rect.bottom());
+  EXPECT_DOUBLE_EQ(items[1].rect.top(), 15); // the rule under a short row stays put
+  EXPECT_DOUBLE_EQ(items[2].rect.top(), 15);
+  EXPECT_GT(items[2].rect.height(), 10); // three lines or more at 9 pt
+  EXPECT_DOUBLE_EQ(items[3].rect.top(), items[2].rect.bottom()); // the rule follows the grown text
+  EXPECT_DOUBLE_EQ(items[4].rect.top(), items[2].rect.bottom());
 }
 
 class RollPaper : public ReportTest {};

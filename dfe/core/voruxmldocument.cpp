@@ -1,0 +1,625 @@
+#include "dfe/core/voruxmldocument.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlsave.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+namespace dfe {
+
+namespace {
+
+// libxml2 is initialised once per process, before the first document.
+void ensureLibXml() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
+
+QString fromXmlChars(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
+
+// Text read back from libxml2: UTF-8, or 8-bit text when the bytes are not UTF-8.
+QString decodeContent(const xmlChar *s) {
+  if (!s) return QString();
+  const QByteArray bytes =
+      QByteArray::fromRawData(reinterpret_cast<const char *>(s), int(std::strlen(reinterpret_cast<const char *>(s))));
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder.decode(bytes);
+  if (decoder.hasError()) return QString::fromLatin1(bytes);
+  return text;
+}
+
+QString takeContent(xmlChar *s) {
+  QString text = decodeContent(s);
+  xmlFree(s);
+  return text;
+}
+
+QString lastErrorMessage(const xmlError *error) {
+  if (error && error->message) return QString::fromUtf8(error->message);
+  return QStringLiteral("Erro desconhecido da LibXml2.\n");
+}
+
+// Links a node as last child without libxml2's merging of adjacent texts,
+// which would free a node that a wrapper still holds.
+void linkLastChild(xmlNodePtr parent, xmlNodePtr cur) {
+  xmlUnlinkNode(cur);
+  cur->parent = parent;
+  cur->prev = parent->last;
+  cur->next = nullptr;
+  if (parent->last)
+    parent->last->next = cur;
+  else
+    parent->children = cur;
+  parent->last = cur;
+}
+
+const char *localPart(const char *name) {
+  const char *colon = std::strchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lists
+
+TVORuXMLNodeList::~TVORuXMLNodeList() = default;
+TVORuXMLAttributeList::~TVORuXMLAttributeList() = default;
+TVORuXMLNamespaceList::~TVORuXMLNamespaceList() = default;
+
+TVORuXmlNode *TVORuXMLNodeList::Find(const QString &name) const {
+  const QByteArray key = name.toUtf8();
+  for (const auto &item : items_) {
+    const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
+    if (n && key == reinterpret_cast<const char *>(n)) return item.get();
+  }
+  return nullptr;
+}
+
+TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
+  TVORuXmlNodeArray result;
+  const QByteArray key = name.toUtf8();
+  for (const auto &item : items_) {
+    const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
+    if (n && key == reinterpret_cast<const char *>(n)) result.push_back(item.get());
+  }
+  return result;
+}
+
+TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
+  const QByteArray key = name.toUtf8();
+  for (const auto &item : items_) {
+    const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
+    if (n && key == localPart(reinterpret_cast<const char *>(n))) return item.get();
+  }
+  return nullptr;
+}
+
+TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
+  TVORuXmlNodeArray result;
+  const QByteArray key = name.toUtf8();
+  for (const auto &item : items_) {
+    const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
+    if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item.get());
+  }
+  return result;
+}
+
+void TVORuXMLNodeList::Remove(TVORuXmlNode *item) {
+  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
+  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items_.erase(it);
+}
+
+std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNodeList, TVORuXmlNode>> TVORuXMLNodeList::GetEnumerator() const {
+  return std::make_unique<TVORuXMLListEnumerator<TVORuXMLNodeList, TVORuXmlNode>>(this);
+}
+
+TVORuXmlAttribute *TVORuXMLAttributeList::Items(const QString &name) const {
+  const QByteArray key = name.toUtf8();
+  for (const auto &item : items_)
+    if (item->attr_ && key == reinterpret_cast<const char *>(item->attr_->name)) return item.get();
+  return nullptr;
+}
+
+void TVORuXMLAttributeList::Remove(TVORuXmlAttribute *item) {
+  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
+  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items_.erase(it);
+}
+
+std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLAttributeList, TVORuXmlAttribute>>
+TVORuXMLAttributeList::GetEnumerator() const {
+  return std::make_unique<TVORuXMLListEnumerator<TVORuXMLAttributeList, TVORuXmlAttribute>>(this);
+}
+
+TVORuXmlNamespace *TVORuXMLNamespaceList::Add(const QString &aNamespace, const QString &aPrefix) {
+  xmlNodePtr node = parent_->xmlNode();
+  const QByteArray href = aNamespace.toUtf8();
+  const QByteArray prefix = aPrefix.toUtf8();
+  xmlNsPtr ns = xmlNewNs(node, bx(href), aPrefix.isEmpty() ? nullptr : bx(prefix));
+  if (!ns) throw EVORuXmlException(QStringLiteral("Erro ao adicionar namespace"));
+  xmlSetNs(node, ns);
+  items_.push_back(std::make_unique<TVORuXmlNamespace>(parent_, ns));
+  return items_.back().get();
+}
+
+void TVORuXMLNamespaceList::Remove(TVORuXmlNamespace *item) {
+  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
+  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items_.erase(it);
+}
+
+std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNamespaceList, TVORuXmlNamespace>>
+TVORuXMLNamespaceList::GetEnumerator() const {
+  return std::make_unique<TVORuXMLListEnumerator<TVORuXMLNamespaceList, TVORuXmlNamespace>>(this);
+}
+
+// ---------------------------------------------------------------- node
+
+namespace {
+
+// Fixed-size blocks for node wrappers, kept per thread. Slabs are never given
+// back, so a wrapper freed on another thread than the one that made it is
+// safe: its block joins that thread's free list.
+class NodePool {
+public:
+  void *take(std::size_t size) {
+    if (size != blockSize_ || !head_) return size == blockSize_ ? grow() : ::operator new(size);
+    Free *p = head_;
+    head_ = p->next;
+    return p;
+  }
+  void give(void *p) {
+    Free *f = static_cast<Free *>(p);
+    f->next = head_;
+    head_ = f;
+  }
+
+private:
+  struct Free {
+    Free *next;
+  };
+  void *grow() {
+    constexpr std::size_t kBlocks = 512;
+    char *slab = static_cast<char *>(::operator new(blockSize_ *kBlocks));
+    for (std::size_t i = 1; i < kBlocks; ++i)
+      give(slab + i * blockSize_);
+    return slab;
+  }
+  static constexpr std::size_t blockSize_ =
+      (sizeof(TVORuXmlNode) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+  Free *head_ = nullptr;
+};
+static_assert(std::is_trivially_destructible_v<NodePool>);
+
+// Trivially destructible: the slabs outlive the thread on purpose.
+constinit thread_local NodePool pool;
+
+NodePool &nodePool() { return pool; }
+
+} // namespace
+
+void *TVORuXmlNode::operator new(std::size_t size) { return nodePool().take(size); }
+
+void TVORuXmlNode::operator delete(void *p) noexcept {
+  if (p) nodePool().give(p);
+}
+
+TVORuXmlNode::TVORuXmlNode(TVORuXmlDocument *xmlDoc, _xmlNode *xmlNode)
+    : document_(xmlDoc), xmlNode_(xmlNode), namespaces_(this), childrens_(this), attributes_(this) {
+  if (!xmlDoc) throw EVORuXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
+  if (!xmlNode) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+  // Only elements carry declarations, attributes and children of their own;
+  // an entity reference's children belong to the entity.
+  if (xmlNode->type != XML_ELEMENT_NODE) return;
+  for (xmlNsPtr ns = xmlNode->nsDef; ns; ns = ns->next)
+    namespaces_.items_.push_back(std::make_unique<TVORuXmlNamespace>(this, ns));
+  for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
+    attributes_.items_.push_back(std::make_unique<TVORuXmlAttribute>(this, a));
+  std::size_t count = 0;
+  for (xmlNodePtr c = xmlNode->children; c; c = c->next)
+    ++count;
+  childrens_.items_.reserve(count);
+  for (xmlNodePtr c = xmlNode->children; c; c = c->next)
+    childrens_.items_.push_back(std::make_unique<TVORuXmlNode>(xmlDoc, c));
+}
+
+void TVORuXmlNode::forgetXml() {
+  for (auto &c : childrens_.items_)
+    c->xmlNode_ = nullptr;
+  for (auto &a : attributes_.items_)
+    a->attr_ = nullptr;
+  for (auto &n : namespaces_.items_)
+    n->ns_ = nullptr;
+}
+
+TVORuXmlNode::~TVORuXmlNode() {
+  enumerators_.reset();
+  // The whole libxml2 subtree goes below in one call, so the wrappers under
+  // this one are released without unlinking their nodes one by one.
+  forgetXml();
+  childrens_.items_.clear();
+  attributes_.items_.clear();
+  namespaces_.items_.clear();
+  if (xmlNode_) {
+    xmlUnlinkNode(xmlNode_);
+    xmlFreeNode(xmlNode_);
+  }
+}
+
+QString TVORuXmlNode::Name() const { return fromXmlChars(xmlNode_->name); }
+
+void TVORuXmlNode::SetName(const QString &name) {
+  if (name.isEmpty()) throw EVORuXmlException(QStringLiteral("O nome do nó não pode ser vazio."));
+  xmlNodeSetName(xmlNode_, bx(name.toUtf8()));
+}
+
+QString TVORuXmlNode::LocalName() const {
+  const QString n = Name();
+  const int p = n.indexOf(QLatin1Char(':'));
+  return p < 0 ? n : n.mid(p + 1);
+}
+
+QString TVORuXmlNode::Content() const { return takeContent(xmlNodeGetContent(xmlNode_)); }
+
+void TVORuXmlNode::SetContent(const QString &value) {
+  static const QString open = QStringLiteral("<![CDATA[");
+  static const QString close = QStringLiteral("]]>");
+  const int start = value.indexOf(open);
+  if (start >= 0) {
+    const int from = start + open.size();
+    const int end = value.indexOf(close, from);
+    AppendChild(document_->CreateCDATA(end < 0 ? QString() : value.mid(from, end - from)));
+    return;
+  }
+  xmlNodeAddContent(xmlNode_, bx(value.toUtf8()));
+}
+
+QString TVORuXmlNode::OuterXml() const {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlNodeDump(buf, document_->xmlDoc(), xmlNode_, 0, 0);
+  QString text = QString::fromUtf8(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+  xmlBufferFree(buf);
+  return text;
+}
+
+QString TVORuXmlNode::InnerXml() const {
+  QString text;
+  for (const auto &c : childrens_.items_)
+    text += c->OuterXml();
+  return text;
+}
+
+TVORuXmlNodeType TVORuXmlNode::NodeType() const {
+  const int t = int(xmlNode_->type);
+  return (t >= 1 && t <= 21) ? TVORuXmlNodeType(t) : ntUnknown;
+}
+
+TVORuXmlNode *TVORuXmlNode::AddChild(const QString &aName, const QString &aNamespace, const QString &aPrefix) {
+  return AppendChild(document_->CreateElement(aName, aNamespace, aPrefix));
+}
+
+TVORuXmlNode *TVORuXmlNode::AppendChild(std::unique_ptr<TVORuXmlNode> aNode) {
+  if (!aNode || !aNode->xmlNode_) return nullptr;
+  linkLastChild(xmlNode_, aNode->xmlNode_);
+  aNode->document_ = document_;
+  TVORuXmlNode *added = aNode.get();
+  childrens_.add(std::move(aNode));
+  return added;
+}
+
+void TVORuXmlNode::SetAttribute(const QString &aName, const QString &aContent) {
+  xmlAttrPtr attr = xmlSetProp(xmlNode_, bx(aName.toUtf8()), bx(aContent.toUtf8()));
+  if (!attr) throw EVORuXmlException(QStringLiteral("Erro ao adicionar atributo"));
+  for (const auto &a : attributes_.items_)
+    if (a->attr_ == attr) return;
+  attributes_.items_.push_back(std::make_unique<TVORuXmlAttribute>(this, attr));
+}
+
+void TVORuXmlNode::SetNamespace(const QString &aHref, const QString &aPrefix) {
+  const QString href = aHref.trimmed();
+  if (href.isEmpty()) throw EVORuXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
+  const QByteArray hrefBytes = href.toUtf8();
+  const QByteArray prefixBytes = aPrefix.toUtf8();
+  xmlNsPtr ns = xmlNewNs(xmlNode_, bx(hrefBytes), aPrefix.trimmed().isEmpty() ? nullptr : bx(prefixBytes));
+  if (!ns) throw EVORuXmlException(QStringLiteral("Erro ao adicionar namespace"));
+  namespaces_.items_.push_back(std::make_unique<TVORuXmlNamespace>(this, ns));
+}
+
+void TVORuXmlNode::SetText(const QString &aContent) {
+  for (const auto &c : childrens_.items_) {
+    if (c->NodeType() == ntText) {
+      childrens_.Remove(c.get());
+      break;
+    }
+  }
+  xmlNodePtr text = xmlNewDocText(document_->xmlDoc(), bx(aContent.toUtf8()));
+  AppendChild(std::make_unique<TVORuXmlNode>(document_, text));
+}
+
+void TVORuXmlNode::ImportXml(const QString &aXmlString) {
+  if (aXmlString.isEmpty()) return;
+  const QByteArray wrapped = "<a>" + aXmlString.toUtf8() + "</a>";
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  xmlDocPtr temp = xmlCtxtReadMemory(ctxt, wrapped.constData(), wrapped.size(), nullptr, nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!temp) {
+    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
+    xmlFreeParserCtxt(ctxt);
+    throw EVORuXmlException(message);
+  }
+  xmlFreeParserCtxt(ctxt);
+  for (xmlNodePtr c = xmlDocGetRootElement(temp)->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    xmlNodePtr copy = xmlDocCopyNode(c, document_->xmlDoc(), 1);
+    AppendChild(std::make_unique<TVORuXmlNode>(document_, copy));
+  }
+  xmlFreeDoc(temp);
+}
+
+TVORuXmlNode::Enumerators &TVORuXmlNode::enumerators() {
+  if (!enumerators_)
+    enumerators_.reset(
+        new Enumerators{childrens_.GetEnumerator(), attributes_.GetEnumerator(), namespaces_.GetEnumerator()});
+  return *enumerators_;
+}
+
+bool TVORuXmlNode::GetNextChild(TVORuXmlNode *&aNode) {
+  auto &e = enumerators().children;
+  if (!e->MoveNext()) return false;
+  aNode = e->Current();
+  return true;
+}
+
+bool TVORuXmlNode::GetNextAttribute(TVORuXmlAttribute *&aAttribute) {
+  auto &e = enumerators().attributes;
+  if (!e->MoveNext()) return false;
+  aAttribute = e->Current();
+  return true;
+}
+
+bool TVORuXmlNode::GetNextNamespace(TVORuXmlNamespace *&aNamespace) {
+  auto &e = enumerators().namespaces;
+  if (!e->MoveNext()) return false;
+  aNamespace = e->Current();
+  return true;
+}
+
+int TVORuXmlNode::AsInteger() const {
+  const QString text = Content();
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return value;
+}
+
+double TVORuXmlNode::AsDouble() const {
+  const QString text = Content();
+  bool ok = false;
+  const double value = QLocale::system().toDouble(text, &ok);
+  if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+  return value;
+}
+
+QDateTime TVORuXmlNode::AsDateTime(const QString &format) const {
+  const QString text = Content();
+  const QDateTime value = QDateTime::fromString(text, format);
+  if (!value.isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+  return value;
+}
+
+// ---------------------------------------------------------------- attribute
+
+TVORuXmlAttribute::~TVORuXmlAttribute() {
+  if (attr_) xmlRemoveProp(attr_);
+}
+
+QString TVORuXmlAttribute::Name() const { return fromXmlChars(attr_->name); }
+
+void TVORuXmlAttribute::SetName(const QString &name) {
+  if (name.isEmpty()) throw EVORuXmlException(QStringLiteral("O nome do atributo não pode ser vazio."));
+  const QByteArray value = Content().toUtf8();
+  xmlNodePtr element = node_->xmlNode();
+  xmlRemoveProp(attr_);
+  attr_ = xmlSetProp(element, bx(name.toUtf8()), bx(value));
+}
+
+QString TVORuXmlAttribute::Content() const {
+  return takeContent(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr_)));
+}
+
+void TVORuXmlAttribute::SetContent(const QString &value) {
+  // Set as text, so that markup characters are escaped on output.
+  xmlChar *escaped = xmlEncodeSpecialChars(attr_->doc, bx(value.toUtf8()));
+  xmlNodeSetContent(reinterpret_cast<xmlNodePtr>(attr_), escaped);
+  xmlFree(escaped);
+}
+
+// ---------------------------------------------------------------- namespace
+
+TVORuXmlNamespace::~TVORuXmlNamespace() {
+  if (!ns_) return;
+  xmlNodePtr element = node_->xmlNode();
+  xmlNsPtr *link = &element->nsDef;
+  while (*link && *link != ns_)
+    link = &(*link)->next;
+  if (*link) *link = ns_->next;
+  if (element->ns == ns_) element->ns = nullptr;
+  xmlFreeNs(ns_);
+}
+
+QString TVORuXmlNamespace::Prefixo() const { return fromXmlChars(ns_->prefix); }
+
+QString TVORuXmlNamespace::Content() const { return decodeContent(ns_->href); }
+
+void TVORuXmlNamespace::replace(const QByteArray &href, const QByteArray &prefix, bool hasPrefix) {
+  xmlNodePtr element = node_->xmlNode();
+  // libxml2 refuses a second declaration of one prefix on an element.
+  for (xmlNsPtr other = element->nsDef; other; other = other->next) {
+    if (other == ns_) continue;
+    const bool same =
+        hasPrefix ? (other->prefix && prefix == reinterpret_cast<const char *>(other->prefix)) : !other->prefix;
+    if (same) return;
+  }
+  xmlNsPtr fresh = xmlNewNs(nullptr, bx(href), hasPrefix ? bx(prefix) : nullptr);
+  if (!fresh) return;
+  xmlNsPtr *link = &element->nsDef;
+  while (*link && *link != ns_)
+    link = &(*link)->next;
+  fresh->next = ns_->next;
+  if (*link) *link = fresh;
+  if (element->ns == ns_) element->ns = fresh;
+  xmlFreeNs(ns_);
+  ns_ = fresh;
+}
+
+void TVORuXmlNamespace::SetPrefixo(const QString &prefix) {
+  const QByteArray href(reinterpret_cast<const char *>(ns_->href));
+  replace(href, prefix.toUtf8(), !prefix.isEmpty());
+}
+
+void TVORuXmlNamespace::SetContent(const QString &uri) {
+  const QByteArray prefix = ns_->prefix ? QByteArray(reinterpret_cast<const char *>(ns_->prefix)) : QByteArray();
+  replace(uri.toUtf8(), prefix, ns_->prefix != nullptr);
+}
+
+// ---------------------------------------------------------------- document
+
+TVORuXmlDocument::TVORuXmlDocument(const QString &aName, const QString &aNamespace, const QString &aPrefix) {
+  ensureLibXml();
+  doc_ = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+  if (!aName.isEmpty()) {
+    SetRoot(CreateElement(aName));
+    if (!aNamespace.isEmpty()) root_->SetNamespace(aNamespace, aPrefix);
+  }
+}
+
+TVORuXmlDocument::~TVORuXmlDocument() {
+  // xmlFreeDoc frees the whole tree; the wrappers just go.
+  if (root_) {
+    root_->forgetXml();
+    root_->xmlNode_ = nullptr;
+  }
+  root_.reset();
+  if (doc_) xmlFreeDoc(doc_);
+}
+
+std::unique_ptr<TVORuXmlNode> TVORuXmlDocument::CreateElement(const QString &aName, const QString &aNamespace,
+                                                              const QString &aPrefix) {
+  xmlNodePtr node = doc_ ? xmlNewDocNode(doc_, nullptr, bx(aName.toUtf8()), nullptr) : nullptr;
+  auto wrapper = std::make_unique<TVORuXmlNode>(this, node);
+  if (!aNamespace.isEmpty()) wrapper->SetNamespace(aNamespace, aPrefix);
+  return wrapper;
+}
+
+std::unique_ptr<TVORuXmlNode> TVORuXmlDocument::CreateCDATA(const QString &aContent) {
+  const QByteArray bytes = aContent.toUtf8();
+  xmlNodePtr node = doc_ ? xmlNewCDataBlock(doc_, bx(bytes), bytes.size()) : nullptr;
+  return std::make_unique<TVORuXmlNode>(this, node);
+}
+
+void TVORuXmlDocument::freeRoot() { root_.reset(); }
+
+void TVORuXmlDocument::Clear() { freeRoot(); }
+
+void TVORuXmlDocument::SetRoot(std::unique_ptr<TVORuXmlNode> root) {
+  freeRoot();
+  if (!root) return;
+  xmlUnlinkNode(root->xmlNode_);
+  xmlDocSetRootElement(doc_, root->xmlNode_);
+  root_ = std::move(root);
+}
+
+QString TVORuXmlDocument::Name() const { return doc_ && doc_->name ? QString::fromUtf8(doc_->name) : QString(); }
+
+QByteArray TVORuXmlDocument::Xml() const {
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(saveOptions_.toInt()));
+  const long saved = xmlSaveDoc(ctxt, doc_);
+  xmlSaveClose(ctxt);
+  if (saved == -1) {
+    xmlBufferFree(buf);
+    throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  }
+  QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+  xmlBufferFree(buf);
+  return bytes;
+}
+
+void TVORuXmlDocument::SaveToFile(const QString &aFilename) const {
+  xmlSaveCtxtPtr ctxt = xmlSaveToFilename(QFile::encodeName(aFilename).constData(), "UTF-8", int(saveOptions_.toInt()));
+  if (!ctxt) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  const long saved = xmlSaveDoc(ctxt, doc_);
+  const int closed = xmlSaveClose(ctxt);
+  if (saved == -1 || closed == -1) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+}
+
+void TVORuXmlDocument::SaveToStream(QIODevice &aStream) const { aStream.write(Xml()); }
+
+void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
+  if (!xmlDocGetRootElement(parsed)) {
+    const QString message = lastErrorMessage(xmlGetLastError());
+    xmlFreeDoc(parsed);
+    throw EVORuXmlException(message);
+  }
+  if (root_) {
+    root_->forgetXml();
+    root_->xmlNode_ = nullptr;
+    root_.reset();
+  }
+  if (doc_) xmlFreeDoc(doc_);
+  doc_ = parsed;
+  root_ = std::make_unique<TVORuXmlNode>(this, xmlDocGetRootElement(doc_));
+}
+
+namespace {
+// Outside input: no network access while parsing, errors kept for the message
+// instead of printed.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+} // namespace
+
+void TVORuXmlDocument::LoadFromXml(const QByteArray &aXmlDocument) {
+  ensureLibXml();
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) throw std::bad_alloc();
+  xmlDocPtr parsed =
+      xmlCtxtReadMemory(ctxt, aXmlDocument.constData(), aXmlDocument.size(), nullptr, nullptr, kParseOptions);
+  if (!parsed) {
+    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
+    xmlFreeParserCtxt(ctxt);
+    throw EVORuXmlException(message);
+  }
+  xmlFreeParserCtxt(ctxt);
+  replaceWith(parsed);
+}
+
+void TVORuXmlDocument::LoadFromFile(const QString &aFilename) {
+  ensureLibXml();
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) throw std::bad_alloc();
+  xmlDocPtr parsed = xmlCtxtReadFile(ctxt, QFile::encodeName(aFilename).constData(), nullptr, kParseOptions);
+  if (!parsed) {
+    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
+    xmlFreeParserCtxt(ctxt);
+    throw EVORuXmlException(message);
+  }
+  xmlFreeParserCtxt(ctxt);
+  replaceWith(parsed);
+}
+
+void TVORuXmlDocument::LoadFromStream(QIODevice &aStream) { LoadFromXml(aStream.readAll()); }
+
+} // namespace dfe

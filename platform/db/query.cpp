@@ -526,7 +526,7 @@ struct QueryPrivate {
       return editBuf.data();
     if (!active || rowCount == 0)
       return nullptr;
-    return arena.data() + size_t(cur) * rowLen;
+    return unidirectional ? arena.data() : arena.data() + size_t(cur) * rowLen;
   }
   const QByteArray *currentBlob(const Column &c) const {
     if (c.blobIndex < 0)
@@ -535,7 +535,7 @@ struct QueryPrivate {
       return &editBlobs[size_t(c.blobIndex)];
     if (!active || rowCount == 0)
       return nullptr;
-    return &blobs[size_t(cur) * size_t(blobCols) + size_t(c.blobIndex)];
+    return &blobs[(unidirectional ? 0 : size_t(cur) * size_t(blobCols)) + size_t(c.blobIndex)];
   }
   ParamValue value(int i) const { return readValue(cols[size_t(i)], currentRow(), currentBlob(cols[size_t(i)])); }
 

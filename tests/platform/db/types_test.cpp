@@ -4,6 +4,7 @@
 
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
+#include "qtprint.h"
 
 using db::Query;
 

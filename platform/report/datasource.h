@@ -1,6 +1,7 @@
 #pragma once
 // What a report reads its rows from: named fields and a forward cursor, the
-// way a dataset is walked (First, Next, Eof).
+// way a dataset is walked (First, Next, Eof). The report calls First before
+// FieldNames, so a dataset may open there.
 #include "value.h"
 
 #include <QString>

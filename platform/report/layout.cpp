@@ -187,10 +187,12 @@ Layout::Layout(std::shared_ptr<const ReportModel> model, const LayoutInputs &inp
     auto snap = std::make_shared<Snapshot>();
     snap->name = it.key();
     DataSource &src = *it.value();
+    // First, then the names: a dataset learns its fields when it opens.
+    src.First();
     const QStringList fields = src.FieldNames();
     for (int i = 0; i < fields.size(); ++i)
       snap->index.insert(fields.at(i).toUpper(), i);
-    for (src.First(); !src.Eof(); src.Next()) {
+    for (; !src.Eof(); src.Next()) {
       std::vector<Value> row;
       row.reserve(size_t(fields.size()));
       for (const QString &f : fields)

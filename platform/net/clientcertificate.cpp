@@ -23,7 +23,7 @@ ClientCertificate::~ClientCertificate() {
 }
 
 std::shared_ptr<const ClientCertificate> ClientCertificate::fromPkcs12(const QByteArray &pkcs12,
-                                                                        const QString &password) {
+                                                                       const QString &password) {
   const unsigned char *p = reinterpret_cast<const unsigned char *>(pkcs12.constData());
   PKCS12 *p12 = d2i_PKCS12(nullptr, &p, long(pkcs12.size()));
   if (!p12) throw NetError(QStringLiteral("O arquivo do certificado digital não é um PKCS#12 (PFX) válido."));
@@ -32,7 +32,8 @@ std::shared_ptr<const ClientCertificate> ClientCertificate::fromPkcs12(const QBy
   const int ok = PKCS12_parse(p12, pass.constData(), &c->d->key, &c->d->cert, &c->d->chain);
   PKCS12_free(p12);
   if (!ok || !c->d->key || !c->d->cert)
-    throw NetError(QStringLiteral("Não foi possível abrir o certificado digital: senha incorreta ou arquivo danificado."));
+    throw NetError(
+        QStringLiteral("Não foi possível abrir o certificado digital: senha incorreta ou arquivo danificado."));
   return c;
 }
 

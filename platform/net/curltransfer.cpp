@@ -17,7 +17,7 @@ void initCurl() {
 namespace {
 
 // Every certificate in bytes: a PEM bundle, or one DER certificate.
-void readAuthorities(const QByteArray &bytes, STACK_OF(X509) *into) {
+void readAuthorities(const QByteArray &bytes, STACK_OF(X509) * into) {
   BIO *bio = BIO_new_mem_buf(bytes.constData(), int(bytes.size()));
   while (X509 *cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr))
     sk_X509_push(into, cert);
@@ -124,7 +124,8 @@ NetError transferError(CURLcode code, const char *detail, const QString &target)
     message = QStringLiteral("Comunicação com %1 cancelada.").arg(target);
     break;
   case CURLE_COULDNT_RESOLVE_HOST:
-    message = QStringLiteral("Servidor %1 não encontrado. Verifique o endereço e a conexão com a internet.").arg(target);
+    message =
+        QStringLiteral("Servidor %1 não encontrado. Verifique o endereço e a conexão com a internet.").arg(target);
     break;
   case CURLE_COULDNT_RESOLVE_PROXY:
     message = QStringLiteral("Servidor proxy não encontrado ao acessar %1.").arg(target);

@@ -45,7 +45,9 @@ bool validHeader(const QByteArray &name, const QByteArray &value) {
   return true;
 }
 
-bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 bool sameOrigin(const QUrl &a, const QUrl &b) {
   const auto defaultPort = [](const QUrl &u) { return u.scheme() == QLatin1String("https") ? 443 : 80; };
@@ -194,8 +196,8 @@ HttpResponse HttpClient::executeOnce(const HttpRequest &request) {
   if (connectTimeoutMs_ > 0) curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(connectTimeoutMs_));
   if (timeoutMs_ > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs_));
 
-  const bool withBody = request.method != HttpMethod::Head &&
-                        (request.method != HttpMethod::Get || !request.body.isEmpty());
+  const bool withBody =
+      request.method != HttpMethod::Head && (request.method != HttpMethod::Get || !request.body.isEmpty());
   if (request.method == HttpMethod::Head) {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (!withBody) {

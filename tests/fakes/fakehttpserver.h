@@ -60,7 +60,8 @@ public:
   // Scripted answer for one method ("GET", "POST", ...) and path; later calls replace it.
   void answer(const QByteArray &method, const QString &path, const FakeAnswer &answer);
   // An answer computed from the request.
-  void handle(const QByteArray &method, const QString &path, std::function<FakeAnswer(const RecordedRequest &)> handler);
+  void handle(const QByteArray &method, const QString &path,
+              std::function<FakeAnswer(const RecordedRequest &)> handler);
 
   QList<RecordedRequest> requests() const;
   // Waits until at least count requests have arrived.

@@ -1,6 +1,5 @@
 #include "mimereader.h"
 
-
 namespace fakes {
 
 namespace {

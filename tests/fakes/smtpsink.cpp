@@ -3,9 +3,9 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
-#include <condition_variable>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/err.h>

@@ -1,5 +1,7 @@
 #include "testpki.h"
 
+#include <atomic>
+#include <mutex>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
@@ -8,7 +10,6 @@
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <atomic>
 #include <stdexcept>
 
 namespace fakes {
@@ -121,8 +122,14 @@ struct TestPki::Data {
   CertPtr authority;
   KeyPtr serverKey;
   CertPtr server;
-  // Company certificates take a fresh RSA key each; reusing one keeps tests quick.
+  // One RSA key for every company certificate of this PKI keeps tests quick; made on first use.
+  std::once_flag companyKeyMade;
   KeyPtr companyKey;
+
+  EVP_PKEY *company() {
+    std::call_once(companyKeyMade, [this] { companyKey = rsaKey(); });
+    return companyKey.get();
+  }
 };
 
 TestPki::TestPki() : d(std::make_unique<Data>()) {
@@ -151,8 +158,6 @@ TestPki::TestPki() : d(std::make_unique<Data>()) {
   addExtension(d->server.get(), d->authority.get(), NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
   addExtension(d->server.get(), d->authority.get(), NID_authority_key_identifier, "keyid");
   sign(d->server.get(), d->authorityKey.get());
-
-  d->companyKey = rsaKey();
 }
 
 TestPki::~TestPki() = default;
@@ -168,8 +173,7 @@ QByteArray TestPki::serverKeyPem() const { return keyPem(d->serverKey.get()); }
 
 namespace {
 
-CertPtr companyCertificate(X509 *authority, EVP_PKEY *authorityKey, EVP_PKEY *key,
-                           const CompanyCertificateOptions &o) {
+CertPtr companyCertificate(X509 *authority, EVP_PKEY *authorityKey, EVP_PKEY *key, const CompanyCertificateOptions &o) {
   X509_NAME *name = X509_NAME_new();
   addName(name, "C", QStringLiteral("BR"));
   addName(name, "O", QStringLiteral("ICP-Brasil"));
@@ -195,17 +199,17 @@ CertPtr companyCertificate(X509 *authority, EVP_PKEY *authorityKey, EVP_PKEY *ke
 } // namespace
 
 QByteArray TestPki::companyCertificatePem(const CompanyCertificateOptions &options) const {
-  return certPem(companyCertificate(d->authority.get(), d->authorityKey.get(), d->companyKey.get(), options).get());
+  return certPem(companyCertificate(d->authority.get(), d->authorityKey.get(), d->company(), options).get());
 }
 
 QByteArray TestPki::companyPkcs12(const CompanyCertificateOptions &options) const {
-  CertPtr cert = companyCertificate(d->authority.get(), d->authorityKey.get(), d->companyKey.get(), options);
+  CertPtr cert = companyCertificate(d->authority.get(), d->authorityKey.get(), d->company(), options);
   STACK_OF(X509) *chain = sk_X509_new_null();
   sk_X509_push(chain, d->authority.get());
   const QByteArray password = options.password.toUtf8();
   const QByteArray friendly = options.companyName.toUtf8();
-  PKCS12 *p12 = PKCS12_create(password.constData(), friendly.constData(), d->companyKey.get(), cert.get(), chain, 0, 0,
-                              0, 0, 0);
+  PKCS12 *p12 =
+      PKCS12_create(password.constData(), friendly.constData(), d->company(), cert.get(), chain, 0, 0, 0, 0, 0);
   sk_X509_free(chain);
   if (!p12) fail("PKCS#12");
   unsigned char *der = nullptr;

@@ -207,8 +207,8 @@ TEST_F(HttpClientExtraAuthority, ExtraAuthorityFromBytesOrFileIsTrusted) {
   net::TlsOptions fromBytes;
   fromBytes.extraAuthority = TestPki::shared().authorityPem();
   net::TlsOptions fromFile;
-  fromFile.extraAuthorityFile = writeFile(QStringLiteral("ac.pem"), TestPki().authorityPem() +
-                                                                         TestPki::shared().authorityPem());
+  fromFile.extraAuthorityFile =
+      writeFile(QStringLiteral("ac.pem"), TestPki().authorityPem() + TestPki::shared().authorityPem());
   for (const net::TlsOptions &tls : {fromBytes, fromFile}) {
     HttpClient client;
     client.setTlsOptions(tls);
@@ -259,8 +259,8 @@ TEST(HttpClient, MutualTlsPresentsTheCompanyCertificate) {
   with.setClientCertificate(TestPki::shared().companyPkcs12(), QStringLiteral("1234"));
   EXPECT_EQ(with.execute(request).body, QByteArray("ok"));
   ASSERT_EQ(server.requests().size(), 1);
-  EXPECT_TRUE(server.requests().first().clientSubject.startsWith(
-      QStringLiteral("CN=EMPRESA TESTE LTDA:12345678000195,")))
+  EXPECT_TRUE(
+      server.requests().first().clientSubject.startsWith(QStringLiteral("CN=EMPRESA TESTE LTDA:12345678000195,")))
       << server.requests().first().clientSubject.toStdString();
 }
 

@@ -86,8 +86,8 @@ TEST(SmtpSender, MessageWithAttachmentsArrivesWhole) {
     EXPECT_EQ(mail.tls, c.sinkTls != SmtpSink::Tls::None);
     EXPECT_EQ(mail.user, QStringLiteral("loja@padaria.com.br"));
     EXPECT_EQ(mail.from, QStringLiteral("nfe@padaria.com.br"));
-    EXPECT_EQ(mail.recipients, (QStringList{QStringLiteral("cliente@exemplo.com.br"),
-                                            QStringLiteral("contador@exemplo.com.br")}));
+    EXPECT_EQ(mail.recipients,
+              (QStringList{QStringLiteral("cliente@exemplo.com.br"), QStringLiteral("contador@exemplo.com.br")}));
 
     const fakes::MimeEntity mime = mail.mime();
     EXPECT_EQ(mime.decodedHeader("Subject"), sent.subject);
@@ -145,8 +145,8 @@ TEST(SmtpSender, FailuresComeBackAsClearErrors) {
   const Case cases[] = {
       {"wrong password", &startTlsSink, SmtpSecurity::StartTls, QStringLiteral("errada"), true, CURLE_LOGIN_DENIED,
        QStringLiteral("Usuário ou senha recusados pelo servidor 127.0.0.1")},
-      {"STARTTLS not offered", &plainSink, SmtpSecurity::StartTls, QStringLiteral("certa"), true,
-       CURLE_USE_SSL_FAILED, QStringLiteral("O servidor 127.0.0.1 não oferece conexão segura")},
+      {"STARTTLS not offered", &plainSink, SmtpSecurity::StartTls, QStringLiteral("certa"), true, CURLE_USE_SSL_FAILED,
+       QStringLiteral("O servidor 127.0.0.1 não oferece conexão segura")},
       {"untrusted server", &startTlsSink, SmtpSecurity::StartTls, QStringLiteral("certa"), false,
        CURLE_PEER_FAILED_VERIFICATION, QStringLiteral("O certificado do servidor 127.0.0.1 não é confiável")},
       {"no TLS where the server demands it", &startTlsSink, SmtpSecurity::None, QStringLiteral("certa"), true,

@@ -60,8 +60,7 @@ QByteArray otherName(X509 *cert, const char *oid) {
 QDateTime notAfter(X509 *cert) {
   tm t{};
   ASN1_TIME_to_tm(X509_get0_notAfter(cert), &t);
-  return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec),
-                   Qt::UTC);
+  return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), QTime(t.tm_hour, t.tm_min, t.tm_sec), Qt::UTC);
 }
 
 X509 *fromPem(const QByteArray &pem) {

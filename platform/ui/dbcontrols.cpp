@@ -1,0 +1,471 @@
+#include "dbcontrols.h"
+
+#include "messages.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/exception.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+bool isTextType(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::FixedChar; }
+
+bool isIntegerType(db::FieldType t) {
+  return t == db::FieldType::SmallInt || t == db::FieldType::Integer || t == db::FieldType::LargeInt;
+}
+
+// Writes a person's change, showing what the field refused; false then.
+template <class F> bool guardedWrite(bool &writing, F &&write) {
+  writing = true;
+  try {
+    write();
+  } catch (const std::exception &e) {
+    writing = false;
+    showFieldError(e);
+    return false;
+  }
+  writing = false;
+  return true;
+}
+
+QString maskMessage(MaskKind kind) {
+  switch (kind) {
+  case MaskKind::CPF:
+    return QStringLiteral("Digite um CPF válido");
+  case MaskKind::CNPJ:
+    return QStringLiteral("Digite um CNPJ válido");
+  case MaskKind::CPFCNPJ:
+    return QStringLiteral("Digite um CPF ou CNPJ válido");
+  case MaskKind::CEP:
+    return QStringLiteral("Digite um CEP válido");
+  case MaskKind::CEST:
+    return QStringLiteral("Digite um CEST válido");
+  case MaskKind::NCM:
+    return QStringLiteral("Digite um NCM válido");
+  case MaskKind::IE:
+    return QStringLiteral("Digite uma inscrição estadual válida");
+  case MaskKind::Phone:
+    return QStringLiteral("Digite um telefone válido");
+  }
+  return {};
+}
+
+} // namespace
+
+void showFieldError(const std::exception &e) {
+  if (auto *ex = dynamic_cast<const Exception *>(&e))
+    error(ex->message());
+  else
+    error(QString::fromUtf8(e.what()));
+}
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
+  setObjectName(fieldName);
+  connect(this, &QLineEdit::textEdited, this, &DBEdit::onEdited);
+  bind(source, fieldName);
+}
+
+void DBEdit::setMask(MaskKind kind, const QString &uf) {
+  mask_ = kind;
+  applyMask(this, kind, uf);
+}
+
+void DBEdit::refresh() {
+  db::Field *f = field();
+  if (f && isTextType(f->DataType()) && f->Size() > 0) setMaxLength(f->Size());
+  setText(f ? f->AsString() : QString());
+}
+
+void DBEdit::onEdited(const QString &typed) {
+  if (!beginChange()) {
+    refresh();
+    return;
+  }
+  QString text = typed;
+  if (upperCase_ && text != text.toUpper()) {
+    const int pos = cursorPosition();
+    text = text.toUpper();
+    setText(text);
+    setCursorPosition(pos);
+  }
+  if (!guardedWrite(writing_, [&] { field()->SetAsString(text); })) refresh();
+}
+
+void DBEdit::commit() {
+  if (mask_ && !hasAcceptableInput()) {
+    setFocus();
+    throw Exception(maskMessage(*mask_));
+  }
+}
+
+// ---------------------------------------------------------------- DBNumberEdit
+
+DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
+  setObjectName(fieldName);
+  setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    pending_ = true;
+  });
+  // Until a screen says otherwise, as many decimals as money keeps.
+  setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]{0,4})?")), this));
+  bind(source, fieldName);
+}
+
+int DBNumberEdit::decimals() const {
+  if (decimals_) return *decimals_;
+  db::Field *f = field();
+  if (f && f->DataType() == db::FieldType::Numeric) return f->Scale();
+  if (f && isIntegerType(f->DataType())) return 0;
+  return 2;
+}
+
+void DBNumberEdit::setDecimals(int decimals) {
+  decimals_ = decimals;
+  // Digits, grouping dots, and a comma with at most that many decimals.
+  const QString re =
+      decimals > 0 ? QStringLiteral("-?[0-9.]*(,[0-9]{0,%1})?").arg(decimals) : QStringLiteral("-?[0-9.]*");
+  setValidator(new QRegularExpressionValidator(QRegularExpression(re), this));
+  refresh();
+}
+
+void DBNumberEdit::refresh() {
+  pending_ = false;
+  db::Field *f = field();
+  if (!f || f->IsNull()) {
+    clear();
+    return;
+  }
+  const Currency v = f->AsCurrency();
+  const int d = decimals();
+  setText(hasFocus() ? v.toFixed(d, QLatin1Char(',')) : v.format(d));
+}
+
+void DBNumberEdit::commit() {
+  if (!pending_) return;
+  db::Field *f = field();
+  if (!f) return;
+  const QString t = text().trimmed();
+  Currency v;
+  if (!t.isEmpty()) {
+    try {
+      v = Currency::fromString(t);
+    } catch (const Exception &) {
+      setFocus();
+      throw Exception(QStringLiteral("'%1' não é um valor válido").arg(t));
+    }
+  }
+  writing_ = true;
+  try {
+    if (t.isEmpty())
+      f->Clear();
+    else if (isIntegerType(f->DataType()))
+      f->SetAsInt64(v.scaled(0));
+    else if (f->DataType() == db::FieldType::Float || f->DataType() == db::FieldType::Double)
+      f->SetAsFloat(v.toDouble());
+    else
+      f->SetAsCurrency(v);
+  } catch (...) {
+    writing_ = false;
+    throw;
+  }
+  writing_ = false;
+  pending_ = false;
+}
+
+void DBNumberEdit::focusInEvent(QFocusEvent *e) {
+  QLineEdit::focusInEvent(e);
+  if (!pending_) refresh();
+}
+
+void DBNumberEdit::focusOutEvent(QFocusEvent *e) {
+  QLineEdit::focusOutEvent(e);
+  try {
+    commit();
+    refresh();
+  } catch (const std::exception &ex) {
+    showFieldError(ex);
+  }
+}
+
+// ---------------------------------------------------------------- DBDateEdit
+
+DBDateEdit::DBDateEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
+  setObjectName(fieldName);
+  setInputMask(QStringLiteral("99/99/9999;_"));
+  connect(this, &QLineEdit::textEdited, this, [this] {
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    pending_ = true;
+  });
+  bind(source, fieldName);
+}
+
+void DBDateEdit::refresh() {
+  pending_ = false;
+  db::Field *f = field();
+  setText(f && !f->IsNull() ? f->AsDate().toString(QStringLiteral("dd/MM/yyyy")) : QString());
+}
+
+void DBDateEdit::commit() {
+  if (!pending_) return;
+  db::Field *f = field();
+  if (!f) return;
+  const QString t = text();
+  QString digits = t;
+  digits.remove(QLatin1Char('/')).remove(QLatin1Char(' ')).remove(QLatin1Char('_'));
+  const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+  if (!digits.isEmpty() && !d.isValid()) {
+    setFocus();
+    throw Exception(QStringLiteral("'%1' não é uma data válida").arg(t));
+  }
+  writing_ = true;
+  try {
+    if (digits.isEmpty())
+      f->Clear();
+    else
+      f->SetAsDate(d);
+  } catch (...) {
+    writing_ = false;
+    throw;
+  }
+  writing_ = false;
+  pending_ = false;
+}
+
+void DBDateEdit::focusOutEvent(QFocusEvent *e) {
+  QLineEdit::focusOutEvent(e);
+  try {
+    commit();
+  } catch (const std::exception &ex) {
+    showFieldError(ex);
+  }
+}
+
+// ---------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(const QString &caption, DataSource *source, const QString &fieldName, QWidget *parent)
+    : QCheckBox(caption, parent) {
+  setObjectName(fieldName);
+  connect(this, &QCheckBox::clicked, this, [this](bool on) {
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    db::Field *f = field();
+    const bool ok = guardedWrite(writing_, [&] {
+      if (f->DataType() == db::FieldType::Boolean)
+        f->SetAsBoolean(on);
+      else
+        f->SetAsString(on ? checked_ : unchecked_);
+    });
+    if (!ok) refresh();
+  });
+  bind(source, fieldName);
+}
+
+void DBCheckBox::setValues(const QString &checked, const QString &unchecked) {
+  checked_ = checked;
+  unchecked_ = unchecked;
+  refresh();
+}
+
+void DBCheckBox::refresh() {
+  db::Field *f = field();
+  bool on = false;
+  if (f && !f->IsNull())
+    on = f->DataType() == db::FieldType::Boolean ? f->AsBoolean()
+                                                 : f->AsString().trimmed().compare(checked_, Qt::CaseInsensitive) == 0;
+  const QSignalBlocker block(this);
+  setChecked(on);
+}
+
+// ---------------------------------------------------------------- DBComboBox
+
+DBComboBox::DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent) : QComboBox(parent) {
+  setObjectName(fieldName);
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    const QString value = index < values_.size() ? values_[index] : itemText(index);
+    if (!guardedWrite(writing_, [&] { field()->SetAsString(value); })) refresh();
+  });
+  bind(source, fieldName);
+}
+
+void DBComboBox::setItems(const QStringList &items, const QStringList &values) {
+  const QSignalBlocker block(this);
+  clear();
+  addItems(items);
+  values_ = values;
+  refresh();
+}
+
+void DBComboBox::refresh() {
+  db::Field *f = field();
+  const QSignalBlocker block(this);
+  if (!f || f->IsNull()) {
+    setCurrentIndex(-1);
+    return;
+  }
+  const QString v = f->AsString();
+  int index = -1;
+  for (int i = 0; i < count() && index < 0; ++i)
+    if ((i < values_.size() ? values_[i] : itemText(i)) == v) index = i;
+  setCurrentIndex(index);
+}
+
+// ---------------------------------------------------------------- DBLookupCombo
+
+DBLookupCombo::DBLookupCombo(DataSource *source, const QString &fieldName, QWidget *parent) : QComboBox(parent) {
+  setObjectName(fieldName);
+  connect(this, &QComboBox::activated, this, [this](int index) {
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    const QVariant key = itemData(index);
+    db::Field *f = field();
+    const bool ok = guardedWrite(writing_, [&] {
+      if (isIntegerType(f->DataType()))
+        f->SetAsInt64(key.toLongLong());
+      else
+        f->SetAsString(key.toString());
+    });
+    if (!ok) refresh();
+  });
+  bind(source, fieldName);
+}
+
+void DBLookupCombo::setList(db::Query *list, const QString &keyField, const QString &listField) {
+  list_ = list;
+  keyField_ = keyField;
+  listField_ = listField;
+  loaded_ = false;
+  refresh();
+}
+
+void DBLookupCombo::reloadList() {
+  loaded_ = false;
+  ensureLoaded();
+  refresh();
+}
+
+void DBLookupCombo::ensureLoaded() {
+  if (loaded_ || !list_) return;
+  loaded_ = true;
+  const QSignalBlocker block(this);
+  clear();
+  if (!list_->Active()) list_->Open();
+  for (list_->First(); !list_->Eof(); list_->Next())
+    addItem(list_->FieldByName(listField_).AsString(), list_->FieldByName(keyField_).AsString());
+}
+
+void DBLookupCombo::showPopup() {
+  ensureLoaded();
+  refresh();
+  QComboBox::showPopup();
+}
+
+void DBLookupCombo::refresh() {
+  db::Field *f = field();
+  const QSignalBlocker block(this);
+  if (!f || f->IsNull()) {
+    setCurrentIndex(-1);
+    return;
+  }
+  // The chosen row's text is needed now, so the list is read now.
+  ensureLoaded();
+  setCurrentIndex(findData(f->AsString()));
+}
+
+// ---------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(DataSource *source, const QString &fieldName, QWidget *parent) : QPlainTextEdit(parent) {
+  setObjectName(fieldName);
+  setTabChangesFocus(true);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    if (loading_) return;
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    if (!guardedWrite(writing_, [&] { field()->SetAsString(toPlainText()); })) refresh();
+  });
+  bind(source, fieldName);
+}
+
+void DBMemo::refresh() {
+  db::Field *f = field();
+  loading_ = true;
+  const QString text = f ? f->AsString() : QString();
+  if (toPlainText() != text) setPlainText(text);
+  loading_ = false;
+}
+
+// ---------------------------------------------------------------- DBImage
+
+DBImage::DBImage(DataSource *source, const QString &fieldName, QWidget *parent) : QLabel(parent) {
+  setObjectName(fieldName);
+  setAlignment(Qt::AlignCenter);
+  setMinimumSize(120, 90);
+  setFrameShape(QFrame::StyledPanel);
+  bind(source, fieldName);
+}
+
+void DBImage::loadFromFile(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Não foi possível ler o arquivo %1").arg(path));
+  loadFromData(file.readAll());
+}
+
+void DBImage::loadFromData(const QByteArray &bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+  if ((format != "jpeg" && format != "png") || QImage::fromData(bytes).isNull())
+    throw Exception(QStringLiteral("A imagem deve ser um arquivo JPEG ou PNG"));
+  if (!beginChange()) return;
+  writing_ = true;
+  try {
+    field()->SetAsBytes(bytes);
+  } catch (...) {
+    writing_ = false;
+    throw;
+  }
+  writing_ = false;
+  refresh();
+}
+
+void DBImage::clearImage() {
+  if (!beginChange()) return;
+  field()->Clear();
+}
+
+void DBImage::refresh() {
+  db::Field *f = field();
+  QPixmap pm;
+  if (f && !f->IsNull()) pm.loadFromData(f->AsBytes());
+  if (pm.isNull())
+    clear();
+  else
+    setPixmap(pm.scaled(size().expandedTo(minimumSize()), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace ui

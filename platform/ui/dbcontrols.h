@@ -1,0 +1,145 @@
+#pragma once
+// Controls bound to a field of a dataset through a DataSource. Each shows the
+// field of the current row and writes a person's change back to it, starting
+// the edit state when the source allows it.
+#include "datasource.h"
+#include "masks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <optional>
+
+namespace ui {
+
+// Shows an exception raised while a person's change was written to a field.
+void showFieldError(const std::exception &e);
+
+// Text; the length is limited to the field's. Optionally upper case, or a
+// document mask (the value is kept with its punctuation).
+class DBEdit : public QLineEdit, public DataControl {
+  Q_OBJECT
+public:
+  DBEdit(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void setUpperCase(bool on) { upperCase_ = on; }
+  void setMask(MaskKind kind, const QString &uf = {});
+  void refresh() override;
+  // Refuses an incomplete or invalid masked value with "Digite um ... válido".
+  void commit() override;
+
+private:
+  void onEdited(const QString &text);
+  bool upperCase_ = false;
+  std::optional<MaskKind> mask_;
+};
+
+// Numbers and money: shown "#,##0.00" (with the field's decimals), typed with
+// a comma before the decimals.
+class DBNumberEdit : public QLineEdit, public DataControl {
+  Q_OBJECT
+public:
+  DBNumberEdit(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  // Decimals shown and accepted; by default the field's scale (2 for money).
+  void setDecimals(int decimals);
+  void refresh() override;
+  void commit() override;
+
+protected:
+  void focusInEvent(QFocusEvent *e) override;
+  void focusOutEvent(QFocusEvent *e) override;
+
+private:
+  int decimals() const;
+  std::optional<int> decimals_;
+  bool pending_ = false;
+};
+
+// Dates typed and shown "dd/mm/yyyy"; an empty box is a NULL date.
+class DBDateEdit : public QLineEdit, public DataControl {
+  Q_OBJECT
+public:
+  DBDateEdit(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void refresh() override;
+  void commit() override;
+
+protected:
+  void focusOutEvent(QFocusEvent *e) override;
+
+private:
+  bool pending_ = false;
+};
+
+// 'S'/'N' flags (other values can be set) or BOOLEAN columns.
+class DBCheckBox : public QCheckBox, public DataControl {
+  Q_OBJECT
+public:
+  DBCheckBox(const QString &caption, DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void setValues(const QString &checked, const QString &unchecked);
+  void refresh() override;
+
+private:
+  QString checked_ = QStringLiteral("S");
+  QString unchecked_ = QStringLiteral("N");
+};
+
+// A drop-down list of fixed items; the field keeps the item's value (or its
+// text when no values are given).
+class DBComboBox : public QComboBox, public DataControl {
+  Q_OBJECT
+public:
+  DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void setItems(const QStringList &items, const QStringList &values = {});
+  void refresh() override;
+
+private:
+  QStringList values_;
+};
+
+// A drop-down list read from another dataset: the field keeps the key of the
+// chosen row and the list shows another column. The list is read on first use.
+class DBLookupCombo : public QComboBox, public DataControl {
+  Q_OBJECT
+public:
+  DBLookupCombo(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void setList(db::Query *list, const QString &keyField, const QString &listField);
+  // Reads the list again (after it changed).
+  void reloadList();
+  bool listLoaded() const { return loaded_; }
+  void refresh() override;
+  void showPopup() override;
+
+private:
+  void ensureLoaded();
+  db::Query *list_ = nullptr;
+  QString keyField_, listField_;
+  bool loaded_ = false;
+};
+
+// Multi-line text (Enter makes a new line).
+class DBMemo : public QPlainTextEdit, public DataControl {
+  Q_OBJECT
+public:
+  DBMemo(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  void refresh() override;
+
+private:
+  bool loading_ = false;
+};
+
+// A JPEG or PNG picture kept in a BLOB field.
+class DBImage : public QLabel, public DataControl {
+  Q_OBJECT
+public:
+  DBImage(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
+  // Stores the picture of a JPEG or PNG file; throws Exception for any other file.
+  void loadFromFile(const QString &path);
+  void loadFromData(const QByteArray &bytes);
+  void clearImage();
+  bool hasImage() const { return !pixmap().isNull(); }
+  void refresh() override;
+};
+
+} // namespace ui

@@ -51,6 +51,20 @@ double textHeightMm(const Element &e, const QString &text, double widthMm) {
   return r.height() / DotsPerMm;
 }
 
+double fittingFontSize(const Element &e, const QString &text, const QSizeF &boxMm) {
+  double size = e.fontSize;
+  if (!e.shrink)
+    return size;
+  const QRectF box(0, 0, boxMm.width() * DotsPerMm, boxMm.height() * DotsPerMm);
+  for (; size > 3; size -= 0.5) {
+    const QRectF need =
+        QFontMetricsF(elementFont(e, size)).boundingRect(QRectF(0, 0, box.width(), 1e9), alignmentFlags(e), text);
+    if (need.width() <= box.width() + 0.5 && need.height() <= box.height() + 0.5)
+      break;
+  }
+  return size;
+}
+
 Document::Document(std::shared_ptr<const ReportModel> model, std::vector<DocumentPage> pages)
     : model_(std::move(model)), pages_(std::move(pages)) {}
 
@@ -90,19 +104,8 @@ void Document::paintPage(QPainter &painter, int index) const {
       const QString text = resolve(it.text);
       if (text.isEmpty())
         break;
-      double size = e.fontSize;
-      QFont font = elementFont(e, size);
       const int flags = alignmentFlags(e);
-      if (e.shrink) {
-        // Down in steps of half a point until the text fits its box.
-        while (size > 3) {
-          const QRectF need = QFontMetricsF(font).boundingRect(QRectF(0, 0, r.width(), 1e9), flags, text);
-          if (need.width() <= r.width() + 0.5 && need.height() <= r.height() + 0.5)
-            break;
-          size -= 0.5;
-          font = elementFont(e, size);
-        }
-      }
+      const QFont font = elementFont(e, fittingFontSize(e, text, it.rect.size()));
       painter.setFont(font);
       painter.setPen(e.color);
       painter.drawText(r, flags, text);

@@ -33,6 +33,9 @@ struct DocumentPage {
 // Shared with the layout, so that what it measures is what gets painted.
 QFont elementFont(const Element &e, double pointSize);
 double textHeightMm(const Element &e, const QString &text, double widthMm);
+// The element's size, or for a shrinking text the largest size (in half points,
+// down to 3 pt) at which the text fits the box.
+double fittingFontSize(const Element &e, const QString &text, const QSizeF &boxMm);
 
 class Document {
 public:

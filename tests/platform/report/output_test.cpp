@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -137,4 +138,40 @@ TEST_F(Output, PngHelperOrdersManyPagesAndReportsFailures) {
 TEST_F(Output, UnwritablePdfIsAnError) {
   const Document doc = sample("portrait");
   EXPECT_THROW(doc.savePdf(path(QStringLiteral("sem/pasta/x.pdf"))), EReportError);
+}
+
+TEST(TextFit, ShrinkingTextTakesTheLargestSizeThatFits) {
+  Element e;
+  e.fontSize = 10;
+  e.shrink = true;
+  struct Case {
+    QString text;
+    double width;
+    bool reduced;
+  };
+  const Case cases[] = {
+      {QStringLiteral("curto"), 40, false},
+      {QStringLiteral("Validade da proposta: quinze dias corridos a partir da emissão"), 60, true},
+      {QString(400, u'M'), 20, true},
+  };
+  for (const Case &c : cases) {
+    const double size = fittingFontSize(e, c.text, QSizeF(c.width, 5));
+    EXPECT_EQ(size < 10, c.reduced) << c.text.toStdString();
+    if (size > 3) {
+      Element at = e;
+      at.fontSize = size;
+      // One line at the size found, and the next half point up would not fit.
+      EXPECT_LE(textHeightMm(at, c.text, 1000), 5) << c.text.toStdString();
+      const QFontMetricsF fm(elementFont(at, size));
+      EXPECT_LE(fm.horizontalAdvance(c.text) * 25.4 / 1200, c.width + 0.05) << c.text.toStdString();
+      if (c.reduced) {
+        const QFontMetricsF bigger(elementFont(at, size + 0.5));
+        EXPECT_GT(bigger.horizontalAdvance(c.text) * 25.4 / 1200, c.width - 0.05) << c.text.toStdString();
+      }
+    } else {
+      EXPECT_EQ(size, 3); // the floor, for a text that can never fit
+    }
+  }
+  e.shrink = false;
+  EXPECT_EQ(fittingFontSize(e, QString(400, u'M'), QSizeF(20, 5)), 10);
 }

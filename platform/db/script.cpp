@@ -108,17 +108,14 @@ QList<ScriptStatement> Script::Split(const QString &text, const QString &initial
       continue;
     }
     if (QStringView(text).mid(i, term.size()) == term) {
+      const int length = int(term.size()); // SET TERM changes term inside finish
       finish(i);
-      i += int(term.size());
+      i += length;
       continue;
     }
-    // SET TERM ends with the terminator in force before it, which may be
-    // the new one's neighbour; nothing special beyond the general rule.
     ++i;
   }
-  finish(n);
-  // A trailing piece made only of comments was skipped above; one left
-  // without a terminator still counts, as isql runs it at the end.
+  finish(n); // a last statement without its terminator still runs
   return out;
 }
 

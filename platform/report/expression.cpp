@@ -63,13 +63,6 @@ CompiledText::CompiledText(const QString &text) {
   flush();
 }
 
-bool CompiledText::isConstant() const {
-  for (const Part &p : parts_)
-    if (p.kind != Kind::Literal)
-      return false;
-  return true;
-}
-
 Value CompiledText::valueOf(const Part &p, const ExpressionContext &ctx) const {
   switch (p.kind) {
   case Kind::Literal:

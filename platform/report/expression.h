@@ -36,7 +36,6 @@ public:
   // The value of a text that is one placeholder and nothing else (images, keys).
   bool isSinglePlaceholder() const { return parts_.size() == 1 && parts_.front().kind != Kind::Literal; }
   Value evaluateValue(const ExpressionContext &ctx) const;
-  bool isConstant() const;
 
 private:
   enum class Kind { Literal, Name, Sum, Count, Page, Pages, Date, Time };

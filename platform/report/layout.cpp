@@ -14,7 +14,6 @@ namespace {
 
 // The rows of a data source, read once: groups look ahead, and totals walk back.
 struct Snapshot {
-  QString name;
   QHash<QString, int> index; // upper-case field name -> column
   std::vector<std::vector<Value>> rows;
 
@@ -185,7 +184,6 @@ Layout::Layout(std::shared_ptr<const ReportModel> model, const LayoutInputs &inp
     if (!it.value())
       continue;
     auto snap = std::make_shared<Snapshot>();
-    snap->name = it.key();
     DataSource &src = *it.value();
     // First, then the names: a dataset learns its fields when it opens.
     src.First();

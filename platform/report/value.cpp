@@ -161,14 +161,4 @@ QByteArray Value::toBytes() const {
   return toString().toUtf8();
 }
 
-QString Value::key() const {
-  if (isBytes())
-    return QString::fromLatin1(std::get<QByteArray>(v_).toHex());
-  if (isDate())
-    return std::get<QDate>(v_).toString(Qt::ISODate);
-  if (isDateTime())
-    return std::get<QDateTime>(v_).toString(Qt::ISODateWithMs);
-  return QString::number(v_.index()) + QLatin1Char(':') + toString();
-}
-
 } // namespace report

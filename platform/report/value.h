@@ -44,8 +44,6 @@ public:
   Currency toCurrency() const; // numbers and numeric text; anything else is zero
   double toDouble() const;
   QByteArray toBytes() const;
-  // Grouping and sorting key: equal values give equal keys.
-  QString key() const;
 
   bool operator==(const Value &o) const { return v_ == o.v_; }
 

@@ -124,8 +124,15 @@ void ReportPreview::save() {
   try {
     saveAs(path);
   } catch (const Exception &e) {
-    QMessageBox::warning(this, windowTitle(), e.message());
+    fail(e.message());
   }
+}
+
+void ReportPreview::fail(const QString &message) {
+  if (ShowError)
+    ShowError(message);
+  else
+    QMessageBox::warning(this, windowTitle(), message);
 }
 
 void ReportPreview::saveAs(const QString &path) { doc_.savePdf(path); }
@@ -141,7 +148,7 @@ void ReportPreview::print() {
   try {
     printDocument(doc_, printer);
   } catch (const Exception &e) {
-    QMessageBox::warning(this, windowTitle(), e.message());
+    fail(e.message());
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/document.h"
 
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QScrollArea;
@@ -31,8 +32,13 @@ public:
   // Asks for the printer, copies and pages, then prints.
   void print();
 
+  // Shows a failed save or print; screens route it to the program's message
+  // service (this layer links no screen code). Unset: a plain warning box.
+  std::function<void(const QString &)> ShowError;
+
 private:
   void refresh();
+  void fail(const QString &message);
 
   Document doc_;
   int page_ = 0;

@@ -130,18 +130,20 @@ qint64 rawInteger(const Column &c, const char *row) {
   }
 }
 
-QByteArray textBytes(const Column &c, const char *row) {
+QByteArrayView textView(const Column &c, const char *row) {
   if (c.type == SQL_VARYING) {
     const quint16 len = *reinterpret_cast<const quint16 *>(row + c.offset);
-    return QByteArray(row + c.offset + 2, len);
+    return QByteArrayView(row + c.offset + 2, len);
   }
   int len = int(c.length);
   const char *p = row + c.offset;
   if (!c.binary())
     while (len > 0 && p[len - 1] == ' ')
       --len; // CHAR comes padded; the program never wants the blanks
-  return QByteArray(p, len);
+  return QByteArrayView(p, len);
 }
+
+QByteArray textBytes(const Column &c, const char *row) { return textView(c, row).toByteArray(); }
 
 ParamValue readValue(const Column &c, const char *row, const QByteArray *blob) {
   ParamValue v;
@@ -431,6 +433,21 @@ QString catalogueName(QString name) {
 
 class MasterLink;
 
+// Rows are written by the client library right after the buffer grows, so
+// growing it need not clear the memory first.
+template <class T> struct UninitAllocator : std::allocator<T> {
+  template <class U> struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U> UninitAllocator(const UninitAllocator<U> &) {}
+  template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+  template <class U, class... A> void construct(U *p, A &&...a) {
+    ::new (static_cast<void *>(p)) U(std::forward<A>(a)...);
+  }
+};
+using RowBuffer = std::vector<char, UninitAllocator<char>>;
+
 } // namespace
 
 namespace {
@@ -474,7 +491,7 @@ struct QueryPrivate {
   std::vector<std::unique_ptr<Field>> fields;
   unsigned rowLen = 0;
   int blobCols = 0;
-  std::vector<char> arena;
+  RowBuffer arena;
   std::vector<QByteArray> blobs; // rowCount * blobCols
   int rowCount = 0;
   int cur = 0;
@@ -1217,7 +1234,7 @@ QString Field::AsString() const {
   if (isNullIn(c, row))
     return {};
   if (c.type == SQL_VARYING || c.type == SQL_TEXT)
-    return QString::fromUtf8(textBytes(c, row));
+    return QString::fromUtf8(textView(c, row));
   if (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64)
     return formatScaled(rawInteger(c, row), c.scale);
   return d->value(index_).ToString();
@@ -1244,6 +1261,8 @@ double Field::AsFloat() const {
     return 0;
   if (c.type == SQL_DOUBLE)
     return *reinterpret_cast<const double *>(row + c.offset);
+  if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale == 0)
+    return double(rawInteger(c, row));
   return valueToDouble(d->value(index_));
 }
 
@@ -1253,13 +1272,26 @@ Currency Field::AsCurrency() const {
   const char *row = d->currentRow();
   if (isNullIn(c, row))
     return {};
-  if (c.type == SQL_INT64 && c.scale == 4)
-    return Currency::fromRaw(rawInteger(c, row));
+  if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale <= 4) {
+    static constexpr qint64 factor[] = {10000, 1000, 100, 10, 1};
+    return Currency::fromRaw(rawInteger(c, row) * factor[c.scale]);
+  }
   return valueToCurrency(d->value(index_));
 }
 
 bool Field::AsBoolean() const { return valueToBool(query_->d->value(index_)); }
-QDate Field::AsDate() const { return valueToDate(query_->d->value(index_)); }
+QDate Field::AsDate() const {
+  const QueryPrivate *d = query_->d.get();
+  const Column &c = d->cols[size_t(index_)];
+  const char *row = d->currentRow();
+  if (isNullIn(c, row))
+    return {};
+  if (c.type == SQL_TYPE_DATE)
+    return fromIscDate(*reinterpret_cast<const ISC_DATE *>(row + c.offset));
+  if (c.type == SQL_TIMESTAMP)
+    return fromIscDate(reinterpret_cast<const ISC_TIMESTAMP *>(row + c.offset)->timestamp_date);
+  return valueToDate(d->value(index_));
+}
 QTime Field::AsTime() const { return valueToTime(query_->d->value(index_)); }
 
 QDateTime Field::AsDateTime() const {

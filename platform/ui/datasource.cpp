@@ -1,5 +1,7 @@
 #include "datasource.h"
 
+#include "dbcontrols.h"
+
 namespace ui {
 
 DataSource::DataSource(db::Query *dataset, QObject *parent) : QObject(parent) { setDataSet(dataset); }
@@ -94,7 +96,17 @@ db::Field *DataControl::field() const { return source_ ? source_->field(fieldNam
 bool DataControl::beginChange() {
   db::Field *f = field();
   if (!f || f->ReadOnly()) return false;
-  return source_->edit();
+  // Entering the edit state reloads the controls; this one keeps what the
+  // person just did to it.
+  writing_ = true;
+  bool ok = false;
+  try {
+    ok = source_->edit();
+  } catch (const std::exception &e) {
+    showFieldError(e);
+  }
+  writing_ = false;
+  return ok;
 }
 
 } // namespace ui

@@ -127,9 +127,7 @@ DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget
 int DBNumberEdit::decimals() const {
   if (decimals_) return *decimals_;
   db::Field *f = field();
-  if (f && f->DataType() == db::FieldType::Numeric) return f->Scale();
-  if (f && isIntegerType(f->DataType())) return 0;
-  return 2;
+  return f && isIntegerType(f->DataType()) ? 0 : 2;
 }
 
 void DBNumberEdit::setDecimals(int decimals) {
@@ -438,6 +436,7 @@ void DBImage::loadFromFile(const QString &path) {
 void DBImage::loadFromData(const QByteArray &bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
   const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
   if ((format != "jpeg" && format != "png") || QImage::fromData(bytes).isNull())
     throw Exception(QStringLiteral("A imagem deve ser um arquivo JPEG ou PNG"));

@@ -4,6 +4,7 @@
 #include "platform/ui/testing/scriptedmessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@ struct KeyForm {
   std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>();
   QLineEdit *codigo = nullptr, *nome = nullptr;
   QPlainTextEdit *obs = nullptr;
+  QCheckBox *ativo = nullptr;
   QLineEdit *ultimo = nullptr;
   int novo = 0, gravar = 0, localizar = 0, sair = 0;
 
@@ -50,6 +52,7 @@ struct KeyForm {
     codigo = fields.add("Código", new QLineEdit);
     nome = fields.add("Nome", new QLineEdit);
     obs = fields.add("Observação", new QPlainTextEdit);
+    ativo = fields.add("", new QCheckBox("Ativo"));
     ultimo = fields.add("Último", new QLineEdit);
     codigo->setObjectName("edtCodigo");
     nome->setObjectName("edtNome");
@@ -105,6 +108,9 @@ TEST(Form, EnterMovesToTheNextFieldExceptInMultiLineText) {
   f.nome->setFocus();
   pressKey(f.form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(focused(f.form.get()), f.nome);
+  f.ativo->setFocus();
+  pressKey(f.form.get(), Qt::Key_Return);
+  EXPECT_EQ(focused(f.form.get()), f.ultimo);
 }
 
 TEST(Form, EnterInAGridStaysInTheGrid) {

@@ -113,6 +113,7 @@ TEST_F(DataControls, ShowTheCurrentRowAndReadTheLookupListOnlyWhenNeeded) {
   EXPECT_TRUE(grupo->listLoaded());
   EXPECT_EQ(grupo->currentText(), "BEBIDAS");
   EXPECT_FALSE(foto->hasImage());
+  shotPoint(form.get(), "frmProduto");
 
   preco->setFocus(); // typed without grouping, with a comma
   EXPECT_EQ(preco->text(), "1234,50");

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -201,4 +203,27 @@ TEST(Form, DriverFindsControlsAndButtonsByNameAndCaption) {
   EXPECT_EQ(f.gravar, 1);
   EXPECT_NONFATAL_FAILURE(find<QLineEdit>(f.form.get(), "edtNada"), "no control \"edtNada\"");
   EXPECT_NONFATAL_FAILURE(clickButton(f.form.get(), "Localizar"), "no visible button \"Localizar\"");
+}
+
+TEST(FieldList, LabelsLeadToTheirFieldsAlsoSideBySide) {
+  ui::Form form;
+  ui::FieldList fields(form.body());
+  auto *nome = fields.add("Nome", new QLineEdit);
+  auto *cidade = new QLineEdit;
+  auto *uf = new QLineEdit;
+  fields.addLine({{"Cidade", cidade}, {"UF", uf}});
+  ASSERT_EQ(fields.layout()->rowCount(), 2);
+  const auto buddyOf = [&](const QString &text) -> QWidget * {
+    for (QLabel *l : form.findChildren<QLabel *>())
+      if (l->text() == text) return l->buddy();
+    return nullptr;
+  };
+  EXPECT_EQ(buddyOf("Nome"), nome);
+  EXPECT_EQ(buddyOf("Cidade"), cidade);
+  EXPECT_EQ(buddyOf("UF"), uf);
+  // Both fields of the line sit on the second row, in order.
+  showActive(&form);
+  EXPECT_EQ(cidade->geometry().top(), uf->geometry().top());
+  EXPECT_LT(cidade->geometry().left(), uf->geometry().left());
+  EXPECT_GT(cidade->mapTo(&form, QPoint()).y(), nome->mapTo(&form, QPoint()).y());
 }

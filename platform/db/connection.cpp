@@ -5,7 +5,10 @@
 
 #include <ibase.h>
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <ctime>
 
 using namespace Firebird;
 
@@ -198,7 +201,27 @@ void ConnectionPrivate::releaseHandles(bool talkToServer) {
   }
 }
 
+namespace {
+
+// Every DATE/TIMESTAMP read or written becomes a local QDateTime, and glibc
+// checks /etc/localtime again on each conversion unless TZ names the zone.
+// Naming the same file keeps the same zone and makes reading rows several
+// times faster.
+void settleTimeZone() {
+  static const bool once = [] {
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+      qputenv("TZ", ":/etc/localtime");
+      tzset();
+    }
+    return true;
+  }();
+  (void)once;
+}
+
+} // namespace
+
 Connection::Connection() : d(new ConnectionPrivate) {
+  settleTimeZone();
   d->defaultTransaction = std::make_unique<Transaction>(*this);
 }
 

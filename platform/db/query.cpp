@@ -272,10 +272,14 @@ void writeValue(const Column &c, char *row, const ParamValue &v) {
   }
   case SQL_TEXT:
   case SQL_VARYING: {
-    const QByteArray bytes = valueToBytes(v);
+    const QString *text = std::get_if<QString>(&v.v);
+    const QByteArray bytes = text ? text->toUtf8() : valueToBytes(v);
     if (unsigned(bytes.size()) > c.length)
       tooLong(c);
-    if (c.bytesPerChar() > 1 && unsigned(QString::fromUtf8(bytes).size()) > c.length / c.bytesPerChar())
+    // The limit counts characters; only text that might pass it is counted.
+    const unsigned maxChars = c.length / unsigned(c.bytesPerChar());
+    if (c.bytesPerChar() > 1 && unsigned(bytes.size()) > maxChars &&
+        unsigned((text ? QStringView(*text) : QStringView(QString::fromUtf8(bytes))).toUcs4().size()) > maxChars)
       tooLong(c);
     if (c.type == SQL_VARYING) {
       *reinterpret_cast<quint16 *>(p) = quint16(bytes.size());
@@ -491,7 +495,13 @@ struct QueryPrivate {
   std::vector<std::unique_ptr<Field>> fields;
   unsigned rowLen = 0;
   int blobCols = 0;
-  RowBuffer arena;
+  // Cached rows, compact: per column a null byte, then its bytes (VARCHAR
+  // only as long as its text). The current row is unpacked into curBuf.
+  RowBuffer heap;
+  std::vector<size_t> rowAt;
+  mutable std::vector<char> curBuf;
+  mutable int unpacked = -1;
+  std::vector<char> msg; // fetch buffer; the current row of a forward-only read
   std::vector<QByteArray> blobs; // rowCount * blobCols
   int rowCount = 0;
   int cur = 0;
@@ -543,7 +553,14 @@ struct QueryPrivate {
       return editBuf.data();
     if (!active || rowCount == 0)
       return nullptr;
-    return unidirectional ? arena.data() : arena.data() + size_t(cur) * rowLen;
+    if (unidirectional)
+      return msg.data();
+    if (unpacked != cur) {
+      curBuf.resize(rowLen);
+      unpackRow(cur, curBuf.data());
+      unpacked = cur;
+    }
+    return curBuf.data();
   }
   const QByteArray *currentBlob(const Column &c) const {
     if (c.blobIndex < 0)
@@ -553,6 +570,15 @@ struct QueryPrivate {
     if (!active || rowCount == 0)
       return nullptr;
     return &blobs[(unidirectional ? 0 : size_t(cur) * size_t(blobCols)) + size_t(c.blobIndex)];
+  }
+  size_t packRow(const char *row);
+  void unpackRow(int i, char *dest) const;
+  void clearRows() {
+    heap.clear();
+    rowAt.clear();
+    blobs.clear();
+    rowCount = 0;
+    unpacked = -1;
   }
   ParamValue value(int i) const { return readValue(cols[size_t(i)], currentRow(), currentBlob(cols[size_t(i)])); }
 
@@ -731,37 +757,63 @@ void QueryPrivate::loadBlobs(IAttachment *att, ITransaction *tra, const char *ro
   }
 }
 
+size_t QueryPrivate::packRow(const char *row) {
+  size_t size = 0;
+  for (const Column &c : cols) {
+    ++size;
+    if (isNullIn(c, row))
+      continue;
+    size += c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(row + c.offset) : c.length;
+  }
+  const size_t at = heap.size();
+  heap.resize(at + size);
+  char *out = heap.data() + at;
+  for (const Column &c : cols) {
+    const bool null = isNullIn(c, row);
+    *out++ = null ? 1 : 0;
+    if (null)
+      continue;
+    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(row + c.offset) : c.length;
+    std::memcpy(out, row + c.offset, n);
+    out += n;
+  }
+  return at;
+}
+
+void QueryPrivate::unpackRow(int i, char *dest) const {
+  const char *in = heap.data() + rowAt[size_t(i)];
+  for (const Column &c : cols) {
+    const bool null = *in++ != 0;
+    setNullIn(c, dest, null);
+    if (null)
+      continue;
+    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(in) : c.length;
+    std::memcpy(dest + c.offset, in, n);
+    in += n;
+  }
+}
+
 void QueryPrivate::fetchAll(IAttachment *att, ITransaction *tra) {
-  arena.clear();
-  blobs.clear();
-  rowCount = 0;
-  size_t capacity = 0;
+  clearRows();
+  msg.resize(rowLen);
   fbCall([&](ThrowStatusWrapper *st) {
-    for (;;) {
-      const size_t need = (size_t(rowCount) + 1) * rowLen;
-      if (need > capacity) {
-        capacity = std::max(need, capacity * 2 + rowLen * 64);
-        arena.resize(capacity);
-      }
-      char *slot = arena.data() + size_t(rowCount) * rowLen;
-      if (rs->fetchNext(st, slot) != IStatus::RESULT_OK)
-        break;
+    while (rs->fetchNext(st, msg.data()) == IStatus::RESULT_OK) {
+      rowAt.push_back(packRow(msg.data()));
       if (blobCols) {
         blobs.resize(blobs.size() + size_t(blobCols));
-        loadBlobs(att, tra, slot, &blobs[size_t(rowCount) * size_t(blobCols)]);
+        loadBlobs(att, tra, msg.data(), &blobs[size_t(rowCount) * size_t(blobCols)]);
       }
       ++rowCount;
     }
   });
-  arena.resize(size_t(rowCount) * rowLen);
 }
 
 bool QueryPrivate::fetchOne(IAttachment *att, ITransaction *tra) {
-  arena.resize(rowLen);
-  const bool got = fbCall([&](ThrowStatusWrapper *st) { return rs->fetchNext(st, arena.data()) == IStatus::RESULT_OK; });
+  msg.resize(rowLen);
+  const bool got = fbCall([&](ThrowStatusWrapper *st) { return rs->fetchNext(st, msg.data()) == IStatus::RESULT_OK; });
   if (got && blobCols) {
     blobs.resize(size_t(blobCols));
-    loadBlobs(att, tra, arena.data(), blobs.data());
+    loadBlobs(att, tra, msg.data(), blobs.data());
   }
   return got;
 }
@@ -825,11 +877,13 @@ void QueryPrivate::openInternal() {
         rs = nullptr;
       } else {
         // EXECUTE PROCEDURE or a statement with RETURNING: one row.
-        arena.assign(rowLen, 0);
-        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, arena.data()); });
+        clearRows();
+        msg.assign(rowLen, 0);
+        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
         rowsAffected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
         blobs.assign(size_t(blobCols), QByteArray());
-        loadBlobs(att, tra, arena.data(), blobs.data());
+        loadBlobs(att, tra, msg.data(), blobs.data());
+        rowAt.push_back(packRow(msg.data()));
         rowCount = 1;
       }
       t->statementDone(true);
@@ -866,10 +920,12 @@ qint64 QueryPrivate::execInternal() {
       } else if (outCount > 0) {
         // RETURNING: the returned row becomes the dataset's one row.
         describeResult();
-        arena.assign(rowLen, 0);
-        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, arena.data()); });
+        clearRows();
+        msg.assign(rowLen, 0);
+        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
         blobs.assign(size_t(blobCols), QByteArray());
-        loadBlobs(att, tra, arena.data(), blobs.data());
+        loadBlobs(att, tra, msg.data(), blobs.data());
+        rowAt.push_back(packRow(msg.data()));
         rowCount = 1;
         cur = 0;
         active = true;
@@ -1055,7 +1111,12 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
     for (int i : valueCols)
       bind(value(i));
     // Keys are matched on the values the row had when it was read.
-    const char *original = rowCount > 0 ? arena.data() + size_t(cur) * rowLen : nullptr;
+    std::vector<char> originalRow(rowLen);
+    const char *original = nullptr;
+    if (rowCount > 0) {
+      unpackRow(cur, originalRow.data());
+      original = originalRow.data();
+    }
     for (int i : keyCols) {
       const Column &c = cols[size_t(i)];
       bind(readValue(c, original, nullptr));
@@ -1488,10 +1549,9 @@ void Query::Close() {
   d->closeCursor(true);
   d->active = false;
   d->state = DatasetState::Inactive;
-  d->arena.clear();
-  d->arena.shrink_to_fit();
-  d->blobs.clear();
-  d->rowCount = 0;
+  d->clearRows();
+  d->heap.shrink_to_fit();
+  d->msg.clear();
   d->cur = 0;
   d->eof = d->bof = true;
   d->modified = false;
@@ -1556,8 +1616,7 @@ void Query::Next() {
     if (!d->fetchOne(att, d->txp()->tra)) {
       d->eof = true;
       d->closeCursor(true);
-      d->arena.clear();
-      d->rowCount = 0;
+      d->clearRows();
       return;
     }
     ++d->cur; // counts rows read; the buffer holds only the current one
@@ -1738,8 +1797,8 @@ void Query::Edit() {
     return;
   }
   d->fire(BeforeEdit);
-  const char *row = d->arena.data() + size_t(d->cur) * d->rowLen;
-  d->editBuf.assign(row, row + d->rowLen);
+  d->editBuf.resize(d->rowLen);
+  d->unpackRow(d->cur, d->editBuf.data());
   d->editBlobs.assign(d->blobs.begin() + d->cur * d->blobCols, d->blobs.begin() + (d->cur + 1) * d->blobCols);
   d->changed.assign(d->cols.size(), false);
   d->modified = false;
@@ -1754,15 +1813,17 @@ void Query::Post() {
   if (d->state == DatasetState::Insert) {
     d->applyInsert();
     const size_t pos = size_t(d->insertPos);
-    d->arena.insert(d->arena.begin() + pos * d->rowLen, d->editBuf.begin(), d->editBuf.end());
+    d->rowAt.insert(d->rowAt.begin() + ptrdiff_t(pos), d->packRow(d->editBuf.data()));
     d->blobs.insert(d->blobs.begin() + pos * size_t(d->blobCols), d->editBlobs.begin(), d->editBlobs.end());
     ++d->rowCount;
     d->cur = d->insertPos;
   } else {
     d->applyUpdate();
-    std::copy(d->editBuf.begin(), d->editBuf.end(), d->arena.begin() + size_t(d->cur) * d->rowLen);
+    // The new version goes to the end of the store; the old bytes stay unused until Close.
+    d->rowAt[size_t(d->cur)] = d->packRow(d->editBuf.data());
     std::copy(d->editBlobs.begin(), d->editBlobs.end(), d->blobs.begin() + d->cur * d->blobCols);
   }
+  d->unpacked = -1;
   d->modified = false;
   d->eof = d->bof = false;
   d->setState(DatasetState::Browse);
@@ -1798,9 +1859,10 @@ void Query::Delete() {
   d->fire(BeforeDelete);
   d->applyDelete();
   const size_t pos = size_t(d->cur);
-  d->arena.erase(d->arena.begin() + pos * d->rowLen, d->arena.begin() + (pos + 1) * d->rowLen);
+  d->rowAt.erase(d->rowAt.begin() + ptrdiff_t(pos));
   d->blobs.erase(d->blobs.begin() + pos * size_t(d->blobCols), d->blobs.begin() + (pos + 1) * size_t(d->blobCols));
   --d->rowCount;
+  d->unpacked = -1;
   d->cur = std::min(d->cur, std::max(0, d->rowCount - 1));
   d->eof = d->rowCount == 0;
   d->bof = d->cur == 0;

@@ -98,14 +98,13 @@ bool DataControl::beginChange() {
   if (!f || f->ReadOnly()) return false;
   // Entering the edit state reloads the controls; this one keeps what the
   // person just did to it.
-  writing_ = true;
   bool ok = false;
   try {
+    const WritingScope scope(writing_);
     ok = source_->edit();
   } catch (const std::exception &e) {
     showFieldError(e);
   }
-  writing_ = false;
   return ok;
 }
 

@@ -55,6 +55,18 @@ private:
   QList<DataControl *> controls_;
 };
 
+// Raises a flag for the life of a scope (a control writing to its field).
+class WritingScope {
+public:
+  explicit WritingScope(bool &flag) : flag_(flag) { flag_ = true; }
+  ~WritingScope() { flag_ = false; }
+  WritingScope(const WritingScope &) = delete;
+  WritingScope &operator=(const WritingScope &) = delete;
+
+private:
+  bool &flag_;
+};
+
 // What every data-aware control does: show its field, and write back to it.
 class DataControl {
 public:

@@ -23,15 +23,13 @@ bool isIntegerType(db::FieldType t) {
 
 // Writes a person's change, showing what the field refused; false then.
 template <class F> bool guardedWrite(bool &writing, F &&write) {
-  writing = true;
   try {
+    const WritingScope scope(writing);
     write();
   } catch (const std::exception &e) {
-    writing = false;
     showFieldError(e);
     return false;
   }
-  writing = false;
   return true;
 }
 
@@ -165,8 +163,8 @@ void DBNumberEdit::commit() {
       throw Exception(QStringLiteral("'%1' não é um valor válido").arg(t));
     }
   }
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     if (t.isEmpty())
       f->Clear();
     else if (isIntegerType(f->DataType()))
@@ -175,11 +173,7 @@ void DBNumberEdit::commit() {
       f->SetAsFloat(v.toDouble());
     else
       f->SetAsCurrency(v);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   pending_ = false;
 }
 
@@ -231,17 +225,13 @@ void DBDateEdit::commit() {
     setFocus();
     throw Exception(QStringLiteral("'%1' não é uma data válida").arg(t));
   }
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     if (digits.isEmpty())
       f->Clear();
     else
       f->SetAsDate(d);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   pending_ = false;
 }
 
@@ -441,14 +431,10 @@ void DBImage::loadFromData(const QByteArray &bytes) {
   if ((format != "jpeg" && format != "png") || QImage::fromData(bytes).isNull())
     throw Exception(QStringLiteral("A imagem deve ser um arquivo JPEG ou PNG"));
   if (!beginChange()) return;
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     field()->SetAsBytes(bytes);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   refresh();
 }
 

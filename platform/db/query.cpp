@@ -1383,7 +1383,7 @@ void Field::set(const ParamValue &value) {
   QueryPrivate *d = query_->d.get();
   if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
     throw DatabaseError(QStringLiteral("A consulta não está em edição ou inclusão (campo %1)").arg(FieldName()));
-  if (readOnly_)
+  if (ReadOnly())
     throw DatabaseError(QStringLiteral("O campo %1 não pode ser alterado").arg(FieldName()));
   const Column &c = d->cols[size_t(index_)];
   // Keep the old value so that a refusal of OnValidate puts it back.
@@ -1428,6 +1428,8 @@ void Field::SetAsDate(const QDate &value) { set(value.isValid() ? ParamValue{val
 void Field::SetAsTime(const QTime &value) { set(value.isValid() ? ParamValue{value} : ParamValue{}); }
 void Field::SetAsDateTime(const QDateTime &value) { set(value.isValid() ? ParamValue{value} : ParamValue{}); }
 void Field::SetAsBytes(const QByteArray &value) { set(ParamValue{BlobValue{value}}); }
+void Field::SetValue(const ParamValue &value) { set(value); }
+ParamValue Field::Value() const { return query_->d->value(index_); }
 
 void Field::SetDisplayFormat(const QString &format) { displayFormat_ = format; }
 const QString &Field::DisplayFormat() const { return displayFormat_; }

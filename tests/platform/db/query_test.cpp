@@ -236,9 +236,10 @@ TEST_F(QueryTest, JoinedColumnsAreReadOnlyAndTheTableComesFromTheStatement) {
   EXPECT_TRUE(q.FieldByName("NOME").ReadOnly());
   EXPECT_TRUE(q.FindField("CODIGO_1") != nullptr); // the second CODIGO
   q.Edit();
-  q.FieldByName("DESCRICAO").SetAsString("junto");
+  EXPECT_THROW(q.FieldByName("NOME").SetAsString("outra"), db::DatabaseError);
+  q.FieldByName("DESCRICAO").SetValue(q.FieldByName("NOME").Value());
   q.Post();
-  EXPECT_EQ(table().first(), "1/1 junto 11 trigger");
+  EXPECT_EQ(table().first(), "1/1 Matriz 11 trigger");
 }
 
 TEST_F(QueryTest, ReturningBringsGeneratedValuesBack) {
@@ -288,6 +289,28 @@ TEST_F(QueryTest, TransactionsCommitAfterEachWriteUnlessStartedExplicitly) {
   conn().ExecSQL("DELETE FROM PRODUTO WHERE CODIGO = 1");
   EXPECT_FALSE(conn().InTransaction());
   EXPECT_EQ(count(), 2);
+}
+
+TEST_F(QueryTest, IsolationDecidesWhatAnOpenTransactionSees) {
+  struct Case {
+    db::Isolation isolation;
+    int seenAfterOtherCommit;
+  };
+  const Case cases[] = {{db::Isolation::ReadCommitted, 7}, {db::Isolation::Snapshot, 6}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.isolation));
+    db::Transaction t(conn(), {c.isolation, true, 0, false});
+    t.StartTransaction();
+    Query q(conn(), &t);
+    q.SetSQL("SELECT COUNT(*) FROM PRODUTO");
+    q.Open();
+    const int before = q.Fields().front()->AsInteger();
+    newConnection()->ExecSQL(QStringLiteral("INSERT INTO PRODUTO (CODIGO, EMPRESA) VALUES (%1, 9)").arg(before + 1));
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.Fields().front()->AsInteger() - before, c.seenAfterOtherCommit - 6);
+    t.Commit();
+  }
 }
 
 } // namespace

@@ -1452,6 +1452,11 @@ Query::~Query() {
   if (d->master)
     d->master->RemoveObserver(d->masterLink.get());
   if (d->connection) {
+    try {
+      d->closeCursor(true); // a forward-only read ends its implicit transaction too
+    } catch (const DatabaseError &) {
+      // Nothing more can be done for a cursor of a dead connection.
+    }
     d->releaseHandles();
     d->connection->Private()->queries.erase(d.get());
   }

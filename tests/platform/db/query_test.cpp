@@ -156,6 +156,14 @@ TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnce) {
   q.Close();
   // The cursor's transaction ended with the last row: nothing is left open.
   EXPECT_FALSE(conn().InTransaction());
+  {
+    Query partial(conn());
+    partial.SetUnidirectional(true);
+    partial.Open("SELECT CODIGO FROM PRODUTO");
+    partial.Next();
+    EXPECT_TRUE(conn().InTransaction());
+  }
+  EXPECT_FALSE(conn().InTransaction()); // nor when the read stops half-way
 }
 
 TEST_F(QueryTest, EditUpdatesOnlyTheChangedFieldsOfExactlyThatRow) {

@@ -204,7 +204,7 @@ public:
   // Editing of one table.
   void SetUpdateTable(const QString &table); // default: the table after FROM
   QString UpdateTable() const;
-  void SetKeyFields(const QString &fields);  // "A;B"; default: the primary key
+  void SetKeyFields(const QString &fields); // "A;B"; default: the primary key
   QString KeyFields() const;
   DatasetState State() const;
   bool Modified() const;
@@ -225,8 +225,8 @@ public:
   void EnableControls(); // tells the observers the data changed
   bool ControlsDisabled() const;
 
-  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
-      BeforePost, AfterPost, BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
+  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
+      BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
 
   QueryPrivate *Private() const { return d.get(); }
 

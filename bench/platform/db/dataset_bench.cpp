@@ -51,8 +51,8 @@ struct Env {
     IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    att = prov->attachDatabase(&st, params.database.toUtf8().constData(), dpb->getBufferLength(&st),
-                               dpb->getBuffer(&st));
+    att =
+        prov->attachDatabase(&st, params.database.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     prov->release();
   }
@@ -61,8 +61,7 @@ struct Env {
     status->dispose();
   }
   void recreateInsertTable() {
-    if (conn.TableExists("BENCH_INS"))
-      conn.ExecSQL("DROP TABLE BENCH_INS");
+    if (conn.TableExists("BENCH_INS")) conn.ExecSQL("DROP TABLE BENCH_INS");
     conn.ExecSQL(QStringLiteral("CREATE TABLE BENCH_INS (%1)").arg(Columns));
   }
 };
@@ -85,8 +84,7 @@ void FetchBare(benchmark::State &state) {
     meta->release();
     stmt->free(&env->st);
     tra->commit(&env->st);
-    if (rows != FetchRows)
-      state.SkipWithError("wrong row count");
+    if (rows != FetchRows) state.SkipWithError("wrong row count");
   }
 }
 
@@ -111,8 +109,7 @@ void FetchDataset(benchmark::State &state) {
       ++rows;
     }
     benchmark::DoNotOptimize(sum);
-    if (rows != FetchRows)
-      state.SkipWithError("wrong row count");
+    if (rows != FetchRows) state.SkipWithError("wrong row count");
   }
 }
 

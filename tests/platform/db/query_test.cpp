@@ -55,15 +55,19 @@ TEST_F(QueryTest, ParametersInsideLiteralsAndCommentsStayUntouched) {
     QStringList params;
   };
   const Case cases[] = {
-      {"SELECT * FROM T WHERE A = :A AND B = ':B' AND C = :c", "SELECT * FROM T WHERE A = ? AND B = ':B' AND C = ?",
+      {"SELECT * FROM T WHERE A = :A AND B = ':B' AND C = :c",
+       "SELECT * FROM T WHERE A = ? AND B = ':B' AND C = ?",
        {"A", "C"}},
-      {"SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = :Z /* :W */", "SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = ? /* :W */",
+      {"SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = :Z /* :W */",
+       "SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = ? /* :W */",
        {"Z"}},
       {"SELECT \":Q\" FROM T WHERE A = :A OR B = :A", "SELECT \":Q\" FROM T WHERE A = ? OR B = ?", {"A"}},
       {"EXECUTE BLOCK (X INTEGER = :X) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END",
-       "EXECUTE BLOCK (X INTEGER = ?) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END", {"X"}},
+       "EXECUTE BLOCK (X INTEGER = ?) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END",
+       {"X"}},
       {"CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END",
-       "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END", {}},
+       "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END",
+       {}},
       {"SELECT 1 FROM T WHERE D = '12:30:00'", "SELECT 1 FROM T WHERE D = '12:30:00'", {}},
   };
   for (const Case &c : cases) {
@@ -178,8 +182,8 @@ TEST_F(QueryTest, EditUpdatesOnlyTheChangedFieldsOfExactlyThatRow) {
   q.Post();
   EXPECT_EQ(q.State(), db::DatasetState::Browse);
   EXPECT_EQ(q.FieldByName("ATUALIZADO").AsString(), "trigger"); // returned by the update
-  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "2/1 P2-1 21 ", "3/1 P3-1 31 ", "1/2 P1-2 12 ",
-                                  "2/2 nova 99 trigger", "3/2 P3-2 32 "}));
+  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "2/1 P2-1 21 ", "3/1 P3-1 31 ", "1/2 P1-2 12 ", "2/2 nova 99 trigger",
+                                  "3/2 P3-2 32 "}));
 }
 
 TEST_F(QueryTest, InsertFillsDefaultsAndTriggerValuesAndDeleteRemovesOneRow) {
@@ -201,8 +205,8 @@ TEST_F(QueryTest, InsertFillsDefaultsAndTriggerValuesAndDeleteRemovesOneRow) {
   q.Delete();
   EXPECT_EQ(q.RecordCount(), 3);
   EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 3);
-  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "3/1 P3-1 31 ", "11/1 novo 0 ", "1/2 P1-2 12 ",
-                                  "2/2 P2-2 22 ", "3/2 P3-2 32 "}));
+  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "3/1 P3-1 31 ", "11/1 novo 0 ", "1/2 P1-2 12 ", "2/2 P2-2 22 ",
+                                  "3/2 P3-2 32 "}));
 }
 
 TEST_F(QueryTest, KeyFieldsSetByTheCallerAndRowsChangedElsewhere) {

@@ -474,6 +474,7 @@ struct QueryPrivate {
   IStatement *stmt = nullptr;
   QString preparedSql;
   unsigned stmtType = 0;
+  bool singleRowInsert = false;
   IMessageMetadata *inMeta = nullptr;
   IMessageMetadata *outMeta = nullptr;
   std::vector<Column> inCols;
@@ -676,6 +677,10 @@ void QueryPrivate::prepare(ITransaction *tra) {
     inBuf.resize(int(inMeta->getMessageLength(st)));
   });
   preparedSql = parsedSql.sql;
+  static const QRegularExpression insertValues(
+      QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z0-9_$]+)\\s*(\\([^()]*\\))?\\s*VALUES\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  singleRowInsert = stmtType == isc_info_sql_stmt_insert && insertValues.match(preparedSql).hasMatch();
   inCols = describe(inMeta);
   if (inCols.size() != placeholderParams.size())
     throw DatabaseError(
@@ -903,7 +908,10 @@ qint64 QueryPrivate::execInternal() {
         affected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
       } else {
         fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), nullptr, nullptr); });
-        affected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
+        // INSERT ... VALUES either adds its one row or fails: no need to ask
+        // the engine, which costs as much as a tenth of a small insert.
+        affected =
+            singleRowInsert ? 1 : fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
       }
       // DDL cannot be prepared again after a commit changed the schema.
       if (stmtType == isc_info_sql_stmt_ddl) releaseStatement();

@@ -1,6 +1,6 @@
 // The dataset against bare client-library loops: (a) fetching 100,000 rows of
 // ten columns and reading every field; (b) 10,000 parameterised inserts in one
-// transaction. Prints each pair's times and their ratio.
+// transaction. Prints each pair's median times and their ratio.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
@@ -187,25 +187,46 @@ void InsertDataset(benchmark::State &state) {
   }
 }
 
-// Collects each benchmark's mean time per iteration for the ratios.
+// Collects each benchmark's median time per iteration for the ratios; the
+// median of several repetitions keeps a busy machine from deciding the figure.
 class Collector : public benchmark::ConsoleReporter {
 public:
   QMap<QString, double> ms;
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        ms[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] =
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        ms[QString::fromStdString(r.run_name.function_name)] =
             r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
   }
 };
 
 } // namespace
 
-BENCHMARK(FetchBare)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(FetchDataset)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(InsertBare)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(InsertDataset)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(FetchBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(FetchDataset)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(InsertBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(InsertDataset)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

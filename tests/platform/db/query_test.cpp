@@ -254,6 +254,31 @@ TEST_F(QueryTest, JoinedColumnsAreReadOnlyAndTheTableComesFromTheStatement) {
   EXPECT_EQ(table().first(), "1/1 Matriz 11 trigger");
 }
 
+TEST_F(QueryTest, ExecSqlCountsTheRowsItChanged) {
+  conn().ExecSQL("CREATE TABLE COPIA (CODIGO INTEGER, EMPRESA INTEGER)");
+  struct Case {
+    const char *sql;
+    qint64 rows;
+  };
+  const Case cases[] = {
+      {"INSERT INTO COPIA VALUES (1, 1)", 1},
+      {"insert into COPIA (CODIGO) values (2)", 1},
+      {"INSERT INTO COPIA SELECT CODIGO, EMPRESA FROM PRODUTO WHERE EMPRESA = 2", 3},
+      {"INSERT INTO COPIA SELECT CODIGO, EMPRESA FROM PRODUTO WHERE 1 = 0", 0},
+      {"UPDATE COPIA SET EMPRESA = 5 WHERE EMPRESA = 2", 3},
+      {"UPDATE COPIA SET EMPRESA = 5 WHERE EMPRESA = 7", 0},
+      {"DELETE FROM COPIA WHERE EMPRESA = 5", 3},
+      {"UPDATE OR INSERT INTO COPIA (CODIGO, EMPRESA) VALUES (1, 9) MATCHING (CODIGO)", 1},
+      {"DELETE FROM COPIA", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sql);
+    Query q(conn());
+    EXPECT_EQ(q.ExecSQL(c.sql), c.rows);
+    EXPECT_EQ(q.RowsAffected(), c.rows);
+  }
+}
+
 TEST_F(QueryTest, ReturningBringsGeneratedValuesBack) {
   Query q(conn());
   q.SetSQL("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO) VALUES (NEXT VALUE FOR GEN_PRODUTO, 3, :D) "

@@ -21,7 +21,7 @@ void TSignature::Assign(const TSignature &Source) {
 }
 
 bool TSignature::GerarXML() {
-  const auto alg = [](const char *name, const char *algorithm) {
+  const auto alg = [](const char *name, const char *algorithm) -> QString {
     return QLatin1String(name) + QStringLiteral(" Algorithm=\"") + QLatin1String(algorithm) + QStringLiteral("\" /");
   };
   const QString reference = QStringLiteral("Reference URI=\"") + URI + QLatin1Char('"');

@@ -144,6 +144,8 @@ public:
   virtual void recordChanged(Query &) {} // another row became current
   virtual void stateChanged(Query &) {}  // browse, edit, insert, inactive
   virtual void fieldChanged(Field &) {}  // a value of the current row changed
+  // Before a post: controls hand what they still hold to their fields (throw to refuse).
+  virtual void updateRecord(Query &) {}
 };
 
 class Query {
@@ -204,7 +206,7 @@ public:
   // Editing of one table.
   void SetUpdateTable(const QString &table); // default: the table after FROM
   QString UpdateTable() const;
-  void SetKeyFields(const QString &fields);  // "A;B"; default: the primary key
+  void SetKeyFields(const QString &fields); // "A;B"; default: the primary key
   QString KeyFields() const;
   DatasetState State() const;
   bool Modified() const;
@@ -225,8 +227,8 @@ public:
   void EnableControls(); // tells the observers the data changed
   bool ControlsDisabled() const;
 
-  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
-      BeforePost, AfterPost, BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
+  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
+      BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
 
   QueryPrivate *Private() const { return d.get(); }
 

@@ -47,15 +47,13 @@ int emTransacaoPropria(db::Connection &conexao, const std::function<int(db::Tran
           // The attempt's own error is the one the caller needs.
         }
       }
-      const bool repetir = (e.Category() == db::ErrorCategory::LockConflict ||
-                            e.Category() == db::ErrorCategory::UniqueKey) &&
-                           n < TentativasNumerador;
-      if (!repetir)
-        throw;
+      const bool repetir =
+          (e.Category() == db::ErrorCategory::LockConflict || e.Category() == db::ErrorCategory::UniqueKey) &&
+          n < TentativasNumerador;
+      if (!repetir) throw;
       EsperaNumerador(10 + int(QRandomGenerator::global()->bounded(40)));
     } catch (...) {
-      if (transacao.InTransaction())
-        transacao.Rollback();
+      if (transacao.InTransaction()) transacao.Rollback();
       throw;
     }
   }
@@ -78,11 +76,9 @@ int Numerador(db::Connection &conexao, const QString &Tabela, const QString &Cam
   return emTransacaoPropria(conexao, [&](db::Transaction &tr) {
     db::Query maior(conexao, &tr);
     QString sql = QStringLiteral("SELECT MAX(%1) MAIOR FROM %2").arg(campo, tabela);
-    if (porPai)
-      sql += QStringLiteral(" WHERE %1 = :VALOR").arg(pai);
+    if (porPai) sql += QStringLiteral(" WHERE %1 = :VALOR").arg(pai);
     maior.SetSQL(sql);
-    if (porPai)
-      maior.ParamByName(QStringLiteral("VALOR")).SetAsString(Valor.trimmed());
+    if (porPai) maior.ParamByName(QStringLiteral("VALOR")).SetAsString(Valor.trimmed());
     maior.Open();
     const qint64 proximo = maior.FieldByName(QStringLiteral("MAIOR")).AsInt64() + 1;
 
@@ -150,8 +146,7 @@ int ProximoNumeroFiscal(db::Connection &conexao, const QString &aModelo, int aEm
       chave(q);
       q.ParamByName(QStringLiteral("N")).SetAsInteger(n);
       q.ParamByName(QStringLiteral("NI")).SetAsInteger(n);
-      if (q.ExecSQL() == 0)
-        insere(n, true);
+      if (q.ExecSQL() == 0) insere(n, true);
       return n;
     }
 
@@ -162,8 +157,7 @@ int ProximoNumeroFiscal(db::Connection &conexao, const QString &aModelo, int aEm
     q.ExecSQL();
     if (q.RowsAffected() > 0) {
       const db::Field &ultimo = q.FieldByName(QStringLiteral("ULTIMO_NUMERO"));
-      if (!ultimo.IsNull() && ultimo.AsInteger() > 0)
-        return ultimo.AsInteger();
+      if (!ultimo.IsNull() && ultimo.AsInteger() > 0) return ultimo.AsInteger();
     }
 
     QString sql;
@@ -175,8 +169,7 @@ int ProximoNumeroFiscal(db::Connection &conexao, const QString &aModelo, int aEm
       sql = QStringLiteral(
           "SELECT COALESCE(MAX(NUMERO_RPS),0) MX FROM NFSE_MASTER WHERE SERIE_RPS = :S AND FKEMPRESA = :E");
     else
-      throw Exception(
-          QStringLiteral("ProximoNumeroFiscal: modelo %1 nao suportado (use 55, 65 ou RPS).").arg(aModelo));
+      throw Exception(QStringLiteral("ProximoNumeroFiscal: modelo %1 nao suportado (use 55, 65 ou RPS).").arg(aModelo));
     db::Query mx(conexao, &tr);
     mx.SetSQL(sql);
     mx.ParamByName(QStringLiteral("S")).SetAsString(aSerie);
@@ -205,8 +198,8 @@ int ProximoNumeroFiscal(db::Connection &conexao, const QString &aModelo, int aEm
 
 int GeraNumeroNFe(db::Connection &conexao, int idEmpresa, int idserie) {
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral(
-      "SELECT COALESCE(MAX(NUMERO),0) QTD FROM NFE_MASTER WHERE SERIE=:SERIE AND FKEMPRESA=:EMPRESA"));
+  q.SetSQL(
+      QStringLiteral("SELECT COALESCE(MAX(NUMERO),0) QTD FROM NFE_MASTER WHERE SERIE=:SERIE AND FKEMPRESA=:EMPRESA"));
   q.ParamByName(QStringLiteral("SERIE")).SetAsInteger(idserie);
   q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(idEmpresa);
   q.Open();

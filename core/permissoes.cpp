@@ -16,11 +16,9 @@ void InserePermissoes(db::Connection &conexao, int aUsuario, int aTela) {
     q.ExecSQL();
   } catch (const db::DatabaseError &e) {
     // Two terminals starting at once complete the same rights.
-    if (e.Category() != db::ErrorCategory::UniqueKey)
-      throw;
+    if (e.Category() != db::ErrorCategory::UniqueKey) throw;
   }
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
 }
 
 void AjustaPermissoes(db::Connection &conexao) {
@@ -40,8 +38,7 @@ void AjustaPermissoes(db::Connection &conexao) {
       tem.insert(permissoes.FieldByName(QStringLiteral("FKTELA")).AsInteger());
     for (telas.First(); !telas.Eof(); telas.Next()) {
       const int tela = telas.FieldByName(QStringLiteral("CODIGO")).AsInteger();
-      if (!tem.contains(tela))
-        InserePermissoes(conexao, usuario, tela);
+      if (!tem.contains(tela)) InserePermissoes(conexao, usuario, tela);
     }
   }
 }
@@ -60,8 +57,7 @@ void UpdateTela(db::Connection &conexao, const QString &aMenu, const QString &af
     transacao.Commit();
   } catch (const std::exception &) {
     try {
-      if (transacao.InTransaction())
-        transacao.Rollback();
+      if (transacao.InTransaction()) transacao.Rollback();
     } catch (const std::exception &) {
       // Nothing more can be done; the screen still opens.
     }
@@ -86,10 +82,8 @@ void Habilitacoes(db::Connection &conexao, db::Query &qryPermissoesBotao, const 
 bool DireitoDaTela(db::Query &q, const QString &direito) {
   static const QStringList direitos = {QStringLiteral("VISUALIZAR"), QStringLiteral("INCLUIR"),
                                        QStringLiteral("EDITAR"), QStringLiteral("EXCLUIR")};
-  if (!direitos.contains(direito))
-    return true;
-  if (!q.Active() || q.IsEmpty())
-    return false;
+  if (!direitos.contains(direito)) return true;
+  if (!q.Active() || q.IsEmpty()) return false;
   q.First();
   return q.FieldByName(direito).AsString() == QLatin1String("S");
 }

@@ -17,7 +17,9 @@
 
 namespace {
 
-bool sim(db::Query &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString() == QLatin1String("S"); }
+bool sim(db::Query &q, const char *campo) {
+  return q.FieldByName(QLatin1String(campo)).AsString() == QLatin1String("S");
+}
 QString texto(db::Query &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsString(); }
 int inteiro(db::Query &q, const char *campo) { return q.FieldByName(QLatin1String(campo)).AsInteger(); }
 
@@ -26,18 +28,15 @@ int inteiro(db::Query &q, const char *campo) { return q.FieldByName(QLatin1Strin
 QString GetLocalIP() {
   const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
   for (const QHostAddress &a : info.addresses())
-    if (a.protocol() == QAbstractSocket::IPv4Protocol)
-      return a.toString().trimmed();
+    if (a.protocol() == QAbstractSocket::IPv4Protocol) return a.toString().trimmed();
   return {};
 }
 
 QString EnderecoIPDaEstacao() {
   for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
-    if (!i.flags().testFlag(QNetworkInterface::IsUp) || i.flags().testFlag(QNetworkInterface::IsLoopBack))
-      continue;
+    if (!i.flags().testFlag(QNetworkInterface::IsUp) || i.flags().testFlag(QNetworkInterface::IsLoopBack)) continue;
     for (const QNetworkAddressEntry &e : i.addressEntries())
-      if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
-        return e.ip().toString();
+      if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) return e.ip().toString();
   }
   return QStringLiteral("127.0.0.1");
 }
@@ -57,8 +56,7 @@ void PreparaQryTerminal(db::Query &qryTerminal, std::function<std::optional<int>
 }
 
 void qryTerminalNewRecord(db::Query &q, std::optional<int> empresa) {
-  if (empresa)
-    q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(*empresa);
+  if (empresa) q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(*empresa);
   for (const char *margem : {"MARGEM_ESQUERDA", "MARGEM_DIREITA", "MARGEM_INFERIOR", "MARGEM_SUPERIOR"})
     q.FieldByName(QLatin1String(margem)).SetAsCurrency(Currency::fromRaw(7000));
   q.FieldByName(QStringLiteral("LARGURA_BOBINA")).SetAsInteger(302);
@@ -78,8 +76,7 @@ void CriaTerminal(db::Query &q, const TEstacao &estacao) {
     if (q.FieldByName(QStringLiteral("TARVENDO")).IsNull())
       q.FieldByName(QStringLiteral("TARVENDO")).SetAsString(estacao.programa);
     db::Field &data = q.FieldByName(QStringLiteral("DATA_SISTEMA"));
-    if (data.IsNull() || data.AsDate() < hoje)
-      data.SetAsDate(hoje);
+    if (data.IsNull() || data.AsDate() < hoje) data.SetAsDate(hoje);
     q.Post();
   } else {
     q.Append();
@@ -108,8 +105,7 @@ void CriaTerminal(db::Query &q, const TEstacao &estacao) {
     q.FieldByName(QStringLiteral("DATA_SISTEMA")).SetAsDate(hoje);
     q.Post();
   }
-  if (q.GetTransaction().InTransaction())
-    q.GetTransaction().Commit();
+  if (q.GetTransaction().InTransaction()) q.GetTransaction().Commit();
   q.Refresh();
 }
 
@@ -118,10 +114,8 @@ bool AbreTerminal(db::Query &qryTerminal, const QString &nome) {
 }
 
 QString TipoPDV(db::Query &q) {
-  if (sim(q, "DELIVERY"))
-    return QStringLiteral("DELIVERY");
-  if (sim(q, "RESTAURANTE"))
-    return QStringLiteral("RESTAURANTE");
+  if (sim(q, "DELIVERY")) return QStringLiteral("DELIVERY");
+  if (sim(q, "RESTAURANTE")) return QStringLiteral("RESTAURANTE");
   return QStringLiteral("PDV");
 }
 
@@ -131,18 +125,15 @@ void AtualizaTerminal(db::Connection &conexao, const QString &nome, int idEmpres
   q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(idEmpresa);
   q.ParamByName(QStringLiteral("NOME")).SetAsString(nome);
   q.ExecSQL();
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
 }
 
 int LimpaTerminais(db::Connection &conexao, const QString &nome) {
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral(
-      "DELETE FROM VENDAS_TERMINAIS WHERE NOME = :NOME AND NOT EXISTS (SELECT 1 FROM EMPRESA)"));
+  q.SetSQL(QStringLiteral("DELETE FROM VENDAS_TERMINAIS WHERE NOME = :NOME AND NOT EXISTS (SELECT 1 FROM EMPRESA)"));
   q.ParamByName(QStringLiteral("NOME")).SetAsString(nome);
   const int apagadas = int(q.ExecSQL());
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
   return apagadas;
 }
 
@@ -152,8 +143,7 @@ void LimpaTEF(db::Connection &conexao, const QString &NSU) {
       "UPDATE VENDAS_FPG SET NSU=null, INDICE=null, REDE=null, REDECNPJ=null, FEZ_TEF='N' WHERE NSU=:ID"));
   q.ParamByName(QStringLiteral("ID")).SetAsString(NSU);
   q.ExecSQL();
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
 }
 
 TConfiguracaoTEF ConfiguracaoTEF(db::Query &t, db::Query &parametro, db::Query &empresa) {
@@ -183,11 +173,9 @@ TConfiguracaoTEF ConfiguracaoTEF(db::Query &t, db::Query &parametro, db::Query &
 }
 
 bool InicializaTef(db::Query &qryTerminal, db::Query &qryParametro, db::Query &qryEmpresa) {
-  if (FrmTef && FrmTef->Iniciado())
-    return true;
+  if (FrmTef && FrmTef->Iniciado()) return true;
   try {
-    if (!FrmTef)
-      FrmTef = CriaFrmTef();
+    if (!FrmTef) FrmTef = CriaFrmTef();
     FrmTef->ConfigurarTEF(ConfiguracaoTEF(qryTerminal, qryParametro, qryEmpresa));
     ui::ProgressWindow status(nullptr, QStringLiteral("Aguarde..."));
     status.setMessage(QStringLiteral("Aguarde, Iniciando o TEF... "));

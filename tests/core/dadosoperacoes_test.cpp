@@ -20,8 +20,7 @@ protected:
   }
   void exec(const QString &sql) {
     conn().ExecSQL(sql);
-    if (conn().InTransaction())
-      conn().Commit();
+    if (conn().InTransaction()) conn().Commit();
   }
 };
 

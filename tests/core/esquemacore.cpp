@@ -55,19 +55,16 @@ const Coluna vizinhas[] = {
 
 QString textoDasMigracoes() {
   QFile f(testSourcePath(QStringLiteral("../resources/migracoes.sql")));
-  if (!f.open(QIODevice::ReadOnly))
-    throw std::runtime_error("resources/migracoes.sql not found");
+  if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("resources/migracoes.sql not found");
   QString texto = QString::fromUtf8(f.readAll());
-  if (texto.startsWith(QChar(0xFEFF)))
-    texto.remove(0, 1);
+  if (texto.startsWith(QChar(0xFEFF))) texto.remove(0, 1);
   return texto;
 }
 
 void aplicaMigracoes(db::Connection &conexao) {
   db::Script script(conexao);
   script.Execute(textoDasMigracoes());
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
 }
 
 void preparaEsquemaCore(db::Connection &conexao) {
@@ -79,8 +76,7 @@ void preparaEsquemaCore(db::Connection &conexao) {
     else if (!conexao.ColumnExists(tabela, coluna))
       conexao.ExecSQL(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(tabela, coluna, QLatin1String(c.tipo)));
   }
-  if (conexao.InTransaction())
-    conexao.Commit();
+  if (conexao.InTransaction()) conexao.Commit();
 }
 
 dbtest::Template esquemaCore() {
@@ -93,8 +89,7 @@ dbtest::Template esquemaCore() {
 
 void CoreDbTest::exec(const QString &sql) {
   conn().ExecSQL(sql);
-  if (conn().InTransaction())
-    conn().Commit();
+  if (conn().InTransaction()) conn().Commit();
 }
 
 QString valorDe(db::Connection &conexao, const QString &sql) {

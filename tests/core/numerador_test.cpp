@@ -39,11 +39,9 @@ TEST_F(NumeradorTest, LargestPlusOneNeverHandsOutTheSameKeyTwice) {
   const Caso casos[] = {
       {"FORMA_PAGAMENTO", "CODIGO", "N", "", "", 1}, // empty table
       {"FORMA_PAGAMENTO", "CODIGO", "N", "", "", 2}, // 1 was handed out, not yet inserted
-      {"ITEM_DOC", "CODIGO", "N", "", "", 42},
-      {"item_doc", "codigo", "N", "", "", 43},
+      {"ITEM_DOC", "CODIGO", "N", "", "", 42},       {"item_doc", "codigo", "N", "", "", 43},
       {"ITEM_DOC", "ITEM", "S", "FK_DOC", "A", 3}, // only the parent's rows count
-      {"ITEM_DOC", "ITEM", "S", "FK_DOC", "B", 10},
-      {"ITEM_DOC", "ITEM", "S", "FK_DOC", "C", 1},
+      {"ITEM_DOC", "ITEM", "S", "FK_DOC", "B", 10},  {"ITEM_DOC", "ITEM", "S", "FK_DOC", "C", 1},
       {"ITEM_DOC", "ITEM", "S", "FK_DOC", "A", 4},
   };
   for (const Caso &c : casos)
@@ -216,8 +214,7 @@ class NumeracaoConcorrenteTest : public CoreServerTest {};
 TEST_F(NumeracaoConcorrenteTest, TwoTerminalsAskingAtOnceGetDistinctGapFreeFiscalNumbers) {
   conn().ExecSQL("INSERT INTO NFCE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA) VALUES (1, 120, 1, 1)");
   conn().ExecSQL("INSERT INTO NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA) VALUES (1, 7, 1, 1)");
-  if (conn().InTransaction())
-    conn().Commit();
+  if (conn().InTransaction()) conn().Commit();
   constexpr int rodadas = 100;
   struct Serie {
     const char *modelo;

@@ -16,9 +16,7 @@ protected:
     qryTerminal = std::make_unique<db::Query>(conn());
     PreparaQryTerminal(*qryTerminal, [this] { return empresa; });
   }
-  TEstacao estacao(const QDateTime &agora) const {
-    return TEstacao{"CAIXA01", empresa, "10.0.0.5", "Tarvendo", agora};
-  }
+  TEstacao estacao(const QDateTime &agora) const { return TEstacao{"CAIXA01", empresa, "10.0.0.5", "Tarvendo", agora}; }
   QString coluna(const char *c, const char *nome = "CAIXA01") {
     return valor(QStringLiteral("SELECT %1 FROM VENDAS_TERMINAIS WHERE NOME = '%2'").arg(c, nome));
   }
@@ -30,18 +28,40 @@ protected:
 TEST_F(TerminalTest, TheFirstStartCreatesTheRowWithItsDefaults) {
   CriaTerminal(*qryTerminal, estacao(agora));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM VENDAS_TERMINAIS"), "1");
-  const QList<QPair<const char *, const char *>> esperado = {
-      {"NOME", "CAIXA01"}, {"IP", "10.0.0.5"},    {"EMPRESA", "3"},     {"FLAG", "P"},
-      {"IMPRIME", "S"},    {"USAGAVETA", "N"},    {"EH_CAIXA", "S"},    {"SERIE", "1"},
-      {"NVIAS", "1"},      {"VERSAO", "1"},       {"NUMERACAO_INICIAL", "1"},
-      {"TIPOIMPRESSORA", "1"}, {"MODELO", "ELGIN"}, {"PORTA", "COM2"}, {"VELOCIDADE", "115200"},
-      {"COLUNAS", "42"},   {"L1", "32"},          {"L2", "32"},         {"L3", "1"},
-      {"L4", "1"},         {"MARGEM_ESQUERDA", "0,7"}, {"MARGEM_DIREITA", "0,7"},
-      {"MARGEM_INFERIOR", "0,7"}, {"MARGEM_SUPERIOR", "0,7"}, {"LARGURA_BOBINA", "302"},
-      {"TAMANHO_FONTE", "8"}, {"LINHAS_ENTRE_CUPOM", "5"}, {"ESPACO_ENTRE_LINHAS", "0"},
-      {"DATA_SISTEMA", "18/12/2026"}, {"DATA_VERSAO", "18/12/2026 09:30:00"},
-      // Left for the refresh and the login to fill.
-      {"TARVENDO", ""}, {"EMPRESA_ATIVA", ""}, {"DELIVERY", ""}};
+  const QList<QPair<const char *, const char *>> esperado = {{"NOME", "CAIXA01"},
+                                                             {"IP", "10.0.0.5"},
+                                                             {"EMPRESA", "3"},
+                                                             {"FLAG", "P"},
+                                                             {"IMPRIME", "S"},
+                                                             {"USAGAVETA", "N"},
+                                                             {"EH_CAIXA", "S"},
+                                                             {"SERIE", "1"},
+                                                             {"NVIAS", "1"},
+                                                             {"VERSAO", "1"},
+                                                             {"NUMERACAO_INICIAL", "1"},
+                                                             {"TIPOIMPRESSORA", "1"},
+                                                             {"MODELO", "ELGIN"},
+                                                             {"PORTA", "COM2"},
+                                                             {"VELOCIDADE", "115200"},
+                                                             {"COLUNAS", "42"},
+                                                             {"L1", "32"},
+                                                             {"L2", "32"},
+                                                             {"L3", "1"},
+                                                             {"L4", "1"},
+                                                             {"MARGEM_ESQUERDA", "0,7"},
+                                                             {"MARGEM_DIREITA", "0,7"},
+                                                             {"MARGEM_INFERIOR", "0,7"},
+                                                             {"MARGEM_SUPERIOR", "0,7"},
+                                                             {"LARGURA_BOBINA", "302"},
+                                                             {"TAMANHO_FONTE", "8"},
+                                                             {"LINHAS_ENTRE_CUPOM", "5"},
+                                                             {"ESPACO_ENTRE_LINHAS", "0"},
+                                                             {"DATA_SISTEMA", "18/12/2026"},
+                                                             {"DATA_VERSAO", "18/12/2026 09:30:00"},
+                                                             // Left for the refresh and the login to fill.
+                                                             {"TARVENDO", ""},
+                                                             {"EMPRESA_ATIVA", ""},
+                                                             {"DELIVERY", ""}};
   for (const auto &[c, v] : esperado)
     EXPECT_EQ(coluna(c), QString::fromUtf8(v)) << c;
   EXPECT_EQ(qryTerminal->FieldByName("NOME").AsString(), "CAIXA01") << "the query stands on the new row";
@@ -71,8 +91,10 @@ TEST_F(TerminalTest, TheSystemDateMovesForwardOnly) {
     const char *gravada; // NULL: empty
     const char *depois;
   };
-  const Caso casos[] = {
-      {nullptr, "18/12/2026"}, {"2026-12-17", "18/12/2026"}, {"2026-12-18", "18/12/2026"}, {"2027-01-05", "05/01/2027"}};
+  const Caso casos[] = {{nullptr, "18/12/2026"},
+                        {"2026-12-17", "18/12/2026"},
+                        {"2026-12-18", "18/12/2026"},
+                        {"2027-01-05", "05/01/2027"}};
   CriaTerminal(*qryTerminal, estacao(agora));
   for (const Caso &c : casos) {
     exec(c.gravada ? QStringLiteral("UPDATE VENDAS_TERMINAIS SET DATA_SISTEMA = '%1'").arg(c.gravada)
@@ -93,12 +115,16 @@ TEST_F(TerminalTest, KindOfPointOfSale) {
   struct Caso {
     const char *delivery, *restaurante, *tipo;
   };
-  const Caso casos[] = {{"S", "S", "DELIVERY"}, {"S", "N", "DELIVERY"}, {"N", "S", "RESTAURANTE"},
-                        {"N", "N", "PDV"},      {nullptr, nullptr, "PDV"}};
+  const Caso casos[] = {{"S", "S", "DELIVERY"},
+                        {"S", "N", "DELIVERY"},
+                        {"N", "S", "RESTAURANTE"},
+                        {"N", "N", "PDV"},
+                        {nullptr, nullptr, "PDV"}};
   CriaTerminal(*qryTerminal, estacao(agora));
   for (const Caso &c : casos) {
     const auto v = [](const char *s) { return s ? QStringLiteral("'%1'").arg(s) : QStringLiteral("NULL"); };
-    exec(QStringLiteral("UPDATE VENDAS_TERMINAIS SET DELIVERY = %1, RESTAURANTE = %2").arg(v(c.delivery), v(c.restaurante)));
+    exec(QStringLiteral("UPDATE VENDAS_TERMINAIS SET DELIVERY = %1, RESTAURANTE = %2")
+             .arg(v(c.delivery), v(c.restaurante)));
     qryTerminal->Refresh();
     ASSERT_TRUE(AbreTerminal(*qryTerminal, "CAIXA01"));
     EXPECT_EQ(TipoPDV(*qryTerminal), c.tipo);
@@ -123,9 +149,12 @@ TEST_F(TerminalTest, EachComputerWritesOnlyItsOwnRow) {
 }
 
 TEST_F(TerminalTest, CardDataOfOneTransactionIsCleared) {
-  exec("INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (1, '123', '1', 'CIELO', '1', 'S')");
-  exec("INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (2, '123', '2', 'CIELO', '1', 'S')");
-  exec("INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (3, '456', '1', 'REDE', '2', 'S')");
+  exec("INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (1, '123', '1', 'CIELO', '1', "
+       "'S')");
+  exec("INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (2, '123', '2', 'CIELO', '1', "
+       "'S')");
+  exec(
+      "INSERT INTO VENDAS_FPG (CODIGO, NSU, INDICE, REDE, REDECNPJ, FEZ_TEF) VALUES (3, '456', '1', 'REDE', '2', 'S')");
   LimpaTEF(conn(), "123");
   EXPECT_EQ(valor("SELECT LIST(CODIGO || ':' || COALESCE(NSU, '-') || COALESCE(INDICE, '-') || COALESCE(REDE, '-') "
                   "|| COALESCE(REDECNPJ, '-') || FEZ_TEF, ' ') FROM (SELECT * FROM VENDAS_FPG ORDER BY CODIGO)"),
@@ -139,8 +168,7 @@ public:
   void ConfigurarTEF(const TConfiguracaoTEF &c) override { configuracao = c; }
   void AtivarTEF(int FTipo) override {
     ativacoes.append(FTipo);
-    if (!falha.isEmpty())
-      throw Exception(falha);
+    if (!falha.isEmpty()) throw Exception(falha);
     iniciado = true;
   }
   void Administrativo() override {}

@@ -1,10 +1,15 @@
 #include "dados.h"
 
+#include "numerador.h"
+#include "permissoes.h"
+#include "terminal.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/inifile.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>
@@ -93,10 +98,23 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   qryUsuarios = std::make_unique<db::Query>(*Conexao);
   qryUsuarios->SetSQL(QStringLiteral("SELECT * FROM USUARIOS ORDER BY LOGIN"));
   qryExecute = std::make_unique<db::Query>(*Conexao);
+  qryTerminal = std::make_unique<db::Query>(*Conexao);
+  PreparaQryTerminal(*qryTerminal, [this]() -> std::optional<int> {
+    if (!qryEmpresa->Active() || qryEmpresa->IsEmpty())
+      return std::nullopt;
+    return qryEmpresa->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  });
+  qryPermissoesBotao = std::make_unique<db::Query>(*Conexao);
+  PreparaQryPermissoesBotao(*qryPermissoesBotao);
+  // Buttons of the screens' action tables follow the rights loaded by Habilitacoes.
+  ui::setRightCheck([this](const QString &direito) { return DireitoDaTela(*qryPermissoesBotao, direito); });
   DataModuleCreate();
 }
 
 TDados::~TDados() {
+  ui::setRightCheck({});
+  qryPermissoesBotao.reset();
+  qryTerminal.reset();
   qryExecute.reset();
   qryUsuarios.reset();
   qryConfig.reset();
@@ -279,3 +297,90 @@ QString TDados::Crypt(const QString &Action, const QString &Src) {
   }
   return {};
 }
+
+int TDados::Numerador(const QString &Tabela, const QString &Campo, const QString &filtra, const QString &where,
+                      const QString &Valor) {
+  return ::Numerador(*Conexao, Tabela, Campo, filtra, where, Valor);
+}
+
+int TDados::GetCodigoGenerator(const QString &pTabela) { return ::GetCodigoGenerator(*Conexao, pTabela); }
+
+int TDados::GeraNumeroNFe(int idEmpresa, int idserie) { return ::GeraNumeroNFe(*Conexao, idEmpresa, idserie); }
+
+int TDados::ProximoNumeroFiscal(const QString &aModelo, int aEmpresa, const QString &aSerie, int aNumeroInicial,
+                                bool aForcarReinicio) {
+  return ::ProximoNumeroFiscal(*Conexao, aModelo, aEmpresa, aSerie, aNumeroInicial, aForcarReinicio);
+}
+
+bool TDados::VerificaCodigoVenda(int Codigo) { return ::VerificaCodigoVenda(*Conexao, Codigo); }
+
+int TDados::BuscaIntervalo(const QString &tipo) { return ::BuscaIntervalo(*Conexao, tipo); }
+
+QString TDados::GetLocalIP() { return ::GetLocalIP(); }
+
+void TDados::AbreTerminal() { ::AbreTerminal(*qryTerminal, nometerminal); }
+
+void TDados::CriaTerminal() {
+  try {
+    FDataSistema = QDateTime(QDate::currentDate(), QTime(0, 0));
+    if (qryEmpresa->Active() && !qryEmpresa->IsEmpty()) {
+      qryConfig->Close();
+      qryConfig->ParamByName(QStringLiteral("ID")).SetAsInteger(
+          qryEmpresa->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+      qryConfig->Open();
+      if (qryConfig->IsEmpty()) {
+        qryConfig->Append();
+        db::Field &empresa = qryConfig->FieldByName(QStringLiteral("EMPRESA"));
+        if (empresa.IsNull())
+          empresa.SetAsInteger(qryEmpresa->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+        qryConfig->Post();
+      }
+    }
+    std::optional<int> empresa;
+    if (qryEmpresa->Active() && !qryEmpresa->IsEmpty())
+      empresa = qryEmpresa->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    ::CriaTerminal(*qryTerminal,
+                   TEstacao{nometerminal, empresa, EnderecoIPDaEstacao(), NomeDoPrograma(), QDateTime::currentDateTime()});
+  } catch (const std::exception &) {
+    // The terminal row is refreshed again at the next start.
+  }
+}
+
+void TDados::AtualizaTerminal() { ::AtualizaTerminal(*Conexao, nometerminal, idEmpresa); }
+
+void TDados::ChecaPDV() {
+  qryTerminal->Close();
+  qryTerminal->ParamByName(QStringLiteral("NOME")).SetAsString(nometerminal);
+  qryTerminal->Open();
+  FTIpoPDV = ::AbreTerminal(*qryTerminal, nometerminal) ? TipoPDV(*qryTerminal) : QStringLiteral("PDV");
+}
+
+void TDados::LimpaTerminais() { ::LimpaTerminais(*Conexao, nometerminal); }
+
+bool TDados::InicializaTef() {
+  if (!qryTerminal->Active()) {
+    qryTerminal->ParamByName(QStringLiteral("NOME")).SetAsString(nometerminal);
+    qryTerminal->Open();
+  }
+  if (!qryParametro->Active())
+    qryParametro->Open();
+  if (!qryEmpresa->Active())
+    qryEmpresa->Open();
+  return ::InicializaTef(*qryTerminal, *qryParametro, *qryEmpresa);
+}
+
+void TDados::LimpaTEF(const QString &NSU) { ::LimpaTEF(*Conexao, NSU); }
+
+void TDados::InserePermissoes(int aTela) {
+  ::InserePermissoes(*Conexao, qryUsuarios->FieldByName(QStringLiteral("CODIGO")).AsInteger(), aTela);
+}
+
+void TDados::AjustaPermissoes() { ::AjustaPermissoes(*Conexao); }
+
+void TDados::Habilitacoes(const QString &aMenu, const QString &aform) {
+  ::Habilitacoes(*Conexao, *qryPermissoesBotao, aMenu, aform, idUsuario);
+}
+
+void TDados::UpdateTela(const QString &aform) { ::UpdateTela(*Conexao, aMenu, aform); }
+
+void TDados::Permissoes_NavBar() {}

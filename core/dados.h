@@ -49,6 +49,35 @@ public:
   void GetComponentes();
   void BloqueiaCliente();
 
+  // Keys and numbering (core/numerador.h).
+  int Numerador(const QString &Tabela, const QString &Campo, const QString &filtra, const QString &where,
+                const QString &Valor);
+  int GetCodigoGenerator(const QString &pTabela);
+  int GeraNumeroNFe(int idEmpresa, int idserie);
+  int ProximoNumeroFiscal(const QString &aModelo, int aEmpresa, const QString &aSerie, int aNumeroInicial,
+                          bool aForcarReinicio);
+  bool VerificaCodigoVenda(int Codigo);
+  int BuscaIntervalo(const QString &tipo);
+
+  // This computer's terminal row (core/terminal.h).
+  QString GetLocalIP();
+  void AbreTerminal();
+  // Creates or refreshes the row; failures are swallowed.
+  void CriaTerminal();
+  void AtualizaTerminal();
+  void ChecaPDV();
+  void LimpaTerminais();
+  bool InicializaTef();
+  void LimpaTEF(const QString &NSU);
+
+  // Rights per screen (core/permissoes.h).
+  // Rights row of the user on which qryUsuarios stands for screen aTela.
+  void InserePermissoes(int aTela);
+  void AjustaPermissoes();
+  void Habilitacoes(const QString &aMenu, const QString &aform);
+  void UpdateTela(const QString &aform);
+  void Permissoes_NavBar();
+
   static QString Getcomputer();
   // The first network adapter that is up and has a physical address, as
   // "AA-BB-CC-DD-EE-FF"; raises when there is none.
@@ -71,6 +100,8 @@ public:
   std::unique_ptr<db::Query> qryConfig;
   std::unique_ptr<db::Query> qryUsuarios;
   std::unique_ptr<db::Query> qryExecute;
+  std::unique_ptr<db::Query> qryTerminal;
+  std::unique_ptr<db::Query> qryPermissoesBotao;
 
   // State of the running program.
   int idEmpresa = 0;

@@ -22,7 +22,7 @@ int hexPair(const QString &src, int pos) {
 
 } // namespace
 
-TCryptChave CryptChavePadrao() { return {QByteArrayLiteral("T4rV3nD0-Qx7Lm2Pz9Ks5Wb8Hd1Jf6Ng3Rc0Ye4Ua7Io2Ev5"), 0x5A}; }
+TCryptChave CryptChavePadrao() { return {QByteArrayLiteral("Tarvendo/Sistema Vorpex: chave das senhas salvas"), 0x5A}; }
 
 const TCryptChave &CryptChave() { return chaveAtual(); }
 

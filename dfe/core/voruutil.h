@@ -1,7 +1,12 @@
 #pragma once
-// The general exception of the VORu general units, base of the fiscal-document
-// family and raised by the code conversions.
+// What the fiscal-document layer uses of the VORu general units: their
+// exception, text cleaning, document-number check digits and the number and
+// date texts of the field rules.
 #include "platform/rtl/exception.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
 
 namespace dfe {
 
@@ -9,5 +14,34 @@ class ZEDIvIzidireva : public Exception {
 public:
   using Exception::Exception;
 };
+
+// Accented letters to their plain letters ("São João" -> "Sao Joao").
+QString TiraAcentos(const QString &text);
+QString OnlyNumber(const QString &text);
+// ASCII letters and digits only.
+QString OnlyAlphaNum(const QString &text);
+// Every run of blanks becomes one blank.
+QString RemoverEspacosDuplos(const QString &text);
+// CR LF, CR and LF each become `replacement`.
+QString ChangeLineBreak(const QString &text, const QString &replacement);
+// Check digits; a CNPJ may hold letters in its first twelve places.
+bool ValidarCPF(const QString &cpf);
+bool ValidarCNPJ(const QString &cnpj);
+
+// "&", "<", ">", double and single quote to their references.
+QString EscaparXml(const QString &text);
+// Character references and the named entities of XML (and of HTML's Latin-1
+// letters) back to characters; unknown ones stay as they are.
+QString ParseText(const QString &text);
+
+// The value with exactly `decimals` decimals, rounded half away from zero on
+// its shortest faithful decimal form, no thousands separator.
+QString FormatarDecimal(double value, int decimals, QChar decimalChar = QLatin1Char('.'));
+
+// The day-number zero (30/12/1899 00:00), the empty date of the field rules.
+QDateTime DataZero();
+// A variant holding a date-time, a date, a time, a day number or an ISO text,
+// as a date-time; anything else raises EConvertError.
+QDateTime VariantToDateTime(const QVariant &value);
 
 } // namespace dfe

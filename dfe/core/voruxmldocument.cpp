@@ -75,7 +75,13 @@ const char *localPart(const char *name) {
 
 // ---------------------------------------------------------------- lists
 
-TVORuXMLNodeList::~TVORuXMLNodeList() = default;
+TVORuXMLNodeList::~TVORuXMLNodeList() { clear(); }
+
+void TVORuXMLNodeList::clear() {
+  for (TVORuXmlNode *item : items_)
+    delete item;
+  items_.clear();
+}
 TVORuXMLAttributeList::~TVORuXMLAttributeList() = default;
 TVORuXMLNamespaceList::~TVORuXMLNamespaceList() = default;
 
@@ -83,7 +89,7 @@ TVORuXmlNode *TVORuXMLNodeList::Find(const QString &name) const {
   const QByteArray key = name.toUtf8();
   for (const auto &item : items_) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == reinterpret_cast<const char *>(n)) return item.get();
+    if (n && key == reinterpret_cast<const char *>(n)) return item;
   }
   return nullptr;
 }
@@ -93,7 +99,7 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
   const QByteArray key = name.toUtf8();
   for (const auto &item : items_) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == reinterpret_cast<const char *>(n)) result.push_back(item.get());
+    if (n && key == reinterpret_cast<const char *>(n)) result.push_back(item);
   }
   return result;
 }
@@ -102,7 +108,7 @@ TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
   const QByteArray key = name.toUtf8();
   for (const auto &item : items_) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) return item.get();
+    if (n && key == localPart(reinterpret_cast<const char *>(n))) return item;
   }
   return nullptr;
 }
@@ -112,15 +118,16 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
   const QByteArray key = name.toUtf8();
   for (const auto &item : items_) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item.get());
+    if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item);
   }
   return result;
 }
 
 void TVORuXMLNodeList::Remove(TVORuXmlNode *item) {
-  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
+  auto it = std::find(items_.begin(), items_.end(), item);
   if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
   items_.erase(it);
+  delete item;
 }
 
 std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNodeList, TVORuXmlNode>> TVORuXMLNodeList::GetEnumerator() const {
@@ -176,8 +183,12 @@ namespace {
 // safe: its block joins that thread's free list.
 class NodePool {
 public:
+  // The class is final, so every request is sizeof(TVORuXmlNode), which
+  // fits a block; blocks are padded to the strictest alignment.
   void *take(std::size_t size) {
-    if (size != blockSize_ || !head_) return size == blockSize_ ? grow() : ::operator new(size);
+    Q_ASSERT(size <= blockSize_);
+    (void)size;
+    if (!head_) return grow();
     Free *p = head_;
     head_ = p->next;
     return p;
@@ -234,7 +245,7 @@ TVORuXmlNode::TVORuXmlNode(TVORuXmlDocument *xmlDoc, _xmlNode *xmlNode)
     ++count;
   childrens_.items_.reserve(count);
   for (xmlNodePtr c = xmlNode->children; c; c = c->next)
-    childrens_.items_.push_back(std::make_unique<TVORuXmlNode>(xmlDoc, c));
+    childrens_.add(std::make_unique<TVORuXmlNode>(xmlDoc, c));
 }
 
 void TVORuXmlNode::forgetXml() {
@@ -251,7 +262,7 @@ TVORuXmlNode::~TVORuXmlNode() {
   // The whole libxml2 subtree goes below in one call, so the wrappers under
   // this one are released without unlinking their nodes one by one.
   forgetXml();
-  childrens_.items_.clear();
+  childrens_.clear();
   attributes_.items_.clear();
   namespaces_.items_.clear();
   if (xmlNode_) {
@@ -342,7 +353,7 @@ void TVORuXmlNode::SetNamespace(const QString &aHref, const QString &aPrefix) {
 void TVORuXmlNode::SetText(const QString &aContent) {
   for (const auto &c : childrens_.items_) {
     if (c->NodeType() == ntText) {
-      childrens_.Remove(c.get());
+      childrens_.Remove(c);
       break;
     }
   }

@@ -9,6 +9,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -98,7 +99,7 @@ public:
   TVORuXMLNodeList &operator=(const TVORuXMLNodeList &) = delete;
   ~TVORuXMLNodeList();
 
-  TVORuXmlNode *Items(int index) const { return items_[size_t(index)].get(); }
+  TVORuXmlNode *Items(int index) const { return items_[index]; }
   int Count() const { return int(items_.size()); }
   TVORuXmlNode *Parent() const { return parent_; }
 
@@ -116,10 +117,13 @@ public:
 
 private:
   friend class TVORuXmlNode;
-  void add(std::unique_ptr<TVORuXmlNode> node) { items_.push_back(std::move(node)); }
+  void add(std::unique_ptr<TVORuXmlNode> node) { items_.push_back(node.release()); }
+  void clear();
 
   TVORuXmlNode *parent_;
-  std::vector<std::unique_ptr<TVORuXmlNode>> items_;
+  // Owned. Most elements hold one text child, which stays inline: a loaded
+  // document then makes one allocation per node instead of two.
+  QVarLengthArray<TVORuXmlNode *, 1> items_;
 };
 
 class TVORuXMLAttributeList {

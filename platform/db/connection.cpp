@@ -5,7 +5,10 @@
 
 #include <ibase.h>
 
+#include <QFile>
 #include <QRegularExpression>
+
+#include <ctime>
 
 using namespace Firebird;
 
@@ -32,8 +35,7 @@ ThrowStatusWrapper *fbStatus() {
 }
 
 QString ConnectionParams::ConnectString() const {
-  if (host.isEmpty())
-    return database;
+  if (host.isEmpty()) return database;
   return host + '/' + QString::number(port) + ':' + database;
 }
 
@@ -43,8 +45,7 @@ QByteArray dpbFor(const ConnectionParams &params, int pageSize) {
     dpb->insertString(st, isc_dpb_user_name, params.user.toUtf8().constData());
     dpb->insertString(st, isc_dpb_password, params.password.toUtf8().constData());
     dpb->insertString(st, isc_dpb_lc_ctype, params.charset.toUtf8().constData());
-    if (!params.role.isEmpty())
-      dpb->insertString(st, isc_dpb_sql_role_name, params.role.toUtf8().constData());
+    if (!params.role.isEmpty()) dpb->insertString(st, isc_dpb_sql_role_name, params.role.toUtf8().constData());
     if (pageSize > 0) {
       dpb->insertInt(st, isc_dpb_page_size, pageSize);
       dpb->insertInt(st, isc_dpb_sql_dialect, 3);
@@ -90,19 +91,16 @@ ITransaction *TransactionPrivate::ensure() {
 }
 
 void TransactionPrivate::statementDone(bool ok) {
-  if (!tra || explicitStart || !autoCommit)
-    return;
+  if (!tra || explicitStart || !autoCommit) return;
   if (!ok) {
-    if (openCursors == 0)
-      rollback();
+    if (openCursors == 0) rollback();
     return;
   }
   commit(openCursors > 0);
 }
 
 void TransactionPrivate::commit(bool retaining) {
-  if (!tra)
-    return;
+  if (!tra) return;
   if (retaining) {
     fbCall([&](ThrowStatusWrapper *st) { tra->commitRetaining(st); });
     return;
@@ -113,8 +111,7 @@ void TransactionPrivate::commit(bool retaining) {
 }
 
 void TransactionPrivate::rollback() {
-  if (!tra)
-    return;
+  if (!tra) return;
   ITransaction *t = tra;
   tra = nullptr;
   explicitStart = false;
@@ -156,8 +153,7 @@ const TransactionOptions &Transaction::Options() const { return d->options; }
 void Transaction::SetOptions(const TransactionOptions &options) { d->options = options; }
 
 void Transaction::StartTransaction() {
-  if (d->explicitStart)
-    throw DatabaseError(QStringLiteral("Transação já iniciada"));
+  if (d->explicitStart) throw DatabaseError(QStringLiteral("Transação já iniciada"));
   // Work left open by statements (auto-commit off) joins the explicit transaction.
   d->ensure();
   d->explicitStart = true;
@@ -174,8 +170,7 @@ void Transaction::SetAutoCommit(bool on) { d->autoCommit = on; }
 // ---------------------------------------------------------------- Connection
 
 IAttachment *ConnectionPrivate::attachment() const {
-  if (!att)
-    throw DatabaseError(QStringLiteral("Não há conexão com o banco de dados"), ErrorCategory::ConnectionLost);
+  if (!att) throw DatabaseError(QStringLiteral("Não há conexão com o banco de dados"), ErrorCategory::ConnectionLost);
   return att;
 }
 
@@ -183,8 +178,7 @@ void ConnectionPrivate::releaseHandles(bool talkToServer) {
   for (QueryPrivate *q : queries)
     queryReleaseHandles(q);
   for (TransactionPrivate *t : transactions) {
-    if (!t->tra)
-      continue;
+    if (!t->tra) continue;
     if (talkToServer) {
       try {
         t->commit(false);
@@ -198,7 +192,27 @@ void ConnectionPrivate::releaseHandles(bool talkToServer) {
   }
 }
 
+namespace {
+
+// Every DATE/TIMESTAMP read or written becomes a local QDateTime, and glibc
+// checks /etc/localtime again on each conversion unless TZ names the zone.
+// Naming the same file keeps the same zone and makes reading rows several
+// times faster.
+void settleTimeZone() {
+  static const bool once = [] {
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime"))) {
+      qputenv("TZ", ":/etc/localtime");
+      tzset();
+    }
+    return true;
+  }();
+  (void)once;
+}
+
+} // namespace
+
 Connection::Connection() : d(new ConnectionPrivate) {
+  settleTimeZone();
   d->defaultTransaction = std::make_unique<Transaction>(*this);
 }
 
@@ -215,15 +229,13 @@ const ConnectionParams &Connection::Params() const { return d->params; }
 void Connection::SetParams(const ConnectionParams &params) { d->params = params; }
 
 void Connection::Open(const ConnectionParams &params) {
-  if (d->att)
-    Close();
+  if (d->att) Close();
   d->params = params;
   Open();
 }
 
 void Connection::Open() {
-  if (d->att)
-    return;
+  if (d->att) return;
   const QByteArray dpb = dpbFor(d->params, 0);
   const QByteArray path = d->params.ConnectString().toUtf8();
   IProvider *provider = fbMaster()->getDispatcher();
@@ -235,13 +247,11 @@ void Connection::Open() {
     throwDatabaseError(e);
   }
   provider->release();
-  if (AfterConnect)
-    AfterConnect(*this);
+  if (AfterConnect) AfterConnect(*this);
 }
 
 void Connection::Close() {
-  if (!d->att)
-    return;
+  if (!d->att) return;
   d->releaseHandles(true);
   IAttachment *att = d->att;
   d->att = nullptr;

@@ -82,6 +82,7 @@ public:
   void SetParams(const ConnectionParams &params);
   void Open(const ConnectionParams &params);
   void Open(); // with the parameters set before
+  // Commits what is still open (as the program expects of a disconnect) and detaches.
   void Close();
   bool Connected() const;
   // Drops the (possibly dead) attachment without asking the server and connects again.

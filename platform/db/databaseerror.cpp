@@ -100,11 +100,9 @@ DatabaseError toDatabaseError(Firebird::IStatus *status) {
   const int sqlCode = isc_sqlcode(const_cast<ISC_STATUS *>(v));
   const ErrorCategory category = categoryOf(codes);
   QString message = serverMessage;
-  if (category == ErrorCategory::UserException && !exceptionText.isEmpty())
-    message = exceptionText;
+  if (category == ErrorCategory::UserException && !exceptionText.isEmpty()) message = exceptionText;
   DatabaseError error(message, category, QString::fromLatin1(state), codes, sqlCode, serverMessage);
-  if (category == ErrorCategory::UserException)
-    error.SetExceptionName(exceptionName);
+  if (category == ErrorCategory::UserException) error.SetExceptionName(exceptionName);
   return error;
 }
 

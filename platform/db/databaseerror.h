@@ -19,9 +19,8 @@ enum class ErrorCategory {
 
 class DatabaseError : public Exception {
 public:
-  DatabaseError(QString message, ErrorCategory category = ErrorCategory::Other,
-                QString sqlState = {}, QList<qint64> codes = {}, int sqlCode = 0,
-                QString serverMessage = {});
+  DatabaseError(QString message, ErrorCategory category = ErrorCategory::Other, QString sqlState = {},
+                QList<qint64> codes = {}, int sqlCode = 0, QString serverMessage = {});
 
   ErrorCategory Category() const { return category_; }
   // Five-character SQLSTATE, e.g. "23000"; empty when not from the server.

@@ -79,8 +79,7 @@ FieldType fieldTypeOf(const Column &c) {
 
 std::vector<Column> describe(IMessageMetadata *meta) {
   std::vector<Column> cols;
-  if (!meta)
-    return cols;
+  if (!meta) return cols;
   fbCall([&](ThrowStatusWrapper *st) {
     const unsigned n = meta->getCount(st);
     cols.resize(n);
@@ -99,8 +98,7 @@ std::vector<Column> describe(IMessageMetadata *meta) {
       c.nullOffset = meta->getNullOffset(st, i);
       c.nullable = meta->isNullable(st, i);
       c.fieldType = fieldTypeOf(c);
-      if (c.type == SQL_BLOB)
-        c.blobIndex = blobs++;
+      if (c.type == SQL_BLOB) c.blobIndex = blobs++;
     }
   });
   return cols;
@@ -147,8 +145,7 @@ QByteArray textBytes(const Column &c, const char *row) { return textView(c, row)
 
 ParamValue readValue(const Column &c, const char *row, const QByteArray *blob) {
   ParamValue v;
-  if (isNullIn(c, row))
-    return v;
+  if (isNullIn(c, row)) return v;
   const char *p = row + c.offset;
   switch (c.type) {
   case SQL_SHORT:
@@ -272,10 +269,13 @@ void writeValue(const Column &c, char *row, const ParamValue &v) {
   }
   case SQL_TEXT:
   case SQL_VARYING: {
-    const QByteArray bytes = valueToBytes(v);
-    if (unsigned(bytes.size()) > c.length)
-      tooLong(c);
-    if (c.bytesPerChar() > 1 && unsigned(QString::fromUtf8(bytes).size()) > c.length / c.bytesPerChar())
+    const QString *text = std::get_if<QString>(&v.v);
+    const QByteArray bytes = text ? text->toUtf8() : valueToBytes(v);
+    if (unsigned(bytes.size()) > c.length) tooLong(c);
+    // The limit counts characters; only text that might pass it is counted.
+    const unsigned maxChars = c.length / unsigned(c.bytesPerChar());
+    if (c.bytesPerChar() > 1 && unsigned(bytes.size()) > maxChars &&
+        unsigned((text ? QStringView(*text) : QStringView(QString::fromUtf8(bytes))).toUcs4().size()) > maxChars)
       tooLong(c);
     if (c.type == SQL_VARYING) {
       *reinterpret_cast<quint16 *>(p) = quint16(bytes.size());
@@ -333,8 +333,7 @@ ISC_QUAD writeBlob(IAttachment *att, ITransaction *tra, const QByteArray &bytes)
 bool wordAt(const QString &text, int i, QLatin1StringView word) {
   if (i > 0 && (text[i - 1].isLetterOrNumber() || text[i - 1] == QLatin1Char('_') || text[i - 1] == QLatin1Char('$')))
     return false;
-  if (text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0)
-    return false;
+  if (text.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
   const int end = i + int(word.size());
   return end >= text.size() || !(text[end].isLetterOrNumber() || text[end] == QLatin1Char('_'));
 }
@@ -385,8 +384,7 @@ ParsedSql parseParams(const QString &text, bool check) {
       i = j + 1;
     } else if (c == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
       int j = text.indexOf(QLatin1Char('\n'), i);
-      if (j < 0)
-        j = n;
+      if (j < 0) j = n;
       out.sql += QStringView(text).mid(i, j - i);
       i = j;
     } else if (c == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
@@ -436,9 +434,7 @@ class MasterLink;
 // Rows are written by the client library right after the buffer grows, so
 // growing it need not clear the memory first.
 template <class T> struct UninitAllocator : std::allocator<T> {
-  template <class U> struct rebind {
-    using other = UninitAllocator<U>;
-  };
+  template <class U> struct rebind { using other = UninitAllocator<U>; };
   UninitAllocator() = default;
   template <class U> UninitAllocator(const UninitAllocator<U> &) {}
   template <class U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
@@ -454,8 +450,7 @@ namespace {
 
 QString tableOf(const std::vector<Column> &cols) {
   for (const Column &c : cols)
-    if (c.updatable)
-      return c.relation;
+    if (c.updatable) return c.relation;
   return {};
 }
 
@@ -479,6 +474,7 @@ struct QueryPrivate {
   IStatement *stmt = nullptr;
   QString preparedSql;
   unsigned stmtType = 0;
+  bool singleRowInsert = false;
   IMessageMetadata *inMeta = nullptr;
   IMessageMetadata *outMeta = nullptr;
   std::vector<Column> inCols;
@@ -491,7 +487,13 @@ struct QueryPrivate {
   std::vector<std::unique_ptr<Field>> fields;
   unsigned rowLen = 0;
   int blobCols = 0;
-  RowBuffer arena;
+  // Cached rows, compact: per column a null byte, then its bytes (VARCHAR
+  // only as long as its text). The current row is unpacked into curBuf.
+  RowBuffer heap;
+  std::vector<size_t> rowAt;
+  mutable std::vector<char> curBuf;
+  mutable int unpacked = -1;
+  std::vector<char> msg;         // fetch buffer; the current row of a forward-only read
   std::vector<QByteArray> blobs; // rowCount * blobCols
   int rowCount = 0;
   int cur = 0;
@@ -539,20 +541,30 @@ struct QueryPrivate {
   template <class F> auto withReconnect(F &&f);
 
   const char *currentRow() const {
-    if (state == DatasetState::Edit || state == DatasetState::Insert)
-      return editBuf.data();
-    if (!active || rowCount == 0)
-      return nullptr;
-    return unidirectional ? arena.data() : arena.data() + size_t(cur) * rowLen;
+    if (state == DatasetState::Edit || state == DatasetState::Insert) return editBuf.data();
+    if (!active || rowCount == 0) return nullptr;
+    if (unidirectional) return msg.data();
+    if (unpacked != cur) {
+      curBuf.resize(rowLen);
+      unpackRow(cur, curBuf.data());
+      unpacked = cur;
+    }
+    return curBuf.data();
   }
   const QByteArray *currentBlob(const Column &c) const {
-    if (c.blobIndex < 0)
-      return nullptr;
-    if (state == DatasetState::Edit || state == DatasetState::Insert)
-      return &editBlobs[size_t(c.blobIndex)];
-    if (!active || rowCount == 0)
-      return nullptr;
+    if (c.blobIndex < 0) return nullptr;
+    if (state == DatasetState::Edit || state == DatasetState::Insert) return &editBlobs[size_t(c.blobIndex)];
+    if (!active || rowCount == 0) return nullptr;
     return &blobs[(unidirectional ? 0 : size_t(cur) * size_t(blobCols)) + size_t(c.blobIndex)];
+  }
+  size_t packRow(const char *row);
+  void unpackRow(int i, char *dest) const;
+  void clearRows() {
+    heap.clear();
+    rowAt.clear();
+    blobs.clear();
+    rowCount = 0;
+    unpacked = -1;
   }
   ParamValue value(int i) const { return readValue(cols[size_t(i)], currentRow(), currentBlob(cols[size_t(i)])); }
 
@@ -560,8 +572,7 @@ struct QueryPrivate {
   void checkBrowseMode();
   void setState(DatasetState s);
   void fire(const Query::Event &e) {
-    if (e)
-      e(*q);
+    if (e) e(*q);
   }
   void notifyData();
   void notifyRecord();
@@ -595,8 +606,7 @@ public:
 private:
   void follow() {
     Query &q = *detail_->q;
-    if (!q.Active())
-      return;
+    if (!q.Active()) return;
     q.Close();
     q.Open(); // Open takes the master's values
   }
@@ -634,16 +644,14 @@ void QueryPrivate::releaseHandles() {
 }
 
 void QueryPrivate::ensureParsed() {
-  if (parsed)
-    return;
+  if (parsed) return;
   QString text = sql;
   for (const auto &[name, value] : std::as_const(macros))
     text.replace(QStringLiteral("/*%1*/").arg(name), value, Qt::CaseInsensitive);
   parsedSql = parseParams(text, paramCheck);
   std::vector<std::unique_ptr<Param>> next;
   for (const QString &name : std::as_const(parsedSql.names)) {
-    if (std::any_of(next.begin(), next.end(), [&](const auto &p) { return p->Name() == name; }))
-      continue;
+    if (std::any_of(next.begin(), next.end(), [&](const auto &p) { return p->Name() == name; })) continue;
     auto old = std::find_if(params.begin(), params.end(), [&](const auto &p) { return p && p->Name() == name; });
     next.push_back(old != params.end() ? std::move(*old) : std::make_unique<Param>(name));
   }
@@ -651,15 +659,13 @@ void QueryPrivate::ensureParsed() {
   placeholderParams.clear();
   for (const QString &name : std::as_const(parsedSql.names))
     for (const auto &p : params)
-      if (p->Name() == name)
-        placeholderParams.push_back(p.get());
+      if (p->Name() == name) placeholderParams.push_back(p.get());
   parsed = true;
 }
 
 void QueryPrivate::prepare(ITransaction *tra) {
   ensureParsed();
-  if (stmt && preparedSql == parsedSql.sql)
-    return;
+  if (stmt && preparedSql == parsedSql.sql) return;
   releaseStatement();
   IAttachment *att = connection->Private()->attachment();
   const QByteArray text = parsedSql.sql.toUtf8();
@@ -671,11 +677,14 @@ void QueryPrivate::prepare(ITransaction *tra) {
     inBuf.resize(int(inMeta->getMessageLength(st)));
   });
   preparedSql = parsedSql.sql;
+  static const QRegularExpression insertValues(
+      QStringLiteral("^\\s*INSERT\\s+INTO\\s+(\"[^\"]+\"|[A-Za-z0-9_$]+)\\s*(\\([^()]*\\))?\\s*VALUES\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  singleRowInsert = stmtType == isc_info_sql_stmt_insert && insertValues.match(preparedSql).hasMatch();
   inCols = describe(inMeta);
   if (inCols.size() != placeholderParams.size())
-    throw DatabaseError(QStringLiteral("A instrução tem %1 parâmetros e o texto %2")
-                            .arg(inCols.size())
-                            .arg(placeholderParams.size()));
+    throw DatabaseError(
+        QStringLiteral("A instrução tem %1 parâmetros e o texto %2").arg(inCols.size()).arg(placeholderParams.size()));
 }
 
 void QueryPrivate::bindParams(IAttachment *att, ITransaction *tra) {
@@ -709,8 +718,7 @@ void QueryPrivate::describeResult() {
   }
   blobCols = 0;
   for (const Column &c : next)
-    if (c.blobIndex >= 0)
-      ++blobCols;
+    if (c.blobIndex >= 0) ++blobCols;
   cols = std::move(next);
   if (!same) {
     fields.clear();
@@ -722,8 +730,7 @@ void QueryPrivate::describeResult() {
 
 void QueryPrivate::loadBlobs(IAttachment *att, ITransaction *tra, const char *row, QByteArray *dest) {
   for (const Column &c : cols) {
-    if (c.blobIndex < 0)
-      continue;
+    if (c.blobIndex < 0) continue;
     if (isNullIn(c, row))
       dest[c.blobIndex].clear();
     else
@@ -731,37 +738,60 @@ void QueryPrivate::loadBlobs(IAttachment *att, ITransaction *tra, const char *ro
   }
 }
 
+size_t QueryPrivate::packRow(const char *row) {
+  size_t size = 0;
+  for (const Column &c : cols) {
+    ++size;
+    if (isNullIn(c, row)) continue;
+    size += c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(row + c.offset) : c.length;
+  }
+  const size_t at = heap.size();
+  heap.resize(at + size);
+  char *out = heap.data() + at;
+  for (const Column &c : cols) {
+    const bool null = isNullIn(c, row);
+    *out++ = null ? 1 : 0;
+    if (null) continue;
+    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(row + c.offset) : c.length;
+    std::memcpy(out, row + c.offset, n);
+    out += n;
+  }
+  return at;
+}
+
+void QueryPrivate::unpackRow(int i, char *dest) const {
+  const char *in = heap.data() + rowAt[size_t(i)];
+  for (const Column &c : cols) {
+    const bool null = *in++ != 0;
+    setNullIn(c, dest, null);
+    if (null) continue;
+    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(in) : c.length;
+    std::memcpy(dest + c.offset, in, n);
+    in += n;
+  }
+}
+
 void QueryPrivate::fetchAll(IAttachment *att, ITransaction *tra) {
-  arena.clear();
-  blobs.clear();
-  rowCount = 0;
-  size_t capacity = 0;
+  clearRows();
+  msg.resize(rowLen);
   fbCall([&](ThrowStatusWrapper *st) {
-    for (;;) {
-      const size_t need = (size_t(rowCount) + 1) * rowLen;
-      if (need > capacity) {
-        capacity = std::max(need, capacity * 2 + rowLen * 64);
-        arena.resize(capacity);
-      }
-      char *slot = arena.data() + size_t(rowCount) * rowLen;
-      if (rs->fetchNext(st, slot) != IStatus::RESULT_OK)
-        break;
+    while (rs->fetchNext(st, msg.data()) == IStatus::RESULT_OK) {
+      rowAt.push_back(packRow(msg.data()));
       if (blobCols) {
         blobs.resize(blobs.size() + size_t(blobCols));
-        loadBlobs(att, tra, slot, &blobs[size_t(rowCount) * size_t(blobCols)]);
+        loadBlobs(att, tra, msg.data(), &blobs[size_t(rowCount) * size_t(blobCols)]);
       }
       ++rowCount;
     }
   });
-  arena.resize(size_t(rowCount) * rowLen);
 }
 
 bool QueryPrivate::fetchOne(IAttachment *att, ITransaction *tra) {
-  arena.resize(rowLen);
-  const bool got = fbCall([&](ThrowStatusWrapper *st) { return rs->fetchNext(st, arena.data()) == IStatus::RESULT_OK; });
+  msg.resize(rowLen);
+  const bool got = fbCall([&](ThrowStatusWrapper *st) { return rs->fetchNext(st, msg.data()) == IStatus::RESULT_OK; });
   if (got && blobCols) {
     blobs.resize(size_t(blobCols));
-    loadBlobs(att, tra, arena.data(), blobs.data());
+    loadBlobs(att, tra, msg.data(), blobs.data());
   }
   return got;
 }
@@ -795,8 +825,7 @@ template <class F> auto QueryPrivate::withReconnect(F &&f) {
 }
 
 void QueryPrivate::openInternal() {
-  if (!connection)
-    throw DatabaseError(QStringLiteral("A consulta não tem conexão"));
+  if (!connection) throw DatabaseError(QStringLiteral("A consulta não tem conexão"));
   withReconnect([&] {
     TransactionPrivate *t = txp();
     ITransaction *tra = t->ensure();
@@ -809,15 +838,13 @@ void QueryPrivate::openInternal() {
       describeResult();
       const bool select = stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd;
       if (select) {
-        rs = fbCall([&](ThrowStatusWrapper *st) {
-          return stmt->openCursor(st, tra, inMeta, inBuf.data(), outMeta, 0);
-        });
+        rs =
+            fbCall([&](ThrowStatusWrapper *st) { return stmt->openCursor(st, tra, inMeta, inBuf.data(), outMeta, 0); });
         if (unidirectional) {
           cursorHoldsTransaction = true;
           ++t->openCursors;
           rowCount = fetchOne(att, tra) ? 1 : 0;
-          if (rowCount == 0)
-            closeCursor(true);
+          if (rowCount == 0) closeCursor(true);
           return;
         }
         fetchAll(att, tra);
@@ -825,11 +852,13 @@ void QueryPrivate::openInternal() {
         rs = nullptr;
       } else {
         // EXECUTE PROCEDURE or a statement with RETURNING: one row.
-        arena.assign(rowLen, 0);
-        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, arena.data()); });
+        clearRows();
+        msg.assign(rowLen, 0);
+        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
         rowsAffected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
         blobs.assign(size_t(blobCols), QByteArray());
-        loadBlobs(att, tra, arena.data(), blobs.data());
+        loadBlobs(att, tra, msg.data(), blobs.data());
+        rowAt.push_back(packRow(msg.data()));
         rowCount = 1;
       }
       t->statementDone(true);
@@ -846,8 +875,7 @@ void QueryPrivate::openInternal() {
 }
 
 qint64 QueryPrivate::execInternal() {
-  if (!connection)
-    throw DatabaseError(QStringLiteral("A consulta não tem conexão"));
+  if (!connection) throw DatabaseError(QStringLiteral("A consulta não tem conexão"));
   return withReconnect([&] {
     TransactionPrivate *t = txp();
     ITransaction *tra = t->ensure();
@@ -866,10 +894,12 @@ qint64 QueryPrivate::execInternal() {
       } else if (outCount > 0) {
         // RETURNING: the returned row becomes the dataset's one row.
         describeResult();
-        arena.assign(rowLen, 0);
-        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, arena.data()); });
+        clearRows();
+        msg.assign(rowLen, 0);
+        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
         blobs.assign(size_t(blobCols), QByteArray());
-        loadBlobs(att, tra, arena.data(), blobs.data());
+        loadBlobs(att, tra, msg.data(), blobs.data());
+        rowAt.push_back(packRow(msg.data()));
         rowCount = 1;
         cur = 0;
         active = true;
@@ -878,16 +908,17 @@ qint64 QueryPrivate::execInternal() {
         affected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
       } else {
         fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), nullptr, nullptr); });
-        affected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
+        // INSERT ... VALUES either adds its one row or fails: no need to ask
+        // the engine, which costs as much as a tenth of a small insert.
+        affected =
+            singleRowInsert ? 1 : fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
       }
       // DDL cannot be prepared again after a commit changed the schema.
-      if (stmtType == isc_info_sql_stmt_ddl)
-        releaseStatement();
+      if (stmtType == isc_info_sql_stmt_ddl) releaseStatement();
       t->statementDone(true);
       return affected;
     } catch (...) {
-      if (stmtType == isc_info_sql_stmt_ddl)
-        releaseStatement();
+      if (stmtType == isc_info_sql_stmt_ddl) releaseStatement();
       t->statementDone(false);
       throw;
     }
@@ -895,8 +926,7 @@ qint64 QueryPrivate::execInternal() {
 }
 
 void QueryPrivate::checkActive() const {
-  if (!active)
-    throw DatabaseError(QStringLiteral("A consulta não está aberta"));
+  if (!active) throw DatabaseError(QStringLiteral("A consulta não está aberta"));
 }
 
 void QueryPrivate::checkBrowseMode() {
@@ -909,8 +939,7 @@ void QueryPrivate::checkBrowseMode() {
 }
 
 void QueryPrivate::setState(DatasetState s) {
-  if (state == s)
-    return;
+  if (state == s) return;
   state = s;
   notifyState();
 }
@@ -959,8 +988,7 @@ void QueryPrivate::notifyField(Field &f) {
 
 int QueryPrivate::columnIndex(const QString &name) const {
   for (size_t i = 0; i < cols.size(); ++i)
-    if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0)
-      return int(i);
+    if (cols[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
   return -1;
 }
 
@@ -975,8 +1003,7 @@ void QueryPrivate::resolveUpdateInfo() {
     QString text = sql;
     text.replace(comments, QStringLiteral(" "));
     const QRegularExpressionMatch m = from.match(text);
-    if (m.hasMatch())
-      table = catalogueName(m.captured(1));
+    if (m.hasMatch()) table = catalogueName(m.captured(1));
   }
   for (Column &c : cols)
     c.updatable = !table.isEmpty() && c.relation == table && !c.origin.isEmpty();
@@ -984,8 +1011,7 @@ void QueryPrivate::resolveUpdateInfo() {
 }
 
 void QueryPrivate::resolveKeys() {
-  if (keysResolved || !(keyFields.isEmpty() || keysFromCatalogue))
-    return;
+  if (keysResolved || !(keyFields.isEmpty() || keysFromCatalogue)) return;
   keyFields.clear();
   keysFromCatalogue = true;
   const QString table = tableOf(cols);
@@ -1000,16 +1026,14 @@ void QueryPrivate::resolveKeys() {
     for (; !k.Eof(); k.Next()) {
       const QString origin = k.Fields().front()->AsString();
       for (const Column &c : cols)
-        if (c.updatable && c.origin == origin)
-          keyFields.append(c.name);
+        if (c.updatable && c.origin == origin) keyFields.append(c.name);
     }
   }
   keysResolved = true;
 }
 
 IStatement *QueryPrivate::dmlStatement(const QString &text, ITransaction *tra) {
-  if (IStatement *s = dml.value(text))
-    return s;
+  if (IStatement *s = dml.value(text)) return s;
   IAttachment *att = connection->Private()->attachment();
   const QByteArray bytes = text.toUtf8();
   IStatement *s = fbCall([&](ThrowStatusWrapper *st) {
@@ -1032,12 +1056,10 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
       in = s->getInputMetadata(st);
       out = s->getOutputMetadata(st);
     });
-    std::unique_ptr<IMessageMetadata, void (*)(IMessageMetadata *)> inGuard(in, [](IMessageMetadata *m) {
-      m->release();
-    });
-    std::unique_ptr<IMessageMetadata, void (*)(IMessageMetadata *)> outGuard(out, [](IMessageMetadata *m) {
-      m->release();
-    });
+    std::unique_ptr<IMessageMetadata, void (*)(IMessageMetadata *)> inGuard(in,
+                                                                            [](IMessageMetadata *m) { m->release(); });
+    std::unique_ptr<IMessageMetadata, void (*)(IMessageMetadata *)> outGuard(out,
+                                                                             [](IMessageMetadata *m) { m->release(); });
     const std::vector<Column> inDesc = describe(in);
     const std::vector<Column> outDesc = describe(out);
     std::vector<char> inMsg(fbCall([&](ThrowStatusWrapper *st) { return in->getMessageLength(st); }));
@@ -1055,19 +1077,24 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
     for (int i : valueCols)
       bind(value(i));
     // Keys are matched on the values the row had when it was read.
-    const char *original = rowCount > 0 ? arena.data() + size_t(cur) * rowLen : nullptr;
+    std::vector<char> originalRow(rowLen);
+    const char *original = nullptr;
+    if (rowCount > 0) {
+      unpackRow(cur, originalRow.data());
+      original = originalRow.data();
+    }
     for (int i : keyCols) {
       const Column &c = cols[size_t(i)];
       bind(readValue(c, original, nullptr));
     }
     fbCall([&](ThrowStatusWrapper *st) {
-      s->execute(st, tra, in, inMsg.data(), outDesc.empty() ? nullptr : out,
-                 outDesc.empty() ? nullptr : outMsg.data());
+      s->execute(st, tra, in, inMsg.data(), outDesc.empty() ? nullptr : out, outDesc.empty() ? nullptr : outMsg.data());
     });
     const qint64 affected = fbCall([&](ThrowStatusWrapper *st) { return qint64(s->getAffectedRecords(st)); });
     if (checkOneRow && affected != 1)
-      throw DatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário (%1 registros afetados)")
-                              .arg(affected));
+      throw DatabaseError(
+          QStringLiteral("Registro não encontrado ou alterado por outro usuário (%1 registros afetados)")
+              .arg(affected));
     for (size_t r = 0; r < returning.size() && r < outDesc.size(); ++r) {
       const Column &oc = outDesc[r];
       const Column &c = cols[size_t(returning[r])];
@@ -1075,8 +1102,7 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
         QByteArray bytes;
         if (!isNullIn(oc, outMsg.data()))
           bytes = readBlob(att, tra, *reinterpret_cast<const ISC_QUAD *>(outMsg.data() + oc.offset));
-        if (c.blobIndex >= 0)
-          editBlobs[size_t(c.blobIndex)] = bytes;
+        if (c.blobIndex >= 0) editBlobs[size_t(c.blobIndex)] = bytes;
         setNullIn(c, editBuf.data(), isNullIn(oc, outMsg.data()));
       } else {
         writeValue(c, editBuf.data(), readValue(oc, outMsg.data(), nullptr));
@@ -1089,16 +1115,13 @@ void QueryPrivate::runDml(const QString &text, const std::vector<int> &valueCols
   }
 }
 
-
 void QueryPrivate::applyInsert() {
   const QString table = tableOf(cols);
-  if (table.isEmpty())
-    throw DatabaseError(QStringLiteral("A consulta não tem tabela para gravar"));
+  if (table.isEmpty()) throw DatabaseError(QStringLiteral("A consulta não tem tabela para gravar"));
   std::vector<int> valueCols, returning;
   QStringList names, marks, ret;
   for (size_t i = 0; i < cols.size(); ++i) {
-    if (!cols[i].updatable)
-      continue;
+    if (!cols[i].updatable) continue;
     ret << quoteName(cols[i].origin);
     returning.push_back(int(i));
     // Only assigned fields go in, so that defaults and triggers fill the others.
@@ -1108,10 +1131,11 @@ void QueryPrivate::applyInsert() {
       valueCols.push_back(int(i));
     }
   }
-  const QString text = names.isEmpty()
-                           ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(quoteName(table), ret.join(", "))
-                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
-                                 .arg(quoteName(table), names.join(", "), marks.join(", "), ret.join(", "));
+  const QString text =
+      names.isEmpty()
+          ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING %2").arg(quoteName(table), ret.join(", "))
+          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                .arg(quoteName(table), names.join(", "), marks.join(", "), ret.join(", "));
   runDml(text, valueCols, {}, returning, false);
 }
 
@@ -1126,8 +1150,7 @@ std::vector<int> keyColumns(QueryPrivate &d) {
       throw DatabaseError(QStringLiteral("Campo chave %1 não está na consulta").arg(k));
     keys.push_back(i);
   }
-  if (keys.empty())
-    throw DatabaseError(QStringLiteral("A tabela não tem chave primária para localizar o registro"));
+  if (keys.empty()) throw DatabaseError(QStringLiteral("A tabela não tem chave primária para localizar o registro"));
   return keys;
 }
 
@@ -1144,8 +1167,7 @@ void QueryPrivate::applyUpdate() {
   std::vector<int> valueCols, returning;
   QStringList sets, ret;
   for (size_t i = 0; i < cols.size(); ++i) {
-    if (!cols[i].updatable)
-      continue;
+    if (!cols[i].updatable) continue;
     ret << quoteName(cols[i].origin);
     returning.push_back(int(i));
     if (changed[i]) {
@@ -1153,8 +1175,7 @@ void QueryPrivate::applyUpdate() {
       valueCols.push_back(int(i));
     }
   }
-  if (valueCols.empty())
-    return;
+  if (valueCols.empty()) return;
   const std::vector<int> keys = keyColumns(*this);
   const QString text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 RETURNING %4")
                            .arg(quoteName(tableOf(cols)), sets.join(", "), whereKeys(*this, keys), ret.join(", "));
@@ -1163,8 +1184,7 @@ void QueryPrivate::applyUpdate() {
 
 void QueryPrivate::applyDelete() {
   const std::vector<int> keys = keyColumns(*this);
-  const QString text =
-      QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableOf(cols)), whereKeys(*this, keys));
+  const QString text = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteName(tableOf(cols)), whereKeys(*this, keys));
   runDml(text, {}, keys, {}, true);
 }
 
@@ -1215,8 +1235,7 @@ FieldType Field::DataType() const { return col(*query_, index_).fieldType; }
 
 int Field::Size() const {
   const Column &c = col(*query_, index_);
-  if (c.type == SQL_TEXT || c.type == SQL_VARYING)
-    return int(c.length) / c.bytesPerChar();
+  if (c.type == SQL_TEXT || c.type == SQL_VARYING) return int(c.length) / c.bytesPerChar();
   return int(c.length);
 }
 
@@ -1231,10 +1250,8 @@ QString Field::AsString() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return {};
-  if (c.type == SQL_VARYING || c.type == SQL_TEXT)
-    return QString::fromUtf8(textView(c, row));
+  if (isNullIn(c, row)) return {};
+  if (c.type == SQL_VARYING || c.type == SQL_TEXT) return QString::fromUtf8(textView(c, row));
   if (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64)
     return formatScaled(rawInteger(c, row), c.scale);
   return d->value(index_).ToString();
@@ -1246,10 +1263,8 @@ qint64 Field::AsInt64() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return 0;
-  if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale == 0)
-    return rawInteger(c, row);
+  if (isNullIn(c, row)) return 0;
+  if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale == 0) return rawInteger(c, row);
   return valueToScaled(d->value(index_), 0);
 }
 
@@ -1257,10 +1272,8 @@ double Field::AsFloat() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return 0;
-  if (c.type == SQL_DOUBLE)
-    return *reinterpret_cast<const double *>(row + c.offset);
+  if (isNullIn(c, row)) return 0;
+  if (c.type == SQL_DOUBLE) return *reinterpret_cast<const double *>(row + c.offset);
   if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale == 0)
     return double(rawInteger(c, row));
   return valueToDouble(d->value(index_));
@@ -1270,8 +1283,7 @@ Currency Field::AsCurrency() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return {};
+  if (isNullIn(c, row)) return {};
   if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale <= 4) {
     static constexpr qint64 factor[] = {10000, 1000, 100, 10, 1};
     return Currency::fromRaw(rawInteger(c, row) * factor[c.scale]);
@@ -1284,10 +1296,8 @@ QDate Field::AsDate() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return {};
-  if (c.type == SQL_TYPE_DATE)
-    return fromIscDate(*reinterpret_cast<const ISC_DATE *>(row + c.offset));
+  if (isNullIn(c, row)) return {};
+  if (c.type == SQL_TYPE_DATE) return fromIscDate(*reinterpret_cast<const ISC_DATE *>(row + c.offset));
   if (c.type == SQL_TIMESTAMP)
     return fromIscDate(reinterpret_cast<const ISC_TIMESTAMP *>(row + c.offset)->timestamp_date);
   return valueToDate(d->value(index_));
@@ -1298,8 +1308,7 @@ QDateTime Field::AsDateTime() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return {};
+  if (isNullIn(c, row)) return {};
   if (c.type == SQL_TIMESTAMP) {
     const ISC_TIMESTAMP *ts = reinterpret_cast<const ISC_TIMESTAMP *>(row + c.offset);
     return QDateTime(fromIscDate(ts->timestamp_date), fromIscTime(ts->timestamp_time));
@@ -1311,10 +1320,8 @@ QByteArray Field::AsBytes() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
-  if (isNullIn(c, row))
-    return {};
-  if (c.type == SQL_VARYING || c.type == SQL_TEXT)
-    return textBytes(c, row);
+  if (isNullIn(c, row)) return {};
+  if (c.type == SQL_VARYING || c.type == SQL_TEXT) return textBytes(c, row);
   return valueToBytes(d->value(index_));
 }
 
@@ -1322,8 +1329,7 @@ void Field::set(const ParamValue &value) {
   QueryPrivate *d = query_->d.get();
   if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
     throw DatabaseError(QStringLiteral("A consulta não está em edição ou inclusão (campo %1)").arg(FieldName()));
-  if (readOnly_)
-    throw DatabaseError(QStringLiteral("O campo %1 não pode ser alterado").arg(FieldName()));
+  if (ReadOnly()) throw DatabaseError(QStringLiteral("O campo %1 não pode ser alterado").arg(FieldName()));
   const Column &c = d->cols[size_t(index_)];
   // Keep the old value so that a refusal of OnValidate puts it back.
   std::vector<char> saved(d->editBuf.begin() + c.offset, d->editBuf.begin() + c.offset + c.length);
@@ -1332,8 +1338,7 @@ void Field::set(const ParamValue &value) {
   auto restore = [&] {
     std::copy(saved.begin(), saved.end(), d->editBuf.begin() + c.offset);
     *reinterpret_cast<short *>(d->editBuf.data() + c.nullOffset) = savedNull;
-    if (c.blobIndex >= 0)
-      d->editBlobs[size_t(c.blobIndex)] = savedBlob;
+    if (c.blobIndex >= 0) d->editBlobs[size_t(c.blobIndex)] = savedBlob;
   };
   if (c.type == SQL_BLOB) {
     d->editBlobs[size_t(c.blobIndex)] = valueToBytes(value);
@@ -1351,8 +1356,7 @@ void Field::set(const ParamValue &value) {
   }
   d->changed[size_t(index_)] = true;
   d->modified = true;
-  if (OnChange)
-    OnChange(*this);
+  if (OnChange) OnChange(*this);
   d->notifyField(*this);
 }
 
@@ -1367,12 +1371,13 @@ void Field::SetAsDate(const QDate &value) { set(value.isValid() ? ParamValue{val
 void Field::SetAsTime(const QTime &value) { set(value.isValid() ? ParamValue{value} : ParamValue{}); }
 void Field::SetAsDateTime(const QDateTime &value) { set(value.isValid() ? ParamValue{value} : ParamValue{}); }
 void Field::SetAsBytes(const QByteArray &value) { set(ParamValue{BlobValue{value}}); }
+void Field::SetValue(const ParamValue &value) { set(value); }
+ParamValue Field::Value() const { return query_->d->value(index_); }
 
 void Field::SetDisplayFormat(const QString &format) { displayFormat_ = format; }
 const QString &Field::DisplayFormat() const { return displayFormat_; }
 QString Field::DisplayText() const {
-  if (displayFormat_.isEmpty())
-    return AsString();
+  if (displayFormat_.isEmpty()) return AsString();
   return applyDisplayFormat(query_->d->value(index_), displayFormat_);
 }
 
@@ -1386,9 +1391,13 @@ Query::Query(Connection &connection, Transaction *transaction) : d(new QueryPriv
 }
 
 Query::~Query() {
-  if (d->master)
-    d->master->RemoveObserver(d->masterLink.get());
+  if (d->master) d->master->RemoveObserver(d->masterLink.get());
   if (d->connection) {
+    try {
+      d->closeCursor(true); // a forward-only read ends its implicit transaction too
+    } catch (const DatabaseError &) {
+      // Nothing more can be done for a cursor of a dead connection.
+    }
     d->releaseHandles();
     d->connection->Private()->queries.erase(d.get());
   }
@@ -1398,12 +1407,10 @@ Connection &Query::GetConnection() const { return *d->connection; }
 Transaction &Query::GetTransaction() const { return d->tx(); }
 
 void Query::SetSQL(const QString &sql) {
-  if (d->active)
-    Close();
+  if (d->active) Close();
   d->sql = sql;
   d->invalidate();
-  if (d->keysFromCatalogue)
-    d->keyFields.clear();
+  if (d->keysFromCatalogue) d->keyFields.clear();
 }
 
 const QString &Query::SQL() const { return d->sql; }
@@ -1438,14 +1445,12 @@ const std::vector<std::unique_ptr<Param>> &Query::Params() const {
 Param *Query::FindParam(const QString &name) {
   d->ensureParsed();
   for (const auto &p : d->params)
-    if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
-      return p.get();
+    if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
   return nullptr;
 }
 
 Param &Query::ParamByName(const QString &name) {
-  if (Param *p = FindParam(name))
-    return *p;
+  if (Param *p = FindParam(name)) return *p;
   throw DatabaseError(QStringLiteral("Parâmetro '%1' não encontrado").arg(name));
 }
 
@@ -1453,15 +1458,14 @@ void Query::SetUnidirectional(bool on) { d->unidirectional = on; }
 bool Query::Unidirectional() const { return d->unidirectional; }
 
 void Query::Open() {
-  if (d->active)
-    return;
+  if (d->active) return;
   if (d->master) {
     d->ensureParsed();
     for (const QString &f : std::as_const(d->masterFields)) {
       Field *mf = d->master->FindField(f);
       if (Param *p = FindParam(f))
         p->SetValue(mf && d->master->Active() && !d->master->IsEmpty() ? d->master->d->value(mf->Index())
-                                                                        : ParamValue{});
+                                                                       : ParamValue{});
     }
   }
   d->fire(BeforeOpen);
@@ -1483,15 +1487,13 @@ void Query::Open(const QString &sql) {
 }
 
 void Query::Close() {
-  if (!d->active)
-    return;
+  if (!d->active) return;
   d->closeCursor(true);
   d->active = false;
   d->state = DatasetState::Inactive;
-  d->arena.clear();
-  d->arena.shrink_to_fit();
-  d->blobs.clear();
-  d->rowCount = 0;
+  d->clearRows();
+  d->heap.shrink_to_fit();
+  d->msg.clear();
   d->cur = 0;
   d->eof = d->bof = true;
   d->modified = false;
@@ -1514,8 +1516,7 @@ void Query::Refresh() {
 }
 
 qint64 Query::ExecSQL() {
-  if (d->active)
-    Close();
+  if (d->active) Close();
   d->rowsAffected = d->execInternal();
   if (d->active) {
     d->notifyState();
@@ -1545,8 +1546,7 @@ void Query::First() {
 void Query::Next() {
   d->checkActive();
   d->checkBrowseMode();
-  if (d->eof)
-    return;
+  if (d->eof) return;
   if (d->unidirectional) {
     if (!d->rs) {
       d->eof = true;
@@ -1556,8 +1556,7 @@ void Query::Next() {
     if (!d->fetchOne(att, d->txp()->tra)) {
       d->eof = true;
       d->closeCursor(true);
-      d->arena.clear();
-      d->rowCount = 0;
+      d->clearRows();
       return;
     }
     ++d->cur; // counts rows read; the buffer holds only the current one
@@ -1576,8 +1575,7 @@ void Query::Next() {
 
 void Query::Prior() {
   d->checkActive();
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não volta registros"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não volta registros"));
   d->checkBrowseMode();
   if (d->cur <= 0) {
     d->bof = true;
@@ -1590,8 +1588,7 @@ void Query::Prior() {
 
 void Query::Last() {
   d->checkActive();
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não vai ao fim"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não vai ao fim"));
   d->checkBrowseMode();
   d->cur = std::max(0, d->rowCount - 1);
   d->eof = true;
@@ -1603,28 +1600,22 @@ bool Query::Eof() const { return d->eof; }
 bool Query::Bof() const { return d->bof; }
 
 int Query::RecordCount() const {
-  if (!d->active)
-    return 0;
-  if (d->unidirectional)
-    return d->rowCount == 0 ? d->cur : d->cur + 1;
+  if (!d->active) return 0;
+  if (d->unidirectional) return d->rowCount == 0 ? d->cur : d->cur + 1;
   return d->rowCount;
 }
 
 int Query::RecNo() const {
-  if (!d->active || (d->rowCount == 0 && d->state != DatasetState::Insert))
-    return 0;
-  if (d->state == DatasetState::Insert)
-    return d->insertPos + 1;
+  if (!d->active || (d->rowCount == 0 && d->state != DatasetState::Insert)) return 0;
+  if (d->state == DatasetState::Insert) return d->insertPos + 1;
   return d->cur + 1;
 }
 
 void Query::SetRecNo(int recNo) {
   d->checkActive();
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não muda de posição"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não muda de posição"));
   d->checkBrowseMode();
-  if (d->rowCount == 0)
-    return;
+  if (d->rowCount == 0) return;
   d->cur = std::clamp(recNo - 1, 0, d->rowCount - 1);
   d->bof = d->eof = false;
   d->scrolled();
@@ -1636,8 +1627,7 @@ namespace {
 
 template <class Match> bool locate(Query &q, QueryPrivate *d, const QString &field, Match match) {
   d->checkActive();
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não localiza registros"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não localiza registros"));
   d->checkBrowseMode();
   Field &f = q.FieldByName(field);
   const int saved = d->cur;
@@ -1671,15 +1661,13 @@ Field *Query::FindField(const QString &name) {
 }
 
 Field &Query::FieldByName(const QString &name) {
-  if (Field *f = FindField(name))
-    return *f;
+  if (Field *f = FindField(name)) return *f;
   throw DatabaseError(QStringLiteral("Campo '%1' não encontrado").arg(name));
 }
 
 void Query::SetUpdateTable(const QString &table) {
   d->updateTable = catalogueName(table);
-  if (d->active)
-    d->resolveUpdateInfo();
+  if (d->active) d->resolveUpdateInfo();
 }
 
 QString Query::UpdateTable() const { return tableOf(d->cols).isEmpty() ? d->updateTable : tableOf(d->cols); }
@@ -1689,13 +1677,11 @@ void Query::SetKeyFields(const QString &fields) {
   for (QString &k : d->keyFields)
     k = k.trimmed();
   d->keysFromCatalogue = d->keyFields.isEmpty();
-  if (d->active && d->keysFromCatalogue)
-    d->resolveUpdateInfo();
+  if (d->active && d->keysFromCatalogue) d->resolveUpdateInfo();
 }
 
 QString Query::KeyFields() const {
-  if (d->active)
-    d->resolveKeys();
+  if (d->active) d->resolveKeys();
   return d->keyFields.join(QLatin1Char(';'));
 }
 DatasetState Query::State() const { return d->state; }
@@ -1705,8 +1691,7 @@ namespace {
 
 void startInsert(QueryPrivate *d, bool append) {
   d->checkActive();
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
   d->checkBrowseMode();
   d->fire(d->q->BeforeInsert);
   d->editBuf.assign(d->rowLen, 0);
@@ -1729,17 +1714,15 @@ void Query::Insert() { startInsert(d.get(), false); }
 
 void Query::Edit() {
   d->checkActive();
-  if (d->state == DatasetState::Edit || d->state == DatasetState::Insert)
-    return;
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
+  if (d->state == DatasetState::Edit || d->state == DatasetState::Insert) return;
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
   if (d->rowCount == 0) {
     Insert(); // as the original does on an empty dataset
     return;
   }
   d->fire(BeforeEdit);
-  const char *row = d->arena.data() + size_t(d->cur) * d->rowLen;
-  d->editBuf.assign(row, row + d->rowLen);
+  d->editBuf.resize(d->rowLen);
+  d->unpackRow(d->cur, d->editBuf.data());
   d->editBlobs.assign(d->blobs.begin() + d->cur * d->blobCols, d->blobs.begin() + (d->cur + 1) * d->blobCols);
   d->changed.assign(d->cols.size(), false);
   d->modified = false;
@@ -1748,21 +1731,26 @@ void Query::Edit() {
 }
 
 void Query::Post() {
-  if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
-    return;
+  if (d->state != DatasetState::Edit && d->state != DatasetState::Insert) return;
+  // Whatever is still typed in a control belongs to this post, whoever calls it.
+  const auto observers = d->observers;
+  for (DatasetObserver *o : observers)
+    o->updateRecord(*this);
   d->fire(BeforePost);
   if (d->state == DatasetState::Insert) {
     d->applyInsert();
     const size_t pos = size_t(d->insertPos);
-    d->arena.insert(d->arena.begin() + pos * d->rowLen, d->editBuf.begin(), d->editBuf.end());
+    d->rowAt.insert(d->rowAt.begin() + ptrdiff_t(pos), d->packRow(d->editBuf.data()));
     d->blobs.insert(d->blobs.begin() + pos * size_t(d->blobCols), d->editBlobs.begin(), d->editBlobs.end());
     ++d->rowCount;
     d->cur = d->insertPos;
   } else {
     d->applyUpdate();
-    std::copy(d->editBuf.begin(), d->editBuf.end(), d->arena.begin() + size_t(d->cur) * d->rowLen);
+    // The new version goes to the end of the store; the old bytes stay unused until Close.
+    d->rowAt[size_t(d->cur)] = d->packRow(d->editBuf.data());
     std::copy(d->editBlobs.begin(), d->editBlobs.end(), d->blobs.begin() + d->cur * d->blobCols);
   }
+  d->unpacked = -1;
   d->modified = false;
   d->eof = d->bof = false;
   d->setState(DatasetState::Browse);
@@ -1771,16 +1759,14 @@ void Query::Post() {
 }
 
 void Query::Cancel() {
-  if (d->state != DatasetState::Edit && d->state != DatasetState::Insert)
-    return;
+  if (d->state != DatasetState::Edit && d->state != DatasetState::Insert) return;
   const bool wasInsert = d->state == DatasetState::Insert;
   d->fire(BeforeCancel);
   d->modified = false;
   d->setState(DatasetState::Browse);
   d->notifyData();
   d->fire(AfterCancel);
-  if (wasInsert)
-    d->scrolled();
+  if (wasInsert) d->scrolled();
 }
 
 void Query::Delete() {
@@ -1789,18 +1775,16 @@ void Query::Delete() {
     Cancel();
     return;
   }
-  if (d->state == DatasetState::Edit)
-    Cancel();
-  if (d->rowCount == 0)
-    throw DatabaseError(QStringLiteral("Não há registro para excluir"));
-  if (d->unidirectional)
-    throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
+  if (d->state == DatasetState::Edit) Cancel();
+  if (d->rowCount == 0) throw DatabaseError(QStringLiteral("Não há registro para excluir"));
+  if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
   d->fire(BeforeDelete);
   d->applyDelete();
   const size_t pos = size_t(d->cur);
-  d->arena.erase(d->arena.begin() + pos * d->rowLen, d->arena.begin() + (pos + 1) * d->rowLen);
+  d->rowAt.erase(d->rowAt.begin() + ptrdiff_t(pos));
   d->blobs.erase(d->blobs.begin() + pos * size_t(d->blobCols), d->blobs.begin() + (pos + 1) * size_t(d->blobCols));
   --d->rowCount;
+  d->unpacked = -1;
   d->cur = std::min(d->cur, std::max(0, d->rowCount - 1));
   d->eof = d->rowCount == 0;
   d->bof = d->cur == 0;
@@ -1810,8 +1794,7 @@ void Query::Delete() {
 }
 
 void Query::SetMasterSource(Query *master, const QString &masterFields) {
-  if (d->master)
-    d->master->RemoveObserver(d->masterLink.get());
+  if (d->master) d->master->RemoveObserver(d->masterLink.get());
   d->master = master;
   d->masterFields = masterFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   for (QString &f : d->masterFields)

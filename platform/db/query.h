@@ -2,6 +2,7 @@
 // The dataset: a statement with named parameters, its rows cached in memory
 // (or read forward only), fields read and written by name, and editing of one
 // table through generated INSERT/UPDATE/DELETE statements.
+#include "platform/db/value.h"
 #include "platform/rtl/currency.h"
 
 #include <QByteArray>
@@ -18,7 +19,6 @@ class Connection;
 class Transaction;
 class Query;
 struct QueryPrivate;
-struct ParamValue;
 
 enum class FieldType {
   Unknown,
@@ -84,6 +84,7 @@ public:
   // Characters for CHAR/VARCHAR, bytes for other types.
   int Size() const;
   int Scale() const; // decimals of NUMERIC/DECIMAL
+  // Columns of other tables than the one edited and expressions are read-only.
   bool ReadOnly() const;
   void SetReadOnly(bool on);
   bool Required() const; // NOT NULL in the table
@@ -99,6 +100,8 @@ public:
   QTime AsTime() const;
   QDateTime AsDateTime() const;
   QByteArray AsBytes() const;
+  // The value with its own type (NULL, text, integer, Currency for NUMERIC, ...).
+  ParamValue Value() const;
 
   // Only in Edit or Insert state.
   void Clear();
@@ -112,6 +115,7 @@ public:
   void SetAsTime(const QTime &value);
   void SetAsDateTime(const QDateTime &value);
   void SetAsBytes(const QByteArray &value);
+  void SetValue(const ParamValue &value);
 
   // "#,##0.00" (any number of decimals) for numbers, "dd/mm/yyyy" (with
   // hh:nn:ss) for dates; empty: AsString.
@@ -140,6 +144,8 @@ public:
   virtual void recordChanged(Query &) {} // another row became current
   virtual void stateChanged(Query &) {}  // browse, edit, insert, inactive
   virtual void fieldChanged(Field &) {}  // a value of the current row changed
+  // Before a post: controls hand what they still hold to their fields (throw to refuse).
+  virtual void updateRecord(Query &) {}
 };
 
 class Query {
@@ -200,7 +206,7 @@ public:
   // Editing of one table.
   void SetUpdateTable(const QString &table); // default: the table after FROM
   QString UpdateTable() const;
-  void SetKeyFields(const QString &fields);  // "A;B"; default: the primary key
+  void SetKeyFields(const QString &fields); // "A;B"; default: the primary key
   QString KeyFields() const;
   DatasetState State() const;
   bool Modified() const;
@@ -221,8 +227,8 @@ public:
   void EnableControls(); // tells the observers the data changed
   bool ControlsDisabled() const;
 
-  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
-      BeforePost, AfterPost, BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
+  Event BeforeOpen, AfterOpen, OnNewRecord, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost,
+      BeforeDelete, AfterDelete, BeforeCancel, AfterCancel, AfterScroll;
 
   QueryPrivate *Private() const { return d.get(); }
 

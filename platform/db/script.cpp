@@ -11,7 +11,8 @@ namespace db {
 namespace {
 
 ScriptStatement classify(ScriptStatement s) {
-  static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
@@ -34,8 +35,7 @@ ScriptStatement classify(ScriptStatement s) {
 
 } // namespace
 
-Script::Script(Connection &connection, Transaction *transaction)
-    : connection_(connection), transaction_(transaction) {}
+Script::Script(Connection &connection, Transaction *transaction) : connection_(connection), transaction_(transaction) {}
 
 QList<ScriptStatement> Script::Split(const QString &text, const QString &initialTerminator) {
   QList<ScriptStatement> out;
@@ -45,8 +45,7 @@ QList<ScriptStatement> Script::Split(const QString &text, const QString &initial
   int start = -1; // first significant character of the current statement
   int startLine = 0;
   auto finish = [&](int end) {
-    if (start < 0)
-      return;
+    if (start < 0) return;
     ScriptStatement s;
     s.text = text.mid(start, end - start).trimmed();
     s.line = startLine;
@@ -125,17 +124,14 @@ bool Script::Execute(const QString &text) {
   Transaction &tx = transaction_ ? *transaction_ : connection_.DefaultTransaction();
   for (int i = 0; i < statements.size(); ++i) {
     const ScriptStatement &s = statements[i];
-    if (OnProgress)
-      OnProgress(s, i, int(statements.size()));
+    if (OnProgress) OnProgress(s, i, int(statements.size()));
     try {
       switch (s.kind) {
       case ScriptStatement::Commit:
-        if (tx.InTransaction())
-          tx.Commit();
+        if (tx.InTransaction()) tx.Commit();
         break;
       case ScriptStatement::Rollback:
-        if (tx.InTransaction())
-          tx.Rollback();
+        if (tx.InTransaction()) tx.Rollback();
         break;
       case ScriptStatement::SetTerm:
       case ScriptStatement::ClientSetting:
@@ -150,8 +146,7 @@ bool Script::Execute(const QString &text) {
     } catch (const DatabaseError &e) {
       failures_.append({s, e.message()});
       const bool goOn = OnError ? OnError(s, e) : ContinueOnError;
-      if (!goOn)
-        throw;
+      if (!goOn) throw;
     }
   }
   return failures_.isEmpty();

@@ -19,9 +19,7 @@ qint64 pow10(int n) {
   return r;
 }
 
-template <class... Ts> struct overloaded : Ts... {
-  using Ts::operator()...;
-};
+template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
 [[noreturn]] void badConversion(const ParamValue &v, const char *what) {
@@ -32,13 +30,11 @@ template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 // point as the decimal mark and the other one as grouping.
 bool parseScaled(QString text, int scale, qint64 &out) {
   text = text.trimmed();
-  if (text.isEmpty())
-    return false;
+  if (text.isEmpty()) return false;
   const int lastComma = text.lastIndexOf(QLatin1Char(','));
   const int lastPoint = text.lastIndexOf(QLatin1Char('.'));
   QChar decimal = QLatin1Char(',');
-  if (lastPoint > lastComma && (lastComma >= 0 || text.count(QLatin1Char('.')) == 1))
-    decimal = QLatin1Char('.');
+  if (lastPoint > lastComma && (lastComma >= 0 || text.count(QLatin1Char('.')) == 1)) decimal = QLatin1Char('.');
   bool negative = false;
   int i = 0;
   if (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+')) {
@@ -57,8 +53,7 @@ bool parseScaled(QString text, int scale, qint64 &out) {
       anyDigit = true;
       const int digit = c.digitValue();
       if (!inFrac) {
-        if (intPart > (std::numeric_limits<qint64>::max() - digit) / 10)
-          return false;
+        if (intPart > (std::numeric_limits<qint64>::max() - digit) / 10) return false;
         intPart = intPart * 10 + digit;
       } else if (fracDigits < scale) {
         frac = frac * 10 + digit;
@@ -75,8 +70,7 @@ bool parseScaled(QString text, int scale, qint64 &out) {
       return false;
     }
   }
-  if (!anyDigit)
-    return false;
+  if (!anyDigit) return false;
   while (fracDigits < scale) {
     frac *= 10;
     ++fracDigits;
@@ -90,24 +84,20 @@ bool parseDouble(const QString &text, double &out) {
   QString t = text.trimmed();
   bool ok = false;
   out = t.toDouble(&ok);
-  if (ok)
-    return true;
+  if (ok) return true;
   qint64 scaled = 0;
-  if (!parseScaled(t, 9, scaled))
-    return false;
+  if (!parseScaled(t, 9, scaled)) return false;
   out = double(scaled) / 1e9;
   return true;
 }
 
 QDateTime parseDateTime(const QString &text) {
-  static const char *formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy",
-                                  "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
-                                  "yyyy-MM-dd"};
+  static const char *formats[] = {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",    "dd/MM/yyyy", "yyyy-MM-dd HH:mm:ss.zzz",
+                                  "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
   const QString t = text.trimmed();
   for (const char *f : formats) {
     const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-    if (dt.isValid())
-      return dt;
+    if (dt.isValid()) return dt;
   }
   return {};
 }
@@ -121,8 +111,7 @@ QString formatDouble(double d) {
 }
 
 QString formatScaled(qint64 value, int scale) {
-  if (scale <= 0)
-    return QString::number(value);
+  if (scale <= 0) return QString::number(value);
   const bool negative = value < 0;
   const quint64 abs = negative ? quint64(0) - quint64(value) : quint64(value);
   const quint64 p = quint64(pow10(scale));
@@ -130,24 +119,19 @@ QString formatScaled(qint64 value, int scale) {
   while (frac.endsWith(QLatin1Char('0')))
     frac.chop(1);
   QString s = QString::number(abs / p);
-  if (!frac.isEmpty())
-    s += QLatin1Char(',') + frac;
+  if (!frac.isEmpty()) s += QLatin1Char(',') + frac;
   return negative ? QLatin1Char('-') + s : s;
 }
 
 QString formatDateTime(const QDateTime &dt) {
-  if (!dt.isValid())
-    return {};
-  if (dt.time() == QTime(0, 0))
-    return dt.toString(QStringLiteral("dd/MM/yyyy"));
+  if (!dt.isValid()) return {};
+  if (dt.time() == QTime(0, 0)) return dt.toString(QStringLiteral("dd/MM/yyyy"));
   return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 QString ParamValue::ToString() const {
-  return std::visit(overloaded{[](std::monostate) { return QString(); },
-                               [](const QString &s) { return s; },
-                               [](qint64 i) { return QString::number(i); },
-                               [](double d) { return formatDouble(d); },
+  return std::visit(overloaded{[](std::monostate) { return QString(); }, [](const QString &s) { return s; },
+                               [](qint64 i) { return QString::number(i); }, [](double d) { return formatDouble(d); },
                                [](Currency c) { return formatScaled(c.raw(), 4); },
                                [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); },
                                [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); },
@@ -161,21 +145,17 @@ qint64 valueToScaled(const ParamValue &value, int scale) {
   return std::visit(overloaded{[](std::monostate) -> qint64 { return 0; },
                                [&](const QString &s) -> qint64 {
                                  qint64 out = 0;
-                                 if (!parseScaled(s, scale, out))
-                                   badConversion(value, "numérico");
+                                 if (!parseScaled(s, scale, out)) badConversion(value, "numérico");
                                  return out;
                                },
                                [&](qint64 i) -> qint64 { return i * pow10(scale); },
                                [&](double d) -> qint64 {
-                                 if (!std::isfinite(d))
-                                   badConversion(value, "numérico");
-                                 if (scale <= 4)
-                                   return Currency::fromDouble(d).scaled(scale);
+                                 if (!std::isfinite(d)) badConversion(value, "numérico");
+                                 if (scale <= 4) return Currency::fromDouble(d).scaled(scale);
                                  return std::llround(d * double(pow10(scale)));
                                },
                                [&](Currency c) -> qint64 {
-                                 if (scale >= 4)
-                                   return c.raw() * pow10(scale - 4);
+                                 if (scale >= 4) return c.raw() * pow10(scale - 4);
                                  return c.scaled(scale);
                                },
                                [&](bool b) -> qint64 { return b ? pow10(scale) : 0; },
@@ -192,8 +172,7 @@ qint64 valueToScaled(const ParamValue &value, int scale) {
 }
 
 qint64 valueToInt64(const ParamValue &v) {
-  if (const qint64 *i = std::get_if<qint64>(&v.v))
-    return *i;
+  if (const qint64 *i = std::get_if<qint64>(&v.v)) return *i;
   return valueToScaled(v, 0);
 }
 
@@ -201,29 +180,24 @@ double valueToDouble(const ParamValue &value) {
   return std::visit(overloaded{[](std::monostate) { return 0.0; },
                                [&](const QString &s) {
                                  double d = 0;
-                                 if (!parseDouble(s, d))
-                                   badConversion(value, "numérico");
+                                 if (!parseDouble(s, d)) badConversion(value, "numérico");
                                  return d;
                                },
-                               [](qint64 i) { return double(i); },
-                               [](double d) { return d; },
-                               [](Currency c) { return c.toDouble(); },
-                               [](bool b) { return b ? 1.0 : 0.0; },
+                               [](qint64 i) { return double(i); }, [](double d) { return d; },
+                               [](Currency c) { return c.toDouble(); }, [](bool b) { return b ? 1.0 : 0.0; },
                                [](const QDate &d) { return toDelphiDate(d); },
                                [](const QTime &t) { return t.msecsSinceStartOfDay() / 86400000.0; },
                                [](const QDateTime &dt) { return toDelphiDateTime(dt); },
                                [&](const BlobValue &b) {
                                  double d = 0;
-                                 if (!parseDouble(QString::fromUtf8(b.bytes), d))
-                                   badConversion(value, "numérico");
+                                 if (!parseDouble(QString::fromUtf8(b.bytes), d)) badConversion(value, "numérico");
                                  return d;
                                }},
                     value.v);
 }
 
 Currency valueToCurrency(const ParamValue &v) {
-  if (const Currency *c = std::get_if<Currency>(&v.v))
-    return *c;
+  if (const Currency *c = std::get_if<Currency>(&v.v)) return *c;
   return Currency::fromRaw(valueToScaled(v, 4));
 }
 
@@ -232,16 +206,12 @@ bool valueToBool(const ParamValue &value) {
                                [&](const QString &s) {
                                  // As the original's string fields: T/Y true, F/N false.
                                  const QString t = s.trimmed().toUpper();
-                                 if (t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('Y')))
-                                   return true;
-                                 if (t.startsWith(QLatin1Char('F')) || t.startsWith(QLatin1Char('N')))
-                                   return false;
+                                 if (t.startsWith(QLatin1Char('T')) || t.startsWith(QLatin1Char('Y'))) return true;
+                                 if (t.startsWith(QLatin1Char('F')) || t.startsWith(QLatin1Char('N'))) return false;
                                  badConversion(value, "lógico");
                                },
-                               [](qint64 i) { return i != 0; },
-                               [](double d) { return d != 0; },
-                               [](Currency c) { return !c.isZero(); },
-                               [](bool b) { return b; },
+                               [](qint64 i) { return i != 0; }, [](double d) { return d != 0; },
+                               [](Currency c) { return !c.isZero(); }, [](bool b) { return b; },
                                [&](const QDate &) -> bool { badConversion(value, "lógico"); },
                                [&](const QTime &) -> bool { badConversion(value, "lógico"); },
                                [&](const QDateTime &) -> bool { badConversion(value, "lógico"); },
@@ -252,8 +222,7 @@ bool valueToBool(const ParamValue &value) {
 QDateTime valueToDateTime(const ParamValue &value) {
   return std::visit(overloaded{[](std::monostate) { return QDateTime(); },
                                [&](const QString &s) {
-                                 if (s.trimmed().isEmpty())
-                                   return QDateTime();
+                                 if (s.trimmed().isEmpty()) return QDateTime();
                                  QDateTime dt = parseDateTime(s);
                                  if (!dt.isValid())
                                    throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(s));
@@ -271,37 +240,30 @@ QDateTime valueToDateTime(const ParamValue &value) {
 }
 
 QDate valueToDate(const ParamValue &v) {
-  if (const QDate *d = std::get_if<QDate>(&v.v))
-    return *d;
+  if (const QDate *d = std::get_if<QDate>(&v.v)) return *d;
   return valueToDateTime(v).date();
 }
 
 QTime valueToTime(const ParamValue &v) {
-  if (const QTime *t = std::get_if<QTime>(&v.v))
-    return *t;
+  if (const QTime *t = std::get_if<QTime>(&v.v)) return *t;
   if (const QString *s = std::get_if<QString>(&v.v)) {
     for (const char *f : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
       const QTime t = QTime::fromString(s->trimmed(), QString::fromLatin1(f));
-      if (t.isValid())
-        return t;
+      if (t.isValid()) return t;
     }
   }
   return valueToDateTime(v).time();
 }
 
 QByteArray valueToBytes(const ParamValue &v) {
-  if (const BlobValue *b = std::get_if<BlobValue>(&v.v))
-    return b->bytes;
-  if (v.IsNull())
-    return {};
+  if (const BlobValue *b = std::get_if<BlobValue>(&v.v)) return b->bytes;
+  if (v.IsNull()) return {};
   return v.ToString().toUtf8();
 }
 
 QString applyDisplayFormat(const ParamValue &v, const QString &format) {
-  if (v.IsNull())
-    return {};
-  if (format.isEmpty())
-    return v.ToString();
+  if (v.IsNull()) return {};
+  if (format.isEmpty()) return v.ToString();
   const bool isDate = std::holds_alternative<QDate>(v.v) || std::holds_alternative<QDateTime>(v.v) ||
                       std::holds_alternative<QTime>(v.v);
   if (isDate) {
@@ -323,25 +285,23 @@ QString applyDisplayFormat(const ParamValue &v, const QString &format) {
         qt += QString(run, l);
       else
         qt += format.mid(i, run);
-      if (l.isLetter())
-        previous = l;
+      if (l.isLetter()) previous = l;
       i += run;
     }
     return valueToDateTime(v).toString(qt);
   }
   const int first = format.indexOf(QRegularExpression(QStringLiteral("[#0]")));
-  if (first < 0)
-    return v.ToString();
+  if (first < 0) return v.ToString();
   int lastPos = first;
   for (int i = first; i < format.size(); ++i)
-    if (QStringLiteral("#0.,").contains(format[i]))
-      lastPos = i;
+    if (QStringLiteral("#0.,").contains(format[i])) lastPos = i;
   const QString pattern = format.mid(first, lastPos - first + 1);
   const int dot = pattern.indexOf(QLatin1Char('.'));
   const int decimals = dot < 0 ? 0 : int(pattern.mid(dot + 1).count(QLatin1Char('0')));
-  const Currency c = std::holds_alternative<double>(v.v) ? Currency::fromDouble(std::get<double>(v.v))
-                                                         : valueToCurrency(v);
-  const QString number = pattern.contains(QLatin1Char(',')) ? c.format(decimals) : c.toFixed(decimals, QLatin1Char(','));
+  const Currency c =
+      std::holds_alternative<double>(v.v) ? Currency::fromDouble(std::get<double>(v.v)) : valueToCurrency(v);
+  const QString number =
+      pattern.contains(QLatin1Char(',')) ? c.format(decimals) : c.toFixed(decimals, QLatin1Char(','));
   return format.left(first) + number + format.mid(lastPos + 1);
 }
 

@@ -1,5 +1,7 @@
 #include "datasource.h"
 
+#include "dbcontrols.h"
+
 namespace ui {
 
 DataSource::DataSource(db::Query *dataset, QObject *parent) : QObject(parent) { setDataSet(dataset); }
@@ -41,9 +43,10 @@ void DataSource::updateRecord() {
 }
 
 void DataSource::post() {
-  updateRecord();
   if (dataset_) dataset_->Post();
 }
+
+void DataSource::updateRecord(db::Query &) { updateRecord(); }
 
 void DataSource::attach(DataControl *control) {
   if (!controls_.contains(control)) controls_.append(control);
@@ -94,7 +97,16 @@ db::Field *DataControl::field() const { return source_ ? source_->field(fieldNam
 bool DataControl::beginChange() {
   db::Field *f = field();
   if (!f || f->ReadOnly()) return false;
-  return source_->edit();
+  // Entering the edit state reloads the controls; this one keeps what the
+  // person just did to it.
+  bool ok = false;
+  try {
+    const WritingScope scope(writing_);
+    ok = source_->edit();
+  } catch (const std::exception &e) {
+    showFieldError(e);
+  }
+  return ok;
 }
 
 } // namespace ui

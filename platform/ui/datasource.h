@@ -32,7 +32,7 @@ public:
   // Hands every control's pending text to its field; throws the control's
   // message (an Exception) when a text is not a valid value.
   void updateRecord();
-  // updateRecord, then the dataset's Post.
+  // The dataset's Post (which first calls updateRecord through the observer).
   void post();
 
   void attach(DataControl *control);
@@ -49,10 +49,23 @@ private:
   void recordChanged(db::Query &) override;
   void stateChanged(db::Query &) override;
   void fieldChanged(db::Field &) override;
+  void updateRecord(db::Query &) override;
   void refreshAll();
 
   db::Query *dataset_ = nullptr;
   QList<DataControl *> controls_;
+};
+
+// Raises a flag for the life of a scope (a control writing to its field).
+class WritingScope {
+public:
+  explicit WritingScope(bool &flag) : flag_(flag) { flag_ = true; }
+  ~WritingScope() { flag_ = false; }
+  WritingScope(const WritingScope &) = delete;
+  WritingScope &operator=(const WritingScope &) = delete;
+
+private:
+  bool &flag_;
 };
 
 // What every data-aware control does: show its field, and write back to it.

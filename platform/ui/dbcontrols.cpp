@@ -23,15 +23,13 @@ bool isIntegerType(db::FieldType t) {
 
 // Writes a person's change, showing what the field refused; false then.
 template <class F> bool guardedWrite(bool &writing, F &&write) {
-  writing = true;
   try {
+    const WritingScope scope(writing);
     write();
   } catch (const std::exception &e) {
-    writing = false;
     showFieldError(e);
     return false;
   }
-  writing = false;
   return true;
 }
 
@@ -127,9 +125,7 @@ DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget
 int DBNumberEdit::decimals() const {
   if (decimals_) return *decimals_;
   db::Field *f = field();
-  if (f && f->DataType() == db::FieldType::Numeric) return f->Scale();
-  if (f && isIntegerType(f->DataType())) return 0;
-  return 2;
+  return f && isIntegerType(f->DataType()) ? 0 : 2;
 }
 
 void DBNumberEdit::setDecimals(int decimals) {
@@ -167,8 +163,8 @@ void DBNumberEdit::commit() {
       throw Exception(QStringLiteral("'%1' não é um valor válido").arg(t));
     }
   }
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     if (t.isEmpty())
       f->Clear();
     else if (isIntegerType(f->DataType()))
@@ -177,11 +173,7 @@ void DBNumberEdit::commit() {
       f->SetAsFloat(v.toDouble());
     else
       f->SetAsCurrency(v);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   pending_ = false;
 }
 
@@ -233,17 +225,13 @@ void DBDateEdit::commit() {
     setFocus();
     throw Exception(QStringLiteral("'%1' não é uma data válida").arg(t));
   }
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     if (digits.isEmpty())
       f->Clear();
     else
       f->SetAsDate(d);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   pending_ = false;
 }
 
@@ -438,18 +426,15 @@ void DBImage::loadFromFile(const QString &path) {
 void DBImage::loadFromData(const QByteArray &bytes) {
   QBuffer buffer;
   buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
   const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
   if ((format != "jpeg" && format != "png") || QImage::fromData(bytes).isNull())
     throw Exception(QStringLiteral("A imagem deve ser um arquivo JPEG ou PNG"));
   if (!beginChange()) return;
-  writing_ = true;
-  try {
+  {
+    const WritingScope scope(writing_);
     field()->SetAsBytes(bytes);
-  } catch (...) {
-    writing_ = false;
-    throw;
   }
-  writing_ = false;
   refresh();
 }
 

@@ -42,7 +42,7 @@ class DBNumberEdit : public QLineEdit, public DataControl {
   Q_OBJECT
 public:
   DBNumberEdit(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
-  // Decimals shown and accepted; by default the field's scale (2 for money).
+  // Decimals shown and accepted; by default 2 (none for integer fields).
   void setDecimals(int decimals);
   void refresh() override;
   void commit() override;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -142,7 +143,8 @@ bool Form::previewKey(QObject *receiver, QKeyEvent *event) {
   const int key = event->key();
   const auto mods = event->modifiers() & ~Qt::KeypadModifier;
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (mods != Qt::NoModifier || insideTextOrGrid(receiver, this) || qobject_cast<QAbstractButton *>(receiver))
+    if (mods != Qt::NoModifier || insideTextOrGrid(receiver, this) || qobject_cast<QPushButton *>(receiver) ||
+        qobject_cast<QToolButton *>(receiver))
       return false;
     // Tab on the form moves from the focused control along the focus chain,
     // whatever that control would make of a Tab itself.

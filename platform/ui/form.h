@@ -4,8 +4,8 @@
 //  - a function key (or Esc) clicks the button whose caption carries it, and
 //    only while that button is visible and enabled;
 //  - Esc with no such button cancels a modal form or closes an embedded one;
-//  - Enter moves to the next field, except in multi-line text, in grids and on
-//    buttons.
+//  - Enter moves to the next field (check boxes included), except in
+//    multi-line text, in grids and on push buttons, which it presses.
 // The body holds the fields; the command bar at the bottom holds the buttons
 // of the screen's action table.
 #include "actions.h"

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,6 +14,13 @@ namespace {
 MessageService *&current() {
   static MessageService *service = nullptr;
   return service;
+}
+
+// Offscreen (the tests) nobody can answer a real box: a box shown there ends
+// the program at once with its text instead of waiting for ever.
+void refuseOffscreen(const QString &title, const QString &text) {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    qFatal("box \"%s\" shown offscreen with nobody to answer it: %s", qPrintable(title), qPrintable(text));
 }
 
 QString titleOr(MessageKind kind, const QString &title) { return title.isEmpty() ? messageTitle(kind) : title; }
@@ -71,6 +79,7 @@ std::optional<QString> inputPassword(const QString &title, const QString &prompt
 }
 
 void DialogMessageService::notify(MessageKind kind, const QString &title, const QString &text) {
+  refuseOffscreen(title, text);
   const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                  : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                 : QMessageBox::Information;
@@ -79,6 +88,7 @@ void DialogMessageService::notify(MessageKind kind, const QString &title, const 
 }
 
 bool DialogMessageService::confirm(const QString &title, const QString &text) {
+  refuseOffscreen(title, text);
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, QApplication::activeWindow());
   QPushButton *sim = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
   QPushButton *nao = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
@@ -90,6 +100,7 @@ bool DialogMessageService::confirm(const QString &title, const QString &text) {
 
 std::optional<QString> DialogMessageService::input(const QString &title, const QString &prompt, const QString &value,
                                                    bool secret) {
+  refuseOffscreen(title, prompt);
   QInputDialog dlg(QApplication::activeWindow());
   dlg.setWindowTitle(title);
   dlg.setLabelText(prompt);

@@ -51,7 +51,8 @@ bool confirmation(const QString &text, const QString &title = {});
 std::optional<QString> inputValue(const QString &title, const QString &prompt, const QString &value = {});
 std::optional<QString> inputPassword(const QString &title, const QString &prompt);
 
-// The service of real modal boxes, over the active window.
+// The service of real modal boxes, over the active window. On the offscreen
+// platform of the tests a box nobody scripted ends the program with its text.
 class DialogMessageService : public MessageService {
 public:
   void notify(MessageKind kind, const QString &title, const QString &text) override;

@@ -21,15 +21,13 @@ QString serverDataDir() { return qEnvironmentVariable("TARVENDO_TEST_FB_DATA"); 
 
 std::optional<db::ConnectionParams> serverParams(const QString &path) {
   const QString host = qEnvironmentVariable("TARVENDO_TEST_FB_HOST");
-  if (host.isEmpty())
-    return std::nullopt;
+  if (host.isEmpty()) return std::nullopt;
   db::ConnectionParams p;
   p.user = QStringLiteral("SYSDBA");
   p.password = qEnvironmentVariable("TARVENDO_TEST_FB_PASSWORD", QStringLiteral("masterkey"));
   p.host = host;
   p.port = qEnvironmentVariableIntValue("TARVENDO_TEST_FB_PORT");
-  if (p.port == 0)
-    p.port = 3050;
+  if (p.port == 0) p.port = 3050;
   p.database = path;
   return p;
 }
@@ -42,24 +40,19 @@ QString templateFile(const Template &t) {
   const QString file = dir + '/' + t.name + '-' + QString::fromLatin1(hash) + QStringLiteral(".fdb");
   QLockFile lock(file + QStringLiteral(".lock"));
   lock.setStaleLockTime(0); // a preparation may take long; a dead holder is still detected
-  if (!lock.lock())
-    throw Exception(QStringLiteral("cannot lock ") + file);
-  if (QFile::exists(file))
-    return file;
+  if (!lock.lock()) throw Exception(QStringLiteral("cannot lock ") + file);
+  if (QFile::exists(file)) return file;
   const QString building = file + QStringLiteral(".building");
   QFile::remove(building);
   db::Connection::CreateDatabase(embeddedParams(building));
   {
     db::Connection c;
     c.Open(embeddedParams(building));
-    if (t.prepare)
-      t.prepare(c);
-    if (c.InTransaction())
-      c.Commit();
+    if (t.prepare) t.prepare(c);
+    if (c.InTransaction()) c.Commit();
     c.Close();
   }
-  if (!QFile::rename(building, file))
-    throw Exception(QStringLiteral("cannot create ") + file);
+  if (!QFile::rename(building, file)) throw Exception(QStringLiteral("cannot create ") + file);
   return file;
 }
 
@@ -68,8 +61,7 @@ namespace {
 void copyTemplate(const Template &t, const QString &to) {
   const QString from = templateFile(t);
   QFile::remove(to);
-  if (!QFile::copy(from, to))
-    throw Exception(QStringLiteral("cannot copy ") + from + QStringLiteral(" to ") + to);
+  if (!QFile::copy(from, to)) throw Exception(QStringLiteral("cannot copy ") + from + QStringLiteral(" to ") + to);
   QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
 }
 
@@ -118,11 +110,9 @@ void DbServerTest::SetUp() {
 }
 
 void DbServerTest::TearDown() {
-  if (!conn_)
-    return;
+  if (!conn_) return;
   try {
-    if (!conn_->Connected())
-      conn_->Open();
+    if (!conn_->Connected()) conn_->Open();
     conn_->DropDatabase();
   } catch (const db::DatabaseError &) {
     QFile::remove(file_); // another connection still holds it: the file goes anyway

@@ -1,6 +1,6 @@
 // The dataset against bare client-library loops: (a) fetching 100,000 rows of
 // ten columns and reading every field; (b) 10,000 parameterised inserts in one
-// transaction. Prints each pair's times and their ratio.
+// transaction. Prints each pair's median times and their ratio.
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
@@ -51,8 +51,8 @@ struct Env {
     IXpbBuilder *dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-    att = prov->attachDatabase(&st, params.database.toUtf8().constData(), dpb->getBufferLength(&st),
-                               dpb->getBuffer(&st));
+    att =
+        prov->attachDatabase(&st, params.database.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     dpb->dispose();
     prov->release();
   }
@@ -61,8 +61,7 @@ struct Env {
     status->dispose();
   }
   void recreateInsertTable() {
-    if (conn.TableExists("BENCH_INS"))
-      conn.ExecSQL("DROP TABLE BENCH_INS");
+    if (conn.TableExists("BENCH_INS")) conn.ExecSQL("DROP TABLE BENCH_INS");
     conn.ExecSQL(QStringLiteral("CREATE TABLE BENCH_INS (%1)").arg(Columns));
   }
 };
@@ -85,8 +84,7 @@ void FetchBare(benchmark::State &state) {
     meta->release();
     stmt->free(&env->st);
     tra->commit(&env->st);
-    if (rows != FetchRows)
-      state.SkipWithError("wrong row count");
+    if (rows != FetchRows) state.SkipWithError("wrong row count");
   }
 }
 
@@ -111,8 +109,7 @@ void FetchDataset(benchmark::State &state) {
       ++rows;
     }
     benchmark::DoNotOptimize(sum);
-    if (rows != FetchRows)
-      state.SkipWithError("wrong row count");
+    if (rows != FetchRows) state.SkipWithError("wrong row count");
   }
 }
 
@@ -190,25 +187,46 @@ void InsertDataset(benchmark::State &state) {
   }
 }
 
-// Collects each benchmark's mean time per iteration for the ratios.
+// Collects each benchmark's median time per iteration for the ratios; the
+// median of several repetitions keeps a busy machine from deciding the figure.
 class Collector : public benchmark::ConsoleReporter {
 public:
   QMap<QString, double> ms;
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &r : runs)
-      if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-        ms[QString::fromStdString(r.benchmark_name()).section('/', 0, 0)] =
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        ms[QString::fromStdString(r.run_name.function_name)] =
             r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
   }
 };
 
 } // namespace
 
-BENCHMARK(FetchBare)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(FetchDataset)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(InsertBare)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
-BENCHMARK(InsertDataset)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime();
+BENCHMARK(FetchBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(FetchDataset)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(InsertBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(InsertDataset)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);

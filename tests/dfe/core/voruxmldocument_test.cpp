@@ -334,6 +334,19 @@ TEST(VORuXmlDocument, RootReplacementAndClear) {
   EXPECT_EQ(doc.Xml(), QByteArray("<e/>\n"));
 }
 
+TEST(VORuXmlDocument, FreedWrappersAreReused) {
+  // A loaded document makes a wrapper per node; their memory must come back
+  // for the next document instead of piling up.
+  TVORuXmlDocument doc;
+  const void *first = nullptr;
+  {
+    auto a = doc.CreateElement(QStringLiteral("a"));
+    first = a.get();
+  }
+  auto b = doc.CreateElement(QStringLiteral("b"));
+  EXPECT_EQ(b.get(), first);
+}
+
 class VORuXmlDocumentFiles : public TempDirTest {};
 
 TEST_F(VORuXmlDocumentFiles, SavesAndLoadsFilesAndStreams) {

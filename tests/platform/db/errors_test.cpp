@@ -40,11 +40,14 @@ TEST_F(ErrorsTest, ServerErrorsCarryCategoryStateCodesAndText) {
     const char *message; // part of message()
   };
   const Case cases[] = {
-      {"INSERT INTO PAI VALUES (1, 'x')", ErrorCategory::UniqueKey, "23000", 335544665, "violation of PRIMARY or UNIQUE"},
-      {"INSERT INTO PAI VALUES (2, 'um')", ErrorCategory::UniqueKey, "23000", 335544665, "violation of PRIMARY or UNIQUE"},
+      {"INSERT INTO PAI VALUES (1, 'x')", ErrorCategory::UniqueKey, "23000", 335544665,
+       "violation of PRIMARY or UNIQUE"},
+      {"INSERT INTO PAI VALUES (2, 'um')", ErrorCategory::UniqueKey, "23000", 335544665,
+       "violation of PRIMARY or UNIQUE"},
       {"INSERT INTO FILHO VALUES (1, 7)", ErrorCategory::ForeignKey, "23000", 335544466, "FOREIGN KEY"},
       {"DELETE FROM PAI", ErrorCategory::Other, "", 0, ""},
-      {"INSERT INTO FILHO VALUES (-1, 1)", ErrorCategory::UserException, "HY000", 335544517, "Limite de crédito excedido"},
+      {"INSERT INTO FILHO VALUES (-1, 1)", ErrorCategory::UserException, "HY000", 335544517,
+       "Limite de crédito excedido"},
       {"INSERT INTO FILHO VALUES (999, 1)", ErrorCategory::UserException, "HY000", 335544517, "Cliente 1 bloqueado"},
       {"SELECT * FROM NAO_EXISTE", ErrorCategory::Other, "42S02", 335544569, "NAO_EXISTE"},
   };
@@ -54,8 +57,7 @@ TEST_F(ErrorsTest, ServerErrorsCarryCategoryStateCodesAndText) {
     try {
       Query q(conn());
       q.ExecSQL(c.sql);
-      if (*c.message)
-        ADD_FAILURE() << "no error";
+      if (*c.message) ADD_FAILURE() << "no error";
     } catch (const db::DatabaseError &e) {
       if (!*c.message) {
         // DELETE of a referenced parent: a foreign key error too.
@@ -117,8 +119,7 @@ class ServerErrorsTest : public DbServerTest {
 protected:
   void SetUp() override {
     DbServerTest::SetUp();
-    if (IsSkipped())
-      return;
+    if (IsSkipped()) return;
     for (const char *s : schema)
       conn().ExecSQL(s);
   }

@@ -59,22 +59,28 @@ TEST_F(EventsTest, EventsFireInTheOrderTheScreensRelyOn) {
       {"next", [&] { q.Next(); }, {"AfterScroll"}},
       {"next at the end", [&] { q.Next(); }, {}},
       {"append", [&] { q.Append(); }, {"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll"}},
-      {"post", [&] {
+      {"post",
+       [&] {
          q.FieldByName("CODIGO").SetAsInt64(conn().GenId("GEN_CR") + 2);
          q.Post();
-       }, {"BeforePost", "AfterPost"}},
+       },
+       {"BeforePost", "AfterPost"}},
       {"edit", [&] { q.Edit(); }, {"BeforeEdit", "AfterEdit"}},
       {"cancel edit", [&] { q.Cancel(); }, {"BeforeCancel", "AfterCancel"}},
-      {"insert then cancel", [&] {
+      {"insert then cancel",
+       [&] {
          q.Insert();
          q.Cancel();
-       }, {"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel", "AfterCancel", "AfterScroll"}},
+       },
+       {"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforeCancel", "AfterCancel", "AfterScroll"}},
       {"delete", [&] { q.Delete(); }, {"BeforeDelete", "AfterDelete", "AfterScroll"}},
-      {"edit then scroll posts", [&] {
+      {"edit then scroll posts",
+       [&] {
          q.Edit();
          q.FieldByName("NOME").SetAsString("x");
          q.First();
-       }, {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "AfterScroll"}},
+       },
+       {"BeforeEdit", "AfterEdit", "BeforePost", "AfterPost", "AfterScroll"}},
   };
   for (const Step &s : steps) {
     SCOPED_TRACE(s.name);
@@ -105,8 +111,7 @@ TEST_F(EventsTest, FieldValidationRefusesAndChangeFollows) {
   db::Field &nome = q.FieldByName("NOME");
   nome.OnValidate = [&](db::Field &f) {
     log << "validate " + f.AsString();
-    if (f.AsString().isEmpty())
-      throw Exception("Informe o nome");
+    if (f.AsString().isEmpty()) throw Exception("Informe o nome");
   };
   nome.OnChange = [&](db::Field &f) { log << "change " + f.AsString(); };
   q.Edit();

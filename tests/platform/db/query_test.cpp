@@ -55,15 +55,19 @@ TEST_F(QueryTest, ParametersInsideLiteralsAndCommentsStayUntouched) {
     QStringList params;
   };
   const Case cases[] = {
-      {"SELECT * FROM T WHERE A = :A AND B = ':B' AND C = :c", "SELECT * FROM T WHERE A = ? AND B = ':B' AND C = ?",
+      {"SELECT * FROM T WHERE A = :A AND B = ':B' AND C = :c",
+       "SELECT * FROM T WHERE A = ? AND B = ':B' AND C = ?",
        {"A", "C"}},
-      {"SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = :Z /* :W */", "SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = ? /* :W */",
+      {"SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = :Z /* :W */",
+       "SELECT 'it''s :X' FROM T -- :Y\nWHERE Z = ? /* :W */",
        {"Z"}},
       {"SELECT \":Q\" FROM T WHERE A = :A OR B = :A", "SELECT \":Q\" FROM T WHERE A = ? OR B = ?", {"A"}},
       {"EXECUTE BLOCK (X INTEGER = :X) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END",
-       "EXECUTE BLOCK (X INTEGER = ?) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END", {"X"}},
+       "EXECUTE BLOCK (X INTEGER = ?) RETURNS (Y INTEGER) AS BEGIN Y = :X + 1; SUSPEND; END",
+       {"X"}},
       {"CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END",
-       "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END", {}},
+       "CREATE TRIGGER T1 FOR T BEFORE INSERT AS BEGIN NEW.A = :B; END",
+       {}},
       {"SELECT 1 FROM T WHERE D = '12:30:00'", "SELECT 1 FROM T WHERE D = '12:30:00'", {}},
   };
   for (const Case &c : cases) {
@@ -156,6 +160,14 @@ TEST_F(QueryTest, ForwardOnlyReadsEveryRowOnce) {
   q.Close();
   // The cursor's transaction ended with the last row: nothing is left open.
   EXPECT_FALSE(conn().InTransaction());
+  {
+    Query partial(conn());
+    partial.SetUnidirectional(true);
+    partial.Open("SELECT CODIGO FROM PRODUTO");
+    partial.Next();
+    EXPECT_TRUE(conn().InTransaction());
+  }
+  EXPECT_FALSE(conn().InTransaction()); // nor when the read stops half-way
 }
 
 TEST_F(QueryTest, EditUpdatesOnlyTheChangedFieldsOfExactlyThatRow) {
@@ -170,8 +182,8 @@ TEST_F(QueryTest, EditUpdatesOnlyTheChangedFieldsOfExactlyThatRow) {
   q.Post();
   EXPECT_EQ(q.State(), db::DatasetState::Browse);
   EXPECT_EQ(q.FieldByName("ATUALIZADO").AsString(), "trigger"); // returned by the update
-  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "2/1 P2-1 21 ", "3/1 P3-1 31 ", "1/2 P1-2 12 ",
-                                  "2/2 nova 99 trigger", "3/2 P3-2 32 "}));
+  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "2/1 P2-1 21 ", "3/1 P3-1 31 ", "1/2 P1-2 12 ", "2/2 nova 99 trigger",
+                                  "3/2 P3-2 32 "}));
 }
 
 TEST_F(QueryTest, InsertFillsDefaultsAndTriggerValuesAndDeleteRemovesOneRow) {
@@ -193,8 +205,8 @@ TEST_F(QueryTest, InsertFillsDefaultsAndTriggerValuesAndDeleteRemovesOneRow) {
   q.Delete();
   EXPECT_EQ(q.RecordCount(), 3);
   EXPECT_EQ(q.FieldByName("CODIGO").AsInteger(), 3);
-  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "3/1 P3-1 31 ", "11/1 novo 0 ", "1/2 P1-2 12 ",
-                                  "2/2 P2-2 22 ", "3/2 P3-2 32 "}));
+  EXPECT_EQ(table(), (QStringList{"1/1 P1-1 11 ", "3/1 P3-1 31 ", "11/1 novo 0 ", "1/2 P1-2 12 ", "2/2 P2-2 22 ",
+                                  "3/2 P3-2 32 "}));
 }
 
 TEST_F(QueryTest, KeyFieldsSetByTheCallerAndRowsChangedElsewhere) {
@@ -236,9 +248,35 @@ TEST_F(QueryTest, JoinedColumnsAreReadOnlyAndTheTableComesFromTheStatement) {
   EXPECT_TRUE(q.FieldByName("NOME").ReadOnly());
   EXPECT_TRUE(q.FindField("CODIGO_1") != nullptr); // the second CODIGO
   q.Edit();
-  q.FieldByName("DESCRICAO").SetAsString("junto");
+  EXPECT_THROW(q.FieldByName("NOME").SetAsString("outra"), db::DatabaseError);
+  q.FieldByName("DESCRICAO").SetValue(q.FieldByName("NOME").Value());
   q.Post();
-  EXPECT_EQ(table().first(), "1/1 junto 11 trigger");
+  EXPECT_EQ(table().first(), "1/1 Matriz 11 trigger");
+}
+
+TEST_F(QueryTest, ExecSqlCountsTheRowsItChanged) {
+  conn().ExecSQL("CREATE TABLE COPIA (CODIGO INTEGER, EMPRESA INTEGER)");
+  struct Case {
+    const char *sql;
+    qint64 rows;
+  };
+  const Case cases[] = {
+      {"INSERT INTO COPIA VALUES (1, 1)", 1},
+      {"insert into COPIA (CODIGO) values (2)", 1},
+      {"INSERT INTO COPIA SELECT CODIGO, EMPRESA FROM PRODUTO WHERE EMPRESA = 2", 3},
+      {"INSERT INTO COPIA SELECT CODIGO, EMPRESA FROM PRODUTO WHERE 1 = 0", 0},
+      {"UPDATE COPIA SET EMPRESA = 5 WHERE EMPRESA = 2", 3},
+      {"UPDATE COPIA SET EMPRESA = 5 WHERE EMPRESA = 7", 0},
+      {"DELETE FROM COPIA WHERE EMPRESA = 5", 3},
+      {"UPDATE OR INSERT INTO COPIA (CODIGO, EMPRESA) VALUES (1, 9) MATCHING (CODIGO)", 1},
+      {"DELETE FROM COPIA", 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sql);
+    Query q(conn());
+    EXPECT_EQ(q.ExecSQL(c.sql), c.rows);
+    EXPECT_EQ(q.RowsAffected(), c.rows);
+  }
 }
 
 TEST_F(QueryTest, ReturningBringsGeneratedValuesBack) {
@@ -288,6 +326,28 @@ TEST_F(QueryTest, TransactionsCommitAfterEachWriteUnlessStartedExplicitly) {
   conn().ExecSQL("DELETE FROM PRODUTO WHERE CODIGO = 1");
   EXPECT_FALSE(conn().InTransaction());
   EXPECT_EQ(count(), 2);
+}
+
+TEST_F(QueryTest, IsolationDecidesWhatAnOpenTransactionSees) {
+  struct Case {
+    db::Isolation isolation;
+    int seenAfterOtherCommit;
+  };
+  const Case cases[] = {{db::Isolation::ReadCommitted, 7}, {db::Isolation::Snapshot, 6}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.isolation));
+    db::Transaction t(conn(), {c.isolation, true, 0, false});
+    t.StartTransaction();
+    Query q(conn(), &t);
+    q.SetSQL("SELECT COUNT(*) FROM PRODUTO");
+    q.Open();
+    const int before = q.Fields().front()->AsInteger();
+    newConnection()->ExecSQL(QStringLiteral("INSERT INTO PRODUTO (CODIGO, EMPRESA) VALUES (%1, 9)").arg(before + 1));
+    q.Close();
+    q.Open();
+    EXPECT_EQ(q.Fields().front()->AsInteger() - before, c.seenAfterOtherCommit - 6);
+    t.Commit();
+  }
 }
 
 } // namespace

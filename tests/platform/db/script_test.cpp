@@ -72,7 +72,8 @@ TEST(ScriptSplit, EdgeCases) {
       {"-- only a comment\n/* and another */", {}},
       {"SELECT 1 FROM RDB$DATABASE", {"SELECT 1 FROM RDB$DATABASE"}},
       {";;SELECT 1 FROM T;;", {"SELECT 1 FROM T"}},
-      {"SET TERM !! ;\nSELECT ';' FROM T!!\nSET TERM ; !!\nX;", {"SET TERM !! ", "SELECT ';' FROM T", "SET TERM ; ", "X"}},
+      {"SET TERM !! ;\nSELECT ';' FROM T!!\nSET TERM ; !!\nX;",
+       {"SET TERM !! ", "SELECT ';' FROM T", "SET TERM ; ", "X"}},
       {"SELECT 'unterminated ; literal", {"SELECT 'unterminated ; literal"}},
       {"SELECT \"A;B\" FROM T; Y", {"SELECT \"A;B\" FROM T", "Y"}},
   };
@@ -154,9 +155,8 @@ TEST_F(ScriptTest, StatementsInAnExplicitTransactionWaitForCommit) {
 class TemplateTest : public DbTest {
 protected:
   std::optional<dbtest::Template> DatabaseTemplate() const override {
-    return dbtest::Template{"script-test", migration, [](db::Connection &c) {
-                              Script(c).Execute(QString::fromUtf8(migration));
-                            }};
+    return dbtest::Template{"script-test", migration,
+                            [](db::Connection &c) { Script(c).Execute(QString::fromUtf8(migration)); }};
   }
 };
 

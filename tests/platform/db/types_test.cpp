@@ -76,8 +76,7 @@ TEST_F(TypesTest, EveryTypeRoundTripsThroughParameters) {
   q.Next();
   ASSERT_EQ(q.FieldByName("ID").AsInteger(), 2);
   for (const auto &f : q.Fields()) {
-    if (f->FieldName() == "ID")
-      continue;
+    if (f->FieldName() == "ID") continue;
     EXPECT_TRUE(f->IsNull()) << f->FieldName().toStdString();
     EXPECT_EQ(f->AsString(), "") << f->FieldName().toStdString();
   }
@@ -93,13 +92,12 @@ TEST_F(TypesTest, FieldsDescribeTheirColumns) {
     db::FieldType type;
     int size;
   };
-  const Row rows[] = {{"S", db::FieldType::SmallInt, 2},   {"I", db::FieldType::Integer, 4},
-                      {"B", db::FieldType::LargeInt, 8},   {"N", db::FieldType::Numeric, 8},
-                      {"F", db::FieldType::Float, 4},      {"DP", db::FieldType::Double, 8},
-                      {"DT", db::FieldType::Date, 4},      {"TM", db::FieldType::Time, 4},
-                      {"TS", db::FieldType::DateTime, 8},  {"C", db::FieldType::FixedChar, 5},
-                      {"V", db::FieldType::String, 20},    {"MT", db::FieldType::Memo, 8},
-                      {"BB", db::FieldType::Blob, 8},      {"BO", db::FieldType::Boolean, 1}};
+  const Row rows[] = {
+      {"S", db::FieldType::SmallInt, 2},  {"I", db::FieldType::Integer, 4}, {"B", db::FieldType::LargeInt, 8},
+      {"N", db::FieldType::Numeric, 8},   {"F", db::FieldType::Float, 4},   {"DP", db::FieldType::Double, 8},
+      {"DT", db::FieldType::Date, 4},     {"TM", db::FieldType::Time, 4},   {"TS", db::FieldType::DateTime, 8},
+      {"C", db::FieldType::FixedChar, 5}, {"V", db::FieldType::String, 20}, {"MT", db::FieldType::Memo, 8},
+      {"BB", db::FieldType::Blob, 8},     {"BO", db::FieldType::Boolean, 1}};
   for (const Row &r : rows) {
     SCOPED_TRACE(r.name);
     db::Field &f = q.FieldByName(r.name);

@@ -4,6 +4,9 @@
 #include "platform/ui/testing/scriptedmessages.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +43,7 @@ struct KeyForm {
   std::unique_ptr<ui::Form> form = std::make_unique<ui::Form>();
   QLineEdit *codigo = nullptr, *nome = nullptr;
   QPlainTextEdit *obs = nullptr;
+  QCheckBox *ativo = nullptr;
   QLineEdit *ultimo = nullptr;
   int novo = 0, gravar = 0, localizar = 0, sair = 0;
 
@@ -50,6 +54,7 @@ struct KeyForm {
     codigo = fields.add("Código", new QLineEdit);
     nome = fields.add("Nome", new QLineEdit);
     obs = fields.add("Observação", new QPlainTextEdit);
+    ativo = fields.add("", new QCheckBox("Ativo"));
     ultimo = fields.add("Último", new QLineEdit);
     codigo->setObjectName("edtCodigo");
     nome->setObjectName("edtNome");
@@ -105,6 +110,9 @@ TEST(Form, EnterMovesToTheNextFieldExceptInMultiLineText) {
   f.nome->setFocus();
   pressKey(f.form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(focused(f.form.get()), f.nome);
+  f.ativo->setFocus();
+  pressKey(f.form.get(), Qt::Key_Return);
+  EXPECT_EQ(focused(f.form.get()), f.ultimo);
 }
 
 TEST(Form, EnterInAGridStaysInTheGrid) {
@@ -195,4 +203,27 @@ TEST(Form, DriverFindsControlsAndButtonsByNameAndCaption) {
   EXPECT_EQ(f.gravar, 1);
   EXPECT_NONFATAL_FAILURE(find<QLineEdit>(f.form.get(), "edtNada"), "no control \"edtNada\"");
   EXPECT_NONFATAL_FAILURE(clickButton(f.form.get(), "Localizar"), "no visible button \"Localizar\"");
+}
+
+TEST(FieldList, LabelsLeadToTheirFieldsAlsoSideBySide) {
+  ui::Form form;
+  ui::FieldList fields(form.body());
+  auto *nome = fields.add("Nome", new QLineEdit);
+  auto *cidade = new QLineEdit;
+  auto *uf = new QLineEdit;
+  fields.addLine({{"Cidade", cidade}, {"UF", uf}});
+  ASSERT_EQ(fields.layout()->rowCount(), 2);
+  const auto buddyOf = [&](const QString &text) -> QWidget * {
+    for (QLabel *l : form.findChildren<QLabel *>())
+      if (l->text() == text) return l->buddy();
+    return nullptr;
+  };
+  EXPECT_EQ(buddyOf("Nome"), nome);
+  EXPECT_EQ(buddyOf("Cidade"), cidade);
+  EXPECT_EQ(buddyOf("UF"), uf);
+  // Both fields of the line sit on the second row, in order.
+  showActive(&form);
+  EXPECT_EQ(cidade->geometry().top(), uf->geometry().top());
+  EXPECT_LT(cidade->geometry().left(), uf->geometry().left());
+  EXPECT_GT(cidade->mapTo(&form, QPoint()).y(), nome->mapTo(&form, QPoint()).y());
 }

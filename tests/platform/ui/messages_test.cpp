@@ -91,3 +91,10 @@ TEST(ScriptedMessages, ScopesNestAndRestoreThePreviousService) {
   EXPECT_EQ(&ui::messageService(), &outer);
   ui::information("fora");
 }
+
+TEST(DialogMessages, ABoxWithoutAScriptEndsTheTestProgramInsteadOfWaiting) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(ui::confirmation("Deseja excluir o registro?"),
+               "box \"Confirmação\" shown offscreen with nobody to answer it: Deseja excluir o registro\\?");
+  EXPECT_DEATH(ui::information("Registro gravado"), "nobody to answer it: Registro gravado");
+}

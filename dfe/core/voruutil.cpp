@@ -1,0 +1,246 @@
+#include "dfe/core/voruutil.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace dfe {
+
+QString TiraAcentos(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      out += c;
+      continue;
+    }
+    // Canonical decomposition keeps the base letter and drops the marks.
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    bool kept = false;
+    for (const QChar p : d) {
+      if (p.category() != QChar::Mark_NonSpacing) {
+        out += p;
+        kept = true;
+      }
+    }
+    if (!kept) out += c;
+  }
+  return out;
+}
+
+QString OnlyNumber(const QString &text) {
+  QString out;
+  for (const QChar c : text)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out += c;
+  return out;
+}
+
+QString OnlyAlphaNum(const QString &text) {
+  QString out;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')) out += c;
+  }
+  return out;
+}
+
+QString RemoverEspacosDuplos(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text)
+    if (!(c == QLatin1Char(' ') && out.endsWith(QLatin1Char(' ')))) out += c;
+  return out;
+}
+
+QString ChangeLineBreak(const QString &text, const QString &replacement) {
+  QString out = text;
+  out.replace(QLatin1String("\r\n"), QStringLiteral("\n"));
+  out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  out.replace(QLatin1Char('\n'), replacement);
+  return out;
+}
+
+namespace {
+
+bool allSame(const QString &s) {
+  for (const QChar c : s)
+    if (c != s.front()) return false;
+  return true;
+}
+
+// Mod 11 check digit over weights that run 2..maxWeight from the right.
+int mod11(const QString &body, int maxWeight) {
+  int sum = 0;
+  int weight = 2;
+  for (int i = body.size() - 1; i >= 0; --i) {
+    sum += (body[i].unicode() - '0') * weight;
+    weight = weight == maxWeight ? 2 : weight + 1;
+  }
+  const int r = sum % 11;
+  return r < 2 ? 0 : 11 - r;
+}
+
+} // namespace
+
+bool ValidarCPF(const QString &cpf) {
+  if (cpf.size() != 11 || OnlyNumber(cpf) != cpf || allSame(cpf)) return false;
+  const int d1 = mod11(cpf.left(9), 11);
+  const int d2 = mod11(cpf.left(9) + QString::number(d1), 11);
+  return cpf.right(2) == QString::number(d1) + QString::number(d2);
+}
+
+bool ValidarCNPJ(const QString &cnpj) {
+  // Letters count by their code minus 48, as the alphanumeric CNPJ rule says.
+  if (cnpj.size() != 14 || OnlyNumber(cnpj.right(2)) != cnpj.right(2) || allSame(cnpj)) return false;
+  for (const QChar c : cnpj.left(12))
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+      return false;
+  const int d1 = mod11(cnpj.left(12), 9);
+  const int d2 = mod11(cnpj.left(12) + QString::number(d1), 9);
+  return cnpj.right(2) == QString::number(d1) + QString::number(d2);
+}
+
+QString EscaparXml(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    switch (c.unicode()) {
+    case '&':
+      out += QLatin1String("&amp;");
+      break;
+    case '<':
+      out += QLatin1String("&lt;");
+      break;
+    case '>':
+      out += QLatin1String("&gt;");
+      break;
+    case '"':
+      out += QLatin1String("&quot;");
+      break;
+    case '\'':
+      out += QLatin1String("&#39;");
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
+QString ParseText(const QString &text) {
+  static const QHash<QString, char32_t> named = {
+      {QStringLiteral("amp"), '&'},     {QStringLiteral("lt"), '<'},      {QStringLiteral("gt"), '>'},
+      {QStringLiteral("quot"), '"'},    {QStringLiteral("apos"), '\''},   {QStringLiteral("nbsp"), 0xA0},
+      {QStringLiteral("aacute"), 0xE1}, {QStringLiteral("Aacute"), 0xC1}, {QStringLiteral("eacute"), 0xE9},
+      {QStringLiteral("Eacute"), 0xC9}, {QStringLiteral("iacute"), 0xED}, {QStringLiteral("Iacute"), 0xCD},
+      {QStringLiteral("oacute"), 0xF3}, {QStringLiteral("Oacute"), 0xD3}, {QStringLiteral("uacute"), 0xFA},
+      {QStringLiteral("Uacute"), 0xDA}, {QStringLiteral("atilde"), 0xE3}, {QStringLiteral("Atilde"), 0xC3},
+      {QStringLiteral("otilde"), 0xF5}, {QStringLiteral("Otilde"), 0xD5}, {QStringLiteral("acirc"), 0xE2},
+      {QStringLiteral("Acirc"), 0xC2},  {QStringLiteral("ecirc"), 0xEA},  {QStringLiteral("Ecirc"), 0xCA},
+      {QStringLiteral("ocirc"), 0xF4},  {QStringLiteral("Ocirc"), 0xD4},  {QStringLiteral("agrave"), 0xE0},
+      {QStringLiteral("Agrave"), 0xC0}, {QStringLiteral("ccedil"), 0xE7}, {QStringLiteral("Ccedil"), 0xC7},
+      {QStringLiteral("uuml"), 0xFC},   {QStringLiteral("Uuml"), 0xDC},   {QStringLiteral("ordm"), 0xBA},
+      {QStringLiteral("ordf"), 0xAA},   {QStringLiteral("deg"), 0xB0}};
+  QString out;
+  out.reserve(text.size());
+  int i = 0;
+  while (i < text.size()) {
+    const int semi = text[i] == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+    if (semi > i + 1 && semi - i <= 12) {
+      const QString name = text.mid(i + 1, semi - i - 1);
+      char32_t code = 0;
+      bool ok = false;
+      if (name.startsWith(QLatin1String("#x")) || name.startsWith(QLatin1String("#X")))
+        code = name.mid(2).toUInt(&ok, 16);
+      else if (name.startsWith(QLatin1Char('#')))
+        code = name.mid(1).toUInt(&ok, 10);
+      else if (named.contains(name)) {
+        code = named.value(name);
+        ok = true;
+      }
+      if (ok && code > 0 && code <= 0x10FFFF) {
+        out += QString::fromUcs4(&code, 1);
+        i = semi + 1;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}
+
+QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
+  if (!std::isfinite(value)) value = 0;
+  // Fifteen significant digits give the decimal the value was written as,
+  // so 0.125 and 1.005 round up as people expect.
+  const QString e = QString::number(std::fabs(value), 'e', 14);
+  const int ePos = e.indexOf(QLatin1Char('e'));
+  QString digits = e.left(ePos).remove(QLatin1Char('.'));
+  const int exponent = e.mid(ePos + 1).toInt();
+  // digits holds d.dddd...; place the point after exponent+1 digits.
+  int intLen = exponent + 1;
+  if (intLen <= 0) {
+    digits = QString(-intLen + 1, QLatin1Char('0')) + digits;
+    intLen = 1;
+  }
+  if (digits.size() < intLen + decimals + 1) digits += QString(intLen + decimals + 1 - digits.size(), QLatin1Char('0'));
+  QString kept = digits.left(intLen + decimals);
+  if (digits[intLen + decimals] >= QLatin1Char('5')) {
+    int k = kept.size() - 1;
+    for (; k >= 0; --k) {
+      if (kept[k] == QLatin1Char('9')) {
+        kept[k] = QLatin1Char('0');
+      } else {
+        kept[k] = QChar(kept[k].unicode() + 1);
+        break;
+      }
+    }
+    if (k < 0) {
+      kept.prepend(QLatin1Char('1'));
+      ++intLen;
+    }
+  }
+  QString intPart = kept.left(intLen);
+  while (intPart.size() > 1 && intPart.front() == QLatin1Char('0'))
+    intPart.remove(0, 1);
+  const QString fracPart = kept.mid(intLen);
+  const QString allDigits = intPart + fracPart;
+  const bool zero = allDigits.count(QLatin1Char('0')) == allDigits.size();
+  QString out = (value < 0 && !zero) ? QStringLiteral("-") : QString();
+  out += intPart;
+  if (decimals > 0) out += decimalChar + fracPart;
+  return out;
+}
+
+QDateTime DataZero() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
+
+QDateTime VariantToDateTime(const QVariant &value) {
+  switch (value.typeId()) {
+  case QMetaType::QDateTime:
+    return value.toDateTime();
+  case QMetaType::QDate:
+    return QDateTime(value.toDate(), QTime(0, 0));
+  case QMetaType::QTime:
+    return QDateTime(DataZero().date(), value.toTime());
+  case QMetaType::Double:
+  case QMetaType::Int:
+  case QMetaType::LongLong: {
+    const double days = value.toDouble();
+    const double whole = std::floor(days);
+    const qint64 ms = qint64(std::llround((days - whole) * 86400000.0));
+    return QDateTime(DataZero().date().addDays(qint64(whole)), QTime(0, 0)).addMSecs(ms);
+  }
+  case QMetaType::QString: {
+    const QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODate);
+    if (dt.isValid()) return dt;
+    break;
+  }
+  default:
+    break;
+  }
+  throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (Date)")
+                          .arg(QString::fromLatin1(value.typeName() ? value.typeName() : "Null")));
+}
+
+} // namespace dfe

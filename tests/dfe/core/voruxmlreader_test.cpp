@@ -1,0 +1,182 @@
+#include "dfe/core/voruutil.h"
+#include "dfe/core/voruxmldocument.h"
+#include "dfe/core/voruxmlreader.h"
+#include "dfe/core/voruxmlwriter.h"
+
+#include "qstringprint.h"
+#include "support/tempdir.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+using namespace dfe;
+
+namespace {
+
+class TTestReader : public TVORuXmlReader {
+public:
+  bool LerXml() override { return true; }
+};
+
+class TTestWriter : public TVORuXmlWriter {
+public:
+  bool GerarXml() override { return true; }
+
+protected:
+  std::unique_ptr<TVORuXmlWriterOptions> CreateOptions() override { return std::make_unique<TVORuXmlWriterOptions>(); }
+};
+
+QVariant readAs(const char *content, TVORuTipoCampo tipo, bool intString = false) {
+  TVORuXmlDocument doc;
+  doc.LoadFromXml(QByteArray("<v>") + content + "</v>");
+  doc.Root()->SetFloatIsIntString(intString);
+  return LerConteudoNode(doc.Root(), tipo);
+}
+
+} // namespace
+
+TEST(VORuXmlReader, TypedContent) {
+  const QDateTime dt(QDate(2024, 5, 13), QTime(10, 20, 30));
+  struct Row {
+    const char *content;
+    TVORuTipoCampo tipo;
+    bool intString;
+    QVariant expected;
+  };
+  const Row rows[] = {
+      {"  abc  ", tcStr, false, QStringLiteral("abc")},
+      {" 12 ", tcNumStr, false, QStringLiteral("12")},
+      {"A &amp; B", tcEsp, false, QStringLiteral("A & B")},
+      {"-15", tcInt, false, 15},
+      {"1.234", tcInt, false, 1234},
+      {"abc", tcInt, false, 0},
+      {"", tcInt, false, 0},
+      {"99999999999", tcInt, false, 0},
+      {"9007199254740993", tcInt64, false, 9007199254740993LL},
+      {"1.234,56", tcDe2, false, 1234.56},
+      {"1234.56", tcDe2, false, 1234.56},
+      {"12,5", tcDe2, false, 12.5},
+      {"1,234,567.8", tcDe2, false, 1234567.8},
+      {"x", tcDe2, false, 0.0},
+      {"", tcDe4, false, 0.0},
+      {"12345", tcDe2, true, 123.45},
+      {"5", tcDe2, true, 0.05},
+      {"1234567", tcDe10, true, 0.0001234567},
+      {"2024-05-13T10:20:30-03:00", tcDatHor, false, dt},
+      {"2024-05-13T10:20:30", tcDatHor, false, dt},
+      {"2024-05-13T10:20:30Z", tcDatHor, false, dt},
+      {"2024-05-13 10:20:30.250+01:00", tcDatHor, false, dt},
+      {"2024-05-13", tcDat, false, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {"20240513", tcDatCFe, false, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {"20240513102030", tcDatHorCFe, false, dt},
+      {"", tcDat, false, DataZero()},
+      {"13/05/2024", tcDatVcto, false, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {"05/13/2024", tcDatUSA, false, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {"13052024", tcDatBol, false, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {"10:20:30", tcHor, false, QTime(10, 20, 30)},
+      {"10:20", tcHor, false, QTime(10, 20, 0)},
+      {"102030", tcHorCFe, false, QTime(10, 20, 30)},
+      {"", tcHor, false, QTime(0, 0)},
+      {"TRUE", tcBool, false, true},
+      {"true", tcBoolStr, false, true},
+      {"1", tcBool, false, false},
+      {"", tcBool, false, false},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ(readAs(r.content, r.tipo, r.intString), r.expected) << r.content << " type " << int(r.tipo);
+
+  for (const char *bad : {"2024-13-45", "13/05", "ontem"})
+    EXPECT_THROW(readAs(bad, tcDatHor), EConvertError) << bad;
+  EXPECT_THROW(readAs("1x:20:00", tcHor), EConvertError);
+  EXPECT_THROW(readAs("25:00:00", tcHor), EConvertError);
+}
+
+TEST(VORuXmlReader, AbsentNodesReadAsEmpty) {
+  EXPECT_EQ(LerConteudoNode(nullptr, tcStr), QString());
+  EXPECT_EQ(LerConteudoNode(nullptr, tcInt), 0);
+  EXPECT_EQ(LerConteudoNode(nullptr, tcDe2), 0.0);
+  EXPECT_EQ(LerConteudoNode(nullptr, tcDat), DataZero());
+  EXPECT_EQ(LerConteudoNode(nullptr, tcBool), false);
+  EXPECT_EQ(LerConteudoAtributo(nullptr), QString());
+  EXPECT_EQ(LerCNPJCPF(nullptr), QString());
+}
+
+TEST(VORuXmlReader, DocumentNumberOfAParty) {
+  const std::pair<const char *, const char *> rows[] = {
+      {"<dest><CNPJ>11222333000181</CNPJ><CPF>12345678909</CPF></dest>", "11222333000181"},
+      {"<dest><CNPJ> </CNPJ><CPF>12345678909</CPF></dest>", "12345678909"},
+      {"<dest><CPF>12345678909</CPF></dest>", "12345678909"},
+      {"<dest><xNome>x</xNome></dest>", ""},
+      {"<n:dest xmlns:n=\"urn:n\"><n:CNPJ>11222333000181</n:CNPJ></n:dest>", "11222333000181"},
+  };
+  TTestReader reader;
+  for (const auto &[xml, expected] : rows) {
+    reader.Document()->LoadFromXml(QByteArray(xml));
+    EXPECT_EQ(reader.ObterCNPJCPF(reader.Document()->Root()), QLatin1String(expected)) << xml;
+  }
+  reader.Document()->LoadFromXml(QByteArray("<a Id=\"  NFe1 \"/>"));
+  EXPECT_EQ(LerConteudoAtributo(reader.Document()->Root()->Attributes()[QStringLiteral("Id")]), QStringLiteral("NFe1"));
+}
+
+TEST(VORuXmlReader, ReadsBackWhatTheWriterWrote) {
+  const QDateTime dt(QDate(2024, 5, 13), QTime(10, 20, 30));
+  struct Row {
+    TVORuTipoCampo tipo;
+    QVariant value;
+    QVariant expected;
+  };
+  const Row rows[] = {
+      {tcStr, QStringLiteral("Fulano & <Cia>"), QStringLiteral("Fulano & <Cia>")},
+      {tcInt, 42, 42},
+      {tcInt64, 9007199254740993LL, 9007199254740993LL},
+      {tcDe2, 1234.5, 1234.5},
+      {tcDe4, 0.1235, 0.1235},
+      {tcDe10, 10.0000000001, 10.0000000001},
+      {tcDat, QDate(2024, 5, 13), QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {tcDatHor, dt, dt},
+      {tcDatCFe, dt, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {tcDatVcto, dt, QDateTime(QDate(2024, 5, 13), QTime(0, 0))},
+      {tcHor, QTime(23, 59, 58), QTime(23, 59, 58)},
+      {tcHorCFe, QTime(1, 2, 3), QTime(1, 2, 3)},
+      {tcBool, true, true},
+      {tcEsp, QStringLiteral("0123"), QStringLiteral("0123")},
+  };
+  for (const auto &r : rows) {
+    TTestWriter w;
+    auto root = w.CreateElement(QStringLiteral("r"));
+    root->AppendChild(w.AddNode(r.tipo, QStringLiteral("X"), QStringLiteral("v"), 0, 30, 1, r.value));
+    w.Document()->SetRoot(std::move(root));
+    TTestReader reader;
+    reader.Document()->LoadFromXml(w.Document()->Xml());
+    const QVariant got =
+        reader.ObterConteudo(reader.Document()->Root()->Childrens().FindAnyNs(QStringLiteral("v")), r.tipo);
+    EXPECT_EQ(got, r.expected) << int(r.tipo) << " " << w.Document()->Xml().toStdString();
+  }
+}
+
+class VORuXmlReaderFiles : public TempDirTest {};
+
+TEST_F(VORuXmlReaderFiles, LoadsFilesWithLineBreaksAndEncodings) {
+  TTestReader reader;
+  const struct {
+    const char *name;
+    QByteArray bytes;
+  } files[] = {
+      {"utf8.xml", "<a>Ação</a>\n<b/>"},
+      {"bom.xml", "\xEF\xBB\xBF<a>Ação</a>\r\n<b/>\r\n"},
+      {"cp1252.xml", "<a>A\xE7\xE3o</a>\r<b/>"},
+      {"utf16.xml", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char *>(u"<a>Ação</a>\n<b/>"), 32)},
+  };
+  for (const auto &f : files) {
+    ASSERT_TRUE(reader.CarregarArquivo(writeFile(QLatin1String(f.name), f.bytes)));
+    EXPECT_EQ(reader.Arquivo, QStringLiteral("<a>Ação</a>\r\n<b/>\r\n")) << f.name;
+  }
+  EXPECT_THROW(reader.CarregarArquivo(path(QStringLiteral("missing.xml"))), EInOutError);
+
+  QBuffer buffer;
+  buffer.setData("skip<x/>");
+  buffer.open(QIODevice::ReadOnly);
+  buffer.seek(4);
+  reader.CarregarArquivo(buffer);
+  EXPECT_EQ(reader.Arquivo, QStringLiteral("<x/>"));
+}

@@ -1,5 +1,10 @@
 #include "rotinas.h"
 
+#include "dados.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>
@@ -85,6 +90,21 @@ bool lerBlocoVersao(const QString &arquivo, quint32 &alto, quint32 &baixo) {
   return false;
 }
 
+// Programs built for this platform carry no version block: the running
+// program answers with the version it was built as.
+bool versaoDoPrograma(const QString &arquivo, quint32 &alto, quint32 &baixo) {
+  const QFileInfo alvo(arquivo);
+  const QFileInfo programa(QCoreApplication::applicationFilePath());
+  if (!alvo.exists() || !programa.exists() || alvo.canonicalFilePath() != programa.canonicalFilePath()) return false;
+  const QStringList partes = QStringLiteral(TARVENDO_VERSAO).split(u'.');
+  quint32 n[4] = {0, 0, 0, 0};
+  for (int i = 0; i < partes.size() && i < 4; ++i)
+    n[i] = partes[i].toUInt() & 0xFFFF;
+  alto = (n[0] << 16) | n[1];
+  baixo = (n[2] << 16) | n[3];
+  return true;
+}
+
 void arredondar(QWidget *w, int raio) {
   QPainterPath caminho;
   caminho.addRoundedRect(QRectF(0, 0, w->width() + 1, w->height() + 1), raio / 2.0, raio / 2.0);
@@ -104,7 +124,7 @@ QString PastaExecutavel() {
 QString VersaoDoArquivo(const QString &Arquivo, bool Completa, bool SemPontos) {
   quint32 alto = 0;
   quint32 baixo = 0;
-  if (!lerBlocoVersao(Arquivo, alto, baixo)) return QStringLiteral("1.0.0");
+  if (!versaoDoPrograma(Arquivo, alto, baixo) && !lerBlocoVersao(Arquivo, alto, baixo)) return QStringLiteral("1.0.0");
   QString versao =
       Completa ? QStringLiteral("%1.%2.%3.%4").arg(alto >> 16).arg(alto & 0xFFFF).arg(baixo >> 16).arg(baixo & 0xFFFF)
                : QStringLiteral("%1.%2").arg(alto >> 16).arg(alto & 0xFFFF);
@@ -146,4 +166,141 @@ QString SeTexto(bool Condicao, const QString &SeVerdadeiro, const QString &SeFal
 bool ConfirmarSimNao(const QString &Titulo, const QString &Mensagem) {
   const QString titulo = Titulo.trimmed().isEmpty() ? QStringLiteral("Confirmar") : Titulo;
   return ui::messageService().confirm(titulo, Mensagem);
+}
+
+namespace {
+
+void vincular(db::Param &p, const QVariant &v) {
+  if (v.isNull()) {
+    p.Clear();
+    return;
+  }
+  switch (v.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::Short:
+    p.SetAsInteger(v.toInt());
+    break;
+  case QMetaType::LongLong:
+  case QMetaType::UInt:
+    p.SetAsInt64(v.toLongLong());
+    break;
+  case QMetaType::Double:
+  case QMetaType::Float:
+    p.SetAsFloat(v.toDouble());
+    break;
+  case QMetaType::Bool:
+    p.SetAsBoolean(v.toBool());
+    break;
+  case QMetaType::QDate:
+    p.SetAsDate(v.toDate());
+    break;
+  case QMetaType::QTime:
+    p.SetAsTime(v.toTime());
+    break;
+  case QMetaType::QDateTime:
+    p.SetAsDateTime(v.toDateTime());
+    break;
+  case QMetaType::QByteArray:
+    p.SetAsBlob(v.toByteArray());
+    break;
+  case QMetaType::QString:
+    p.SetAsString(v.toString());
+    break;
+  default:
+    throw Exception(QStringLiteral("Tipo de parâmetro não suportado: %1").arg(p.Name()));
+  }
+}
+
+} // namespace
+
+QString CaminhoXmlCompra(const QString &Chave) {
+  QString chave;
+  for (const QChar c : Chave)
+    if (c >= u'0' && c <= u'9') chave += c;
+  if (chave.size() != 44) return {};
+  QString base;
+  db::Query &config = *Dados->qryConfig;
+  if (config.Active() && !config.IsEmpty())
+    if (db::Field *f = config.FindField(QStringLiteral("PATHXMLENTRADA"))) base = f->AsString().trimmed();
+  if (base.isEmpty()) base = programFolder() + QStringLiteral("Xml_Compra");
+  const QString pasta =
+      includeTrailingPathDelimiter(base) + chave.mid(6, 14) + u'/' + QStringLiteral("20") + chave.mid(2, 4);
+  ensureFolder(pasta);
+  return pasta + u'/' + chave + QStringLiteral("-entNFe.xml");
+}
+
+QString SalvarXmlCompra(const QString &Xml, const QString &Chave) {
+  if (Xml.trimmed().isEmpty()) return {};
+  try {
+    const QString arquivo = CaminhoXmlCompra(Chave);
+    if (arquivo.isEmpty()) return {};
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+    const QByteArray bytes = Xml.toUtf8();
+    if (f.write(bytes) != bytes.size()) return {};
+    return arquivo;
+  } catch (const std::exception &) {
+    return {};
+  }
+}
+
+void CommitSePendente() {
+  if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+}
+
+void ExecutarSQL(const QString &SQL, const QList<ParametroSQL> &Parametros) {
+  db::Query q(*Dados->Conexao);
+  q.SetSQL(SQL);
+  for (const ParametroSQL &p : Parametros)
+    vincular(q.ParamByName(p.nome), p.valor);
+  q.ExecSQL();
+  CommitSePendente();
+}
+
+bool CarregarResumoCaixa(int Modo, int Lote, int Usuario, db::Query &Query, QString &Mensagem) {
+  Query.Close();
+  Query.SetSQL(QString());
+  Mensagem.clear();
+  if (Modo == 0)
+    Query.SetSQL(QStringLiteral("SELECT * FROM RESUMO_CAIXA WHERE LOTE = :LOTE AND USUARIO = :USUARIO "
+                                "ORDER BY FLAG, HISTORICO"));
+  else if (Modo == 1)
+    Query.SetSQL(QStringLiteral("SELECT P.CODIGO, P.DESCRICAO, P.UNIDADE, SUM(D.QTD) AS QTD, SUM(D.TOTAL) AS TOTAL "
+                                "FROM VENDAS_MASTER M JOIN VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO "
+                                "LEFT JOIN PRODUTO P ON P.CODIGO = D.ID_PRODUTO "
+                                "WHERE M.LOTE = :LOTE AND M.FK_USUARIO = :USUARIO AND M.SITUACAO = 'F' "
+                                "GROUP BY P.CODIGO, P.DESCRICAO, P.UNIDADE ORDER BY P.DESCRICAO"));
+  // Another mode leaves the statement empty and fails here, as callers expect.
+  Query.ParamByName(QStringLiteral("LOTE")).SetAsInteger(Lote);
+  Query.ParamByName(QStringLiteral("USUARIO")).SetAsInteger(Usuario);
+  try {
+    Query.Open();
+    if (Query.IsEmpty()) {
+      Mensagem = QStringLiteral("Não exite dados Para Exibir!!");
+      return false;
+    }
+    return true;
+  } catch (const std::exception &e) {
+    Mensagem = QStringLiteral("Erro ao executar consulta: ") + QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
+bool VendaPagaComTEF(int Venda, const QString &Flag) {
+  db::Query &q = *Dados->qryConsulta;
+  q.Close();
+  q.SetSQL(
+      QStringLiteral("SELECT F.ID_FORMA AS CODIGO, SUM(F.VALOR) AS VALOR, COALESCE(FP.USA_TEF, 'N') AS USA_TEF, "
+                     "COALESCE(FP.USA_SUPERTEF, 'N') AS USA_SUPERTEF FROM VENDAS_FPG F "
+                     "LEFT JOIN FORMA_PAGAMENTO FP ON FP.CODIGO = F.ID_FORMA "
+                     "WHERE F.VENDAS_MASTER = :VENDA AND F.VALOR > 0 AND F.TIPO IN ('C', 'E', 'I', 'R', 'O', 'P', 'A') "
+                     "GROUP BY F.ID_FORMA, FP.USA_TEF, FP.USA_SUPERTEF"));
+  q.ParamByName(QStringLiteral("VENDA")).SetAsInteger(Venda);
+  q.Open();
+  if (Flag != QLatin1String("S")) return false;
+  for (q.First(); !q.Eof(); q.Next())
+    if (q.FieldByName(QStringLiteral("USA_TEF")).AsString() == QLatin1String("S") ||
+        q.FieldByName(QStringLiteral("USA_SUPERTEF")).AsString() == QLatin1String("S"))
+      return true;
+  return false;
 }

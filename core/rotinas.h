@@ -3,9 +3,14 @@
 #include "platform/rtl/exception.h"
 
 #include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
+namespace db {
+class Query;
+}
 
 // A value at a path of a JSON document could not be read as text.
 class EJSONException : public Exception {
@@ -34,3 +39,30 @@ QString LerJSONTexto(const QJsonValue &Json, const QString &Caminho);
 QString SeTexto(bool Condicao, const QString &SeVerdadeiro, const QString &SeFalso);
 // A Yes/No question, No by default; the caption is "Confirmar" when blank.
 bool ConfirmarSimNao(const QString &Titulo, const QString &Mensagem);
+
+// Full file name for the XML of a purchase invoice: the incoming-XML folder
+// (VENDAS_PARAMETROS.PATHXMLENTRADA, else "Xml_Compra" beside the program),
+// the issuer's CNPJ and the year and month of issue, created when missing.
+// Empty, with no folder created, unless the key has exactly 44 digits.
+QString CaminhoXmlCompra(const QString &Chave);
+// Writes the XML there as UTF-8; the file written, or empty when nothing was.
+QString SalvarXmlCompra(const QString &Xml, const QString &Chave);
+// Commits the main connection when a transaction is open.
+void CommitSePendente();
+
+// A value bound to :nome of a statement.
+struct ParametroSQL {
+  QString nome;
+  QVariant valor; // a null QVariant binds NULL
+};
+// Runs one statement on the main connection and commits. Values from outside
+// go in only as bound parameters. Errors reach the caller.
+void ExecutarSQL(const QString &SQL, const QList<ParametroSQL> &Parametros = {});
+
+// Loads the cash summary of a shift into Query (on the main connection):
+// mode 0 the view RESUMO_CAIXA, mode 1 the products sold. True when it holds
+// rows; otherwise Mensagem says why. Another mode raises.
+bool CarregarResumoCaixa(int Modo, int Lote, int Usuario, db::Query &Query, QString &Mensagem);
+// With Flag "S": the sale was paid (at least in part) through a payment form
+// that uses the card terminal (TEF or super TEF).
+bool VendaPagaComTEF(int Venda, const QString &Flag);

@@ -46,6 +46,9 @@ TEST_F(CryptTest, RoundTripOfEveryCodeFrom1To255WithTheDefaultKey) {
   EXPECT_EQ(cifrado, cifrado.toUpper());
   EXPECT_EQ(Crypt(QStringLiteral("D"), cifrado), todos);
   EXPECT_EQ(Crypt(QStringLiteral("C"), todos), cifrado) << "no random element";
+  for (const QString &t : {QStringLiteral("çãõ é ÿ"), QString(100, u'Z')})
+    EXPECT_EQ(Crypt(QStringLiteral("D"), Crypt(QStringLiteral("C"), t)), t);
+  EXPECT_NE(Crypt(QStringLiteral("C"), QStringLiteral("AB")), Crypt(QStringLiteral("C"), QStringLiteral("BA")));
   const QString senha = QStringLiteral("SENHA123");
   EXPECT_NE(Crypt(QStringLiteral("C"), senha), senha);
   EXPECT_EQ(Crypt(QStringLiteral("D"), Crypt(QStringLiteral("C"), senha)), senha);

@@ -115,6 +115,24 @@ TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
   EXPECT_EQ(comValor, QStringList()) << "no other column is filled";
 }
 
+TEST_F(ConfigTest, SavingACompanyTakesTheStateOfItsCity) {
+  exec(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)"));
+  exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (1, 3550308, 15)"));
+  exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (2, 999, 41)"));
+  writeBancoIni();
+  abrirDados();
+  db::Query &q = *Dados->qryEmpresa;
+  for (int codigo : {1, 2}) {
+    ASSERT_TRUE(q.Locate(QStringLiteral("CODIGO"), qint64(codigo)));
+    q.Edit();
+    q.FieldByName(QStringLiteral("RAZAO")).SetAsString(QStringLiteral("LOJA"));
+    q.Post();
+  }
+  // Company 2 has no city on record: it keeps its state instead of losing it.
+  EXPECT_EQ(column(QStringLiteral("SELECT ID_UF FROM EMPRESA ORDER BY CODIGO")),
+            (QStringList{QStringLiteral("35"), QStringLiteral("41")}));
+}
+
 TEST_F(ConfigTest, ANewSalesSettingsRowCarriesTheDefaultsAndPathsUnderTheProgram) {
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, UF) VALUES (3, 'PA')"));
   writeBancoIni();
@@ -239,6 +257,18 @@ TEST_F(ConfigTest, TheEmailPasswordIsEncipheredOnceAndReadBack) {
   cfg.Close();
   EmailConfig.GetEmail();
   EXPECT_EQ(EmailConfig.Senha, QStringLiteral("antiga"));
+  // A new row's password is enciphered as it is first saved.
+  exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO) VALUES (2)"));
+  cfg.Close();
+  cfg.ParamByName(QStringLiteral("ID")).SetAsInteger(2);
+  cfg.Open();
+  cfg.Append();
+  cfg.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(2);
+  cfg.FieldByName(QStringLiteral("EMAILSENHA")).SetAsString(QStringLiteral("nova"));
+  cfg.Post();
+  const QString nova = scalar(QStringLiteral("SELECT EMAILSENHA FROM VENDAS_PARAMETROS WHERE EMPRESA = 2"));
+  EXPECT_TRUE(EhSegredoCifrado(nova));
+  EXPECT_EQ(DecifraSegredo(nova), QStringLiteral("nova"));
 }
 
 TEST_F(ConfigTest, EditingConfigReadsTheRemoteAppConnection) {
@@ -486,7 +516,8 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "CREATE TABLE VENDAS_FPG (CODIGO INTEGER NOT NULL PRIMARY KEY, VENDAS_MASTER INTEGER, ID_FORMA INTEGER, "
            "VALOR NUMERIC(15,2), TIPO CHAR(1))",
            "CREATE VIEW RESUMO_CAIXA (LOTE, USUARIO, FLAG, HISTORICO, VALOR) AS SELECT M.LOTE, M.FK_USUARIO, "
-           "CAST('V' AS VARCHAR(10)), CAST('VENDA' AS VARCHAR(50)), SUM(D.TOTAL) FROM VENDAS_MASTER M JOIN VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
+           "CAST('V' AS VARCHAR(10)), CAST('VENDA' AS VARCHAR(50)), SUM(D.TOTAL) FROM VENDAS_MASTER M JOIN "
+           "VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
            "M.FK_USUARIO",
        })
     exec(QString::fromLatin1(sql));

@@ -97,6 +97,11 @@ TEST_F(VersaoTest, ReadsTheFixedVersionBlockWithTheFlags) {
   for (const auto &c : casos)
     EXPECT_EQ(VersaoDoArquivo(arquivo, c.completa, c.semPontos), c.esperado) << c.completa << c.semPontos;
   EXPECT_EQ(VersaoDoArquivo(arquivoComVersao(0, 65535, 0, 1, 65535), true, false), QStringLiteral("65535.0.1.65535"));
+  // The running program has no version block here: it answers with the version it was built as.
+  const QString programa = QCoreApplication::applicationFilePath();
+  EXPECT_EQ(VersaoDoArquivo(programa, true, false), QStringLiteral(TARVENDO_VERSAO));
+  EXPECT_EQ(VersaoDoArquivo(programa, true, true), QStringLiteral(TARVENDO_VERSAO).remove(u'.'));
+  EXPECT_EQ(VersaoDoArquivo(programa, false, false), QStringLiteral(TARVENDO_VERSAO).section(u'.', 0, 1));
 }
 
 TEST_F(VersaoTest, WithoutAVersionBlockAnswers100WhateverTheFlags) {

@@ -33,8 +33,9 @@ TEST_F(SegredosTest, ASecretWrittenIsReadBackAndTheKeyFileIsOwnerOnly) {
     const QString armazenado = CifraSegredo(segredo);
     EXPECT_TRUE(EhSegredoCifrado(armazenado));
     EXPECT_TRUE(armazenado.startsWith(QStringLiteral("AESGCM1:")));
-    if (segredo.size() >= 8) // a short text can turn up in base64 by chance
+    if (segredo.size() >= 8) { // a short text can turn up in base64 by chance
       EXPECT_FALSE(armazenado.contains(segredo));
+    }
     EXPECT_EQ(DecifraSegredo(armazenado), segredo);
   }
   ASSERT_TRUE(QFileInfo::exists(arquivo)) << "created on first use";

@@ -3,6 +3,9 @@
 #include "numerador.h"
 #include "permissoes.h"
 #include "terminal.h"
+#include "cripto.h"
+#include "segredos.h"
+#include "senhas.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -25,33 +28,6 @@ TDados *Dados = nullptr;
 
 namespace {
 
-// The scrambler's key text (48 ASCII characters) and start value. Every computer
-// that shares a database must use the same ones, so they are settings with
-// these defaults rather than values fixed in the code.
-const char kChavePadrao[] = "Tarvendo/Sistema Vorpex: chave das senhas salvas";
-const int kInicioPadrao = 0x5A;
-
-QByteArray ChaveCrypt() {
-  const QByteArray chave = qgetenv("TARVENDO_CRYPT_CHAVE");
-  return chave.size() == 48 ? chave : QByteArray(kChavePadrao);
-}
-
-int InicioCrypt() {
-  bool ok = false;
-  const int v = qEnvironmentVariable("TARVENDO_CRYPT_INICIO").toInt(&ok);
-  return ok && v >= 0 && v <= 255 ? v : kInicioPadrao;
-}
-
-QString Hex2(int v) { return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0')).toUpper(); }
-
-int LerHex2(const QString &s, int pos) {
-  bool ok = false;
-  const int v = s.mid(pos, 2).toInt(&ok, 16);
-  if (!ok || s.mid(pos, 2).size() != 2)
-    throw EConvertError(QStringLiteral("'%1' não é um valor hexadecimal válido").arg(s.mid(pos, 2)));
-  return v;
-}
-
 bool InternetPeloSistema() {
   if (!QNetworkInformation::instance() &&
       !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
@@ -73,7 +49,7 @@ void TEmail::GetEmail() {
   if (q.FieldByName(QStringLiteral("EMAILSSL")).AsString() == QLatin1String("S")) SSL = true;
   if (q.FieldByName(QStringLiteral("EMAILTLS")).AsString() == QLatin1String("S")) TLS = true;
   usuario = q.FieldByName(QStringLiteral("EMAILUSER")).AsString();
-  Senha = TDados::Crypt(QStringLiteral("D"), q.FieldByName(QStringLiteral("EMAILSENHA")).AsString());
+  Senha = DecifraSegredo(q.FieldByName(QStringLiteral("EMAILSENHA")).AsString());
   servidor = q.FieldByName(QStringLiteral("EMAILHOST")).AsString();
   porta = q.FieldByName(QStringLiteral("EMAILPORTA")).AsString();
 }
@@ -108,6 +84,7 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   PreparaQryPermissoesBotao(*qryPermissoesBotao);
   // Buttons of the screens' action tables follow the rights loaded by Habilitacoes.
   ui::setRightCheck([this](const QString &direito) { return DireitoDaTela(*qryPermissoesBotao, direito); });
+  CriaConsultasDeConfiguracao();
   DataModuleCreate();
 }
 
@@ -115,6 +92,10 @@ TDados::~TDados() {
   ui::setRightCheck({});
   qryPermissoesBotao.reset();
   qryTerminal.reset();
+  qryBuscaIcms.reset();
+  qryUpdate.reset();
+  qryConsulta.reset();
+  qrySped_Config.reset();
   qryExecute.reset();
   qryUsuarios.reset();
   qryConfig.reset();
@@ -141,6 +122,11 @@ void TDados::DataModuleCreate() {
     p.port = ok ? porta : 3050;
     p.host = ini.ReadString(bd, QStringLiteral("IP"), QString()).trimmed();
     p.database = ini.ReadString(bd, QStringLiteral("Path"), QString());
+    try {
+      CarregarConfiguracaoSegredos(ini);
+    } catch (const Exception &e) {
+      ui::error(e.message());
+    }
     Conexao->SetParams(p);
   }
 
@@ -181,13 +167,22 @@ void TDados::ConexaoAfterConnect() {
     q.Open();
     q.First();
     while (!q.Eof()) {
-      if (q.FieldByName(QStringLiteral("ECAIXA")).AsString() != QLatin1String("C")) {
-        q.Edit();
-        q.FieldByName(QStringLiteral("SENHA"))
-            .SetAsString(Crypt(QStringLiteral("C"), q.FieldByName(QStringLiteral("SENHA")).AsString()));
-        q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
-        q.Post();
-        if (Conexao->InTransaction()) Conexao->Commit();
+      // Passwords are kept as salted hashes (ECAIXA 'C' still marks a password
+      // that is not plain): plain ones are hashed, and values of the old
+      // scrambler are read back once and hashed.
+      const QString senha = q.FieldByName(QStringLiteral("SENHA")).AsString();
+      const bool plana = q.FieldByName(QStringLiteral("ECAIXA")).AsString() != QLatin1String("C");
+      if (plana || (!senha.isEmpty() && !EhHashSenha(senha))) {
+        try {
+          const QString clara = plana ? senha : Crypt(QStringLiteral("D"), senha);
+          q.Edit();
+          q.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(clara));
+          q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
+          q.Post();
+          if (Conexao->InTransaction()) Conexao->Commit();
+        } catch (const EConvertError &) {
+          // Not a value of the old scrambler: left as it is.
+        }
       }
       q.Next();
     }
@@ -266,36 +261,6 @@ QString TDados::GetBuildInfo(const QString &Prog) {
   if (alvo.exists() && programa.exists() && alvo.canonicalFilePath() == programa.canonicalFilePath())
     return QStringLiteral(TARVENDO_VERSAO);
   return QStringLiteral("1.0.0");
-}
-
-QString TDados::Crypt(const QString &Action, const QString &Src) {
-  if (Src.isEmpty()) return {};
-  const QByteArray chave = ChaveCrypt();
-  QString out;
-  if (Action == QLatin1String("C")) {
-    int s = InicioCrypt();
-    out = Hex2(s);
-    int i = 0;
-    for (const QChar c : Src) {
-      s = ((s + c.unicode()) % 255) ^ uchar(chave[i]);
-      i = (i + 1) % chave.size();
-      out += Hex2(s & 0xFF);
-    }
-    return out;
-  }
-  if (Action == QLatin1String("D")) {
-    int a = LerHex2(Src, 0);
-    int i = 0;
-    for (int pos = 2; pos < Src.size(); pos += 2) {
-      const int c = LerHex2(Src, pos);
-      const int d = c ^ uchar(chave[i]);
-      i = (i + 1) % chave.size();
-      out += QChar(a < d ? d - a : d - a + 255);
-      a = c;
-    }
-    return out;
-  }
-  return {};
 }
 
 int TDados::Numerador(const QString &Tabela, const QString &Campo, const QString &filtra, const QString &where,

@@ -84,8 +84,6 @@ public:
   static QString GetMacAddress();
   // File version of the named file as "major.minor.release.build"; "1.0.0" when it has none.
   static QString GetBuildInfo(const QString &Prog);
-  // Reversible scrambler of stored passwords: 'C' enciphers, 'D' deciphers.
-  static QString Crypt(const QString &Action, const QString &Src);
 
   // Folders that CriaPastas creates, in order.
   static const QStringList &PastasDeTrabalho();
@@ -102,6 +100,38 @@ public:
   std::unique_ptr<db::Query> qryExecute;
   std::unique_ptr<db::Query> qryTerminal;
   std::unique_ptr<db::Query> qryPermissoesBotao;
+  std::unique_ptr<db::Query> qrySped_Config;
+  std::unique_ptr<db::Query> qryConsulta;
+  std::unique_ptr<db::Query> qryUpdate;
+  std::unique_ptr<db::Query> qryBuscaIcms;
+
+  // Handlers of the settings records (bound at creation).
+  void qryConfigNewRecord(db::Query &DataSet);
+  void qryConfigBeforePost(db::Query &DataSet);
+  void qryConfigBeforeDelete(db::Query &DataSet);
+  void qryEmpresaNewRecord(db::Query &DataSet);
+  void qryEmpresaBeforePost(db::Query &DataSet);
+  void qryParametroBeforeEdit(db::Query &DataSet);
+  void qryParametroAfterPost(db::Query &DataSet);
+  void qryParametroAfterDelete(db::Query &DataSet);
+  void qrySped_ConfigNewRecord(db::Query &DataSet);
+  // Fills names and descriptions that older rows of a document family left
+  // empty: tela is "compra", "orcamento", "os" or "nfe".
+  void AjustaCamposNovos(const QString &tela);
+
+  // Lookups; they change nothing.
+  int BuscaCodigoIbge(const QString &cidade, const QString &uf);
+  double BuscaIcms(const QString &tipo, const QString &UFOrigem, const QString &UFDestino);
+  QString PegaNomePessoa(int id);
+  QString buscaemailPessoa(int Codigo);
+  int buscacodigoPessoa(const QString &referencia);
+  int buscafpg(const QString &tipo);
+  int GetIdFormaForAtalho(const QString &sAtalho);
+  bool BuscaPlanoConta(int Codigo);
+  // "SIM" or "NAO"; a text that is not a number raises EConvertError.
+  QString BuscarCFOP(const QString &CFOP);
+  // Clears the placeholder CPF "000.000.000-00" of people.
+  void limpacadrapido();
 
   // State of the running program.
   int idEmpresa = 0;
@@ -157,6 +187,7 @@ public:
   bool IsDebug() const { return fIsDebug; }
 
 private:
+  void CriaConsultasDeConfiguracao();
   bool fIsDebug = false;
 };
 

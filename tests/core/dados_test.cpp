@@ -2,7 +2,9 @@
 // password scrambling after every connect, folders, e-mail settings.
 #include "corefixture.h"
 
+#include "core/cripto.h"
 #include "core/dados.h"
+#include "core/senhas.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -96,28 +98,40 @@ TEST_F(SpineTest, NoInternetIsOnlyANotice) {
   EXPECT_FALSE(Dados->vFechaPrograma);
 }
 
-TEST_F(MigratedSpineTest, PlainPasswordsAreScrambledAfterEveryConnect) {
+TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnect) {
   conn().ExecSQL(
       QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'SENHA1', NULL)"));
-  conn().ExecSQL(
-      QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '5A0102', 'C')"));
+  conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
+                     .arg(Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"))));
   conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (3, 'CAIO', 'abc', '')"));
+  // Marked 'C' but not a value of the old scrambler: left as it is.
+  conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (5, 'EVA', 'XY', 'C')"));
   writeBancoIni();
   abrirDados();
-  EXPECT_EQ(column(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS ORDER BY CODIGO")),
-            (QStringList{TDados::Crypt(QStringLiteral("C"), QStringLiteral("SENHA1")) + QStringLiteral("/C"),
-                         QStringLiteral("5A0102/C"),
-                         TDados::Crypt(QStringLiteral("C"), QStringLiteral("abc")) + QStringLiteral("/C")}));
-  EXPECT_EQ(TDados::Crypt(QStringLiteral("D"), scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"))),
-            QStringLiteral("SENHA1"));
+  const struct {
+    int codigo;
+    QString senha;
+  } casos[] = {{1, QStringLiteral("SENHA1")}, {2, QStringLiteral("ANTIGA")}, {3, QStringLiteral("abc")}};
+  for (const auto &c : casos) {
+    const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(c.codigo));
+    EXPECT_TRUE(EhHashSenha(gravada)) << c.codigo;
+    EXPECT_FALSE(SenhaPrecisaAtualizar(gravada)) << c.codigo;
+    EXPECT_TRUE(ConfereSenha(c.senha, gravada)) << c.codigo;
+    EXPECT_FALSE(ConfereSenha(c.senha + u'X', gravada)) << c.codigo;
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = %1").arg(c.codigo)),
+              QStringLiteral("C"));
+  }
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS WHERE CODIGO = 5")),
+            QStringLiteral("XY/C"));
 
-  // A row typed in plain text by another tool is scrambled at the next reconnection.
+  // A row typed in plain text by another tool is hashed at the next reconnection;
+  // hashes already stored are left alone.
+  const QString ana = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"));
   conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA) VALUES (4, 'DUDA', 'XYZ')"));
   Dados->Conexao->Reconnect();
-  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS WHERE CODIGO = 4")),
-            TDados::Crypt(QStringLiteral("C"), QStringLiteral("XYZ")) + QStringLiteral("/C"));
-  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")),
-            TDados::Crypt(QStringLiteral("C"), QStringLiteral("SENHA1")));
+  EXPECT_TRUE(
+      ConfereSenha(QStringLiteral("XYZ"), scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 4"))));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")), ana);
 }
 
 TEST_F(SpineTest, AConnectionToADatabaseNotYetMigratedStillWorks) {
@@ -134,7 +148,7 @@ TEST_F(MigratedSpineTest, EmailSettingsComeFromTheCompanySalesSettings) {
   q.SetSQL(
       QStringLiteral("INSERT INTO VENDAS_PARAMETROS (EMPRESA, EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, "
                      "EMAILSSL, EMAILTLS) VALUES (1, 'smtp.loja.com.br', '587', 'loja@loja.com.br', :S, 'S', 'N')"));
-  q.ParamByName(QStringLiteral("S")).SetAsString(TDados::Crypt(QStringLiteral("C"), QStringLiteral("segredo")));
+  q.ParamByName(QStringLiteral("S")).SetAsString(Crypt(QStringLiteral("C"), QStringLiteral("segredo")));
   q.ExecSQL();
   writeBancoIni();
   abrirDados();

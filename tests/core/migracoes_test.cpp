@@ -282,27 +282,3 @@ TEST(BarraDeProgresso, StartOfEachStepAndEnd) {
   for (int n = 1; n <= 40; ++n)
     EXPECT_EQ(PosicaoNaEtapa(n, n, 100), 100) << n;
 }
-
-TEST(Crypt, RoundTripsAndFormat) {
-  QString todos;
-  for (int c = 1; c <= 255; ++c)
-    todos += QChar(c);
-  const QStringList textos = {QStringLiteral("A"), QStringLiteral("SENHA123"), QStringLiteral("çãõ é ÿ"), todos,
-                              QString(100, QLatin1Char('Z'))};
-  for (const QString &t : textos) {
-    const QString c = TDados::Crypt(QStringLiteral("C"), t);
-    EXPECT_EQ(c.size(), 2 + 2 * t.size());
-    EXPECT_EQ(c, c.toUpper());
-    EXPECT_EQ(c, TDados::Crypt(QStringLiteral("C"), t)); // no random element
-    EXPECT_NE(c.mid(2), QString::fromLatin1(t.toLatin1().toHex()).toUpper());
-    EXPECT_EQ(TDados::Crypt(QStringLiteral("D"), c), t);
-    EXPECT_EQ(TDados::Crypt(QStringLiteral("D"), c.toLower()), t);
-  }
-  EXPECT_EQ(TDados::Crypt(QStringLiteral("C"), QString()), QString());
-  EXPECT_EQ(TDados::Crypt(QStringLiteral("c"), QStringLiteral("abc")), QString());
-  EXPECT_EQ(TDados::Crypt(QStringLiteral("X"), QStringLiteral("abc")), QString());
-  EXPECT_NE(TDados::Crypt(QStringLiteral("C"), QStringLiteral("AB")),
-            TDados::Crypt(QStringLiteral("C"), QStringLiteral("BA")));
-  EXPECT_THROW(TDados::Crypt(QStringLiteral("D"), QStringLiteral("5AZZ")), EConvertError);
-  EXPECT_THROW(TDados::Crypt(QStringLiteral("D"), QStringLiteral("5A1")), EConvertError);
-}

@@ -177,16 +177,16 @@ TEST_F(NumeradorTest, SmallLookupsOfSalesDocumentsAndPayments) {
   exec("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO) VALUES (11, 'A')");
   exec("INSERT INTO NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA) VALUES (1, 33, 1, 1)");
   exec("INSERT INTO NFE_MASTER (CODIGO, NUMERO, SERIE, FKEMPRESA) VALUES (2, 99, 2, 1)");
-  exec("INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, INTERVALO) VALUES (5, 'BOLETO', 30)");
-  exec("INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, INTERVALO) VALUES (2, 'BOLETO', 15)");
+  exec("INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, INTERVALO) VALUES (5, 'B', 30)");
+  exec("INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, INTERVALO) VALUES (2, 'B', 15)");
   EXPECT_TRUE(VerificaCodigoVenda(conn(), 10));
   EXPECT_FALSE(VerificaCodigoVenda(conn(), 11));
   EXPECT_FALSE(VerificaCodigoVenda(conn(), 12));
   EXPECT_EQ(GeraNumeroNFe(conn(), 1, 1), 33);
   EXPECT_EQ(GeraNumeroNFe(conn(), 1, 3), 0);
   EXPECT_EQ(GeraNumeroNFe(conn(), 2, 2), 0);
-  EXPECT_EQ(BuscaIntervalo(conn(), "BOLETO"), 15);
-  EXPECT_EQ(BuscaIntervalo(conn(), "PIX"), 0);
+  EXPECT_EQ(BuscaIntervalo(conn(), "B"), 15);
+  EXPECT_EQ(BuscaIntervalo(conn(), "X"), 0);
 }
 
 TEST_F(NumeradorTest, TheMigrationStartsCountersFromIssuedDocumentsAndRunsAgainHarmlessly) {

@@ -20,8 +20,10 @@ int main(int argc, char **argv) {
     const IniFile ini(iniPath, false);
     const QString path = ini.ReadString(QStringLiteral("BD"), QStringLiteral("Path"), QString());
     const QString ip = ini.ReadString(QStringLiteral("BD"), QStringLiteral("IP"), QString());
-    std::printf("%s\n", qUtf8Printable(QStringLiteral("Banco de dados: %1%2")
-                                           .arg(ip.isEmpty() ? QString() : ip + QLatin1Char(':'), path)));
+    std::printf(
+        "%s\n",
+        qUtf8Printable(
+            QStringLiteral("Banco de dados: %1%2").arg(ip.isEmpty() ? QString() : ip + QLatin1Char(':'), path)));
     return 0;
   } catch (const Exception &e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -1,0 +1,749 @@
+#include "principal.h"
+
+#include "estadobanco.h"
+#include "filatransmissaonfce.h"
+#include "menu.h"
+
+#include "core/dados.h"
+#include "core/execute.h"
+#include "core/numerador.h"
+#include "core/terminal.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
+#include "platform/ui/form.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStackedLayout>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
+#include <cmath>
+
+TfrmPrincipal *frmPrincipal = nullptr;
+
+const QString TfrmPrincipal::TituloDeProjeto = QStringLiteral("Vorpex Sistema");
+
+namespace {
+
+TServicosPrincipal &servicos() {
+  static TServicosPrincipal s = ServicosPrincipalPadrao();
+  return s;
+}
+
+QString campo(db::Query &q, const char *nome) { return q.FieldByName(QString::fromLatin1(nome)).AsString(); }
+
+// Toolbar buttons, left to right: caption, the entry whose handler they run
+// and whose enabled state they take ("" for always enabled).
+struct AtalhoBarra {
+  const char *legenda;
+  const char *entrada;
+  bool sempre;
+};
+const AtalhoBarra kBarra[] = {
+    {"O.S.", "MnServicos", true},
+    {"Pessoas", "MnContatos", false},
+    {"Produtos", "MnProdutos", false},
+    {"Compras", "MnCompra", false},
+    {"Vendas", "MnListadeVendas", false},
+    {"Orçamento", "MnOrcamento", false},
+    {"Caixa", "MnLivroCaixa", false},
+    {"PDV", "MnPDV", false},
+    {"NFCe", "MnNFCe", false},
+    {"NFe", "MnNFe", false},
+    {"NFSe", "MnNFSeEmitidas", false},
+    {"Á Receber", "MnContasReceber", false},
+    {"Á Pagar", "MnContasPagar", false},
+};
+
+// The O.S. drop-down: entry, caption, main-menu twin, sub-menu it sits in.
+struct ItemOS {
+  const char *nome;
+  const char *legenda;
+  const char *gemeo;
+  const char *submenu;
+};
+const ItemOS kPopupOS[] = {
+    {"PmOSServicos", "Ordem de Serviço", "MnServicos", ""},
+    {"PmOSRecorrencia", "Contratos de Recorrência", "MnRecorrenciaOS", ""},
+    {"PmOSAgenda", "Agenda de Técnicos", "MnAgendaOS", ""},
+    {"PmOSNFSe", "NFS-e", "MnOSNFSe", ""},
+    {"PmOSNFSeEmitidas", "NFS-e Emitidas", "MnNFSeEmitidas", "PmOSNFSe"},
+    {"PmOSConfigNFSe", "Config. NFS-e", "MnConfigNFSe", "PmOSNFSe"},
+    {"PmOSConfig", "Configurações", "MnOSConfig", ""},
+    {"PmOSTipos", "Tipos de OS", "MnTiposOS", "PmOSConfig"},
+    {"PmOSMsg", "Mensagens de OS (WhatsApp)", "MnMsgOS", "PmOSConfig"},
+    {"PmOSRel", "Relatórios", "MnOSRel", ""},
+    {"PmOSRelOS", "Relatórios de Ordem de Serviço", "MnRelOS", "PmOSRel"},
+};
+
+} // namespace
+
+TServicosPrincipal &ServicosPrincipal() { return servicos(); }
+
+TServicosPrincipal ServicosPrincipalPadrao() {
+  TServicosPrincipal s;
+  s.Confirmar = [](const QString &pergunta, const QString &texto) {
+    return ui::confirmation(pergunta + QStringLiteral("\r\n") + texto);
+  };
+  s.Encerrar = [] {
+    if (QCoreApplication::instance())
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+  };
+  s.IniciarPrograma = [](const QString &programa) {
+    return QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath());
+  };
+  s.AbrirEndereco = [](const QString &endereco) { return QDesktopServices::openUrl(QUrl(endereco)); };
+  return s;
+}
+
+TServicosPrincipalScope::TServicosPrincipalScope(TServicosPrincipal s) : anterior_(servicos()) {
+  servicos() = std::move(s);
+}
+
+TServicosPrincipalScope::~TServicosPrincipalScope() { servicos() = anterior_; }
+
+QRect PosicaoImagemFundo(const QSize &area, const QSize &imagem) {
+  const int W = area.width(), H = area.height();
+  const double escala = std::min({std::round(W * 0.8) / imagem.width(), std::round(H * 0.82) / imagem.height(), 1.0});
+  const int w = std::max(1, int(std::lround(imagem.width() * escala)));
+  const int h = std::max(1, int(std::lround(imagem.height() * escala)));
+  return QRect((W - w) / 2, (H - h) / 2, w, h);
+}
+
+TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent) {
+  frmPrincipal = this;
+  setObjectName(QStringLiteral("frmPrincipal"));
+  setWindowTitle(TituloDeProjeto);
+  resize(1440, 730 + 90);
+
+  auto *central = new QWidget(this);
+  auto *coluna = new QVBoxLayout(central);
+  coluna->setContentsMargins(0, 0, 0, 0);
+  coluna->setSpacing(0);
+  Panel1 = new QWidget(central);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(90);
+  coluna->addWidget(Panel1);
+  FFormularios = new QWidget(central);
+  FFormularios->setObjectName(QStringLiteral("pnl_formularios"));
+  FFormularios->setAutoFillBackground(true);
+  QPalette branco = FFormularios->palette();
+  branco.setColor(QPalette::Window, Qt::white);
+  FFormularios->setPalette(branco);
+  auto *pilha = new QStackedLayout(FFormularios);
+  pilha->setStackingMode(QStackedLayout::StackAll);
+  pilha->setContentsMargins(0, 0, 0, 0);
+  FFormularios->installEventFilter(this);
+  coluna->addWidget(FFormularios, 1);
+  setCentralWidget(central);
+
+  pnNotificacao = new QFrame(FFormularios);
+  pnNotificacao->setObjectName(QStringLiteral("pnNotificacao"));
+  pnNotificacao->resize(368, 150);
+  lbNotificacao = new QLabel(pnNotificacao);
+  lbNotificacao->setObjectName(QStringLiteral("lbNotificacao"));
+  lbNotificacao->setAlignment(Qt::AlignCenter);
+  lbNotificacao->setWordWrap(true);
+  (new QVBoxLayout(pnNotificacao))->addWidget(lbNotificacao);
+  pnNotificacao->hide();
+
+  CriaMenu();
+  CriaBarra();
+  CriaStatus();
+  FormCreate();
+}
+
+TfrmPrincipal::~TfrmPrincipal() {
+  for (const QPointer<QWidget> &f : FFundos)
+    delete f.data();
+  if (frmPrincipal == this) frmPrincipal = nullptr;
+}
+
+void TfrmPrincipal::CriaMenu() {
+  FMenu = new QMenuBar(this);
+  FMenu->setObjectName(QStringLiteral("MmPrincipal"));
+  setMenuBar(FMenu);
+  QHash<QString, QMenu *> menus;
+  for (const TEntradaMenu &e : EntradasMenu()) {
+    QMenu *pai = menus.value(e.pai);
+    switch (e.tipo) {
+    case TTipoEntrada::Grupo:
+    case TTipoEntrada::SubMenu: {
+      QMenu *m = pai ? pai->addMenu(e.legenda) : FMenu->addMenu(e.legenda);
+      m->setObjectName(e.nome);
+      m->menuAction()->setObjectName(e.nome);
+      menus.insert(e.nome, m);
+      FEntradas.insert(e.nome, m->menuAction());
+      break;
+    }
+    case TTipoEntrada::Separador: {
+      QAction *s = pai->addSeparator();
+      s->setObjectName(e.nome);
+      FEntradas.insert(e.nome, s);
+      break;
+    }
+    default: {
+      QAction *a = pai->addAction(e.legenda);
+      a->setObjectName(e.nome);
+      connect(a, &QAction::triggered, this, [this, nome = e.nome] { AbrirEntrada(nome); });
+      FEntradas.insert(e.nome, a);
+    }
+    }
+  }
+  // What is not built yet stays out of sight; the rights decide the rest.
+  for (const TEntradaMenu &e : EntradasMenu())
+    FEntradas.value(e.nome)->setVisible(e.tipo == TTipoEntrada::Separador || EntradaConstruida(e));
+}
+
+void TfrmPrincipal::CriaBarra() {
+  auto *linha = new QHBoxLayout(Panel1);
+  linha->setContentsMargins(4, 4, 4, 4);
+  linha->setSpacing(2);
+  auto botao = [&](const QString &legenda, int largura) {
+    auto *b = new QToolButton(Panel1);
+    b->setText(legenda);
+    b->setFixedSize(largura, 82);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    linha->addWidget(b);
+    FBotoes.insert(legenda, b);
+    return b;
+  };
+  bool primeiro = true;
+  for (const AtalhoBarra &d : kBarra) {
+    QToolButton *b = botao(QString::fromUtf8(d.legenda), primeiro ? 94 : 82);
+    primeiro = false;
+    const QString entrada = QString::fromUtf8(d.entrada);
+    connect(b, &QToolButton::clicked, this, [this, entrada] { AbrirEntrada(entrada); });
+  }
+  QToolButton *os = FBotoes.value(QStringLiteral("O.S."));
+  os->setToolTip(QStringLiteral("Ordem de Serviço - clique na seta para as demais opções"));
+  os->setPopupMode(QToolButton::MenuButtonPopup);
+  FPopupOS = new QMenu(os);
+  FPopupOS->setObjectName(QStringLiteral("PopupMenu_OS"));
+  QHash<QString, QMenu *> subs;
+  for (const ItemOS &i : kPopupOS) {
+    const QString nome = QString::fromUtf8(i.nome), gemeo = QString::fromUtf8(i.gemeo);
+    QMenu *onde = subs.value(QString::fromUtf8(i.submenu), FPopupOS);
+    if (nome == u"PmOSNFSe") FPopupOS->addSeparator();
+    QAction *a;
+    if (EntradaMenu(gemeo)->tipo == TTipoEntrada::SubMenu) {
+      QMenu *m = onde->addMenu(QString::fromUtf8(i.legenda));
+      m->setObjectName(nome);
+      subs.insert(nome, m);
+      a = m->menuAction();
+    } else {
+      a = onde->addAction(QString::fromUtf8(i.legenda));
+      connect(a, &QAction::triggered, this, [this, gemeo] { AbrirEntrada(gemeo); });
+    }
+    a->setObjectName(nome);
+    FEspelhos.insert(nome, a);
+  }
+  os->setMenu(FPopupOS);
+  connect(FPopupOS, &QMenu::aboutToShow, this, &TfrmPrincipal::PopupMenu_OSPopup);
+  linha->addStretch(1);
+  QToolButton *sair = botao(QStringLiteral("Sair"), 82);
+  connect(sair, &QToolButton::clicked, this, &TfrmPrincipal::cxButton_fecharClick);
+}
+
+void TfrmPrincipal::CriaStatus() {
+  auto *barra = new QStatusBar(this);
+  barra->setObjectName(QStringLiteral("dxStatusBar1"));
+  barra->setSizeGripEnabled(false);
+  barra->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(44,44,44); } "
+                                      "QLabel { color: white; font-weight: bold; padding: 0 4px; }"));
+  const int larguras[8] = {300, 300, 150, 150, 150, 150, 150, 150};
+  for (int i = 0; i < 8; ++i) {
+    auto *p = new QLabel(barra);
+    p->setObjectName(QStringLiteral("Panel%1").arg(i));
+    p->setMinimumWidth(larguras[i]);
+    p->setAlignment((i < 4 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    barra->addWidget(p, i == 7 ? 1 : 0);
+    FPaineis.append(p);
+  }
+  setStatusBar(barra);
+}
+
+QLabel *TfrmPrincipal::Painel(int indice) const { return FPaineis.value(indice); }
+QAction *TfrmPrincipal::Entrada(const QString &nome) const { return FEntradas.value(nome); }
+QToolButton *TfrmPrincipal::BotaoBarra(const QString &legenda) const { return FBotoes.value(legenda); }
+QWidget *TfrmPrincipal::TelaEmbutida(const QString &classe) const { return FEmbutidas.value(classe).data(); }
+
+// --- creation and showing ---------------------------------------------------
+
+void TfrmPrincipal::FormCreate() {
+  CriaImagemFundo();
+  Dados->vTarvendo = true;
+  Dados->vFechaPrograma = false;
+  AplicaMigracoes();
+  Dados->qryTerminal->Close();
+  Dados->nometerminal = TDados::Getcomputer();
+  Dados->qryTerminal->ParamByName(QStringLiteral("NOME")).SetAsString(Dados->nometerminal);
+  Dados->qryTerminal->Open();
+  Dados->CriaTerminal();
+  ConfiguraSistema();
+  FFilaNFCe = std::make_unique<TFilaTransmissaoNFCe>(*Dados->Conexao, TFilaTransmissaoNFCe::TRetransmitir());
+  FFilaNFCe->Iniciar(5);
+}
+
+void TfrmPrincipal::AplicaMigracoes() { TfrmExecute runner; }
+
+void TfrmPrincipal::ConfiguraSistema() {
+  Dados->qryParametro->Close();
+  Dados->qryParametro->Open();
+}
+
+void TfrmPrincipal::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (!FMostrado) {
+    FMostrado = true;
+    FormShow();
+  }
+}
+
+void TfrmPrincipal::FormShow() {
+  CarregaSistema();
+  AtualizaBarra();
+  pnNotificacao->hide();
+  pnNotificacao->move(width() - pnNotificacao->width() - 10, 10);
+}
+
+void TfrmPrincipal::AtualizaBarra() {
+  // Each button follows its entry after every load, so that a change of user
+  // never leaves the previous user's shortcuts enabled.
+  for (const AtalhoBarra &d : kBarra) {
+    if (d.sempre) continue;
+    QAction *a = Entrada(QString::fromUtf8(d.entrada));
+    const TEntradaMenu *e = EntradaMenu(QString::fromUtf8(d.entrada));
+    FBotoes.value(QString::fromUtf8(d.legenda))->setEnabled(a->isEnabled() && EntradaConstruida(*e));
+  }
+}
+
+void TfrmPrincipal::CarregaSistema() {
+  Dados->tem_internet = TDados::TemConexaoInternet ? TDados::TemConexaoInternet() : true;
+  Painel(7)->setText(Dados->tem_internet ? QStringLiteral("Internet ON") : QStringLiteral("Internet OFF"));
+  if (!VerificaEmpresa()) return;
+  if (ExecutaLogin()) return;
+  if (Dados->vFechaPrograma) return;
+  CarregaCabecalho();
+  Painel(3)->setText(QStringLiteral("IP: ") + GetLocalIP());
+  const QString programa = QCoreApplication::applicationFilePath();
+  Painel(4)->setText(QStringLiteral("Atualizado Em: ") +
+                     QLocale().toString(QFileInfo(programa).lastModified().date(), QLocale::ShortFormat));
+  Painel(5)->setText(QStringLiteral("Versão: ") + TDados::GetBuildInfo(programa));
+  Painel(1)->setText(QStringLiteral("Empresa: ") + campo(*Dados->qryEmpresa, "RAZAO"));
+  Painel(2)->setText(QStringLiteral("Usuário: ") + Dados->vUsuario);
+  Painel(7)->setText(Dados->tem_internet ? QStringLiteral("Internet ON") : QStringLiteral("Internet OFF"));
+
+  InsereTela();
+  Dados->AjustaPermissoes();
+  DesabilitaMenus();
+  HabilitaMenus();
+
+  if (campo(*Dados->qryEmpresa, "USA_PDV") != u"S") Entrada(QStringLiteral("MnPDV"))->setVisible(false);
+  Entrada(QStringLiteral("MnNFCe"))
+      ->setText(Dados->qryConfig->Active() && !Dados->qryConfig->IsEmpty() &&
+                        campo(*Dados->qryConfig, "TIPO_APLICATIVO") == u"S"
+                    ? QStringLiteral("SAT")
+                    : QStringLiteral("NFC-e"));
+  // The product flag follows the product entry's right, as its twin follows the people group's.
+  Dados->vLiberaProduto = Entrada(QStringLiteral("MnProdutos"))->isEnabled();
+  Dados->vLiberaPessoa = Entrada(QStringLiteral("MnPessoas"))->isVisible();
+  Dados->AtualizaTerminal();
+}
+
+bool TfrmPrincipal::VerificaEmpresa() {
+  auto temEmpresa = [] {
+    db::Query &q = *Dados->qryConsulta;
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT CODIGO FROM EMPRESA"));
+    q.Open();
+    const bool tem = !q.IsEmpty();
+    q.Close();
+    return tem;
+  };
+  if (temEmpresa()) return true;
+  Dados->LimpaTerminais();
+  const int codigo = Numerador(*Dados->Conexao, QStringLiteral("EMPRESA"), QStringLiteral("CODIGO"),
+                               QStringLiteral("N"), QString(), QString());
+  if (servicos().CadastrarEmpresa) servicos().CadastrarEmpresa(codigo);
+  if (temEmpresa()) return true;
+  ui::information(QStringLiteral("Não existe empresa cadastrada, sistema será finalizado!"));
+  Dados->vFechaPrograma = true;
+  Dados->AtualizaTerminal();
+  if (servicos().Encerrar) servicos().Encerrar();
+  return false;
+}
+
+bool TfrmPrincipal::ExecutaLogin() {
+  db::Query &q = *Dados->qryConsulta;
+  q.Close();
+  q.SetSQL(QStringLiteral("SELECT CODIGO FROM USUARIOS"));
+  q.Open();
+  const bool semUsuario = q.IsEmpty();
+  q.Close();
+  if (semUsuario) {
+    Dados->aUsuario = QStringLiteral("Novo");
+    if (servicos().PrimeiroUsuario) servicos().PrimeiroUsuario();
+    return true;
+  }
+  if (servicos().Login) servicos().Login();
+  return false;
+}
+
+void TfrmPrincipal::PosicionaEmpresa() {
+  db::Query &e = *Dados->qryEmpresa;
+  e.Close();
+  e.Open();
+  if (Dados->idEmpresa == 0 || !e.Locate(QStringLiteral("CODIGO"), qint64(Dados->idEmpresa))) e.First();
+}
+
+void TfrmPrincipal::CarregaCabecalho() {
+  PosicionaEmpresa();
+  db::Query &e = *Dados->qryEmpresa;
+  db::Query &p = *Dados->qryParametro;
+  if (!p.Active()) p.Open();
+  const QString titulo = p.IsEmpty() ? QString() : campo(p, "TITULO_SISTEMA").trimmed();
+  if (!titulo.isEmpty())
+    setWindowTitle(titulo + QStringLiteral(" | ") + campo(p, "SUB_TITULO_SISTEMA") + QStringLiteral(" | ") +
+                   campo(e, "RAZAO"));
+  else
+    setWindowTitle(windowTitle() + QStringLiteral(" | ") + campo(e, "FANTASIA"));
+  Painel(0)->setText(campo(e, "FANTASIA"));
+  db::Query &c = *Dados->qryConfig;
+  c.Close();
+  c.ParamByName(QStringLiteral("ID")).SetAsInteger(e.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  c.Open();
+  Dados->Valid_cert = c.IsEmpty() ? QString() : campo(c, "VERSAO_BROWSER");
+  Painel(1)->setText(QStringLiteral("Certificado : ") + Dados->Valid_cert);
+}
+
+// --- screen registry and rights ---------------------------------------------
+
+void TfrmPrincipal::InsereTela() {
+  try {
+    db::Connection &c = *Dados->Conexao;
+    QHash<QString, int> codigos;
+    {
+      db::Query telas(c);
+      telas.Open(QStringLiteral("SELECT CODIGO, TELA FROM TELAS"));
+      for (telas.First(); !telas.Eof(); telas.Next())
+        codigos.insert(campo(telas, "TELA"), telas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    }
+    db::Query &u = *Dados->qryUpdate;
+    for (int nivel = 0; nivel <= 3; ++nivel) {
+      for (const TEntradaMenu &e : EntradasMenu()) {
+        if (NivelEntrada(e) != nivel || e.tipo == TTipoEntrada::Separador) continue;
+        const QString legenda = Entrada(e.nome)->text();
+        const auto achado = codigos.constFind(e.nome);
+        u.Close();
+        if (achado != codigos.cend()) {
+          u.SetSQL(QStringLiteral("UPDATE OR INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME) "
+                                  "VALUES (:CODIGO, :TELA, :NIVEL, :PAI, :NOME) MATCHING (CODIGO)"));
+          u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(*achado);
+        } else {
+          u.SetSQL(QStringLiteral("UPDATE OR INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) "
+                                  "VALUES (:CODIGO, :TELA, :NIVEL, :PAI, :NOME, 'S') MATCHING (CODIGO)"));
+          const int codigo = Numerador(c, QStringLiteral("TELAS"), QStringLiteral("CODIGO"), QStringLiteral("N"),
+                                       QString(), QString());
+          u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+          codigos.insert(e.nome, codigo);
+        }
+        u.ParamByName(QStringLiteral("TELA")).SetAsString(e.nome);
+        u.ParamByName(QStringLiteral("NIVEL")).SetAsInteger(nivel);
+        u.ParamByName(QStringLiteral("PAI")).SetAsInteger(GrupoEntrada(e));
+        u.ParamByName(QStringLiteral("NOME")).SetAsString(RemoveAcentos(legenda));
+        u.ExecSQL();
+        if (c.InTransaction()) c.Commit();
+      }
+    }
+  } catch (const std::exception &e) {
+    throw Exception(QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmPrincipal::DesabilitaMenus() {
+  FDireitos.clear();
+  for (const TEntradaMenu &e : EntradasMenu()) {
+    QAction *a = Entrada(e.nome);
+    if (e.tipo == TTipoEntrada::Grupo)
+      a->setVisible(false);
+    else
+      a->setEnabled(false);
+  }
+}
+
+void TfrmPrincipal::HabilitaMenus() {
+  db::Query q(*Dados->Conexao);
+  q.SetSQL(QStringLiteral("SELECT P.VISUALIZAR, T.TELA FROM PEMISSOES P LEFT JOIN TELAS T ON T.CODIGO = P.FKTELA "
+                          "WHERE P.FKUSUARIO = :USUARIO"));
+  q.ParamByName(QStringLiteral("USUARIO")).SetAsInteger(Dados->idUsuario);
+  q.Open();
+  for (q.First(); !q.Eof(); q.Next())
+    if (campo(q, "VISUALIZAR") == u"S") FDireitos.insert(campo(q, "TELA"), true);
+  q.Close();
+  if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+  for (const TEntradaMenu &e : EntradasMenu()) {
+    if (!FDireitos.value(e.nome)) continue;
+    QAction *a = Entrada(e.nome);
+    if (e.tipo == TTipoEntrada::Grupo)
+      a->setVisible(EntradaConstruida(e));
+    else
+      a->setEnabled(true);
+  }
+}
+
+bool TfrmPrincipal::PodeAbrir(const QString &entrada) const {
+  for (const TEntradaMenu *e = EntradaMenu(entrada); e; e = e->pai.isEmpty() ? nullptr : EntradaMenu(e->pai))
+    if (!FDireitos.value(e->nome)) return false;
+  return EntradaMenu(entrada) != nullptr;
+}
+
+void TfrmPrincipal::MnAjustaMenuClick() {
+  db::Connection &c = *Dados->Conexao;
+  db::Query q(c);
+  q.SetSQL(QStringLiteral("UPDATE TELAS SET FLAG = '*' WHERE TELA = :TELA"));
+  for (const TEntradaMenu &e : EntradasMenu()) {
+    if (e.tipo == TTipoEntrada::Separador || Entrada(e.nome)->text() == u"-") continue;
+    q.ParamByName(QStringLiteral("TELA")).SetAsString(e.nome);
+    q.ExecSQL();
+  }
+  if (c.InTransaction()) c.Commit();
+  // A NULL flag is not "different from '*'", so such rows stay, as they always have.
+  q.ExecSQL(QStringLiteral("DELETE FROM TELAS WHERE FLAG <> '*'"));
+  if (c.InTransaction()) c.Commit();
+  q.ExecSQL(QStringLiteral("UPDATE TELAS SET FLAG = 'S'"));
+  if (c.InTransaction()) c.Commit();
+  ui::information(QStringLiteral("Menu Ajusta com sucesso!"));
+}
+
+// --- opening ----------------------------------------------------------------
+
+bool TfrmPrincipal::AbrirEntrada(const QString &entrada) {
+  const TEntradaMenu *e = EntradaMenu(entrada);
+  if (!e || !EntradaConstruida(*e) || !PodeAbrir(entrada)) return false;
+  switch (e->tipo) {
+  case TTipoEntrada::Embutida:
+    AbreEmbutida(*e);
+    return true;
+  case TTipoEntrada::Modal:
+    AbreModal(*e);
+    return true;
+  case TTipoEntrada::Acao:
+    ExecutaAcao(*e);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TfrmPrincipal::AbreEmbutida(const TEntradaMenu &e) {
+  QString classe = e.tela;
+  if (e.nome == u"MnNFCe" && Dados->qryConfig->Active() && !Dados->qryConfig->IsEmpty() &&
+      campo(*Dados->qryConfig, "TIPO_APLICATIVO") == u"S")
+    classe = QStringLiteral("TfrmSat");
+  const TFabricaTela fabrica = FabricaDaTela(classe);
+  if (!fabrica) return;
+  Dados->aMenu = MenuDaEntrada(e);
+  QPointer<QWidget> &tela = FEmbutidas[classe];
+  if (!tela) {
+    std::unique_ptr<QWidget> nova = fabrica();
+    tela = nova.get();
+    if (auto *form = qobject_cast<ui::Form *>(nova.get())) {
+      form->embed(FFormularios);
+    } else {
+      nova->setParent(FFormularios, Qt::Widget);
+      FFormularios->layout()->addWidget(nova.get());
+    }
+    nova.release(); // the form area owns it now
+  }
+  tela->show();
+  tela->raise();
+  if (e.status == TStatusEntrada::Tela)
+    Painel(0)->setText(QStringLiteral("Você está na tela de ") + tela->windowTitle());
+  else if (e.status == TStatusEntrada::Texto)
+    Painel(0)->setText(e.textoStatus);
+}
+
+void TfrmPrincipal::AbreModal(const TEntradaMenu &e) {
+  const TFabricaTela fabrica = FabricaDaTela(e.tela);
+  if (!fabrica) return;
+  if (e.nome == u"ImpressoEtiquetasFortes1") CarregaCabecalho();
+  Dados->aMenu = MenuDaEntrada(e);
+  std::unique_ptr<QWidget> tela = fabrica();
+  if (e.tag) tela->setProperty("Tag", *e.tag);
+  if (!e.legendaTela.isEmpty()) tela->setWindowTitle(e.legendaTela);
+  if (!e.vtipo.isEmpty()) tela->setProperty("vtipo", e.vtipo);
+  if (e.nome == u"MnUsuarios") Dados->aUsuario = QStringLiteral("Principal");
+  if (auto *form = qobject_cast<ui::Form *>(tela.get()))
+    form->showModal();
+  else if (auto *dialogo = qobject_cast<QDialog *>(tela.get()))
+    dialogo->exec();
+  if (e.nome == u"MnListaCorrecoes") Dados->AtualizaTerminal();
+}
+
+void TfrmPrincipal::ExecutaAcao(const TEntradaMenu &e) {
+  Dados->aMenu = MenuDaEntrada(e);
+  const QString &n = e.nome;
+  if (n == u"MnTroca")
+    MnTrocaClick();
+  else if (n == u"MnAjustaMenu")
+    MnAjustaMenuClick();
+  else if (n == u"MnAjustaCampos")
+    MnAjustaCamposClick();
+  else if (n == u"MnTabelasCampos")
+    MnTabelasCamposClick();
+  else if (n == u"MnEstadoBanco")
+    MnEstadoBancoClick();
+  else if (n == u"MnWhatsApp")
+    MnWhatsAppClick();
+  else if (n == u"MnTeinamentos")
+    MnTeinamentosClick();
+}
+
+void TfrmPrincipal::MnEstadoBancoClick() { MostrarEstadoBanco(); }
+
+void TfrmPrincipal::MnTabelasCamposClick() {
+  AplicaMigracoes();
+  ui::information(QStringLiteral("Comandos executados com sucesso!"));
+}
+
+void TfrmPrincipal::MnAjustaCamposClick() {
+  for (const char *tela : {"orcamento", "nfe", "os", "compra"})
+    Dados->AjustaCamposNovos(QString::fromLatin1(tela));
+}
+
+QString TfrmPrincipal::CaminhoMensageiro() const { return programFolder() + QStringLiteral("Pombix/Pombix"); }
+
+void TfrmPrincipal::MnWhatsAppClick() {
+  const QString programa = CaminhoMensageiro();
+  if (QFileInfo(programa).isExecutable() && servicos().IniciarPrograma) servicos().IniciarPrograma(programa);
+}
+
+void TfrmPrincipal::MnTeinamentosClick() {
+  // The desktop's default browser stands in for the fixed Chrome path of Windows.
+  db::Query &p = *Dados->qryParametro;
+  if (!p.Active()) p.Open();
+  const QString link = p.IsEmpty() ? QString() : campo(p, "LINK_TREINAMENTO").trimmed();
+  if (!link.isEmpty() && servicos().AbrirEndereco) servicos().AbrirEndereco(link);
+}
+
+void TfrmPrincipal::PopupMenu_OSPopup() {
+  for (const ItemOS &i : kPopupOS)
+    EspelhaItem(FEspelhos.value(QString::fromUtf8(i.nome)), Entrada(QString::fromUtf8(i.gemeo)));
+}
+
+void TfrmPrincipal::EspelhaItem(QAction *item, QAction *twin) {
+  item->setEnabled(twin->isEnabled());
+  item->setVisible(twin->isVisible());
+}
+
+// --- user switch and closing ------------------------------------------------
+
+void TfrmPrincipal::MnTrocaClick() {
+  CarregaSistema();
+  ConfiguraSistema();
+  AtualizaBarra();
+}
+
+void TfrmPrincipal::Sair(bool pararFila) {
+  Dados->AtualizaTerminal();
+  Dados->vFechaPrograma = true;
+  for (const QPointer<QWidget> &f : FFundos)
+    if (f) f->hide();
+  if (pararFila && FFilaNFCe) {
+    FFilaNFCe->Parar();
+    FFilaNFCe.reset();
+  }
+  if (servicos().Encerrar) servicos().Encerrar();
+}
+
+namespace {
+const QString kPerguntaSair = QStringLiteral("Deseja sair do sistema?");
+const QString kTextoSair = QStringLiteral("O sistema será fechado, certifique de salvar suas alterações.");
+} // namespace
+
+void TfrmPrincipal::closeEvent(QCloseEvent *event) {
+  if (Dados->vFechaPrograma) {
+    event->accept();
+    return;
+  }
+  if (servicos().Confirmar && servicos().Confirmar(kPerguntaSair, kTextoSair)) {
+    Sair(true);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TfrmPrincipal::cxButton_fecharClick() {
+  if (servicos().Confirmar && servicos().Confirmar(kPerguntaSair, kTextoSair)) {
+    Sair(false);
+    close();
+  }
+}
+
+// --- dimmed background and background picture ------------------------------
+
+bool TfrmPrincipal::event(QEvent *event) {
+  // A modal window blocks this one while it runs: the dimmed background goes
+  // up behind it and comes down when it ends.
+  if (event->type() == QEvent::WindowBlocked && servicos().CriarFundoEsmaecido) {
+    if (std::unique_ptr<QWidget> fundo = servicos().CriarFundoEsmaecido()) {
+      fundo->show();
+      FFundos.append(fundo.release());
+    }
+  } else if (event->type() == QEvent::WindowUnblocked) {
+    while (!FFundos.isEmpty() && !FFundos.last())
+      FFundos.removeLast();
+    if (!FFundos.isEmpty()) delete FFundos.takeLast().data();
+  }
+  return QMainWindow::event(event);
+}
+
+void TfrmPrincipal::CriaImagemFundo() {
+  FImagemFundo = new QLabel(FFormularios);
+  FImagemFundo->setObjectName(QStringLiteral("ImagemFundoVorpex"));
+  FImagemFundo->setScaledContents(true);
+  FImagemFundo->setAttribute(Qt::WA_TranslucentBackground);
+  const QString arquivo = programFolder() + QStringLiteral("Imagens/LogoFundoVorpex2026.png");
+  if (QFileInfo::exists(arquivo)) FImagemFundo->setPixmap(QPixmap(arquivo));
+  AjustaImagemFundo();
+  FImagemFundo->lower();
+}
+
+void TfrmPrincipal::AjustaImagemFundo() {
+  if (!FImagemFundo || FImagemFundo->pixmap().isNull()) {
+    if (FImagemFundo) FImagemFundo->hide();
+    return;
+  }
+  FImagemFundo->setGeometry(PosicaoImagemFundo(FFormularios->contentsRect().size(), FImagemFundo->pixmap().size()));
+  FImagemFundo->show();
+  FImagemFundo->lower();
+}
+
+void TfrmPrincipal::resizeEvent(QResizeEvent *event) {
+  QMainWindow::resizeEvent(event);
+  AjustaImagemFundo();
+}
+
+bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FFormularios && event->type() == QEvent::Resize) AjustaImagemFundo();
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -23,7 +23,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -345,7 +344,7 @@ void TfrmPrincipal::CarregaSistema() {
   Painel(3)->setText(QStringLiteral("IP: ") + GetLocalIP());
   const QString programa = QCoreApplication::applicationFilePath();
   Painel(4)->setText(QStringLiteral("Atualizado Em: ") +
-                     QLocale().toString(QFileInfo(programa).lastModified().date(), QLocale::ShortFormat));
+                     QFileInfo(programa).lastModified().date().toString(QStringLiteral("dd/MM/yyyy")));
   Painel(5)->setText(QStringLiteral("Versão: ") + TDados::GetBuildInfo(programa));
   Painel(1)->setText(QStringLiteral("Empresa: ") + campo(*Dados->qryEmpresa, "RAZAO"));
   Painel(2)->setText(QStringLiteral("Usuário: ") + Dados->vUsuario);

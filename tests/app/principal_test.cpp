@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -359,6 +361,18 @@ TEST_F(PrincipalTest, TheMenuShowsOnlyWhatIsBuiltAndTheOSDropDownMirrorsItsTwins
   EXPECT_EQ(servicos->isVisible(), w->Entrada(QStringLiteral("MnServicos"))->isVisible());
   EXPECT_EQ(servicos->isEnabled(), w->Entrada(QStringLiteral("MnServicos"))->isEnabled());
   ui::testing::shotPoint(w, QStringLiteral("frmPrincipal"));
-  w->Entrada(QStringLiteral("MnConfigurações"))->menu()->popup(w->mapToGlobal(QPoint(300, 20)));
-  ui::testing::shotPoint(w, QStringLiteral("frmPrincipalMenu"));
+  // The open menu is a window of its own: the picture lays it over the main window.
+  w->MmPrincipal()->setActiveAction(w->Entrada(QStringLiteral("MnConfigurações")));
+  QMenu *aberto = w->Entrada(QStringLiteral("MnConfigurações"))->menu();
+  ASSERT_TRUE(ui::testing::waitUntil([&] { return aberto->isVisible(); }, 2000));
+  QPixmap quadro = w->grab();
+  {
+    QPainter p(&quadro);
+    p.drawPixmap(aberto->geometry().topLeft() - w->geometry().topLeft(), aberto->grab());
+  }
+  QLabel composto;
+  composto.setPixmap(quadro);
+  composto.resize(quadro.size());
+  ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalMenu"));
+  aberto->hide();
 }

@@ -1732,6 +1732,10 @@ void Query::Edit() {
 
 void Query::Post() {
   if (d->state != DatasetState::Edit && d->state != DatasetState::Insert) return;
+  // Whatever is still typed in a control belongs to this post, whoever calls it.
+  const auto observers = d->observers;
+  for (DatasetObserver *o : observers)
+    o->updateRecord(*this);
   d->fire(BeforePost);
   if (d->state == DatasetState::Insert) {
     d->applyInsert();

@@ -144,6 +144,8 @@ public:
   virtual void recordChanged(Query &) {} // another row became current
   virtual void stateChanged(Query &) {}  // browse, edit, insert, inactive
   virtual void fieldChanged(Field &) {}  // a value of the current row changed
+  // Before a post: controls hand what they still hold to their fields (throw to refuse).
+  virtual void updateRecord(Query &) {}
 };
 
 class Query {

@@ -43,9 +43,10 @@ void DataSource::updateRecord() {
 }
 
 void DataSource::post() {
-  updateRecord();
   if (dataset_) dataset_->Post();
 }
+
+void DataSource::updateRecord(db::Query &) { updateRecord(); }
 
 void DataSource::attach(DataControl *control) {
   if (!controls_.contains(control)) controls_.append(control);

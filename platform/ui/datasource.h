@@ -32,7 +32,7 @@ public:
   // Hands every control's pending text to its field; throws the control's
   // message (an Exception) when a text is not a valid value.
   void updateRecord();
-  // updateRecord, then the dataset's Post.
+  // The dataset's Post (which first calls updateRecord through the observer).
   void post();
 
   void attach(DataControl *control);
@@ -49,6 +49,7 @@ private:
   void recordChanged(db::Query &) override;
   void stateChanged(db::Query &) override;
   void fieldChanged(db::Field &) override;
+  void updateRecord(db::Query &) override;
   void refreshAll();
 
   db::Query *dataset_ = nullptr;

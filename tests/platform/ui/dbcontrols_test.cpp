@@ -166,10 +166,11 @@ TEST_F(DataControls, WriteWhatIsTypedAndPostItToTheDatabase) {
   EXPECT_EQ(row->FieldByName("FOTO").AsBytes(), png());
   EXPECT_TRUE(foto->hasImage());
 
-  // Emptied boxes are NULL.
+  // Emptied boxes are NULL, also when code posts the dataset itself: the money
+  // box still holds its text, and the post must take it.
   retype(cadastro, "");
   retype(preco, "");
-  ds->post();
+  qry->Post();
   row = stored(1);
   EXPECT_TRUE(row->FieldByName("CADASTRO").IsNull());
   EXPECT_TRUE(row->FieldByName("PRECO").IsNull());

@@ -12,6 +12,7 @@ const QString Secao = QStringLiteral("SERVICOS");
 void TServicosWeb::Carregar(const IniFile &ini) {
   UrlCNPJ = ini.ReadString(Secao, QStringLiteral("URL_CNPJ"), UrlCNPJ).trimmed();
   UrlCEP = ini.ReadString(Secao, QStringLiteral("URL_CEP"), UrlCEP).trimmed();
+  UrlCadastroCosmos = ini.ReadString(Secao, QStringLiteral("URL_CADASTRO_COSMOS"), UrlCadastroCosmos).trimmed();
   TempoLimite = ini.ReadInteger(Secao, QStringLiteral("TEMPO_LIMITE"), TempoLimite);
 }
 

@@ -463,6 +463,12 @@ TEST_F(CompanyScreen, TaxationTypeRowsAreCreatedOnceAndTheirCodesChecked) {
   EXPECT_EQ(lido(linhas), QString::fromUtf8("1TTRIBUTADO;2FSUBSTITUIÇÃO TRIBUTARIA;3IISENTO;4NNÃO TRIBUTADO"));
   abre();
   EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO_IMPOSTOS_PADRAO"), "4");
+  // After the page "Config. PDV" the taxes open on "Normal" once.
+  f.pgcParametros->setCurrentWidget(f.tsConfigPDV);
+  f.pgcParametros->setCurrentWidget(f.pgcImpostos);
+  EXPECT_EQ(f.pgcImpostos->currentWidget(), f.tsNormal);
+  shotPoint(&f, "frmEmpresaImpostos");
+  f.pgcImpostos->setCurrentWidget(f.tsTributacao);
   EXPECT_EQ(f.grdTributacao->rowCount(), 4);
 
   const struct {

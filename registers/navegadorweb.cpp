@@ -19,6 +19,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +61,11 @@ TNavegadorWeb::~TNavegadorWeb() {
 }
 
 bool TNavegadorWeb::Disponivel() {
+  // The browser engine refuses to start for root with its sandbox on and takes
+  // the whole program down; the report then opens in the default program.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") &&
+      !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+    return false;
   QString processo = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
   if (processo.isEmpty())
     processo = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");

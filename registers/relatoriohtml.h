@@ -28,7 +28,7 @@ struct TColRel {
 
 class TRelatorioHtml {
 public:
-  // Takes the session installed by the program (DefinirSessaoRelatorio).
+  // Takes the session of the central data module.
   TRelatorioHtml(const QString &aTitulo, const QString &aSubtitulo);
   TRelatorioHtml(const QString &aTitulo, const QString &aSubtitulo, TSessaoRelatorio aSessao);
   ~TRelatorioHtml();

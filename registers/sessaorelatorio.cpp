@@ -1,16 +1,12 @@
 #include "sessaorelatorio.h"
 
+#include "core/dados.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
 #include <QSysInfo>
 
 namespace {
-
-std::function<TSessaoRelatorio()> &fonteSessao() {
-  static std::function<TSessaoRelatorio()> fonte;
-  return fonte;
-}
 
 QString campoEmpresa(const TSessaoRelatorio &sessao, const QString &campo) {
   if (!sessao.qryEmpresa || !sessao.qryEmpresa->Active())
@@ -21,9 +17,16 @@ QString campoEmpresa(const TSessaoRelatorio &sessao, const QString &campo) {
 
 } // namespace
 
-void DefinirSessaoRelatorio(std::function<TSessaoRelatorio()> fonte) { fonteSessao() = std::move(fonte); }
-
-TSessaoRelatorio SessaoRelatorio() { return fonteSessao() ? fonteSessao()() : TSessaoRelatorio(); }
+TSessaoRelatorio SessaoRelatorio() {
+  TSessaoRelatorio s;
+  if (Dados) {
+    s.Conexao = Dados->Conexao.get();
+    s.qryEmpresa = Dados->qryEmpresa.get();
+    s.vUsuario = Dados->vUsuario;
+    s.Computador = TDados::Getcomputer();
+  }
+  return s;
+}
 
 QDateTime AgoraDa(const TSessaoRelatorio &sessao) {
   return sessao.Agora ? sessao.Agora() : QDateTime::currentDateTime();

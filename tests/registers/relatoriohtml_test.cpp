@@ -9,11 +9,15 @@
 #include "platform/db/value.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/testing/scriptedmessages.h"
+
+#include "core/dados.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -351,17 +355,37 @@ TEST_F(RelatorioHtmlTest, AbrirWritesTheFileAndHandsItToTheSystemWithoutBrowser)
   EXPECT_TRUE(QFileInfo::exists(abertos.at(0)));
 }
 
-TEST_F(RelatorioHtmlTest, NewReportsTakeTheInstalledSession) {
-  TSessaoRelatorio s = sessao();
-  s.vUsuario = QStringLiteral("JOAO");
-  DefinirSessaoRelatorio([s] { return s; });
+TEST_F(RelatorioHtmlTest, NewReportsTakeTheSessionOfTheCentralDataModule) {
+  conn().ExecSQL("ALTER TABLE EMPRESA ADD ID_CIDADE INTEGER");
+  conn().ExecSQL("CREATE TABLE CIDADE (CODIGO INTEGER, CODUF INTEGER, UF CHAR(2))");
+  conn().Commit();
+  writeFile(QStringLiteral("Banco.ini"),
+            (QStringLiteral("[BD]\r\nUSER=SYSDBA\r\nPORT=3050\r\nIP=\r\nPath=") + databasePath() + QStringLiteral("\r\n"))
+                .toUtf8());
+  ui::testing::ScriptedMessages msgs;
+  TDados::TemConexaoInternet = [] { return true; };
+  struct Guarda {
+    ~Guarda() {
+      delete Dados;
+      Dados = nullptr;
+    }
+  } guarda;
+  new TDados();
+  ASSERT_NE(Dados, nullptr);
+  ASSERT_TRUE(Dados->Conexao->Connected());
+  if (!Dados->qryEmpresa->Active())
+    Dados->qryEmpresa->Open();
+  Dados->vUsuario = QStringLiteral("JOAO");
+
   TRelatorioHtml r(QStringLiteral("Sessao"), {});
   r.AddColuna(QStringLiteral("Id"), QStringLiteral("ID"));
   r.ExecutarSQL(QStringLiteral("select ID from ITEM"), {});
   const QString caminho = r.GerarArquivo();
-  DefinirSessaoRelatorio({});
-  EXPECT_EQ(QFileInfo(caminho).fileName(), QStringLiteral("Sessao20260303_140509.html"));
-  EXPECT_TRUE(texto(caminho).contains(QStringLiteral(" por JOAO &nbsp;|&nbsp; 3 registro(s)")));
+  EXPECT_TRUE(QFileInfo(caminho).fileName().contains(QRegularExpression(QStringLiteral("^Sessao\\d{8}_\\d{6}\\.html$"))));
+  const QString html = texto(caminho);
+  EXPECT_TRUE(html.contains(QStringLiteral(" por JOAO &nbsp;|&nbsp; 3 registro(s)")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<div class=\"empresa\">Loja &lt;Boa&gt; &amp; Cia &nbsp;|&nbsp; CNPJ: "
+                                           "12.345.678/0001-95</div>")));
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 namespace {
 
 QString campoEmpresa(const TSessaoRelatorio &sessao, const QString &campo) {
-  if (!sessao.qryEmpresa || !sessao.qryEmpresa->Active())
-    return {};
+  if (!sessao.qryEmpresa || !sessao.qryEmpresa->Active()) return {};
   db::Field *f = sessao.qryEmpresa->FindField(campo);
   return f ? f->AsString().trimmed() : QString();
 }

@@ -23,10 +23,8 @@ protected:
     TempDirTest::SetUp();
     // Tests run as root on CI, where the engine only starts without its sandbox;
     // the page is our own local file.
-    if (geteuid() == 0)
-      qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!TNavegadorWeb::Disponivel())
-      GTEST_SKIP() << "Qt WebEngine's helper process is not installed";
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (!TNavegadorWeb::Disponivel()) GTEST_SKIP() << "Qt WebEngine's helper process is not installed";
     pastaAnterior_ = programFolder();
     setProgramFolder(dir());
     TSessaoRelatorio s;
@@ -36,8 +34,7 @@ protected:
     arquivo_ = r.GerarArquivo();
   }
   void TearDown() override {
-    if (!pastaAnterior_.isEmpty())
-      setProgramFolder(pastaAnterior_);
+    if (!pastaAnterior_.isEmpty()) setProgramFolder(pastaAnterior_);
     TempDirTest::TearDown();
   }
   QString pastaAnterior_;

@@ -38,12 +38,10 @@ public:
   void Iniciar(const QString &aPastaDados, const QString &aEndereco) override {
     pasta = aPastaDados;
     endereco = aEndereco;
-    if (falha_ == Falha::Iniciar)
-      throw Exception(QStringLiteral("sem navegador"));
+    if (falha_ == Falha::Iniciar) throw Exception(QStringLiteral("sem navegador"));
     QTimer::singleShot(0, this, [this] {
       Q_EMIT CriacaoConcluida(falha_ != Falha::Criacao);
-      if (falha_ != Falha::Criacao)
-        Q_EMIT NavegacaoConcluida(falha_ != Falha::Navegacao);
+      if (falha_ != Falha::Criacao) Q_EMIT NavegacaoConcluida(falha_ != Falha::Navegacao);
     });
   }
   void ExecutarScript(const QString &aScript) override { scripts << aScript; }
@@ -53,10 +51,8 @@ public:
   }
   bool ImprimirPdf(const QString &aCaminho) override {
     pdfs << aCaminho;
-    if (auto *w = qobject_cast<QWidget *>(parent()))
-      tituloDuranteOPdf = w->windowTitle();
-    if (pdfIniciaEGrava)
-      writeFileAtomic(aCaminho, "%PDF-1.4");
+    if (auto *w = qobject_cast<QWidget *>(parent())) tituloDuranteOPdf = w->windowTitle();
+    if (pdfIniciaEGrava) writeFileAtomic(aCaminho, "%PDF-1.4");
     return pdfInicia;
   }
 
@@ -112,8 +108,7 @@ protected:
   }
   // A viewer over the scripted browser, as Exibir prepares it.
   std::unique_ptr<TfrmVisualizadorHtml> viewer(const QString &titulo = QStringLiteral("Vendas"),
-                                               std::function<void()> aoTermica80 = {},
-                                               TSessaoRelatorio s = {}) {
+                                               std::function<void()> aoTermica80 = {}, TSessaoRelatorio s = {}) {
     auto form = std::make_unique<TfrmVisualizadorHtml>(nullptr, s.Conexao ? s : sessao());
     form->Preparar(arquivo_, titulo, std::move(aoTermica80), QStringLiteral("11999990000"),
                    QStringLiteral("Cliente Um"));
@@ -186,8 +181,7 @@ TEST_F(VisualizadorHtmlTest, ABrowserThatFailsClosesTheWindowAndTheDefaultProgra
     QTimer guarda;
     guarda.setSingleShot(true);
     QObject::connect(&guarda, &QTimer::timeout, [] {
-      if (QWidget *w = QApplication::activeModalWidget())
-        QTest::keyClick(w, Qt::Key_Escape);
+      if (QWidget *w = QApplication::activeModalWidget()) QTest::keyClick(w, Qt::Key_Escape);
     });
     guarda.start(3000);
     TfrmVisualizadorHtml::Exibir(arquivo_, QStringLiteral("Vendas"), {}, {}, {});
@@ -281,7 +275,8 @@ TEST_F(VisualizadorHtmlTest, Print80GoesToTheTerminalPrinterOrToTheDialog) {
       EXPECT_FALSE(form->Medindo());
     } else {
       EXPECT_EQ(nav().scripts, QStringList{kMedir});
-      EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendas  |  Imprimindo em ") + c.impressora + QStringLiteral("..."));
+      EXPECT_EQ(form->windowTitle(),
+                QStringLiteral("Vendas  |  Imprimindo em ") + c.impressora + QStringLiteral("..."));
       EXPECT_TRUE(form->Medindo());
     }
   }
@@ -310,12 +305,9 @@ TEST_F(VisualizadorHtmlTest, MeasuredHeightSetsTheSilentPrint) {
     double larguraEsperada;
   };
   const Caso casos[] = {
-      {"0", 0, 1200 / 96.0 + 0.6, 3.1496062992125986},
-      {"abc", 0, 1200 / 96.0 + 0.6, 3.1496062992125986},
-      {"", -1, 1200 / 96.0 + 0.6, 3.1496062992125986},
-      {" 100 ", 3.15, 3.0, 3.15},
-      {"2000", 2.28, 2000 / 96.0 + 0.6, 2.28},
-      {"-5", 0, 1200 / 96.0 + 0.6, 3.1496062992125986},
+      {"0", 0, 1200 / 96.0 + 0.6, 3.1496062992125986}, {"abc", 0, 1200 / 96.0 + 0.6, 3.1496062992125986},
+      {"", -1, 1200 / 96.0 + 0.6, 3.1496062992125986}, {" 100 ", 3.15, 3.0, 3.15},
+      {"2000", 2.28, 2000 / 96.0 + 0.6, 2.28},         {"-5", 0, 1200 / 96.0 + 0.6, 3.1496062992125986},
   };
   TServicosVisualizadorScope scope(servicos_);
   terminal(QStringLiteral("CAIXA-01"), QStringLiteral("RAW:Termica"));
@@ -403,8 +395,7 @@ TEST_F(VisualizadorHtmlTest, PrintCompletion) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.status);
     ScriptedMessages msgs;
-    if (*c.aviso)
-      msgs.expectWarning(QString::fromUtf8(c.aviso));
+    if (*c.aviso) msgs.expectWarning(QString::fromUtf8(c.aviso));
     auto form = viewer();
     Q_EMIT nav().MensagemRecebida(QStringLiteral("termica80"));
     Q_EMIT nav().ScriptConcluido(QStringLiteral("300"));
@@ -460,8 +451,7 @@ TEST_F(VisualizadorHtmlTest, WhatsAppFailures) {
     QFile::remove(dir() + QStringLiteral("/Relatorio de Vendas.pdf"));
     enviadas_.clear();
     TServicosVisualizador s = servicos_;
-    if (c.semFila)
-      s.EnviarWhatsApp = nullptr;
+    if (c.semFila) s.EnviarWhatsApp = nullptr;
     TServicosVisualizadorScope scope(s);
     ScriptedMessages msgs;
     msgs.expectWarning(QString::fromUtf8(c.aviso));
@@ -469,8 +459,7 @@ TEST_F(VisualizadorHtmlTest, WhatsAppFailures) {
     nav().pdfInicia = c.inicia;
     nav().pdfIniciaEGrava = c.grava;
     Q_EMIT nav().MensagemRecebida(QStringLiteral("whatsapp"));
-    if (c.inicia)
-      Q_EMIT nav().PdfConcluido(c.erro, c.sucesso);
+    if (c.inicia) Q_EMIT nav().PdfConcluido(c.erro, c.sucesso);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Vendas"));
     EXPECT_TRUE(enviadas_.isEmpty());
     ASSERT_EQ(msgs.shown().size(), 1);

@@ -267,13 +267,6 @@ const std::tuple<int, const char *, const char *> TiposTributacao[] = {
     {4, "N", "NÃO TRIBUTADO"},
 };
 
-QString semPontuacao(const QString &texto) {
-  QString r;
-  for (QChar c : texto)
-    if (!c.isSpace() && !QStringLiteral("(),-./").contains(c)) r += c;
-  return r;
-}
-
 void preencheNovaEmpresa(db::Query &q) {
   q.FieldByName(QStringLiteral("FUNDACAO")).SetAsDateTime(QDateTime::currentDateTime());
   for (const auto &[campo, valor] : PadraoInteiros)
@@ -333,7 +326,7 @@ TfrmEmpresa::TfrmEmpresa(QWidget *parent) : ui::Form(parent), BuscaCEP(std::make
     ValidaCNAE(q.FieldByName(QStringLiteral("CNAE")).AsString());
     if (q.State() == db::DatasetState::Edit) {
       db::Field &cnpj = q.FieldByName(QStringLiteral("CNPJ"));
-      cnpj.SetAsString(semPontuacao(cnpj.AsString()));
+      cnpj.SetAsString(validador::semMascara(cnpj.AsString()));
     }
   };
   qryEmpresa->AfterPost = [this](db::Query &) { posGravacao(); };
@@ -1003,7 +996,7 @@ void TfrmEmpresa::saiCodigoTributacao(QLineEdit *edit, int tamanho, const QStrin
 
 void TfrmEmpresa::BuscaDocumento() {
   dtsEmpresa->updateRecord();
-  const QString cnpj = semPontuacao(edtCNPJ->text()).toUpper();
+  const QString cnpj = validador::semMascara(edtCNPJ->text());
   if (qryEmpresa->FieldByName(QStringLiteral("TIPO")).AsString() == Juridica) {
     const QString erro = validador::validarCNPJ(cnpj);
     if (!erro.isEmpty()) {
@@ -1025,10 +1018,15 @@ void TfrmEmpresa::BuscaDocumento() {
     if (!rotinas->BuscaCNPJ(cnpj)) return;
     if (!dtsEmpresa->edit()) return;
     const TPessoa &p = rotinas->Pessoa;
-    const std::pair<const char *, QString> copia[] = {
-        {"RAZAO", p.razao},   {"FANTASIA", p.fantasia},     {"ENDERECO", p.logradouro},
-        {"NUMERO", p.numero}, {"BAIRRO", p.bairro},         {"CIDADE", p.municipio},
-        {"UF", p.uf},         {"CEP", semPontuacao(p.cep)}, {"EMAIL", p.email}};
+    const std::pair<const char *, QString> copia[] = {{"RAZAO", p.razao},
+                                                      {"FANTASIA", p.fantasia},
+                                                      {"ENDERECO", p.logradouro},
+                                                      {"NUMERO", p.numero},
+                                                      {"BAIRRO", p.bairro},
+                                                      {"CIDADE", p.municipio},
+                                                      {"UF", p.uf},
+                                                      {"CEP", validador::semMascara(p.cep)},
+                                                      {"EMAIL", p.email}};
     for (const auto &[campo, valor] : copia) {
       db::Field &f = qryEmpresa->FieldByName(QString::fromLatin1(campo));
       f.SetAsString(f.Size() > 0 ? valor.toUpper().left(f.Size()) : valor.toUpper());

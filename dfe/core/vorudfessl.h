@@ -194,7 +194,7 @@ struct TDFeSendState;
 class TDFeSSL {
 public:
   TDFeSSL();
-  ~TDFeSSL();
+  virtual ~TDFeSSL();
   TDFeSSL(const TDFeSSL &) = delete;
   TDFeSSL &operator=(const TDFeSSL &) = delete;
 

@@ -71,7 +71,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_01_empresa_identificacao | EMPRESA: identificacao, endereco, contador, logomarca, textos e vinculacao de pagamentos
+--#migracao 20261220_01_empresa_identificacao | EMPRESA: identificacao, endereco, contador, logomarca, textos e vinculacao de pagamentos
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -144,7 +144,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_02_empresa_parametros | EMPRESA: contas, numeracao, impostos padrao, DIFAL, Pix, fidelidade, senha de pedido e TEF
+--#migracao 20261220_02_empresa_parametros | EMPRESA: contas, numeracao, impostos padrao, DIFAL, Pix, fidelidade, senha de pedido e TEF
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -271,7 +271,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_03_empresa_opcoes | EMPRESA: opcoes S/N do retaguarda e do PDV
+--#migracao 20261220_03_empresa_opcoes | EMPRESA: opcoes S/N do retaguarda e do PDV
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -396,7 +396,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_04_produto_impostos_padrao | Tabela PRODUTO_IMPOSTOS_PADRAO: impostos padrao por tipo de tributacao de cada empresa
+--#migracao 20261220_04_produto_impostos_padrao | Tabela PRODUTO_IMPOSTOS_PADRAO: impostos padrao por tipo de tributacao de cada empresa
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -419,7 +419,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_05_paises | Tabela PAISES: paises pelo codigo do BACEN, com o Brasil
+--#migracao 20261220_05_paises | Tabela PAISES: paises pelo codigo do BACEN, com o Brasil
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -432,7 +432,7 @@ END^
 SET TERM ; ^
 UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES (1058, 'BRASIL') MATCHING (CODIGO);
 
---#migracao 20261219_06_contador | Tabela CONTADOR: contadores das empresas
+--#migracao 20261220_06_contador | Tabela CONTADOR: contadores das empresas
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN
@@ -446,7 +446,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261219_07_cclasstrib_oficial | Tabela CCLASSTRIB_OFICIAL: classificacao tributaria oficial do IBS e da CBS
+--#migracao 20261220_07_cclasstrib_oficial | Tabela CCLASSTRIB_OFICIAL: classificacao tributaria oficial do IBS e da CBS
 SET TERM ^ ;
 EXECUTE BLOCK AS
 BEGIN

@@ -2,6 +2,7 @@
 
 #include "app/pixstatus.h"
 #include "core/dados.h"
+#include "core/segredos.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
@@ -1079,9 +1080,10 @@ bool TfrmEmpresa::exige(const QString &campo, const QString &mensagem) {
 }
 
 void TfrmEmpresa::gravaSegredo(QLineEdit *edit, const QString &campo) {
-  // An empty box keeps what is stored; the value is never shown back.
+  // An empty box keeps what is stored; the value is never shown back and is
+  // stored enciphered (readers use DecifraSegredo).
   if (edit->text().isEmpty()) return;
-  qryEmpresa->FieldByName(campo).SetAsString(edit->text());
+  qryEmpresa->FieldByName(campo).SetAsString(CifraSegredo(edit->text()));
 }
 
 void TfrmEmpresa::cxGravarClick() {

@@ -1,6 +1,7 @@
 #include "app/empresa.h"
 #include "app/pixstatus.h"
 #include "core/dados.h"
+#include "core/segredos.h"
 #include "core/migrador.h"
 #include "fakes/fakehttpserver.h"
 #include "platform/db/connection.h"
@@ -612,7 +613,9 @@ TEST_F(CompanyScreen, TokensAreMaskedNeverShownAndKeptWhenLeftEmpty) {
     f.edtTokenCosmos->setText("novo-token");
     pressKey(&f, Qt::Key_F5);
   }
-  EXPECT_EQ(lido("SELECT TOKEN_COSMOS FROM EMPRESA WHERE CODIGO = 4"), "novo-token");
+  const QString guardado = lido("SELECT TOKEN_COSMOS FROM EMPRESA WHERE CODIGO = 4");
+  EXPECT_NE(guardado, "novo-token"); // never stored as typed
+  EXPECT_EQ(DecifraSegredo(guardado), "novo-token");
   EXPECT_EQ(lido("SELECT SUPER_TEF_CLIENTKEY FROM EMPRESA WHERE CODIGO = 4"), "tef");
 }
 

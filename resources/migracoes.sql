@@ -1016,6 +1016,8 @@ BEGIN
       CST_IBSCBS VARCHAR(3),
       DESCR_CST_IBSCBS VARCHAR(200),
       NOME_CCLASSTRIB VARCHAR(200))';
+END^
+SET TERM ; ^
 
 --#migracao 20261221_01_principal_cabecalho | Titulo da janela principal, nome fantasia, link de treinamento, tipo de aplicativo fiscal e validade do certificado
 SET TERM ^ ;

@@ -1,5 +1,6 @@
 #include "principal.h"
 
+#include "empresa.h"
 #include "estadobanco.h"
 #include "filatransmissaonfce.h"
 #include "menu.h"
@@ -95,6 +96,15 @@ TServicosPrincipal &ServicosPrincipal() { return servicos(); }
 
 TServicosPrincipal ServicosPrincipalPadrao() {
   TServicosPrincipal s;
+  s.CadastrarEmpresa = [](int codigo) {
+    TfrmEmpresa frmEmpresa;
+    frmEmpresa.qryEmpresa->Close();
+    frmEmpresa.qryEmpresa->ParamByName(QStringLiteral("COD")).SetAsInteger(-1);
+    frmEmpresa.qryEmpresa->Open();
+    frmEmpresa.qryEmpresa->Append();
+    frmEmpresa.qryEmpresa->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+    frmEmpresa.showModal();
+  };
   s.Confirmar = [](const QString &pergunta, const QString &texto) {
     return ui::confirmation(pergunta + QStringLiteral("\r\n") + texto);
   };

@@ -1,5 +1,6 @@
 #include "principalfixture.h"
 
+#include "app/empresa.h"
 #include "app/filatransmissaonfce.h"
 #include "app/menu.h"
 #include "app/principal.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/testing/driver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -375,4 +377,28 @@ TEST_F(PrincipalTest, TheMenuShowsOnlyWhatIsBuiltAndTheOSDropDownMirrorsItsTwins
   composto.resize(quadro.size());
   ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalMenu"));
   aberto->hide();
+}
+
+TEST_F(PrincipalTest, WithoutACompanyTheCompanyScreenOpensOnANewRowWithTheNextCode) {
+  TServicosPrincipal s = ServicosPrincipal();
+  s.CadastrarEmpresa = ServicosPrincipalPadrao().CadastrarEmpresa;
+  TServicosPrincipalScope empresaReal(s);
+  QString classe;
+  int codigo = 0;
+  QTimer vigia;
+  vigia.setInterval(20);
+  QObject::connect(&vigia, &QTimer::timeout, [&] {
+    auto *form = qobject_cast<TfrmEmpresa *>(QApplication::activeModalWidget());
+    if (!form) return;
+    vigia.stop();
+    classe = QString::fromLatin1(form->metaObject()->className());
+    codigo = form->qryEmpresa->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    form->reject();
+  });
+  vigia.start();
+  msgs->expectInformation(QStringLiteral("Não existe empresa cadastrada, sistema será finalizado!"));
+  iniciar();
+  EXPECT_EQ(classe, QStringLiteral("TfrmEmpresa"));
+  EXPECT_EQ(codigo, 1);
+  EXPECT_TRUE(Dados->vFechaPrograma);
 }

@@ -396,7 +396,8 @@ QString AjustarNro(bool APreencher, const QString &ANro) {
 
 bool XmlEstaAssinado(const QString &AXML) { return AXML.toLower().contains(QLatin1String("<signature")); }
 
-QString ExtrairURI(const QString &AXML, const QString &docElement, const QString &IdAttr) {
+QString ExtrairURI(const QString &AXML, const QString &docElement, const QString &AIdAttr) {
+  const QString IdAttr = AIdAttr.isEmpty() ? QStringLiteral("Id") : AIdAttr;
   qsizetype inicio = 0;
   if (!docElement.isEmpty()) {
     inicio = -1;

@@ -76,8 +76,8 @@ QString AjustarNro(bool APreencher, const QString &ANro);
 // ---- XML text ----
 
 bool XmlEstaAssinado(const QString &AXML);
-// Value of the identifier attribute to reference; raises EVORuDFeException
-// on an attribute without its quotes.
+// Value of the identifier attribute ("Id" when empty) to reference; raises
+// EVORuDFeException on an attribute without its quotes.
 QString ExtrairURI(const QString &AXML, const QString &docElement = QString(),
                    const QString &IdAttr = QStringLiteral("Id"));
 // One group as a stand-alone XML text, with the text's declaration in front.

@@ -1,7 +1,10 @@
 #pragma once
 // Operations every document family shares: the 44-digit access key, its
-// random numeric code, the coded-field checks of the layouts, a few XML text
-// cuts and the technical-responsible hash.
+// random numeric code, the coded-field checks of the layouts, the empty
+// XML-Signature template, a few XML text cuts and the technical-responsible
+// hash.
+#include "dfe/core/vorudfessl.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -76,10 +79,12 @@ QString AjustarNro(bool APreencher, const QString &ANro);
 // ---- XML text ----
 
 bool XmlEstaAssinado(const QString &AXML);
+// The empty Signature element, on one line, that the signing back end fills.
+QString GerarModeloAssinatura(const QString &URI, bool AddX509Data, const QString &IdSignature, TSSLC14NMode C14NMode,
+                              const QString &IdSignatureValue, TSSLDgst Digest);
 // Value of the identifier attribute ("Id" when empty) to reference; raises
 // EVORuDFeException on an attribute without its quotes.
-QString ExtrairURI(const QString &AXML, const QString &docElement = QString(),
-                   const QString &IdAttr = QStringLiteral("Id"));
+QString ExtrairURI(const QString &AXML, const QString &docElement = QString(), const QString &IdAttr = QString());
 // One group as a stand-alone XML text, with the text's declaration in front.
 QString ExtrairGrupoXml(const QString &AXML, const QString &AGrupo, const QString &ANameSpace);
 // Base64 of SHA-1 over CSRT followed by the key: 28 characters.

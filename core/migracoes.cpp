@@ -1,0 +1,322 @@
+#include "migracoes.h"
+
+#include <QCryptographicHash>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kCabecalho = QStringLiteral("--#MIGRACAO");
+
+bool EhLinhaRegua(const QString &t) {
+  for (const QChar c : t)
+    if (c != QLatin1Char('\t') && c != QLatin1Char(' ') && c != QLatin1Char('*') && c != QLatin1Char('-') &&
+        c != QLatin1Char('/') && c != QLatin1Char('='))
+      return false;
+  return true;
+}
+
+// The word of a trimmed line from a 1-based position: blanks and tabs skipped,
+// then up to a tab, CR, LF, blank, '(', ',' or ';'.
+QString PalavraDe(const QString &linha, int posicao) {
+  int i = posicao - 1;
+  while (i < linha.size() && (linha[i] == QLatin1Char(' ') || linha[i] == QLatin1Char('\t')))
+    ++i;
+  int fim = i;
+  static const QString kFim = QStringLiteral("\t\r\n (,;");
+  while (fim < linha.size() && !kFim.contains(linha[fim]))
+    ++fim;
+  return linha.mid(i, fim - i);
+}
+
+QString SufixoDemorado(const QString &palavra) {
+  static const QStringList kTabelasGrandes = {QStringLiteral("VENDAS_MASTER"), QStringLiteral("VENDAS_DETALHE"),
+                                              QStringLiteral("NFE_DETALHE"),   QStringLiteral("SPED_C170"),
+                                              QStringLiteral("SPED_PRODUTOS"), QStringLiteral("CONTADOR"),
+                                              QStringLiteral("XML_DETAIL")};
+  return kTabelasGrandes.contains(palavra, Qt::CaseInsensitive) ? QStringLiteral(" (pode demorar)") : QString();
+}
+
+bool EmBranco(const QStringList &linhas) {
+  for (const QString &l : linhas)
+    if (!l.trimmed().isEmpty()) return false;
+  return true;
+}
+
+// Right-trims characters up to code 32, as the checksum normalisation asks.
+QString SemFinal(const QString &s) {
+  int n = s.size();
+  while (n > 0 && s[n - 1].unicode() <= 32)
+    --n;
+  return s.left(n);
+}
+
+} // namespace
+
+QStringList LinhasDoScript(const QString &texto) {
+  QString t = texto;
+  if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+  if (t.isEmpty()) return {};
+  QStringList linhas = t.split(QLatin1Char('\n'));
+  for (QString &l : linhas)
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  if (t.endsWith(QLatin1Char('\n'))) linhas.removeLast(); // the line break of the last line opens no new line
+  return linhas;
+}
+
+QString DescreverBloco(const QStringList &linhas) {
+  QString linha;
+  bool achou = false;
+  for (const QString &l : linhas) {
+    const QString t = l.trimmed();
+    if (!t.isEmpty() && !EhLinhaRegua(t)) {
+      linha = t;
+      achou = true;
+      break;
+    }
+  }
+  if (!achou) return QStringLiteral("Bloco vazio");
+  const QString u = linha.toUpper();
+  struct Regra {
+    const char *prefixo;
+    int posicao; // 0: no word
+    const char *descricao;
+    bool demorado;
+  };
+  static const Regra kRegras[] = {
+      {"UPDATE ", 8, "Atualizando ", true},
+      {"INSERT INTO ", 13, "Inserindo em ", true},
+      {"DELETE FROM ", 13, "Removendo de ", true},
+      {"ALTER TABLE ", 13, "Alterando ", false},
+      {"CREATE TABLE ", 14, "Criando tabela ", false},
+      {"CREATE SEQUENCE ", 17, "Criando sequence ", false},
+      {"CREATE INDEX ", 0, "Criando indice", false},
+      {"CREATE OR ALTER TRIGGER", 0, "Criando/alterando trigger", false},
+      {"CREATE TRIGGER", 0, "Criando trigger", false},
+      {"CREATE FUNCTION", 0, "Criando function", false},
+      {"SET TERM", 0, "Bloco com EXECUTE BLOCK", false},
+      {"EXECUTE BLOCK", 0, "Executando EXECUTE BLOCK", false},
+  };
+  for (const Regra &r : kRegras) {
+    if (!u.startsWith(QLatin1String(r.prefixo))) continue;
+    if (r.posicao == 0) return QString::fromLatin1(r.descricao);
+    const QString palavra = PalavraDe(linha, r.posicao);
+    return QString::fromLatin1(r.descricao) + palavra + (r.demorado ? SufixoDemorado(palavra) : QString());
+  }
+  if (linha.size() < 71) return linha;
+  return linha.left(67) + QStringLiteral("...");
+}
+
+QString ChecksumCorpo(const QStringList &corpo) {
+  QString texto;
+  for (const QString &l : corpo) {
+    const QString s = SemFinal(l);
+    if (s.isEmpty()) continue;
+    texto += s;
+    texto += QLatin1Char('\n');
+  }
+  return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+bool EhLinhaCommit(const QString &linha) {
+  const QString u = linha.trimmed().toUpper();
+  if (!u.startsWith(QLatin1String("COMMIT"))) return false;
+  return u.size() == 6 || u[6] == QLatin1Char(';') || u[6] == QLatin1Char(' ');
+}
+
+std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigracao &aviso) {
+  std::vector<TMigracao> migracoes;
+  QStringList juntas;
+  QString idPendente, descricaoPendente;
+  QChar tipoPendente = QLatin1Char('U');
+  bool viuCabecalho = false;
+  bool emComentario = false;
+  QHash<QString, int> identidades;
+
+  auto fecharBloco = [&] {
+    if (EmBranco(juntas)) {
+      juntas.clear();
+      return;
+    }
+    TMigracao m;
+    m.Corpo = juntas;
+    m.Checksum = ChecksumCorpo(juntas);
+    if (!idPendente.isEmpty()) {
+      m.ID = idPendente;
+      m.Descricao = descricaoPendente;
+      m.Tipo = tipoPendente;
+      m.Explicita = true;
+    } else {
+      m.ID = QStringLiteral("auto_") + m.Checksum;
+      m.Descricao = DescreverBloco(juntas);
+      m.Tipo = QLatin1Char('U');
+      m.Explicita = false;
+    }
+    const auto it = identidades.find(m.ID);
+    if (it != identidades.end()) {
+      const int n = it.value() + 1;
+      const QString antigo = m.ID;
+      m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      it.value() = n;
+      if (aviso) {
+        if (m.Explicita)
+          aviso(QStringLiteral("ID de migracao REPETIDO: %1 (registrado como %2) - IDs explicitos devem ser unicos")
+                    .arg(antigo, m.ID));
+        else
+          aviso(
+              QStringLiteral("Bloco duplicado na fonte de migracoes (%1) - registrado como %2").arg(m.Descricao, m.ID));
+      }
+    } else {
+      identidades.insert(m.ID, 1);
+    }
+    migracoes.push_back(std::move(m));
+    juntas.clear();
+    idPendente.clear();
+    descricaoPendente.clear();
+    tipoPendente = QLatin1Char('U');
+  };
+
+  for (int n = 0; n < linhas.size(); ++n) {
+    const QString &linha = linhas[n];
+    const QString t = linha.trimmed();
+    const QString u = t.toUpper();
+    const bool comecaEmComentario = emComentario;
+    for (int pos = 0;;) {
+      const int hit = linha.indexOf(emComentario ? QLatin1String("*/") : QLatin1String("/*"), pos);
+      if (hit < 0) break;
+      emComentario = !emComentario;
+      pos = hit + 2;
+    }
+    if (!comecaEmComentario && u.startsWith(kCabecalho)) {
+      fecharBloco();
+      viuCabecalho = true;
+      const QString resto = t.mid(kCabecalho.size()).trimmed();
+      const int barra = resto.indexOf(QLatin1Char('|'));
+      QString id = (barra < 0 ? resto : resto.left(barra)).trimmed();
+      descricaoPendente = barra < 0 ? QString() : resto.mid(barra + 1).trimmed();
+      tipoPendente = QLatin1Char('U');
+      if (id.startsWith(QLatin1String("R:"), Qt::CaseInsensitive)) {
+        tipoPendente = QLatin1Char('R');
+        id = id.mid(2).trimmed();
+      }
+      idPendente = id;
+      if (id.isEmpty()) {
+        tipoPendente = QLatin1Char('U');
+        if (aviso)
+          aviso(QStringLiteral("Cabecalho de migracao sem ID na linha %1 - bloco tratado como legado").arg(n + 1));
+      }
+      continue;
+    }
+    if (!viuCabecalho && EhLinhaCommit(linha)) {
+      fecharBloco();
+      continue;
+    }
+    juntas.append(linha);
+  }
+  fecharBloco();
+  return migracoes;
+}
+
+QList<int> CalcularPendentes(const std::vector<TMigracao> &migracoes, const QMap<QString, TMigracaoAplicada> &aplicadas,
+                             const TAvisoMigracao &aviso) {
+  QList<int> pendentes;
+  for (int i = 0; i < int(migracoes.size()); ++i) {
+    const TMigracao &m = migracoes[i];
+    const auto it = aplicadas.constFind(m.ID.trimmed());
+    if (it == aplicadas.constEnd() || it->Situacao != QLatin1Char('O')) {
+      pendentes.append(i);
+      continue;
+    }
+    const bool mudou = it->Checksum.compare(m.Checksum, Qt::CaseInsensitive) != 0;
+    if (m.Tipo == QLatin1Char('R')) {
+      if (mudou) pendentes.append(i);
+      continue;
+    }
+    if (!it->Checksum.isEmpty() && mudou && aviso)
+      aviso(QStringLiteral(
+                "Migracao %1 foi EDITADA depois de aplicada - nao sera reaplicada. Correcao deve virar migracao nova.")
+                .arg(m.ID));
+  }
+  return pendentes;
+}
+
+void DividirComandos(const QStringList &corpo, QList<QStringList> &comandos, QStringList &legendas) {
+  comandos.clear();
+  legendas.clear();
+  QList<QStringList> pedacos;
+  QStringList atual;
+  for (const QString &l : corpo) {
+    if (EhLinhaCommit(l)) {
+      if (!EmBranco(atual)) pedacos.append(atual);
+      atual.clear();
+      continue;
+    }
+    atual.append(l);
+  }
+  if (!EmBranco(atual)) pedacos.append(atual);
+
+  for (const QStringList &pedaco : pedacos) {
+    bool temSetTerm = false;
+    for (const QString &l : pedaco)
+      if (l.trimmed().toUpper().startsWith(QLatin1String("SET TERM"))) temSetTerm = true;
+    if (temSetTerm) {
+      comandos.append(pedaco);
+      continue;
+    }
+    QStringList comando;
+    for (const QString &l : pedaco) {
+      const QString t = l.trimmed();
+      if (comando.isEmpty() && t.isEmpty()) continue;
+      comando.append(l);
+      if (t.endsWith(QLatin1Char(';')) && !t.startsWith(QLatin1String("--"))) {
+        comandos.append(comando);
+        comando.clear();
+      }
+    }
+    if (!EmBranco(comando)) comandos.append(comando);
+  }
+  for (const QStringList &c : comandos)
+    legendas.append(DescreverBloco(c));
+}
+
+QList<TLinhaEstado> MontarEstado(const std::vector<TMigracao> &migracoes,
+                                 const QMap<QString, TMigracaoAplicada> &aplicadas, const QList<int> &pendentes) {
+  QList<TLinhaEstado> linhas;
+  QSet<QString> naFonte;
+  for (int i = 0; i < int(migracoes.size()); ++i) {
+    const TMigracao &m = migracoes[i];
+    naFonte.insert(m.ID.trimmed());
+    TLinhaEstado e;
+    e.Ordem = i + 1;
+    e.ID = m.ID;
+    e.Descricao = m.Descricao;
+    e.Tipo = m.Tipo == QLatin1Char('R') ? QStringLiteral("repetivel") : QStringLiteral("unica");
+    const auto it = aplicadas.constFind(m.ID.trimmed());
+    if (it != aplicadas.constEnd()) {
+      e.AplicadaEm = it->AplicadaEm;
+      e.DuracaoMs = it->DuracaoMs;
+      e.Tentativas = it->Tentativas;
+      e.Erro = it->Erro;
+      e.Situacao = it->Situacao == QLatin1Char('O') ? QStringLiteral("APLICADA") : QStringLiteral("ERRO");
+    } else {
+      e.Situacao = QStringLiteral("PENDENTE");
+    }
+    if (pendentes.contains(i) && e.Situacao == QLatin1String("APLICADA")) e.Situacao = QStringLiteral("PENDENTE");
+    linhas.append(e);
+  }
+  for (auto it = aplicadas.constBegin(); it != aplicadas.constEnd(); ++it) {
+    if (naFonte.contains(it.key())) continue;
+    TLinhaEstado e;
+    e.Ordem = 0;
+    e.ID = it.key();
+    e.Descricao = QStringLiteral("(nao existe mais na fonte)");
+    e.Tipo = QStringLiteral("unica");
+    e.Situacao = QStringLiteral("ORFA");
+    e.Tentativas = it->Tentativas;
+    e.AplicadaEm = it->AplicadaEm;
+    e.DuracaoMs = it->DuracaoMs;
+    e.Erro = it->Erro;
+    linhas.append(e);
+  }
+  return linhas;
+}

@@ -1,0 +1,179 @@
+// The central data module: Banco.ini, the connection and its failure message,
+// password scrambling after every connect, folders, e-mail settings.
+#include "corefixture.h"
+
+#include "core/dados.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+class MigratedSpineTest : public SpineTest {
+protected:
+  std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
+};
+
+struct EnvGuard {
+  QByteArray name;
+  QByteArray old;
+  bool had;
+  EnvGuard(const char *n, const QByteArray &value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) {
+    if (value.isNull())
+      qunsetenv(n);
+    else
+      qputenv(n, value);
+  }
+  ~EnvGuard() {
+    if (had)
+      qputenv(name.constData(), old);
+    else
+      qunsetenv(name.constData());
+  }
+};
+
+} // namespace
+
+TEST_F(SpineTest, BancoIniKeysDefaultsAndTheConnectionFailureMessage) {
+  struct Case {
+    const char *name;
+    std::optional<QString> ini; // nothing: no Banco.ini at all
+    QByteArray envPass;         // null: setting not set
+    QString user, pass, host, database;
+    int port;
+    bool connects;
+  };
+  const QString db = databasePath();
+  const QList<Case> cases = {
+      {"no file", std::nullopt, QByteArray(), "SYSDBA", "masterkey", "", "", 3050, false},
+      {"no file, setting", std::nullopt, "outra", "SYSDBA", "outra", "", "", 3050, false},
+      {"no PASS key", "[BD]\nPath=" + db + "\n", "outra", "SYSDBA", "outra", "", db, 3050, true},
+      {"PASS given", "[bd]\nuser=sysdba\npass=abc\nPath=" + db + "\n", "outra", "sysdba", "abc", "", db, 3050, true},
+      {"server", "[BD]\nIP=127.0.0.1\nPORT=1\nPath=/srv/x.fdb\n", QByteArray(), "SYSDBA", "masterkey", "127.0.0.1",
+       "/srv/x.fdb", 1, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path(QStringLiteral("Banco.ini")));
+    if (c.ini) writeFile(QStringLiteral("Banco.ini"), c.ini->toUtf8());
+    const QByteArray before = c.ini ? readFile(QStringLiteral("Banco.ini")) : QByteArray();
+    EnvGuard env("TARVENDO_FB_DEFAULT_PASSWORD", c.envPass);
+    if (!c.connects)
+      msgs->expectError(QStringLiteral("Não foi possivel conectar na base de dados!\r\nBanco    : ") + c.database +
+                        QStringLiteral("\r\nServidor : ") + c.host +
+                        QStringLiteral("\r\n\r\n Se não encontrar esse arquivo restaure um backup. \r\nOu contate o "
+                                       "suporte do sistema !"));
+    abrirDados();
+    const db::ConnectionParams &p = Dados->Conexao->Params();
+    EXPECT_EQ(p.user, c.user);
+    EXPECT_EQ(p.password, c.pass);
+    EXPECT_EQ(p.host, c.host);
+    EXPECT_EQ(p.database, c.database);
+    EXPECT_EQ(p.port, c.port);
+    EXPECT_EQ(Dados->Conexao->Connected(), c.connects);
+    EXPECT_EQ(Dados->vFechaPrograma, !c.connects);
+    // The program never writes Banco.ini.
+    EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("Banco.ini"))), c.ini.has_value());
+    EXPECT_EQ(c.ini ? readFile(QStringLiteral("Banco.ini")) : QByteArray(), before);
+    delete Dados;
+    Dados = nullptr;
+  }
+}
+
+TEST_F(SpineTest, NoInternetIsOnlyANotice) {
+  writeBancoIni();
+  TDados::TemConexaoInternet = [] { return false; };
+  msgs->expectWarning(QStringLiteral("Verifique sua conexão com a Internet !"));
+  abrirDados();
+  EXPECT_TRUE(Dados->Conexao->Connected());
+  EXPECT_FALSE(Dados->vFechaPrograma);
+}
+
+TEST_F(MigratedSpineTest, PlainPasswordsAreScrambledAfterEveryConnect) {
+  conn().ExecSQL(
+      QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'SENHA1', NULL)"));
+  conn().ExecSQL(
+      QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '5A0102', 'C')"));
+  conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (3, 'CAIO', 'abc', '')"));
+  writeBancoIni();
+  abrirDados();
+  EXPECT_EQ(column(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS ORDER BY CODIGO")),
+            (QStringList{TDados::Crypt(QStringLiteral("C"), QStringLiteral("SENHA1")) + QStringLiteral("/C"),
+                         QStringLiteral("5A0102/C"),
+                         TDados::Crypt(QStringLiteral("C"), QStringLiteral("abc")) + QStringLiteral("/C")}));
+  EXPECT_EQ(TDados::Crypt(QStringLiteral("D"), scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"))),
+            QStringLiteral("SENHA1"));
+
+  // A row typed in plain text by another tool is scrambled at the next reconnection.
+  conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA) VALUES (4, 'DUDA', 'XYZ')"));
+  Dados->Conexao->Reconnect();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS WHERE CODIGO = 4")),
+            TDados::Crypt(QStringLiteral("C"), QStringLiteral("XYZ")) + QStringLiteral("/C"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")),
+            TDados::Crypt(QStringLiteral("C"), QStringLiteral("SENHA1")));
+}
+
+TEST_F(SpineTest, AConnectionToADatabaseNotYetMigratedStillWorks) {
+  writeBancoIni();
+  abrirDados();
+  EXPECT_TRUE(Dados->Conexao->Connected());
+  EXPECT_FALSE(Dados->vFechaPrograma);
+  Dados->qryExecute->Open(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'USUARIOS'"));
+  EXPECT_EQ(Dados->qryExecute->Fields()[0]->AsInteger(), 0);
+}
+
+TEST_F(MigratedSpineTest, EmailSettingsComeFromTheCompanySalesSettings) {
+  db::Query q(conn());
+  q.SetSQL(
+      QStringLiteral("INSERT INTO VENDAS_PARAMETROS (EMPRESA, EMAILHOST, EMAILPORTA, EMAILUSER, EMAILSENHA, "
+                     "EMAILSSL, EMAILTLS) VALUES (1, 'smtp.loja.com.br', '587', 'loja@loja.com.br', :S, 'S', 'N')"));
+  q.ParamByName(QStringLiteral("S")).SetAsString(TDados::Crypt(QStringLiteral("C"), QStringLiteral("segredo")));
+  q.ExecSQL();
+  writeBancoIni();
+  abrirDados();
+  EmailConfig = TEmail();
+  EmailConfig.TLS = true; // never reset to False by GetEmail
+  EmailConfig.GetEmail();
+  EXPECT_EQ(EmailConfig.servidor, QStringLiteral("smtp.loja.com.br"));
+  EXPECT_EQ(EmailConfig.porta, QStringLiteral("587"));
+  EXPECT_EQ(EmailConfig.usuario, QStringLiteral("loja@loja.com.br"));
+  EXPECT_EQ(EmailConfig.Senha, QStringLiteral("segredo"));
+  EXPECT_TRUE(EmailConfig.SSL);
+  EXPECT_TRUE(EmailConfig.TLS);
+  EXPECT_TRUE(Dados->qryEmpresa->Active() || Dados->MAC.isEmpty());
+}
+
+TEST_F(SpineTest, WorkingFoldersAreCreatedParentsFirstAndOnlyOnce) {
+  writeBancoIni();
+  abrirDados();
+  Dados->CriaPastas();
+  for (const QString &p : TDados::PastasDeTrabalho())
+    EXPECT_TRUE(QFileInfo(path(p)).isDir()) << p.toStdString();
+  EXPECT_EQ(TDados::PastasDeTrabalho().size(), 24);
+  writeFile(QStringLiteral("CFe/Venda/guardado.xml"), "x");
+  QDir(path(QStringLiteral("MFe/Saida"))).removeRecursively();
+  Dados->CriaPastas();
+  EXPECT_TRUE(QFileInfo(path(QStringLiteral("MFe/Saida"))).isDir());
+  EXPECT_EQ(readFile(QStringLiteral("CFe/Venda/guardado.xml")), QByteArray("x"));
+}
+
+TEST(DadosHelpers, BuildInfoAndAdapterAddress) {
+  EXPECT_EQ(TDados::GetBuildInfo(QStringLiteral("/etc/hostname")), QStringLiteral("1.0.0"));
+  EXPECT_EQ(TDados::GetBuildInfo(QStringLiteral("/nao/existe")), QStringLiteral("1.0.0"));
+  EXPECT_EQ(TDados::GetBuildInfo(QCoreApplication::applicationFilePath()), QStringLiteral(TARVENDO_VERSAO));
+  EXPECT_FALSE(TDados::Getcomputer().isEmpty());
+  try {
+    const QString mac = TDados::GetMacAddress();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{2}(-[0-9A-F]{2}){5}$")).match(mac).hasMatch())
+        << mac.toStdString();
+  } catch (const Exception &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Nenhuma conexão ativa encontrada!"));
+  }
+}

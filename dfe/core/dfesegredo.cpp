@@ -102,7 +102,8 @@ QByteArray EmbaralharBytes(const QByteArray &ADados, const QByteArray &AChave) {
 
 QString SelarSegredo(const QByteArray &ASegredo, const QByteArray &AChave) {
   const QByteArray sal = aleatorio(kSal);
-  return QString::fromLatin1(kMarca) + QString::fromLatin1(QByteArray(sal + cifrar(derivar(AChave, sal), ASegredo)).toBase64());
+  return QString::fromLatin1(kMarca) +
+         QString::fromLatin1(QByteArray(sal + cifrar(derivar(AChave, sal), ASegredo)).toBase64());
 }
 
 bool EhSegredoSelado(const QString &AValor) { return AValor.startsWith(QLatin1String(kMarca)); }

@@ -75,9 +75,8 @@ bool TVORuDFe::Gravar(const QString &NomeArquivo, const QString &ConteudoXML, co
     const QFileInfo info(NomeArquivo);
     const QString nome = info.fileName();
     if (nome.isEmpty()) throw EVORuDFeException(QStringLiteral("Nome de arquivo não informado"));
-    QString pasta = NomeArquivo.contains(QLatin1Char('/')) || NomeArquivo.contains(QLatin1Char('\\'))
-                        ? info.path()
-                        : QString();
+    QString pasta =
+        NomeArquivo.contains(QLatin1Char('/')) || NomeArquivo.contains(QLatin1Char('\\')) ? info.path() : QString();
     if (pasta.isEmpty()) pasta = aPath;
     if (pasta.isEmpty()) pasta = configuracoes_->Arquivos().PathSalvar();
     pasta = includeTrailingPathDelimiter(pasta);
@@ -120,13 +119,17 @@ void TVORuDFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const 
   m.ClearAttachments();
   if (StreamNFe) m.AddAttachment(*StreamNFe, NomeArq);
   if (Anexos)
-    for (const QString &a : *Anexos) m.AddAttachmentFile(a);
+    for (const QString &a : *Anexos)
+      m.AddAttachmentFile(a);
   if (sCC)
-    for (const QString &e : *sCC) m.AddCC(e);
+    for (const QString &e : *sCC)
+      m.AddCC(e);
   if (sBCC)
-    for (const QString &e : *sBCC) m.AddBCC(e);
+    for (const QString &e : *sBCC)
+      m.AddBCC(e);
   if (sReplyTo)
-    for (const QString &e : *sReplyTo) m.AddReplyTo(e);
+    for (const QString &e : *sReplyTo)
+      m.AddReplyTo(e);
   m.Send();
 }
 
@@ -219,15 +222,15 @@ void TVORuDFe::LerServicoDeParams(const QString &ModeloDFe, const QString &UF, T
                                   const QString &NomeServico, double &Versao, QString &URL, QString &Servico,
                                   QString &SoapAction) {
   LerParamsIni(true);
-  const TServicoDFe r = servicos_->LerServico(
-      ModeloDFe, UF, TipoAmbiente, NomeServico, Versao, configuracoes_->WebServices().ResourceName,
-      [this](const QString &servico, double versao) {
-        const QString schema = GetSchemaDoServico(servico);
-        if (schema.isEmpty()) return 0.0;
-        double v = versao;
-        LerVersaoDoSchema(schema, v);
-        return v;
-      });
+  const TServicoDFe r =
+      servicos_->LerServico(ModeloDFe, UF, TipoAmbiente, NomeServico, Versao,
+                            configuracoes_->WebServices().ResourceName, [this](const QString &servico, double versao) {
+                              const QString schema = GetSchemaDoServico(servico);
+                              if (schema.isEmpty()) return 0.0;
+                              double v = versao;
+                              LerVersaoDoSchema(schema, v);
+                              return v;
+                            });
   URL = r.URL;
   Servico = r.Servico;
   SoapAction = r.SoapAction;

@@ -63,12 +63,18 @@ QByteArray lerProtegido(const QString &valor, const QByteArray &chave, const QBy
 
 QString TagOrdenacaoPathToStr(TTagOrdenacaoPath value) {
   switch (value) {
-  case opNenhum: return QStringLiteral("(nenhum)");
-  case opCNPJ: return QStringLiteral("CNPJ");
-  case opModelo: return QStringLiteral("Modelo");
-  case opData: return QStringLiteral("Data");
-  case opLiteral: return QStringLiteral("Literal");
-  case opIE: return QStringLiteral("IE");
+  case opNenhum:
+    return QStringLiteral("(nenhum)");
+  case opCNPJ:
+    return QStringLiteral("CNPJ");
+  case opModelo:
+    return QStringLiteral("Modelo");
+  case opData:
+    return QStringLiteral("Data");
+  case opLiteral:
+    return QStringLiteral("Literal");
+  case opIE:
+    return QStringLiteral("IE");
   }
   return QString();
 }
@@ -163,8 +169,7 @@ void TGeralConf::GravarIni(IniFile &AIni) const {
 void TGeralConf::LerIni(const IniFile &AIni) {
   setSSLCryptLib(TSSLCryptLib(AIni.ReadInteger(kSecaoDFe, QStringLiteral("SSLCryptLib"), int(SSLCryptLib()))));
   setSSLHttpLib(TSSLHttpLib(AIni.ReadInteger(kSecaoDFe, QStringLiteral("SSLHttpLib"), int(SSLHttpLib()))));
-  setSSLXmlSignLib(
-      TSSLXmlSignLib(AIni.ReadInteger(kSecaoDFe, QStringLiteral("SSLXmlSignLib"), int(SSLXmlSignLib()))));
+  setSSLXmlSignLib(TSSLXmlSignLib(AIni.ReadInteger(kSecaoDFe, QStringLiteral("SSLXmlSignLib"), int(SSLXmlSignLib()))));
   const QString s = fpConfiguracoes->SessaoIni();
   if (s.isEmpty()) return;
   FormaEmissao = TVORuTipoEmissao(AIni.ReadInteger(s, QStringLiteral("FormaEmissao"), int(FormaEmissao)));
@@ -328,8 +333,7 @@ void TWebServicesConf::LerIni(const IniFile &AIni, bool ValidarAmbiente) {
   setTimeOutPorThread(AIni.ReadBool(s, QStringLiteral("TimeoutPorThread"), TimeOutPorThread()));
   Visualizar = AIni.ReadBool(s, QStringLiteral("Visualizar"), Visualizar);
   AjustaAguardaConsultaRet = AIni.ReadBool(s, QStringLiteral("AjustaAguardaConsultaRet"), AjustaAguardaConsultaRet);
-  AguardarConsultaRet =
-      unsigned(AIni.ReadInt64(s, QStringLiteral("AguardarConsultaRet"), qint64(AguardarConsultaRet)));
+  AguardarConsultaRet = unsigned(AIni.ReadInt64(s, QStringLiteral("AguardarConsultaRet"), qint64(AguardarConsultaRet)));
   setIntervaloTentativas(
       unsigned(AIni.ReadInt64(s, QStringLiteral("IntervaloTentativas"), qint64(IntervaloTentativas()))));
   setTentativas(AIni.ReadInteger(s, QStringLiteral("Tentativas"), Tentativas()));
@@ -431,8 +435,7 @@ QString TArquivosConf::PathSalvar() {
 }
 
 QString TArquivosConf::PathSchemas() {
-  if (pathSchemas_.isEmpty() && temDono(fpConfiguracoes))
-    pathSchemas_ = programFolder() + QStringLiteral("Schemas");
+  if (pathSchemas_.isEmpty() && temDono(fpConfiguracoes)) pathSchemas_ = programFolder() + QStringLiteral("Schemas");
   if (!pathSchemas_.isEmpty()) pathSchemas_ = pastaComDelimitador(pathSchemas_);
   return pathSchemas_;
 }
@@ -540,7 +543,8 @@ void TArquivosConf::Assign(TArquivosConf &DeArquivosConf) {
   setSepararPorDia(d.SepararPorDia());
   SepararPorAno = d.SepararPorAno;
   OrdenacaoPath.Clear();
-  for (int i = 0; i < d.OrdenacaoPath.Count(); ++i) OrdenacaoPath.Add().Item = d.OrdenacaoPath.Items(i).Item;
+  for (int i = 0; i < d.OrdenacaoPath.Count(); ++i)
+    OrdenacaoPath.Add().Item = d.OrdenacaoPath.Items(i).Item;
   DownloadDFe = d.DownloadDFe;
 }
 

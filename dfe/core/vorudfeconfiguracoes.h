@@ -272,8 +272,7 @@ public:
   TConfiguracoes &operator=(const TConfiguracoes &) = delete;
 
   // Construction followed by the five factory operations, in order.
-  template <class T = TConfiguracoes, class... Args>
-  static std::unique_ptr<T> Criar(TVORuDFe *AOwner, Args &&...args) {
+  template <class T = TConfiguracoes, class... Args> static std::unique_ptr<T> Criar(TVORuDFe *AOwner, Args &&...args) {
     auto c = std::make_unique<T>(AOwner, std::forward<Args>(args)...);
     c->CriarPartes();
     return c;

@@ -55,13 +55,15 @@ int modulo11(const QString &digits) {
 // Modulo 11 over weights 1, 2, 3, ... from the right, never repeating.
 int modulo11Crescente(const QString &digits) {
   int sum = 0;
-  for (int i = digits.size() - 1, w = 1; i >= 0; --i, ++w) sum += (digits[i].unicode() - '0') * w;
+  for (int i = digits.size() - 1, w = 1; i >= 0; --i, ++w)
+    sum += (digits[i].unicode() - '0') * w;
   return digitFromSum(sum);
 }
 
 std::int64_t noves(int digitos) {
   std::int64_t v = 0;
-  for (int i = 0; i < digitos; ++i) v = v * 10 + 9;
+  for (int i = 0; i < digitos; ++i)
+    v = v * 10 + 9;
   return v;
 }
 
@@ -71,7 +73,8 @@ bool codigoProibido(std::int64_t codigo, int digitos) {
   for (int d = 0; d <= 9; ++d) {
     QString repetido(digitos, QChar(u'0' + d));
     QString sequencia;
-    for (int i = 0; i < digitos; ++i) sequencia += QChar(u'0' + (d + i) % 10);
+    for (int i = 0; i < digitos; ++i)
+      sequencia += QChar(u'0' + (d + i) % 10);
     if (codigo == repetido.toLongLong() || codigo == sequencia.toLongLong()) return true;
   }
   return false;
@@ -85,33 +88,31 @@ const std::array<int, 9> kMunicipiosExcecao = {2201919, 2202251, 2201988, 261153
                                                3152131, 4305871, 5203939, 5203962};
 
 const std::array<int, 254> kPaises = {
-    9946, 132,  7560, 175,  230,  370,  400,  418,  434,  477,  531,  590,  639,  647,  655,  698,  728,
-    736,  779,  809,  9950, 817,  833,  850,  876,  884,  2291, 906,  973,  990,  981,  1015, 1058, 1082,
-    1112, 310,  1155, 1198, 1279, 1457, 1414, 1490, 1511, 1546, 1376, 1538, 7889, 1589, 1600, 1635, 5118,
-    7412, 1651, 1694, 1732, 1775, 8885, 1830, 1872, 1902, 1937, 1961, 1988, 1953, 1996, 2003, 2321, 7838,
-    2356, 2402, 6874, 2445, 2399, 2437, 2470, 2461, 2453, 2496, 2518, 7544, 2534, 2550, 2593, 8702, 2674,
-    2712, 1619, 2755, 2810, 2852, 2895, 2917, 2933, 2976, 3018, 3050, 3093, 3131, 3174, 1504, 3379, 3255,
-    3298, 3344, 3310, 3417, 3450, 3514, 3557, 3573, 3611, 3654, 3727, 3697, 3751, 3794, 3832, 3867, 3913,
-    3999, 1508, 3964, 4030, 4111, 4200, 4235, 4260, 4278, 4316, 4340, 4383, 4405, 4421, 4456, 4472, 4499,
-    4502, 4525, 4553, 4588, 4618, 4642, 4677, 3595, 4723, 4740, 4766, 4774, 4855, 4880, 4885, 4936, 930,
-    4995, 4901, 5053, 4944, 4952, 4979, 4985, 5010, 5070, 5088, 5177, 5215, 5258, 5282, 5312, 5355, 5380,
-    5428, 5487, 5568, 9970, 5665, 5738, 5754, 5780, 5800, 5452, 5762, 5860, 5894, 5932, 5991, 6033, 6114,
-    6076, 9903, 6238, 6254, 6289, 6408, 6475, 6602, 6700, 6750, 6769, 6858, 6781, 6777, 6904, 6912, 6971,
-    7102, 7153, 6955, 6980, 6998, 699,  7005, 7200, 7056, 7285, 7358, 7370, 7315, 7447, 7480, 7501, 7595,
-    7600, 7641, 7676, 7706, 7722, 7765, 7803, 7919, 7820, 7951, 8001, 8109, 8052, 8150, 8206, 8230, 8249,
-    8273, 8281, 8311, 8338, 8451, 8478, 5517, 8486, 8508, 8583, 8630, 8664, 8737, 8907, 6653, 8958};
+    9946, 132,  7560, 175,  230,  370,  400,  418,  434,  477,  531,  590,  639,  647,  655,  698,  728,  736,  779,
+    809,  9950, 817,  833,  850,  876,  884,  2291, 906,  973,  990,  981,  1015, 1058, 1082, 1112, 310,  1155, 1198,
+    1279, 1457, 1414, 1490, 1511, 1546, 1376, 1538, 7889, 1589, 1600, 1635, 5118, 7412, 1651, 1694, 1732, 1775, 8885,
+    1830, 1872, 1902, 1937, 1961, 1988, 1953, 1996, 2003, 2321, 7838, 2356, 2402, 6874, 2445, 2399, 2437, 2470, 2461,
+    2453, 2496, 2518, 7544, 2534, 2550, 2593, 8702, 2674, 2712, 1619, 2755, 2810, 2852, 2895, 2917, 2933, 2976, 3018,
+    3050, 3093, 3131, 3174, 1504, 3379, 3255, 3298, 3344, 3310, 3417, 3450, 3514, 3557, 3573, 3611, 3654, 3727, 3697,
+    3751, 3794, 3832, 3867, 3913, 3999, 1508, 3964, 4030, 4111, 4200, 4235, 4260, 4278, 4316, 4340, 4383, 4405, 4421,
+    4456, 4472, 4499, 4502, 4525, 4553, 4588, 4618, 4642, 4677, 3595, 4723, 4740, 4766, 4774, 4855, 4880, 4885, 4936,
+    930,  4995, 4901, 5053, 4944, 4952, 4979, 4985, 5010, 5070, 5088, 5177, 5215, 5258, 5282, 5312, 5355, 5380, 5428,
+    5487, 5568, 9970, 5665, 5738, 5754, 5780, 5800, 5452, 5762, 5860, 5894, 5932, 5991, 6033, 6114, 6076, 9903, 6238,
+    6254, 6289, 6408, 6475, 6602, 6700, 6750, 6769, 6858, 6781, 6777, 6904, 6912, 6971, 7102, 7153, 6955, 6980, 6998,
+    699,  7005, 7200, 7056, 7285, 7358, 7370, 7315, 7447, 7480, 7501, 7595, 7600, 7641, 7676, 7706, 7722, 7765, 7803,
+    7919, 7820, 7951, 8001, 8109, 8052, 8150, 8206, 8230, 8249, 8273, 8281, 8311, 8338, 8451, 8478, 5517, 8486, 8508,
+    8583, 8630, 8664, 8737, 8907, 6653, 8958};
 
 // Items of the national service list: item, first and last sub-item of each run.
 struct FaixaServico {
   int item, de, ate;
 };
 const FaixaServico kListaServicos[] = {
-    {1, 1, 8},   {2, 1, 1},   {3, 2, 5},   {4, 1, 23},  {5, 1, 9},   {6, 1, 5},   {7, 1, 13},  {7, 16, 22},
-    {8, 1, 2},   {9, 1, 3},   {10, 1, 10}, {11, 1, 4},  {12, 1, 17}, {13, 2, 5},  {14, 1, 13}, {15, 1, 18},
-    {16, 1, 1},  {17, 1, 6},  {17, 8, 24}, {18, 1, 1},  {19, 1, 1},  {20, 1, 3},  {21, 1, 1},  {22, 1, 1},
-    {23, 1, 1},  {24, 1, 1},  {25, 1, 4},  {26, 1, 1},  {27, 1, 1},  {28, 1, 1},  {29, 1, 1},  {30, 1, 1},
-    {31, 1, 1},  {32, 1, 1},  {33, 1, 1},  {34, 1, 1},  {35, 1, 1},  {36, 1, 1},  {37, 1, 1},  {38, 1, 1},
-    {39, 1, 1},  {40, 1, 1}};
+    {1, 1, 8},   {2, 1, 1},   {3, 2, 5},  {4, 1, 23},  {5, 1, 9},  {6, 1, 5},   {7, 1, 13},  {7, 16, 22}, {8, 1, 2},
+    {9, 1, 3},   {10, 1, 10}, {11, 1, 4}, {12, 1, 17}, {13, 2, 5}, {14, 1, 13}, {15, 1, 18}, {16, 1, 1},  {17, 1, 6},
+    {17, 8, 24}, {18, 1, 1},  {19, 1, 1}, {20, 1, 3},  {21, 1, 1}, {22, 1, 1},  {23, 1, 1},  {24, 1, 1},  {25, 1, 4},
+    {26, 1, 1},  {27, 1, 1},  {28, 1, 1}, {29, 1, 1},  {30, 1, 1}, {31, 1, 1},  {32, 1, 1},  {33, 1, 1},  {34, 1, 1},
+    {35, 1, 1},  {36, 1, 1},  {37, 1, 1}, {38, 1, 1},  {39, 1, 1}, {40, 1, 1}};
 
 int digitoMunicipio(const QString &seis) {
   int sum = 0;
@@ -148,8 +149,8 @@ bool CalcularDigitoChaveAcesso(const QString &AChaveSemDigito, int &Digito) {
   return true;
 }
 
-QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero,
-                         int ATpEmi, int ACodigo, int AModelo, int ASiteAutoriz) {
+QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero, int ATpEmi,
+                         int ACodigo, int AModelo, int ASiteAutoriz) {
   std::int64_t codigo = ACodigo;
   if (codigo == -1 || codigo == 0)
     codigo = GerarCodigoDFe(ANumero, 8);
@@ -184,7 +185,8 @@ bool ValidarChaveAcesso(const QString &AChave) {
 QString FormatarChaveAcesso(const QString &AChave) {
   const QString chave = ObterChaveSemPrefixo(AChave);
   QString out;
-  for (int i = 0; i < chave.size(); i += 4) out += chave.mid(i, 4) + QLatin1Char(' ');
+  for (int i = 0; i < chave.size(); i += 4)
+    out += chave.mid(i, 4) + QLatin1Char(' ');
   return out.trimmed();
 }
 
@@ -351,7 +353,8 @@ bool ValidarISUF(const QString &AISUF) {
   const QString n = OnlyNumber(AISUF);
   if (n.size() < 9) return false;
   int sum = 0;
-  for (int i = 0; i < 8; ++i) sum += (n[i].unicode() - '0') * (9 - i);
+  for (int i = 0; i < 8; ++i)
+    sum += (n[i].unicode() - '0') * (9 - i);
   return digitFromSum(sum) == n[8].unicode() - '0';
 }
 
@@ -511,8 +514,7 @@ QString ExtrairGrupoXml(const QString &AXML, const QString &AGrupo, const QStrin
         const qsizetype abre = AXML.lastIndexOf(QLatin1Char('<'), p);
         if (abre < 0) continue;
         const QString prefixo = AXML.mid(abre + 1, p - abre - 1);
-        if (prefixo.isEmpty() || prefixo.startsWith(QLatin1Char('/')) || prefixo.contains(QLatin1Char(' ')))
-          continue;
+        if (prefixo.isEmpty() || prefixo.startsWith(QLatin1Char('/')) || prefixo.contains(QLatin1Char(' '))) continue;
         procurar(QLatin1Char('<') + prefixo + alvo, QStringLiteral("</") + prefixo + alvo + QLatin1Char('>'));
       }
     }

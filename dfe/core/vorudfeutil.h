@@ -20,8 +20,8 @@ QString ObterChaveSemPrefixo(const QString &AChave);
 bool CalcularDigitoChaveAcesso(const QString &AChaveSemDigito, int &Digito);
 // nSiteAutoriz -1: eight-digit code; 0..9: that digit and a seven-digit code.
 // Codigo -1 or 0 draws a fresh code; any other negative writes zeros.
-QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero,
-                         int ATpEmi, int ACodigo, int AModelo = 55, int ASiteAutoriz = -1);
+QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero, int ATpEmi,
+                         int ACodigo, int AModelo = 55, int ASiteAutoriz = -1);
 bool ValidarChaveAcesso(const QString &AChave);
 // Groups of four separated by one blank.
 QString FormatarChaveAcesso(const QString &AChave);

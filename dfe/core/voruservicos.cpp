@@ -40,8 +40,7 @@ void TServicosDFe::Carregar(const QStringList &ALinhas) {
   carregado_ = true;
 }
 
-QString TServicosDFe::LerServicoChave(const QString &ANomeSessao, const QString &ANomeServico,
-                                      double &AVersao) const {
+QString TServicosDFe::LerServicoChave(const QString &ANomeSessao, const QString &ANomeServico, double &AVersao) const {
   if (ANomeSessao.isEmpty() || !ini_->SectionExists(ANomeSessao)) return QString();
   const QString base = (ANomeServico + QLatin1Char('_')).toUpper();
   QString chave = base + FormatarVersaoDFe(AVersao);
@@ -71,8 +70,8 @@ TServicoDFe TServicosDFe::LerServico(const QString &AModeloDFe, const QString &A
   if (AUF.isEmpty()) throw EVORuDFeException(QStringLiteral("UF não pode ser vazia"));
 
   TServicoDFe r;
-  QString sessao = AModeloDFe + QLatin1Char('_') + AUF + QLatin1Char('_') +
-                   QLatin1Char(ATipoAmbiente == taProducao ? 'P' : 'H');
+  QString sessao =
+      AModeloDFe + QLatin1Char('_') + AUF + QLatin1Char('_') + QLatin1Char(ATipoAmbiente == taProducao ? 'P' : 'H');
   double versao = AVersao;
   auto consultar = [&] {
     versao = AVersao;
@@ -80,8 +79,7 @@ TServicoDFe TServicosDFe::LerServico(const QString &AModeloDFe, const QString &A
     double v = versao;
     r.Servico = LerServicoChave(ini_->ReadString(sessao, QStringLiteral("WSDL"), QString()), ANomeServico, v);
     v = versao;
-    r.SoapAction =
-        LerServicoChave(ini_->ReadString(sessao, QStringLiteral("SoapAction"), QString()), ANomeServico, v);
+    r.SoapAction = LerServicoChave(ini_->ReadString(sessao, QStringLiteral("SoapAction"), QString()), ANomeServico, v);
   };
   consultar();
 
@@ -96,8 +94,9 @@ TServicoDFe TServicosDFe::LerServico(const QString &AModeloDFe, const QString &A
           QStringLiteral("Sessão \"%1\", não encontrada no arquivo \"%2\"").arg(sessao, AResourceName));
     const QString usar = ini_->ReadString(sessao, QStringLiteral("Usar"), QString());
     if (usar.isEmpty())
-      throw EVORuDFeException(QStringLiteral("URL para o serviço \"%1\" não encontrada na sessão \"%2\" no arquivo \"%3\"")
-                                  .arg(ANomeServico, sessao, AResourceName));
+      throw EVORuDFeException(
+          QStringLiteral("URL para o serviço \"%1\" não encontrada na sessão \"%2\" no arquivo \"%3\"")
+              .arg(ANomeServico, sessao, AResourceName));
     sessao = usar;
     consultar();
   }

@@ -21,7 +21,8 @@ QDate easter(int year) {
 
 QDate nthSunday(int year, int month, int n) {
   QDate d(year, month, 1);
-  while (d.dayOfWeek() != Qt::Sunday) d = d.addDays(1);
+  while (d.dayOfWeek() != Qt::Sunday)
+    d = d.addDays(1);
   return d.addDays(7 * (n - 1));
 }
 

@@ -120,7 +120,8 @@ TEST_F(ComponenteDFe, SchemaFilesByVersion) {
     dfe.LerVersaoDoSchema(QStringLiteral("nfe"), v);
     ADD_FAILURE();
   } catch (const EVORuDFeException &e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta + QLatin1Char('/'));
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Nenhum arquivo de Schema encontrado na pasta: \r\n") + pasta + QLatin1Char('/'));
   }
   for (const char *n : {"nfe_v3.10.xsd", "nfe_v4.00.xsd", "Nfe_v4.05.xsd", "consStatServ_v4.00.xsd", "tipos.xsd"})
     writeFile(QStringLiteral("schemas/") + QLatin1String(n), "<xs:schema/>");
@@ -129,10 +130,14 @@ TEST_F(ComponenteDFe, SchemaFilesByVersion) {
     double pedida;
     const char *arquivo;
     double versao;
-  } rows[] = {{"nfe", 4.10, "nfe_v4.00.xsd", 4.00},      {"nfe", 4.00, "nfe_v4.00.xsd", 4.00},
-              {"NFE", 3.10, "nfe_v3.10.xsd", 3.10},      {"nfe", 3.50, "nfe_v3.10.xsd", 3.10},
-              {"nfe", 2.00, "", 0},                      {"tipos", 0, "tipos.xsd", 0},
-              {"consStatServ", 9, "consStatServ_v4.00.xsd", 4.00}, {"", 4.00, "", 4.00}};
+  } rows[] = {{"nfe", 4.10, "nfe_v4.00.xsd", 4.00},
+              {"nfe", 4.00, "nfe_v4.00.xsd", 4.00},
+              {"NFE", 3.10, "nfe_v3.10.xsd", 3.10},
+              {"nfe", 3.50, "nfe_v3.10.xsd", 3.10},
+              {"nfe", 2.00, "", 0},
+              {"tipos", 0, "tipos.xsd", 0},
+              {"consStatServ", 9, "consStatServ_v4.00.xsd", 4.00},
+              {"", 4.00, "", 4.00}};
   for (const Row &r : rows) {
     double versao = r.pedida;
     const QString esperado = *r.arquivo ? pasta + QLatin1Char('/') + QLatin1String(r.arquivo) : QString();
@@ -151,7 +156,9 @@ class MailFalso : public TVORuMail {
 public:
   QStringList feito;
   void Clear() override { feito << QStringLiteral("Clear"); }
-  void AddAddress(const QString &e, const QString &n) override { feito << QStringLiteral("To:") + e + QLatin1Char('|') + n; }
+  void AddAddress(const QString &e, const QString &n) override {
+    feito << QStringLiteral("To:") + e + QLatin1Char('|') + n;
+  }
   void AddCC(const QString &e) override { feito << QStringLiteral("CC:") + e; }
   void AddBCC(const QString &e) override { feito << QStringLiteral("BCC:") + e; }
   void AddReplyTo(const QString &e) override { feito << QStringLiteral("ReplyTo:") + e; }
@@ -181,12 +188,12 @@ TEST_F(ComponenteDFe, EnviarEmail) {
   const QByteArray xml("<NFe/>");
   dfe.EnviarEmail(QStringLiteral("a@b.com"), QStringLiteral("NF-e"), &corpo, &cc, &anexos, &xml,
                   QStringLiteral("nota.xml"), &reply, &bcc);
-  EXPECT_EQ(mail->feito, (QStringList{QStringLiteral("Clear"), QStringLiteral("To:a@b.com|"), QStringLiteral("Subject:NF-e"),
-                                      QStringLiteral("Body:<b>Olá</b>\r\nsegue a nota"),
-                                      QStringLiteral("Alt:Olá\r\nsegue a nota"), QStringLiteral("ClearAttachments"),
-                                      QStringLiteral("Attach:nota.xml=<NFe/>"), QStringLiteral("File:/tmp/danfe.pdf"),
-                                      QStringLiteral("CC:c@d.com"), QStringLiteral("BCC:e@f.com"),
-                                      QStringLiteral("ReplyTo:r@s.com"), QStringLiteral("Send")}));
+  EXPECT_EQ(mail->feito,
+            (QStringList{QStringLiteral("Clear"), QStringLiteral("To:a@b.com|"), QStringLiteral("Subject:NF-e"),
+                         QStringLiteral("Body:<b>Olá</b>\r\nsegue a nota"), QStringLiteral("Alt:Olá\r\nsegue a nota"),
+                         QStringLiteral("ClearAttachments"), QStringLiteral("Attach:nota.xml=<NFe/>"),
+                         QStringLiteral("File:/tmp/danfe.pdf"), QStringLiteral("CC:c@d.com"),
+                         QStringLiteral("BCC:e@f.com"), QStringLiteral("ReplyTo:r@s.com"), QStringLiteral("Send")}));
   // A destroyed mail component is forgotten.
   mail.reset();
   EXPECT_EQ(dfe.MAIL(), nullptr);

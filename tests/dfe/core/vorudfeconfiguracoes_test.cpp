@@ -8,6 +8,7 @@
 #include "platform/rtl/inifile.h"
 
 #include "../../support/tempdir.h"
+#include "fakes/testpki.h"
 #include "qstringprint.h"
 
 #include <QDir>
@@ -287,7 +288,8 @@ TEST(ConfiguracoesIni, WrittenAndReadBackGiveTheSameValues) {
   origem->GravarIni(ini);
   const QString texto = ini.toText();
   // No secret in clear, nor in the old reversible forms.
-  for (const QByteArray &segredo : {QByteArray("senhaCertificado"), QByteArray("senhaProxy"), QByteArray("CSRT-SECRETO")}) {
+  for (const QByteArray &segredo :
+       {QByteArray("senhaCertificado"), QByteArray("senhaProxy"), QByteArray("CSRT-SECRETO")}) {
     EXPECT_FALSE(texto.contains(QString::fromLatin1(segredo))) << segredo.constData();
     EXPECT_FALSE(texto.contains(QString::fromLatin1(segredo.toBase64()))) << segredo.constData();
     EXPECT_FALSE(texto.contains(QString::fromLatin1(EmbaralharBytes(segredo, "chave-do-ini").toBase64())));
@@ -344,11 +346,11 @@ TEST(ConfiguracoesIni, OlderFilesStillLoad) {
        QString::fromLatin1(EmbaralharBytes("prox456", chave).toBase64()), "cert123", QStringLiteral("prox456")},
       // Without a key: the certificate password as plain Base64, the proxy's scrambled with the host.
       {"written without a key", QByteArray(), QString::fromLatin1(QByteArray("cert123").toBase64()),
-       QString::fromLatin1(EmbaralharBytes("prox456", "host.antigo").toBase64()), "cert123",
-       QStringLiteral("prox456")},
+       QString::fromLatin1(EmbaralharBytes("prox456", "host.antigo").toBase64()), "cert123", QStringLiteral("prox456")},
   };
   for (const Row &r : rows) {
-    const QString texto = QStringLiteral("[DFe]\nSenha=%1\n[Proxy]\nServidor=host.antigo\nSenha=%2\n").arg(r.dfeSenha, r.proxySenha);
+    const QString texto =
+        QStringLiteral("[DFe]\nSenha=%1\n[Proxy]\nServidor=host.antigo\nSenha=%2\n").arg(r.dfeSenha, r.proxySenha);
     auto c = TConfiguracoes::Criar(nullptr);
     c->ChaveCryptINI = r.chave;
     c->LerIni(IniFile::fromText(texto));
@@ -401,7 +403,8 @@ TEST_F(ConfiguracoesPastas, GetPathBuildsAndCreatesTheFolder) {
       {"year and month joined", false, false, false, false, true, false, false, "/202403"},
       {"year, month and day", false, false, false, true, true, true, false, "/2024/03/07"},
       {"year only", false, false, false, true, false, false, false, "/2024"},
-      {"all in the fixed order", true, true, true, true, true, false, true, "/11222333000181/123456789/NFe/2024/03/Lit"},
+      {"all in the fixed order", true, true, true, true, true, false, true,
+       "/11222333000181/123456789/NFe/2024/03/Lit"},
   };
   for (const Row &r : rows) {
     auto c = TConfiguracoes::Criar(nullptr);
@@ -437,6 +440,28 @@ TEST_F(ConfiguracoesPastas, GetPathBuildsAndCreatesTheFolder) {
   EXPECT_EQ(d->Arquivos().OrdenacaoPath.Count(), 1);
   EXPECT_EQ(d->Arquivos().GetPath(dir(), QString(), QStringLiteral("11222333000181"), QString(), data),
             dir() + QStringLiteral("/2024"));
+}
+
+// With an owner, an empty CNPJ comes from the certificate and an empty
+// model name from the family.
+class FamiliaModelo : public TVORuDFe {
+public:
+  QString GetNomeModeloDFe() override { return QStringLiteral("NFCe"); }
+};
+
+TEST_F(ConfiguracoesPastas, GetPathAsksTheOwner) {
+  FamiliaModelo dfe;
+  TConfiguracoes &c = dfe.Configuracoes();
+  c.Geral().setSSLLib(libOpenSSL);
+  c.Certificados().setDadosPFX(fakes::TestPki::shared().companyPkcs12({}));
+  c.Certificados().setSenha("1234");
+  c.Arquivos().setPathSalvar(dir());
+  c.Arquivos().SepararPorCNPJ = true;
+  c.Arquivos().SepararPorModelo = true;
+  EXPECT_EQ(c.Arquivos().GetPath(QString(), QString()), dir() + QStringLiteral("/12345678000195/NFCe"));
+  EXPECT_EQ(c.Arquivos().GetPath(QString(), QString(), QStringLiteral("11222333000181"), QString(), QDateTime(),
+                                 QStringLiteral("NFe")),
+            dir() + QStringLiteral("/11222333000181/NFe"));
 }
 
 TEST_F(ConfiguracoesPastas, DownloadFolders) {
@@ -489,7 +514,8 @@ TEST_F(ConfiguracoesPastas, ServiceTableFromFileOrProgram) {
     c.LerParams(dir() + QStringLiteral("/nao-existe.ini"));
     ADD_FAILURE();
   } catch (const EVORuDFeException &e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Arquivo de Parâmetro não encontrado: ") + dir() + QStringLiteral("/nao-existe.ini"));
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Arquivo de Parâmetro não encontrado: ") + dir() + QStringLiteral("/nao-existe.ini"));
   }
 }
 

@@ -51,14 +51,14 @@ TEST_P(ChaveAcesso, BuildsValidatesAndExtracts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChaveAcesso,
-    ::testing::Values(
-        KeyCase{"NF-e by a CNPJ", 35, QDate(2024, 3, 5), "11.222.333/0001-81", 55, 1, 1234, 1, 12345670, -1,
-                "35240311222333000181550010000012341123456706", "11222333000181", 12345670},
-        KeyCase{"NF-e by a CPF (series 920) with an authoriser-site digit", 35, QDate(2024, 3, 5), "529.982.247-25",
-                55, 920, 7, 1, 1234567, 5, "35240300052998224725559200000000071512345675", "52998224725", 51234567},
-        KeyCase{"alphanumeric CNPJ: letters weigh their code minus 48", 35, QDate(2024, 3, 9), "12.ABC.345/01DE-35",
-                55, 1, 1, 1, 87654321, -1, "35240312ABC34501DE35550010000000011876543210", "12ABC34501DE35",
-                87654321}),
+    ::testing::Values(KeyCase{"NF-e by a CNPJ", 35, QDate(2024, 3, 5), "11.222.333/0001-81", 55, 1, 1234, 1, 12345670,
+                              -1, "35240311222333000181550010000012341123456706", "11222333000181", 12345670},
+                      KeyCase{"NF-e by a CPF (series 920) with an authoriser-site digit", 35, QDate(2024, 3, 5),
+                              "529.982.247-25", 55, 920, 7, 1, 1234567, 5,
+                              "35240300052998224725559200000000071512345675", "52998224725", 51234567},
+                      KeyCase{"alphanumeric CNPJ: letters weigh their code minus 48", 35, QDate(2024, 3, 9),
+                              "12.ABC.345/01DE-35", 55, 1, 1, 1, 87654321, -1,
+                              "35240312ABC34501DE35550010000000011876543210", "12ABC34501DE35", 87654321}),
     [](const ::testing::TestParamInfo<KeyCase> &i) { return std::to_string(i.index); });
 
 TEST(ChaveAcessoRegras, InvalidKeysFail) {
@@ -91,9 +91,9 @@ TEST(ChaveAcessoRegras, PrefixFormatAndIssuerByModel) {
     const char *serie;
     char tpEmis;
     int tamanho;
-  } rows[] = {{"55", "001", '1', 14}, {"55", "910", '1', 11}, {"65", "969", '1', 11}, {"55", "970", '1', 14},
-              {"57", "001", '3', 11}, {"57", "920", '1', 14}, {"58", "920", '1', 11}, {"58", "919", '1', 14},
-              {"67", "920", '1', 14}};
+  } rows[] = {{"55", "001", '1', 14}, {"55", "910", '1', 11}, {"65", "969", '1', 11},
+              {"55", "970", '1', 14}, {"57", "001", '3', 11}, {"57", "920", '1', 14},
+              {"58", "920", '1', 11}, {"58", "919", '1', 14}, {"67", "920", '1', 14}};
   for (const Row &r : rows) {
     QString chave = boa;
     chave.replace(20, 2, QLatin1String(r.modelo));
@@ -121,8 +121,8 @@ TEST(ChaveAcessoRegras, CfeSatAndSevenDigitCodes) {
 TEST(CodigoNumerico, DrawAndRules) {
   // -1 and 0 draw a code; another negative writes zeros.
   for (int codigo : {-1, 0}) {
-    const QString chave = GerarChaveAcesso(35, QDate(2024, 3, 5), QStringLiteral("11222333000181"), 1, 1234, 1,
-                                           codigo, 55, -1);
+    const QString chave =
+        GerarChaveAcesso(35, QDate(2024, 3, 5), QStringLiteral("11222333000181"), 1, 1234, 1, codigo, 55, -1);
     EXPECT_TRUE(ValidarChaveAcesso(chave));
     EXPECT_TRUE(ValidarCodigoDFe(ExtrairCodigoChaveAcesso(chave), 1234, 8));
   }
@@ -136,7 +136,8 @@ TEST(CodigoNumerico, DrawAndRules) {
   } rows[] = {{12345678, 1, 8, false}, {0, 1, 8, false},        {99999999, 1, 8, false}, {1234567, 1, 8, false},
               {90123456, 1, 8, false}, {55555555, 1, 8, false}, {1234567, 1, 7, false},  {9012345, 1, 7, false},
               {1234, 1234, 8, false},  {12345670, 1, 8, true},  {1234567, 1, 6, true},   {7654321, 1, 7, true}};
-  for (const Row &r : rows) EXPECT_EQ(ValidarCodigoDFe(r.codigo, r.numero, r.digitos), r.valido) << r.codigo;
+  for (const Row &r : rows)
+    EXPECT_EQ(ValidarCodigoDFe(r.codigo, r.numero, r.digitos), r.valido) << r.codigo;
 
   // A source that first gives forbidden codes and the number itself: the draw goes on.
   QList<std::uint64_t> sorteios = {11111111, 1234, 12345678, 42424242};
@@ -161,10 +162,11 @@ TEST(CodigoNumerico, DrawAndRules) {
 }
 
 TEST(Verificacoes, StatesAndMonths) {
-  for (int c : {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25, 41, 26, 22, 33, 24, 43, 11, 14, 42,
-                35, 28, 17, 90, 91})
+  for (int c : {12, 27, 16, 13, 29, 23, 53, 32, 52, 21, 51, 50, 31, 15, 25,
+                41, 26, 22, 33, 24, 43, 11, 14, 42, 35, 28, 17, 90, 91})
     EXPECT_TRUE(ValidarCodigoUF(c)) << c;
-  for (int c : {0, 10, 18, 30, 92, 99}) EXPECT_FALSE(ValidarCodigoUF(c)) << c;
+  for (int c : {0, 10, 18, 30, 92, 99})
+    EXPECT_FALSE(ValidarCodigoUF(c)) << c;
   EXPECT_TRUE(ValidarUF(QStringLiteral("SP")));
   EXPECT_TRUE(ValidarUF(QStringLiteral("EX")));
   EXPECT_FALSE(ValidarUF(QStringLiteral("sp")));
@@ -172,9 +174,10 @@ TEST(Verificacoes, StatesAndMonths) {
   struct Row {
     const char *aamm;
     bool ok;
-  } rows[] = {{"2401", true}, {"2412", true}, {"2400", false}, {"2413", false},
+  } rows[] = {{"2401", true}, {"2412", true},  {"2400", false}, {"2413", false},
               {"240", false}, {"24a1", false}, {"24011", false}};
-  for (const Row &r : rows) EXPECT_EQ(ValidarAAMM(QLatin1String(r.aamm)), r.ok) << r.aamm;
+  for (const Row &r : rows)
+    EXPECT_EQ(ValidarAAMM(QLatin1String(r.aamm)), r.ok) << r.aamm;
 }
 
 TEST(Verificacoes, Municipalities) {
@@ -184,12 +187,13 @@ TEST(Verificacoes, Municipalities) {
   } rows[] = {{3550308, true},  {3304557, true},  {5208707, true},  {3550307, false}, {9999999, true},
               {2201919, true},  {2201918, false}, {5203962, true},  {5203963, false}, {9950308, false},
               {3500000, false}, {355030, false},  {35503080, false}};
-  for (const Row &r : rows) EXPECT_EQ(ValidarCodigoMunicipio(r.codigo), r.ok) << r.codigo;
+  for (const Row &r : rows)
+    EXPECT_EQ(ValidarCodigoMunicipio(r.codigo), r.ok) << r.codigo;
 
   struct StrRow {
     const char *in, *out;
-  } strRows[] = {{"3550300", "3550308"}, {"355030", "3550308"}, {"9999999", "9999999"},
-                 {"2201910", "2201919"}, {"35503", "Codigo Invalido"}, {"3500001", "Codigo Invalido"},
+  } strRows[] = {{"3550300", "3550308"},        {"355030", "3550308"},        {"9999999", "9999999"},
+                 {"2201910", "2201919"},        {"35503", "Codigo Invalido"}, {"3500001", "Codigo Invalido"},
                  {"9950308", "Codigo Invalido"}};
   for (const StrRow &r : strRows)
     EXPECT_EQ(ValidarCodigoMunicipioStr(QLatin1String(r.in)), QLatin1String(r.out)) << r.in;
@@ -199,42 +203,57 @@ TEST(Verificacoes, CountriesAndRegistrations) {
   struct Pais {
     int codigo, resultado;
   } paises[] = {{1058, 1}, {105, -1}, {132, 1}, {9946, 1}, {1236, 0}, {1234, -1}, {11058, 1}};
-  for (const Pais &p : paises) EXPECT_EQ(ValidarCodigoPais(p.codigo), p.resultado) << p.codigo;
+  for (const Pais &p : paises)
+    EXPECT_EQ(ValidarCodigoPais(p.codigo), p.resultado) << p.codigo;
 
   const QDate ref(2026, 6, 1);
   struct Row {
     const char *valor;
     bool ok;
-  } re[] = {{"", true},           {"000000000000", true},  {"261234567001", true}, {"271234567999", true},
-            {"251234567001", true}, {"241234567001", false}, {"281234567001", false}, {"261234567000", false},
-            {"26123456700", false}, {"26123456700a", false}};
-  for (const Row &r : re) EXPECT_EQ(ValidarNumeroRE(QLatin1String(r.valor), ref), r.ok) << r.valor;
+  } re[] = {{"", true},
+            {"000000000000", true},
+            {"261234567001", true},
+            {"271234567999", true},
+            {"251234567001", true},
+            {"241234567001", false},
+            {"281234567001", false},
+            {"261234567000", false},
+            {"26123456700", false},
+            {"26123456700a", false}};
+  for (const Row &r : re)
+    EXPECT_EQ(ValidarNumeroRE(QLatin1String(r.valor), ref), r.ok) << r.valor;
 
-  Row draw[] = {{"261234560", true},   {"20261234560", true}, {"2612.3456-0", true}, {"261234561", false},
-                {"231234560", false},  {"26123456", false}};
-  for (const Row &r : draw) EXPECT_EQ(ValidarNDraw(QLatin1String(r.valor), ref), r.ok) << r.valor;
+  Row draw[] = {{"261234560", true},  {"20261234560", true}, {"2612.3456-0", true},
+                {"261234561", false}, {"231234560", false},  {"26123456", false}};
+  for (const Row &r : draw)
+    EXPECT_EQ(ValidarNDraw(QLatin1String(r.valor), ref), r.ok) << r.valor;
 
   Row recopi[] = {{"20150101000123456776", true},
                   {"2015.0101.0001.2345.67-76", true},
                   {"20150101000123456766", false},
                   {"20150101000123456775", false},
                   {"2015010100012345677", false}};
-  for (const Row &r : recopi) EXPECT_EQ(ValidarNRECOPI(QLatin1String(r.valor)), r.ok) << r.valor;
+  for (const Row &r : recopi)
+    EXPECT_EQ(ValidarNRECOPI(QLatin1String(r.valor)), r.ok) << r.valor;
 
   Row suframa[] = {{"101234562", true}, {"10.1234.56-2", true}, {"101234563", false}, {"10123456", false}};
-  for (const Row &r : suframa) EXPECT_EQ(ValidarISUF(QLatin1String(r.valor)), r.ok) << r.valor;
+  for (const Row &r : suframa)
+    EXPECT_EQ(ValidarISUF(QLatin1String(r.valor)), r.ok) << r.valor;
 
   Row nve[] = {{"AA0001", true}, {"zz9999", true}, {"A10001", false}, {"AA001", false}, {"AA00011", false}};
-  for (const Row &r : nve) EXPECT_EQ(ValidarNVE(QLatin1String(r.valor)), r.ok) << r.valor;
+  for (const Row &r : nve)
+    EXPECT_EQ(ValidarNVE(QLatin1String(r.valor)), r.ok) << r.valor;
 }
 
 TEST(Verificacoes, ServiceListAndReferencedModels) {
   int validos = 0;
-  for (int c = 0; c <= 4100; ++c) validos += ValidarItemListaServicos(c) ? 1 : 0;
+  for (int c = 0; c <= 4100; ++c)
+    validos += ValidarItemListaServicos(c) ? 1 : 0;
   EXPECT_EQ(validos, 193);
   for (int c : {101, 108, 201, 302, 423, 716, 722, 1701, 1708, 1724, 2003, 2504, 4001})
     EXPECT_TRUE(ValidarItemListaServicos(c)) << c;
-  for (int c : {100, 109, 202, 301, 714, 715, 1707, 2004, 2505, 4002, 4101}) EXPECT_FALSE(ValidarItemListaServicos(c)) << c;
+  for (int c : {100, 109, 202, 301, 714, 715, 1707, 2004, 2505, 4002, 4101})
+    EXPECT_FALSE(ValidarItemListaServicos(c)) << c;
 
   EXPECT_TRUE(ValidarModeloNFRef(1, 3.10));
   EXPECT_FALSE(ValidarModeloNFRef(2, 3.10));
@@ -251,9 +270,10 @@ TEST(Formatacao, NumbersAndStreetNumbers) {
   struct Row {
     bool preencher;
     const char *in, *out;
-  } rows[] = {{true, "5", "005"}, {true, "12", "012"}, {true, " 123 ", "123"}, {true, "S/N", "S/N"},
-              {false, "5", "5"},  {true, "1A", "1A"}};
-  for (const Row &r : rows) EXPECT_EQ(AjustarNro(r.preencher, QLatin1String(r.in)), QLatin1String(r.out)) << r.in;
+  } rows[] = {{true, "5", "005"},   {true, "12", "012"}, {true, " 123 ", "123"},
+              {true, "S/N", "S/N"}, {false, "5", "5"},   {true, "1A", "1A"}};
+  for (const Row &r : rows)
+    EXPECT_EQ(AjustarNro(r.preencher, QLatin1String(r.in)), QLatin1String(r.out)) << r.in;
 }
 
 TEST(TextoXml, SignedUriGroupAndHash) {

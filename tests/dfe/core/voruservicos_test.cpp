@@ -41,7 +41,8 @@ QStringList comEnderecos(const QStringList &tabela) {
 
 int secoes(const QStringList &tabela) {
   int n = 0;
-  for (const QString &l : tabela) n += l.startsWith(QLatin1Char('[')) ? 1 : 0;
+  for (const QString &l : tabela)
+    n += l.startsWith(QLatin1Char('[')) ? 1 : 0;
   return n;
 }
 
@@ -63,15 +64,17 @@ TEST(TabelaServicos, EveryStateAndEnvironmentOfNFeAndNFCeGetsAnAddress) {
     const QString uf = QLatin1String(DFeUF[i]);
     for (const TVORuTipoAmbiente amb : {taProducao, taHomologacao}) {
       const QString letra = amb == taProducao ? QStringLiteral("P") : QStringLiteral("H");
-      const QString nfe = nfeSvrs.contains(uf)      ? QStringLiteral("NFe_SVRS_") + letra
+      const QString nfe = nfeSvrs.contains(uf)        ? QStringLiteral("NFe_SVRS_") + letra
                           : uf == QLatin1String("MA") ? QStringLiteral("NFe_SVAN_") + letra
                                                       : QStringLiteral("NFe_%1_%2").arg(uf, letra);
-      const QString nfce = nfceSvrs.contains(uf) ? QStringLiteral("NFCe_SVRS_") + letra
-                                                 : QStringLiteral("NFCe_%1_%2").arg(uf, letra);
-      for (const auto &[modelo, esperado] : {std::pair{QStringLiteral("NFe"), nfe}, std::pair{QStringLiteral("NFCe"), nfce}}) {
+      const QString nfce =
+          nfceSvrs.contains(uf) ? QStringLiteral("NFCe_SVRS_") + letra : QStringLiteral("NFCe_%1_%2").arg(uf, letra);
+      for (const auto &[modelo, esperado] :
+           {std::pair{QStringLiteral("NFe"), nfe}, std::pair{QStringLiteral("NFCe"), nfce}}) {
         const TServicoDFe r =
             t.LerServico(modelo, uf, amb, QStringLiteral("NFeAutorizacao"), 4.00, QStringLiteral("VORuNFeServicos"));
-        EXPECT_EQ(r.URL, QStringLiteral("https://%1/autorizacao4").arg(esperado)) << modelo.toStdString() << " " << uf.toStdString();
+        EXPECT_EQ(r.URL, QStringLiteral("https://%1/autorizacao4").arg(esperado))
+            << modelo.toStdString() << " " << uf.toStdString();
         EXPECT_DOUBLE_EQ(r.Versao, 4.00);
       }
     }
@@ -84,12 +87,12 @@ TEST(TabelaServicos, CTeAndMDFeRedirections) {
   struct Row {
     const char *modelo, *uf;
     const char *secao;
-  } rows[] = {{"CTe", "AC", "CTe_SVRS_P"}, {"CTe", "PE", "CTe_SP_P"},    {"CTe", "MG", "CTe_MG_P"},
-              {"CTeOS", "AP", "CTe_SP_P"}, {"GTVe", "RS", "CTe_SVRS_P"}, {"CTeSimp", "MT", "CTe_MT_P"},
+  } rows[] = {{"CTe", "AC", "CTe_SVRS_P"},    {"CTe", "PE", "CTe_SP_P"},    {"CTe", "MG", "CTe_MG_P"},
+              {"CTeOS", "AP", "CTe_SP_P"},    {"GTVe", "RS", "CTe_SVRS_P"}, {"CTeSimp", "MT", "CTe_MT_P"},
               {"CTeOS", "SVRS", "CTe_SVRS_P"}};
   for (const Row &r : rows)
-    EXPECT_EQ(cte.LerServico(QLatin1String(r.modelo), QLatin1String(r.uf), taProducao, QStringLiteral("NfeStatusServico"),
-                             4.00, QStringLiteral("VORuCTeServicos"))
+    EXPECT_EQ(cte.LerServico(QLatin1String(r.modelo), QLatin1String(r.uf), taProducao,
+                             QStringLiteral("NfeStatusServico"), 4.00, QStringLiteral("VORuCTeServicos"))
                   .URL,
               QStringLiteral("https://%1/status4").arg(QLatin1String(r.secao)))
         << r.modelo << " " << r.uf;
@@ -182,8 +185,8 @@ TEST(TabelaServicos, FullLookupFollowsUsarWsdlAndSoapAction) {
       {"BA", "NfeConsultaCadastro", 2.00, "https://svrs/cad20", "", "", 2.00},
   };
   for (const Row &r : rows) {
-    const TServicoDFe s = t.LerServico(QStringLiteral("NFe"), QLatin1String(r.uf), taProducao,
-                                       QLatin1String(r.servico), r.pedida, R);
+    const TServicoDFe s =
+        t.LerServico(QStringLiteral("NFe"), QLatin1String(r.uf), taProducao, QLatin1String(r.servico), r.pedida, R);
     EXPECT_EQ(s.URL, QLatin1String(r.url)) << r.uf << " " << r.servico;
     EXPECT_EQ(s.Servico, QLatin1String(r.wsdl)) << r.uf << " " << r.servico;
     EXPECT_EQ(s.SoapAction, QLatin1String(r.soap)) << r.uf << " " << r.servico;
@@ -192,8 +195,7 @@ TEST(TabelaServicos, FullLookupFollowsUsarWsdlAndSoapAction) {
 
   // A schema version found for the service wins over the version of the key.
   const TServicoDFe s = t.LerServico(QStringLiteral("NFe"), QStringLiteral("AC"), taProducao,
-                                     QStringLiteral("NfeStatusServico"), 4.10, R,
-                                     [](const QString &servico, double v) {
+                                     QStringLiteral("NfeStatusServico"), 4.10, R, [](const QString &servico, double v) {
                                        return servico == QLatin1String("NfeStatusServico") && v == 4.10 ? 4.01 : 0;
                                      });
   EXPECT_DOUBLE_EQ(s.Versao, 4.01);
@@ -211,7 +213,8 @@ TEST(TabelaServicos, LookupErrors) {
   } rows[] = {
       {"", "AC", taProducao, "ModeloDFe não pode ser vazio"},
       {"NFe", "", taProducao, "UF não pode ser vazia"},
-      {"NFe", "XA", taProducao, "Redirecionamento circular detectado: Sessão \"NFe_XA_P\" no arquivo \"VORuNFeServicos\""},
+      {"NFe", "XA", taProducao,
+       "Redirecionamento circular detectado: Sessão \"NFe_XA_P\" no arquivo \"VORuNFeServicos\""},
       {"NFe", "SELF", taProducao,
        "Redirecionamento circular detectado: Sessão \"NFe_SELF_P\" no arquivo \"VORuNFeServicos\""},
       {"NFe", "YY", taProducao, "Sessão \"NFe_AUSENTE_P\", não encontrada no arquivo \"VORuNFeServicos\""},

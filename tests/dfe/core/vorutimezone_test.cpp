@@ -16,27 +16,38 @@ TEST(FusoHorario, OffsetsByStateAndDate) {
     const char *uf;
     QDateTime quando;
     const char *offset;
-  } rows[] = {
-      {"SP", utc(2024, 1, 10, 12), "-03:00"},  {"AM", utc(2024, 1, 10, 12), "-04:00"},
-      {"RR", utc(2024, 1, 10, 12), "-04:00"},  {"RO", utc(2024, 1, 10, 12), "-04:00"},
-      {"MT", utc(2024, 1, 10, 12), "-04:00"},  {"MS", utc(2024, 1, 10, 12), "-04:00"},
-      {"AC", utc(2024, 1, 10, 12), "-05:00"},  {"BA", utc(2024, 1, 10, 12), "-03:00"},
-      {"90", utc(2024, 1, 10, 12), "-03:00"},  {"", utc(2024, 1, 10, 12), "-03:00"},
-      // Summer time: the states of the South, Southeast and Centre-West moved by one hour.
-      {"SP", utc(2018, 1, 10, 12), "-02:00"},  {"MS", utc(2018, 1, 10, 12), "-03:00"},
-      {"DF", utc(2018, 1, 10, 12), "-02:00"},  {"91", utc(2018, 1, 10, 12), "-02:00"},
-      {"AM", utc(2018, 1, 10, 12), "-04:00"},  {"BA", utc(2018, 1, 10, 12), "-03:00"},
-      {"PR", utc(2018, 7, 10, 12), "-03:00"},
-      // 2018 began on the first Sunday of November, at 00:00 Brasília time.
-      {"SP", utc(2018, 11, 4, 2, 59), "-03:00"}, {"SP", utc(2018, 11, 4, 3, 0), "-02:00"},
-      // and the last period ended on 17 February 2019 at 00:00 summer time.
-      {"SP", utc(2019, 2, 17, 1, 59), "-02:00"}, {"SP", utc(2019, 2, 17, 2, 0), "-03:00"},
-      {"SP", utc(2019, 11, 20, 12), "-03:00"},
-      // Before 2018 it began on the third Sunday of October.
-      {"RS", utc(2015, 10, 18, 2, 59), "-03:00"}, {"RS", utc(2015, 10, 18, 3, 0), "-02:00"},
-      // An end on Carnival Sunday moved one week on (2012: 19 -> 26 February).
-      {"RJ", utc(2012, 2, 20, 12), "-02:00"},  {"RJ", utc(2012, 2, 26, 2, 0), "-03:00"},
-      {"RJ", utc(2014, 2, 16, 2, 0), "-03:00"}};
+  } rows[] = {{"SP", utc(2024, 1, 10, 12), "-03:00"},
+              {"AM", utc(2024, 1, 10, 12), "-04:00"},
+              {"RR", utc(2024, 1, 10, 12), "-04:00"},
+              {"RO", utc(2024, 1, 10, 12), "-04:00"},
+              {"MT", utc(2024, 1, 10, 12), "-04:00"},
+              {"MS", utc(2024, 1, 10, 12), "-04:00"},
+              {"AC", utc(2024, 1, 10, 12), "-05:00"},
+              {"BA", utc(2024, 1, 10, 12), "-03:00"},
+              {"90", utc(2024, 1, 10, 12), "-03:00"},
+              {"", utc(2024, 1, 10, 12), "-03:00"},
+              // Summer time: the states of the South, Southeast and Centre-West moved by one hour.
+              {"SP", utc(2018, 1, 10, 12), "-02:00"},
+              {"MS", utc(2018, 1, 10, 12), "-03:00"},
+              {"DF", utc(2018, 1, 10, 12), "-02:00"},
+              {"91", utc(2018, 1, 10, 12), "-02:00"},
+              {"AM", utc(2018, 1, 10, 12), "-04:00"},
+              {"BA", utc(2018, 1, 10, 12), "-03:00"},
+              {"PR", utc(2018, 7, 10, 12), "-03:00"},
+              // 2018 began on the first Sunday of November, at 00:00 Brasília time.
+              {"SP", utc(2018, 11, 4, 2, 59), "-03:00"},
+              {"SP", utc(2018, 11, 4, 3, 0), "-02:00"},
+              // and the last period ended on 17 February 2019 at 00:00 summer time.
+              {"SP", utc(2019, 2, 17, 1, 59), "-02:00"},
+              {"SP", utc(2019, 2, 17, 2, 0), "-03:00"},
+              {"SP", utc(2019, 11, 20, 12), "-03:00"},
+              // Before 2018 it began on the third Sunday of October.
+              {"RS", utc(2015, 10, 18, 2, 59), "-03:00"},
+              {"RS", utc(2015, 10, 18, 3, 0), "-02:00"},
+              // An end on Carnival Sunday moved one week on (2012: 19 -> 26 February).
+              {"RJ", utc(2012, 2, 20, 12), "-02:00"},
+              {"RJ", utc(2012, 2, 26, 2, 0), "-03:00"},
+              {"RJ", utc(2014, 2, 16, 2, 0), "-03:00"}};
   for (const Row &r : rows)
     EXPECT_EQ(GetUTCUF(QLatin1String(r.uf), r.quando), QLatin1String(r.offset))
         << r.uf << " " << r.quando.toString(Qt::ISODate).toStdString();

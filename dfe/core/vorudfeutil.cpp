@@ -380,6 +380,16 @@ bool ValidarCNPJouCPF(const QString &ADocumento) {
   return doc.size() > 11 ? ValidarCNPJ(doc) : ValidarCPF(doc);
 }
 
+bool ValidarGTIN(const QString &AGTIN) {
+  const qsizetype n = AGTIN.size();
+  if ((n != 8 && n != 12 && n != 13 && n != 14) || !allDigits(AGTIN)) return false;
+  // Weights 3 and 1 alternate from the digit next to the check digit.
+  int sum = 0;
+  for (qsizetype i = n - 2, w = 3; i >= 0; --i, w = 4 - w)
+    sum += (AGTIN[i].unicode() - '0') * int(w);
+  return (10 - sum % 10) % 10 == AGTIN[n - 1].unicode() - '0';
+}
+
 // ---- formatting ----
 
 QString FormatarNumeroDocumentoFiscal(const QString &ANumero) {

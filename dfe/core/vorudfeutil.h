@@ -68,6 +68,8 @@ bool ValidarModeloNFRef(int AModelo, double AVersao);
 bool ValidarCNPJBool(const QString &ACNPJ);
 bool ValidarCPFBool(const QString &ACPF);
 bool ValidarCNPJouCPF(const QString &ADocumento);
+// GTIN-8, -12, -13 or -14 with its GS1 check digit.
+bool ValidarGTIN(const QString &AGTIN);
 
 // ---- formatting ----
 

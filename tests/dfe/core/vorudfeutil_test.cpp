@@ -264,6 +264,25 @@ TEST(Verificacoes, ServiceListAndReferencedModels) {
   EXPECT_FALSE(ValidarCNPJouCPF(QStringLiteral("529.982.247-24")));
 }
 
+TEST(Verificacoes, Gtin) {
+  struct Row {
+    const char *gtin;
+    bool ok;
+  } rows[] = {{"7891000315507", true},
+              {"7891000315508", false},
+              {"96385074", true},
+              {"96385075", false},
+              {"036000291452", true},
+              {"17891000315504", true},
+              {"17891000315505", false},
+              {"789100031550", false},
+              {"78910003155070", false},
+              {"789100031550A", false},
+              {"", false}};
+  for (const Row &r : rows)
+    EXPECT_EQ(ValidarGTIN(QLatin1String(r.gtin)), r.ok) << r.gtin;
+}
+
 TEST(Formatacao, NumbersAndStreetNumbers) {
   EXPECT_EQ(FormatarNumeroDocumentoFiscal(QStringLiteral(" 1234 ")), QStringLiteral("000.001.234"));
   EXPECT_EQ(FormatarNumeroDocumentoFiscal(QStringLiteral("1234567890")), QStringLiteral("123.456.789"));

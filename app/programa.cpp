@@ -10,7 +10,7 @@
 #include "dmmdfe.h"
 #include "dmnfe.h"
 #include "dmpdv.h"
-#include "dmrotinas.h"
+#include "registers/dmrotinas.h"
 #include "dmsat.h"
 #include "dmsupertef.h"
 #include "dtmcbr.h"

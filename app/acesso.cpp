@@ -57,7 +57,9 @@ TfrmAcesso::TfrmAcesso(QWidget *parent) : ui::Form(parent) {
   auto *lf = new QVBoxLayout(figura);
   lf->setContentsMargins(24, 24, 24, 24);
   lf->addStretch(1);
-  lf->addWidget(rotulo(QStringLiteral("Bem-vindo ao Sistema"), figura, 22, true, QStringLiteral("white")));
+  QLabel *bemVindo = rotulo(QStringLiteral("Bem-vindo ao Sistema"), figura, 24, true, QStringLiteral("white"));
+  bemVindo->setWordWrap(true);
+  lf->addWidget(bemVindo);
   lf->addStretch(1);
   lf->addWidget(rotulo(QStringLiteral("UPDATE 700"), figura, 12, false, QStringLiteral("rgb(200, 220, 240)")));
   linha->addWidget(figura);

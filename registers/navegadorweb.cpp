@@ -19,6 +19,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <unistd.h>
 
 namespace {
 
@@ -60,6 +61,11 @@ TNavegadorWeb::~TNavegadorWeb() {
 }
 
 bool TNavegadorWeb::Disponivel() {
+  // The browser engine refuses to start for root with its sandbox on and takes
+  // the whole program down; the report then opens in the default program.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") &&
+      !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(QStringLiteral("--no-sandbox")))
+    return false;
   QString processo = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
   if (processo.isEmpty())
     processo = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QStringLiteral("/QtWebEngineProcess");
@@ -69,11 +75,9 @@ bool TNavegadorWeb::Disponivel() {
 QWidget *TNavegadorWeb::Controle() { return view_.data(); }
 
 void TNavegadorWeb::Iniciar(const QString &aPastaDados, const QString &aEndereco) {
-  if (!view_)
-    throw Exception(QStringLiteral("Navegador indisponível."));
+  if (!view_) throw Exception(QStringLiteral("Navegador indisponível."));
   QFile ponteCanal(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-  if (!ponteCanal.open(QIODevice::ReadOnly))
-    throw Exception(QStringLiteral("Canal do navegador indisponível."));
+  if (!ponteCanal.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("Canal do navegador indisponível."));
   QDir().mkpath(aPastaDados);
 
   profile_ = new QWebEngineProfile(QStringLiteral("Tarvendo"), this);
@@ -95,15 +99,13 @@ void TNavegadorWeb::Iniciar(const QString &aPastaDados, const QString &aEndereco
   page->scripts().insert(ponte);
 
   connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-    if (carregou_)
-      return;
+    if (carregou_) return;
     carregou_ = true;
     Q_EMIT NavegacaoConcluida(ok);
   });
   connect(page, &QWebEnginePage::renderProcessTerminated, this,
           [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-            if (status != QWebEnginePage::NormalTerminationStatus)
-              Q_EMIT CriacaoConcluida(false);
+            if (status != QWebEnginePage::NormalTerminationStatus) Q_EMIT CriacaoConcluida(false);
           });
   connect(page, &QWebEnginePage::pdfPrintingFinished, this,
           [this](const QString &, bool ok) { Q_EMIT PdfConcluido(0, ok); });
@@ -115,20 +117,17 @@ void TNavegadorWeb::Iniciar(const QString &aPastaDados, const QString &aEndereco
 }
 
 void TNavegadorWeb::ExecutarScript(const QString &aScript) {
-  if (!view_ || !view_->page())
-    return;
+  if (!view_ || !view_->page()) return;
   view_->page()->runJavaScript(aScript, [this](const QVariant &r) { Q_EMIT ScriptConcluido(r.toString()); });
 }
 
 bool TNavegadorWeb::Imprimir(const TConfigImpressao &aConfig) {
-  if (!view_ || printer_)
-    return false;
+  if (!view_ || printer_) return false;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setPrinterName(aConfig.Impressora);
-  if (!printer->isValid())
-    return false;
-  printer->setPageSize(QPageSize(QSizeF(aConfig.LarguraPolegadas, aConfig.AlturaPolegadas), QPageSize::Inch,
-                                 QString(), QPageSize::ExactMatch));
+  if (!printer->isValid()) return false;
+  printer->setPageSize(QPageSize(QSizeF(aConfig.LarguraPolegadas, aConfig.AlturaPolegadas), QPageSize::Inch, QString(),
+                                 QPageSize::ExactMatch));
   printer->setPageMargins(QMarginsF(aConfig.Margens, aConfig.Margens, aConfig.Margens, aConfig.Margens),
                           QPageLayout::Inch);
   printer->setFullPage(aConfig.Margens <= 0);
@@ -139,21 +138,20 @@ bool TNavegadorWeb::Imprimir(const TConfigImpressao &aConfig) {
 }
 
 bool TNavegadorWeb::ImprimirPdf(const QString &aCaminho) {
-  if (!view_ || !view_->page())
-    return false;
+  if (!view_ || !view_->page()) return false;
   view_->page()->printToPdf(aCaminho);
   return true;
 }
 
 void TNavegadorWeb::PedidoDialogo(const QString &aModo) {
-  if (!view_ || printer_)
-    return;
+  if (!view_ || printer_) return;
   if (aModo != u"80") {
     AbrirDialogo(aModo, 0);
     return;
   }
   // The page has already gone back to A4: lay it out for 80 mm again and measure it.
-  view_->page()->runJavaScript(kScriptMedir, [this](const QVariant &r) { AbrirDialogo(QStringLiteral("80"), r.toInt()); });
+  view_->page()->runJavaScript(kScriptMedir,
+                               [this](const QVariant &r) { AbrirDialogo(QStringLiteral("80"), r.toInt()); });
 }
 
 void TNavegadorWeb::AbrirDialogo(const QString &aModo, int aAlturaPx) {

@@ -18,7 +18,7 @@ public:
   explicit TNavegadorWeb(QObject *dono);
   ~TNavegadorWeb() override;
 
-  // The browser's helper process is installed.
+  // The browser's helper process is installed and may start.
   static bool Disponivel();
 
   QWidget *Controle() override;

@@ -30,8 +30,7 @@ QString agruparMilhares(const QString &inteiro) {
   QString out;
   const qsizetype n = inteiro.size();
   for (qsizetype i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0)
-      out += u'.';
+    if (i > 0 && (n - i) % 3 == 0) out += u'.';
     out += inteiro.at(i);
   }
   return out;
@@ -54,8 +53,7 @@ QString formatarNumero(double v, int minDecimais, int maxDecimais, bool agrupar)
     digitos.append(QString(ponto - digitos.size(), u'0'));
   }
   QString todos = digitos.left(ponto + maxDecimais);
-  if (todos.size() < ponto + maxDecimais)
-    todos.append(QString(ponto + maxDecimais - todos.size(), u'0'));
+  if (todos.size() < ponto + maxDecimais) todos.append(QString(ponto + maxDecimais - todos.size(), u'0'));
   const bool sobe = digitos.size() > ponto + maxDecimais && digitos.at(ponto + maxDecimais) >= u'5';
   if (sobe) {
     qsizetype i = todos.size() - 1;
@@ -76,16 +74,14 @@ QString formatarNumero(double v, int minDecimais, int maxDecimais, bool agrupar)
   QString fracao = todos.mid(ponto);
   while (inteiro.size() > 1 && inteiro.startsWith(u'0'))
     inteiro.remove(0, 1);
-  if (inteiro.isEmpty())
-    inteiro = QStringLiteral("0");
+  if (inteiro.isEmpty()) inteiro = QStringLiteral("0");
   while (fracao.size() > minDecimais && fracao.endsWith(u'0'))
     fracao.chop(1);
   const auto naoZero = [](QChar c) { return c != u'0'; };
-  const bool zero = std::none_of(inteiro.cbegin(), inteiro.cend(), naoZero) &&
-                    std::none_of(fracao.cbegin(), fracao.cend(), naoZero);
+  const bool zero =
+      std::none_of(inteiro.cbegin(), inteiro.cend(), naoZero) && std::none_of(fracao.cbegin(), fracao.cend(), naoZero);
   QString out = agrupar ? agruparMilhares(inteiro) : inteiro;
-  if (!fracao.isEmpty())
-    out += u',' + fracao;
+  if (!fracao.isEmpty()) out += u',' + fracao;
   return (v < 0 && !zero ? QStringLiteral("-") : QString()) + out;
 }
 
@@ -134,19 +130,13 @@ QString TRelatorioHtml::ClasseAlinhamento(TAlinRel aAlin) {
 
 QString TRelatorioHtml::FormatarCelula(db::Query &aDataset, const TColRel &aCol) {
   db::Field *f = aDataset.FindField(aCol.Campo);
-  if (!f || f->IsNull())
-    return {};
+  if (!f || f->IsNull()) return {};
   const QString &fmt = aCol.Formato;
-  if (fmt == u"moeda")
-    return formatarNumero(f->AsFloat(), 2, 2, true);
-  if (fmt == u"qtd")
-    return formatarNumero(f->AsFloat(), 0, 3, true);
-  if (fmt == u"inteiro")
-    return formatarNumero(f->AsFloat(), 0, 0, false);
-  if (fmt == u"data")
-    return f->AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
-  if (fmt == u"perc")
-    return formatarNumero(f->AsFloat(), 2, 2, true) + u'%';
+  if (fmt == u"moeda") return formatarNumero(f->AsFloat(), 2, 2, true);
+  if (fmt == u"qtd") return formatarNumero(f->AsFloat(), 0, 3, true);
+  if (fmt == u"inteiro") return formatarNumero(f->AsFloat(), 0, 0, false);
+  if (fmt == u"data") return f->AsDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+  if (fmt == u"perc") return formatarNumero(f->AsFloat(), 2, 2, true) + u'%';
   return EscaparHtml(trimControle(f->AsString()));
 }
 
@@ -159,8 +149,7 @@ void TRelatorioHtml::CarregarDataset(db::Query &aDataset) {
                  u'>' + FormatarCelula(aDataset, col) + QStringLiteral("</td>");
       if (col.Totalizar) {
         db::Field *f = aDataset.FindField(col.Campo);
-        if (f && !f->IsNull())
-          col.Total += f->AsFloat();
+        if (f && !f->IsNull()) col.Total += f->AsFloat();
       }
     }
     FLinhas += QStringLiteral("</tr>") + kCrLf;
@@ -170,8 +159,7 @@ void TRelatorioHtml::CarregarDataset(db::Query &aDataset) {
 }
 
 void TRelatorioHtml::ExecutarSQL(const QString &aSQL, const QList<db::ParamValue> &aParams) {
-  if (!FSessao.Conexao)
-    throw Exception(QStringLiteral("Relatório sem conexão com o banco de dados."));
+  if (!FSessao.Conexao) throw Exception(QStringLiteral("Relatório sem conexão com o banco de dados."));
   db::Query q(*FSessao.Conexao);
   q.SetSQL(aSQL);
   const auto &params = q.Params();
@@ -203,8 +191,7 @@ QString TRelatorioHtml::GerarArquivo() {
   const QString caminho = pasta + NomeArquivoRelatorio();
   QStringList linhas = MontarHtml().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
   // A text that ends with a line break has no empty line after it.
-  if (linhas.size() > 1 && linhas.last().isEmpty())
-    linhas.removeLast();
+  if (linhas.size() > 1 && linhas.last().isEmpty()) linhas.removeLast();
   QByteArray bytes("\xEF\xBB\xBF");
   for (const QString &linha : linhas)
     bytes += linha.toUtf8() + "\r\n";
@@ -249,7 +236,8 @@ QString TRelatorioHtml::MontarHtml() const {
       ".no-print button{background:#2c3e50;color:#fff;border:0;padding:9px 22px;font-size:14px;border-radius:4px;"
       "cursor:pointer;margin-right:8px}",
       ".no-print .b80{background:#5d6d7e}",
-      ".t80{padding:2mm;font-size:12px;color:#000;font-family:Verdana,Arial,sans-serif;-webkit-print-color-adjust:exact;"
+      ".t80{padding:2mm;font-size:12px;color:#000;font-family:Verdana,Arial,sans-serif;-webkit-print-color-adjust:"
+      "exact;"
       "print-color-adjust:exact}",
       ".t80 header{border-bottom:1px dashed #000;text-align:center;padding-bottom:4px;margin-bottom:6px}",
       ".t80 h1{font-size:16px;color:#000}",

@@ -18,8 +18,8 @@ struct ParamValue;
 enum TAlinRel { raEsquerda = 0, raDireita = 1, raCentro = 2 };
 
 struct TColRel {
-  QString Titulo;  // header caption; the label of each cell on 80 mm
-  QString Campo;   // dataset field that fills the column
+  QString Titulo; // header caption; the label of each cell on 80 mm
+  QString Campo;  // dataset field that fills the column
   TAlinRel Alin = raEsquerda;
   QString Formato; // lower case: moeda, qtd, inteiro, data, perc, or text
   bool Totalizar = false;
@@ -28,7 +28,7 @@ struct TColRel {
 
 class TRelatorioHtml {
 public:
-  // Takes the session installed by the program (DefinirSessaoRelatorio).
+  // Takes the session of the central data module.
   TRelatorioHtml(const QString &aTitulo, const QString &aSubtitulo);
   TRelatorioHtml(const QString &aTitulo, const QString &aSubtitulo, TSessaoRelatorio aSessao);
   ~TRelatorioHtml();

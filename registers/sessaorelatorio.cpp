@@ -1,5 +1,6 @@
 #include "sessaorelatorio.h"
 
+#include "core/dados.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
@@ -7,23 +8,24 @@
 
 namespace {
 
-std::function<TSessaoRelatorio()> &fonteSessao() {
-  static std::function<TSessaoRelatorio()> fonte;
-  return fonte;
-}
-
 QString campoEmpresa(const TSessaoRelatorio &sessao, const QString &campo) {
-  if (!sessao.qryEmpresa || !sessao.qryEmpresa->Active())
-    return {};
+  if (!sessao.qryEmpresa || !sessao.qryEmpresa->Active()) return {};
   db::Field *f = sessao.qryEmpresa->FindField(campo);
   return f ? f->AsString().trimmed() : QString();
 }
 
 } // namespace
 
-void DefinirSessaoRelatorio(std::function<TSessaoRelatorio()> fonte) { fonteSessao() = std::move(fonte); }
-
-TSessaoRelatorio SessaoRelatorio() { return fonteSessao() ? fonteSessao()() : TSessaoRelatorio(); }
+TSessaoRelatorio SessaoRelatorio() {
+  TSessaoRelatorio s;
+  if (Dados) {
+    s.Conexao = Dados->Conexao.get();
+    s.qryEmpresa = Dados->qryEmpresa.get();
+    s.vUsuario = Dados->vUsuario;
+    s.Computador = TDados::Getcomputer();
+  }
+  return s;
+}
 
 QDateTime AgoraDa(const TSessaoRelatorio &sessao) {
   return sessao.Agora ? sessao.Agora() : QDateTime::currentDateTime();

@@ -1,8 +1,8 @@
 #pragma once
 // What the HTML reports and their viewer take from the logged-in session: the
 // connection their queries run on, the company row and the user named in the
-// report header, this computer's name and the clock. The program installs the
-// source once the session is open; tests hand their own.
+// report header, this computer's name and the clock. They come from the
+// central data module; tests hand their own.
 #include <QString>
 #include <functional>
 
@@ -21,8 +21,7 @@ struct TSessaoRelatorio {
   std::function<QDateTime()> Agora;  // empty: the system clock
 };
 
-// The session that reports and viewers created from now on take.
-void DefinirSessaoRelatorio(std::function<TSessaoRelatorio()> fonte);
+// The session of the central data module (empty before it exists).
 TSessaoRelatorio SessaoRelatorio();
 
 // The session's clock, or the system's when it has none.

@@ -30,11 +30,9 @@ constexpr double kLargura80mmPolegadas = 3.1496062992125986;
 
 double larguraPapelDoSistema(const QString &impressora) {
   const QPrinterInfo info = QPrinterInfo::printerInfo(impressora);
-  if (info.isNull())
-    return 0;
+  if (info.isNull()) return 0;
   QPrinter printer(info, QPrinter::HighResolution);
-  if (printer.resolution() < 1)
-    return 0;
+  if (printer.resolution() < 1) return 0;
   return printer.pageLayout().fullRectPixels(printer.resolution()).width() / double(printer.resolution());
 }
 
@@ -76,8 +74,7 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget *parent, TSessaoRelatorio aSe
   } catch (const std::exception &) {
     EdgeBrowser1.reset(); // FormShow falls back to the default program
   }
-  if (!EdgeBrowser1)
-    return;
+  if (!EdgeBrowser1) return;
   if (QWidget *controle = EdgeBrowser1->Controle()) {
     controle->setObjectName(QStringLiteral("EdgeBrowser1"));
     bodyLayout()->addWidget(controle);
@@ -88,11 +85,9 @@ TfrmVisualizadorHtml::TfrmVisualizadorHtml(QWidget *parent, TSessaoRelatorio aSe
           &TfrmVisualizadorHtml::EdgeBrowser1NavigationCompleted);
   connect(EdgeBrowser1.get(), &TNavegadorHtml::MensagemRecebida, this,
           &TfrmVisualizadorHtml::EdgeBrowser1WebMessageReceived);
-  connect(EdgeBrowser1.get(), &TNavegadorHtml::ScriptConcluido, this,
-          &TfrmVisualizadorHtml::EdgeBrowser1ExecuteScript);
+  connect(EdgeBrowser1.get(), &TNavegadorHtml::ScriptConcluido, this, &TfrmVisualizadorHtml::EdgeBrowser1ExecuteScript);
   connect(EdgeBrowser1.get(), &TNavegadorHtml::PdfConcluido, this, &TfrmVisualizadorHtml::PdfConcluido);
-  connect(EdgeBrowser1.get(), &TNavegadorHtml::ImpressaoConcluida, this,
-          &TfrmVisualizadorHtml::ImpressaoConcluida);
+  connect(EdgeBrowser1.get(), &TNavegadorHtml::ImpressaoConcluida, this, &TfrmVisualizadorHtml::ImpressaoConcluida);
 }
 
 TfrmVisualizadorHtml::~TfrmVisualizadorHtml() = default;
@@ -115,16 +110,13 @@ void TfrmVisualizadorHtml::Exibir(const QString &aArquivo, const QString &aTitul
     form.showModal();
     falhou = form.Falhou();
   }
-  if (falhou)
-    ServicosVisualizador().AbrirNoSistema(aArquivo);
+  if (falhou) ServicosVisualizador().AbrirNoSistema(aArquivo);
 }
 
-void TfrmVisualizadorHtml::Preparar(const QString &aArquivo, const QString &aTitulo,
-                                    std::function<void()> aAoTermica80, const QString &aFoneSugestao,
-                                    const QString &aNomeCliente) {
+void TfrmVisualizadorHtml::Preparar(const QString &aArquivo, const QString &aTitulo, std::function<void()> aAoTermica80,
+                                    const QString &aFoneSugestao, const QString &aNomeCliente) {
   FArquivo = aArquivo;
-  if (!aTitulo.trimmed().isEmpty())
-    setWindowTitle(aTitulo);
+  if (!aTitulo.trimmed().isEmpty()) setWindowTitle(aTitulo);
   FTituloBase = windowTitle();
   FAoTermica80 = std::move(aAoTermica80);
   FFoneSugestao = aFoneSugestao;
@@ -155,11 +147,9 @@ void TfrmVisualizadorHtml::Falhar() {
 
 void TfrmVisualizadorHtml::FormShow() {
   try {
-    if (!EdgeBrowser1)
-      throw Exception(QStringLiteral("Navegador indisponível."));
+    if (!EdgeBrowser1) throw Exception(QStringLiteral("Navegador indisponível."));
     QString pasta = qEnvironmentVariable("LOCALAPPDATA");
-    if (pasta.isEmpty())
-      pasta = programFolder();
+    if (pasta.isEmpty()) pasta = programFolder();
     pasta = includeTrailingPathDelimiter(pasta) + QStringLiteral("Tarvendo.WebView2");
     EdgeBrowser1->Iniciar(pasta, EnderecoArquivo(FArquivo));
   } catch (const std::exception &) {
@@ -168,13 +158,11 @@ void TfrmVisualizadorHtml::FormShow() {
 }
 
 void TfrmVisualizadorHtml::EdgeBrowser1CreateWebViewCompleted(bool aOk) {
-  if (!aOk)
-    Falhar();
+  if (!aOk) Falhar();
 }
 
 void TfrmVisualizadorHtml::EdgeBrowser1NavigationCompleted(bool aOk) {
-  if (!aOk)
-    Falhar();
+  if (!aOk) Falhar();
 }
 
 void TfrmVisualizadorHtml::RestaurarTitulo() { setWindowTitle(FTituloBase); }
@@ -187,8 +175,7 @@ void TfrmVisualizadorHtml::EdgeBrowser1WebMessageReceived(const QString &aMensag
       FAoTermica80();
       return;
     }
-    if (FMedindo)
-      return;
+    if (FMedindo) return;
     FImpressoraUsada = ImpressoraDoTerminal();
     if (!FImpressoraUsada.isEmpty()) {
       setWindowTitle(FTituloBase + QStringLiteral("  |  Imprimindo em ") + FImpressoraUsada + QStringLiteral("..."));
@@ -201,46 +188,38 @@ void TfrmVisualizadorHtml::EdgeBrowser1WebMessageReceived(const QString &aMensag
 }
 
 void TfrmVisualizadorHtml::EdgeBrowser1ExecuteScript(const QString &aResultado) {
-  if (!FMedindo)
-    return;
+  if (!FMedindo) return;
   FMedindo = false;
   bool ok = false;
   FAlturaPx = aResultado.trimmed().toInt(&ok);
-  if (!ok)
-    FAlturaPx = 0;
-  if (FAlturaPx < 1)
-    FAlturaPx = 1200;
+  if (!ok) FAlturaPx = 0;
+  if (FAlturaPx < 1) FAlturaPx = 1200;
   ImprimirTermica80();
 }
 
 QString TfrmVisualizadorHtml::ImpressoraDoTerminal() {
   QString porta;
   try {
-    if (!FSessao.Conexao)
-      return {};
+    if (!FSessao.Conexao) return {};
     db::Query q(*FSessao.Conexao);
     q.SetSQL(QStringLiteral("select PORTA from VENDAS_TERMINAIS where upper(NOME) = upper(:N)"));
     q.ParamByName(QStringLiteral("N")).SetAsString(ComputadorDa(FSessao));
     q.Open();
-    if (!q.Eof())
-      porta = q.FieldByName(QStringLiteral("PORTA")).AsString().trimmed();
+    if (!q.Eof()) porta = q.FieldByName(QStringLiteral("PORTA")).AsString().trimmed();
   } catch (const std::exception &) {
     return {};
   }
   QString nome = porta.left(4).toUpper() == u"RAW:" ? porta.mid(4).trimmed() : porta;
-  if (nome.isEmpty())
-    return {};
+  if (nome.isEmpty()) return {};
   const auto &instaladas = ServicosVisualizador().ImpressorasInstaladas;
   for (const QString &instalada : instaladas ? instaladas() : QStringList())
-    if (instalada.compare(nome, Qt::CaseInsensitive) == 0)
-      return instalada;
+    if (instalada.compare(nome, Qt::CaseInsensitive) == 0) return instalada;
   return {};
 }
 
 double TfrmVisualizadorHtml::LarguraPapelPolegadas() {
   const auto &largura = ServicosVisualizador().LarguraPapel;
-  if (!largura)
-    return 0;
+  if (!largura) return 0;
   try {
     const double pol = largura(FImpressoraUsada);
     return std::isfinite(pol) ? pol : 0;

@@ -1,5 +1,7 @@
 #include "dfe/core/voruutil.h"
 
+#include "platform/rtl/validador.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -61,44 +63,12 @@ QString ChangeLineBreak(const QString &text, const QString &replacement) {
   return out;
 }
 
-namespace {
-
-bool allSame(const QString &s) {
-  for (const QChar c : s)
-    if (c != s.front()) return false;
-  return true;
-}
-
-// Mod 11 check digit over weights that run 2..maxWeight from the right.
-int mod11(const QString &body, int maxWeight) {
-  int sum = 0;
-  int weight = 2;
-  for (int i = body.size() - 1; i >= 0; --i) {
-    sum += (body[i].unicode() - '0') * weight;
-    weight = weight == maxWeight ? 2 : weight + 1;
-  }
-  const int r = sum % 11;
-  return r < 2 ? 0 : 11 - r;
-}
-
-} // namespace
-
-bool ValidarCPF(const QString &cpf) {
-  if (cpf.size() != 11 || OnlyNumber(cpf) != cpf || allSame(cpf)) return false;
-  const int d1 = mod11(cpf.left(9), 11);
-  const int d2 = mod11(cpf.left(9) + QString::number(d1), 11);
-  return cpf.right(2) == QString::number(d1) + QString::number(d2);
-}
+// The shapes are strict here (no punctuation, upper-case letters): these check
+// document fields as they stand in the XML.
+bool ValidarCPF(const QString &cpf) { return cpf.size() == 11 && OnlyNumber(cpf) == cpf && validador::cpfValido(cpf); }
 
 bool ValidarCNPJ(const QString &cnpj) {
-  // Letters count by their code minus 48, as the alphanumeric CNPJ rule says.
-  if (cnpj.size() != 14 || OnlyNumber(cnpj.right(2)) != cnpj.right(2) || allSame(cnpj)) return false;
-  for (const QChar c : cnpj.left(12))
-    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
-      return false;
-  const int d1 = mod11(cnpj.left(12), 9);
-  const int d2 = mod11(cnpj.left(12) + QString::number(d1), 9);
-  return cnpj.right(2) == QString::number(d1) + QString::number(d2);
+  return cnpj.size() == 14 && validador::semMascara(cnpj) == cnpj && validador::cnpjValido(cnpj);
 }
 
 QString EscaparXml(const QString &text) {

@@ -1,5 +1,7 @@
 #include "masks.h"
 
+#include "platform/rtl/validador.h"
+
 #include <QHash>
 #include <QLineEdit>
 
@@ -164,37 +166,10 @@ QString DocumentMask::format(MaskKind kind, const QString &text, const QString &
 }
 
 bool DocumentMask::isValidCPF(const QString &digits) {
-  if (digits.size() != 11 || !allDigits(digits) || digits.count(digits[0]) == 11) return false;
-  auto dv = [&digits](int len) {
-    int sum = 0;
-    for (int i = 0; i < len; ++i)
-      sum += digits[i].digitValue() * (len + 1 - i);
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-  };
-  return dv(9) == digits[9].digitValue() && dv(10) == digits[10].digitValue();
+  return digits.size() == 11 && allDigits(digits) && validador::cpfValido(digits);
 }
 
-bool DocumentMask::isValidCNPJ(const QString &chars) {
-  if (chars.size() != 14 || !allDigits(chars.right(2)) || chars.count(chars[0]) == 14) return false;
-  for (int i = 0; i < 12; ++i) {
-    const QChar c = chars[i];
-    if (!(c.isDigit() || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) || c.unicode() > 127) return false;
-  }
-  // Each character counts as its code minus 48, so digits keep their value and
-  // letters of the alphanumeric CNPJ count 17 (A) to 42 (Z); weights run 2..9
-  // from the right.
-  auto dv = [&chars](int len) {
-    int sum = 0, weight = 2;
-    for (int i = len - 1; i >= 0; --i) {
-      sum += (chars[i].unicode() - 48) * weight;
-      weight = weight == 9 ? 2 : weight + 1;
-    }
-    const int r = sum % 11;
-    return r < 2 ? 0 : 11 - r;
-  };
-  return dv(12) == chars[12].digitValue() && dv(13) == chars[13].digitValue();
-}
+bool DocumentMask::isValidCNPJ(const QString &chars) { return chars.size() == 14 && validador::cnpjValido(chars); }
 
 bool DocumentMask::isValid(MaskKind kind, const QString &text, const QString &uf) {
   for (QChar c : text)

@@ -9,11 +9,15 @@
 #include "platform/db/value.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/testing/scriptedmessages.h"
+
+#include "core/dados.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -42,8 +46,7 @@ protected:
   }
 
   TSessaoRelatorio sessao(bool empresaAberta = true) {
-    if (empresaAberta && !empresa_->Active())
-      empresa_->Open();
+    if (empresaAberta && !empresa_->Active()) empresa_->Open();
     TSessaoRelatorio s;
     s.Conexao = &conn();
     s.qryEmpresa = empresa_.get();
@@ -60,8 +63,7 @@ protected:
   }
   static QString entre(const QString &texto, const QString &de, const QString &ate) {
     const qsizetype i = texto.indexOf(de);
-    if (i < 0)
-      return QStringLiteral("<missing %1>").arg(de);
+    if (i < 0) return QStringLiteral("<missing %1>").arg(de);
     const qsizetype j = texto.indexOf(ate, i + de.size());
     return texto.mid(i + de.size(), j - i - de.size());
   }
@@ -77,8 +79,7 @@ protected:
 };
 
 TEST_F(RelatorioHtmlTest, WholeDocumentMatchesTheReviewedFile) {
-  TRelatorioHtml r(QStringLiteral("Comissao de Tecnicos"), QStringLiteral("Período 01/03/2026 a 03/03/2026"),
-                   sessao());
+  TRelatorioHtml r(QStringLiteral("Comissao de Tecnicos"), QStringLiteral("Período 01/03/2026 a 03/03/2026"), sessao());
   r.AddColuna(QStringLiteral("Código"), QStringLiteral("ID"), raCentro, QStringLiteral("inteiro"));
   r.AddColuna(QStringLiteral("Nome"), QStringLiteral("NOME"));
   r.AddColuna(QStringLiteral("Qtd"), QStringLiteral("QTD"), raDireita, QStringLiteral("qtd"), true);
@@ -290,8 +291,8 @@ TEST_F(RelatorioHtmlTest, HeaderTextsAreEscaped) {
 
 TEST_F(RelatorioHtmlTest, CompanyIsEmptyWhileItsQueryIsClosed) {
   TRelatorioHtml r(QStringLiteral("T"), {}, sessao(false));
-  EXPECT_TRUE(texto(r.GerarArquivo())
-                  .contains(QStringLiteral("\r\n<div class=\"empresa\"> &nbsp;|&nbsp; CNPJ: </div>\r\n")));
+  EXPECT_TRUE(
+      texto(r.GerarArquivo()).contains(QStringLiteral("\r\n<div class=\"empresa\"> &nbsp;|&nbsp; CNPJ: </div>\r\n")));
 }
 
 TEST_F(RelatorioHtmlTest, FileNameComesFromTitleAndTime) {
@@ -351,17 +352,37 @@ TEST_F(RelatorioHtmlTest, AbrirWritesTheFileAndHandsItToTheSystemWithoutBrowser)
   EXPECT_TRUE(QFileInfo::exists(abertos.at(0)));
 }
 
-TEST_F(RelatorioHtmlTest, NewReportsTakeTheInstalledSession) {
-  TSessaoRelatorio s = sessao();
-  s.vUsuario = QStringLiteral("JOAO");
-  DefinirSessaoRelatorio([s] { return s; });
+TEST_F(RelatorioHtmlTest, NewReportsTakeTheSessionOfTheCentralDataModule) {
+  conn().ExecSQL("ALTER TABLE EMPRESA ADD ID_CIDADE INTEGER");
+  conn().ExecSQL("CREATE TABLE CIDADE (CODIGO INTEGER, CODUF INTEGER, UF CHAR(2))");
+  conn().Commit();
+  writeFile(QStringLiteral("Banco.ini"), (QStringLiteral("[BD]\r\nUSER=SYSDBA\r\nPORT=3050\r\nIP=\r\nPath=") +
+                                          databasePath() + QStringLiteral("\r\n"))
+                                             .toUtf8());
+  ui::testing::ScriptedMessages msgs;
+  TDados::TemConexaoInternet = [] { return true; };
+  struct Guarda {
+    ~Guarda() {
+      delete Dados;
+      Dados = nullptr;
+    }
+  } guarda;
+  new TDados();
+  ASSERT_NE(Dados, nullptr);
+  ASSERT_TRUE(Dados->Conexao->Connected());
+  if (!Dados->qryEmpresa->Active()) Dados->qryEmpresa->Open();
+  Dados->vUsuario = QStringLiteral("JOAO");
+
   TRelatorioHtml r(QStringLiteral("Sessao"), {});
   r.AddColuna(QStringLiteral("Id"), QStringLiteral("ID"));
   r.ExecutarSQL(QStringLiteral("select ID from ITEM"), {});
   const QString caminho = r.GerarArquivo();
-  DefinirSessaoRelatorio({});
-  EXPECT_EQ(QFileInfo(caminho).fileName(), QStringLiteral("Sessao20260303_140509.html"));
-  EXPECT_TRUE(texto(caminho).contains(QStringLiteral(" por JOAO &nbsp;|&nbsp; 3 registro(s)")));
+  EXPECT_TRUE(
+      QFileInfo(caminho).fileName().contains(QRegularExpression(QStringLiteral("^Sessao\\d{8}_\\d{6}\\.html$"))));
+  const QString html = texto(caminho);
+  EXPECT_TRUE(html.contains(QStringLiteral(" por JOAO &nbsp;|&nbsp; 3 registro(s)")));
+  EXPECT_TRUE(html.contains(QStringLiteral("<div class=\"empresa\">Loja &lt;Boa&gt; &amp; Cia &nbsp;|&nbsp; CNPJ: "
+                                           "12.345.678/0001-95</div>")));
 }
 
 } // namespace

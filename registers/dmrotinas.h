@@ -1,0 +1,41 @@
+#pragma once
+// The people-register data module: the record a company-register lookup fills
+// and the lookup itself.
+#include "servicosweb.h"
+
+#include <QObject>
+#include <QString>
+
+// What the company-register service tells of a CNPJ.
+struct TPessoa {
+  QString razao;
+  QString fantasia;
+  QString logradouro; // street type, a blank and street
+  QString numero;
+  QString bairro;
+  QString municipio;
+  QString uf;
+  QString cep;
+  QString email;
+
+  void Clear();
+};
+
+class TDMRotinas : public QObject {
+  Q_OBJECT
+public:
+  // Becomes the global DMRotinas; the service addresses come from Banco.ini.
+  explicit TDMRotinas(QObject *owner = nullptr);
+  ~TDMRotinas() override;
+
+  // Asks the company-register service for the CNPJ (digits only) and fills
+  // Pessoa. An empty answer or one that is no JSON object is shown to the
+  // person and leaves Pessoa as it was: the answer is false. An answer with an
+  // error status raises its message; a failed transfer raises net::NetError.
+  bool BuscaCNPJ(const QString &CNPJ);
+
+  TPessoa Pessoa;
+  TServicosWeb Servicos;
+};
+
+extern TDMRotinas *DMRotinas;

@@ -1,0 +1,23 @@
+#pragma once
+// Addresses of the lookup services the registers call. They are settings of
+// Banco.ini, section SERVICOS, so that an installation can point them at
+// another provider (or a test at a fake one).
+#include <QString>
+
+class IniFile;
+
+struct TServicosWeb {
+  // Company register: the CNPJ is appended to this address.
+  QString UrlCNPJ = QStringLiteral("https://brasilapi.com.br/api/cnpj/v1/");
+  // Postal codes: "<address><cep>/json/".
+  QString UrlCEP = QStringLiteral("https://viacep.com.br/ws/");
+  // Sign-up page of the product-catalogue service, opened from the company screen.
+  QString UrlCadastroCosmos = QStringLiteral("https://cosmos.bluesoft.com.br/");
+  // Seconds a lookup may take before it fails.
+  int TempoLimite = 30;
+
+  // Reads URL_CNPJ, URL_CEP, URL_CADASTRO_COSMOS and TEMPO_LIMITE; missing keys keep the defaults.
+  void Carregar(const IniFile &ini);
+  // The same from Banco.ini in the program folder.
+  void CarregarDoPrograma();
+};

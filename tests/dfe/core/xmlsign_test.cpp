@@ -1,0 +1,286 @@
+// Enveloped XML signatures made and checked by both signature back ends,
+// checked again by the xmlsec1 command-line tool, and schema validation.
+#include "dfe/core/vorudfessl.h"
+#include "dfe/core/vorudfeutil.h"
+#include "dfesslfixture.h"
+#include "support/tempdir.h"
+
+#include "qstringprint.h"
+
+#include <QCryptographicHash>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace dfe;
+using fakes::TestPki;
+
+namespace {
+
+const char *const kNFe =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe35240112345678000195550010000000011000000010\" "
+    "versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA DE MERCADORIA</natOp></ide>"
+    "<emit><CNPJ>12345678000195</CNPJ><xNome>EMPRESA TESTE LTDA</xNome></emit>"
+    "<det nItem=\"1\"><prod><xProd>CAFÉ TORRADO</xProd><vProd>10.50</vProd></prod></det></infNFe></NFe>";
+
+QString nfe() { return QString::fromUtf8(kNFe); }
+
+int contar(const QString &texto, const QString &parte) { return int(texto.count(parte)); }
+
+} // namespace
+
+class XmlSign : public TempDirTest, public ::testing::WithParamInterface<TSSLXmlSignLib> {
+protected:
+  std::unique_ptr<TDFeSSL> ssl = facadeComCertificado();
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ssl->SetSSLXmlSignLib(GetParam());
+  }
+  // Runs the xmlsec1 tool on a signed document; true when it reports OK.
+  bool xmlsec1Confere(const QString &xml) {
+    const QString arquivo = writeFile(QStringLiteral("assinado.xml"), xml.toUtf8());
+    const QString ca = writeFile(QStringLiteral("ca.pem"), TestPki::shared().authorityPem());
+    QProcess p;
+    p.start(QStringLiteral("xmlsec1"), {QStringLiteral("--verify"), QStringLiteral("--id-attr:Id"),
+                                        QStringLiteral("infNFe"), QStringLiteral("--trusted-pem"), ca, arquivo});
+    if (!p.waitForFinished(20000)) return false;
+    const QByteArray saida = p.readAllStandardOutput() + p.readAllStandardError();
+    if (p.exitCode() != 0) std::cerr << saida.toStdString();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && saida.contains("OK");
+  }
+};
+
+TEST_P(XmlSign, SignedNFeVerifiesHereAndWithTheXmlsecTool) {
+  for (TSSLDgst d : {dgstSHA1, dgstSHA256}) {
+    ssl->SSLDgst = d;
+    const QString assinado = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(assinado.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><NFe")));
+    EXPECT_TRUE(
+        assinado.contains(QStringLiteral("<Reference URI=\"#NFe35240112345678000195550010000000011000000010\">")));
+    EXPECT_TRUE(assinado.endsWith(QStringLiteral("</Signature></NFe>"))) << "the Signature is the last child of NFe";
+    const bool sha256 = d == dgstSHA256;
+    EXPECT_EQ(assinado.contains(QStringLiteral("xmldsig-more#rsa-sha256")), sha256);
+    EXPECT_EQ(assinado.contains(QStringLiteral("xmlenc#sha256")), sha256);
+    EXPECT_EQ(assinado.contains(QStringLiteral("xmldsig#rsa-sha1")), !sha256);
+
+    // The digest is that of the canonical infNFe, which carries the namespace of NFe.
+    const QString infNFe =
+        QStringLiteral("<infNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                       "Id=\"NFe35240112345678000195550010000000011000000010\" versao=\"4.00\">") +
+        nfe().section(QStringLiteral("versao=\"4.00\">"), 1).section(QStringLiteral("</infNFe>"), 0, 0) +
+        QStringLiteral("</infNFe>");
+    const QByteArray esperado =
+        QCryptographicHash::hash(infNFe.toUtf8(), sha256 ? QCryptographicHash::Sha256 : QCryptographicHash::Sha1)
+            .toBase64();
+    EXPECT_TRUE(assinado.contains(QStringLiteral("<DigestValue>%1</DigestValue>").arg(QString::fromLatin1(esperado))))
+        << assinado.toStdString();
+    EXPECT_TRUE(assinado.contains(QStringLiteral("<X509Certificate>") + ssl->DadosCertificado().DERBase64 +
+                                  QStringLiteral("</X509Certificate>")));
+
+    QString msg;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_FALSE(ssl->CertificadoLido()) << "the check unloads the certificate";
+    EXPECT_TRUE(xmlsec1Confere(assinado)) << assinado.toStdString();
+  }
+}
+
+TEST_P(XmlSign, AChangedCharacterFailsWithDigestValueNaoConfere) {
+  const QString assinado = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+  QString alterado = assinado;
+  alterado.replace(QStringLiteral("10.50"), QStringLiteral("10.51"));
+  QString msg;
+  EXPECT_FALSE(ssl->VerificarAssinatura(alterado, msg, QStringLiteral("infNFe")));
+  EXPECT_EQ(msg, QStringLiteral("DigestValue não confere. Conteúdo de \"infNFe\" foi alterado"));
+  EXPECT_FALSE(xmlsec1Confere(alterado));
+
+  // A changed signature value fails the RSA check with no message.
+  const QRegularExpression valor(QStringLiteral("<SignatureValue>(.)"));
+  const QString primeiro = valor.match(assinado).captured(1);
+  QString outraAssinatura = assinado;
+  outraAssinatura.replace(valor, QStringLiteral("<SignatureValue>") +
+                                     (primeiro == QLatin1String("A") ? QStringLiteral("B") : QStringLiteral("A")));
+  EXPECT_FALSE(ssl->VerificarAssinatura(outraAssinatura, msg, QStringLiteral("infNFe")));
+  EXPECT_TRUE(msg.isEmpty()) << msg.toStdString();
+}
+
+TEST_P(XmlSign, SigningAgainReplacesTheSignatureAndTheOtherBackEndAgrees) {
+  const QString uma = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+  const QString duas = ssl->Assinar(uma, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+  EXPECT_EQ(contar(duas, QStringLiteral("<Signature ")), 1);
+  TDFeSSL outro;
+  outro.SetSSLCryptLib(cryOpenSSL);
+  outro.SetSSLXmlSignLib(GetParam() == xsLibXml2 ? xsXmlSec : xsLibXml2);
+  QString msg;
+  EXPECT_TRUE(outro.VerificarAssinatura(duas, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+}
+
+TEST_P(XmlSign, DeclarationsAreKeptOrLeftOutAsGiven) {
+  struct Case {
+    QString entrada;
+    QString inicio;
+  };
+  const QString corpo = nfe().section(QStringLiteral("?>"), 1);
+  const Case cases[] = {
+      {corpo, QStringLiteral("<NFe ")},
+      {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + corpo, QStringLiteral("<NFe ")},
+      {QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>") + corpo,
+       QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><NFe ")},
+  };
+  for (const Case &c : cases) {
+    const QString assinado = ssl->Assinar(c.entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_TRUE(assinado.startsWith(c.inicio)) << assinado.left(80).toStdString();
+    QString msg;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+  }
+}
+
+TEST_P(XmlSign, ElementWithoutIdIsSignedAsTheWholeDocument) {
+  const QString xml = QStringLiteral("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                     "<tpAmb>2</tpAmb><cUF>35</cUF></consStatServ>");
+  const QString assinado = ssl->Assinar(xml, QStringLiteral("consStatServ"), QString());
+  EXPECT_TRUE(assinado.contains(QStringLiteral("<Reference URI=\"\">")));
+  QString msg;
+  EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg)) << msg.toStdString();
+  QString alterado = assinado;
+  alterado.replace(QStringLiteral("<cUF>35"), QStringLiteral("<cUF>33"));
+  EXPECT_FALSE(ssl->VerificarAssinatura(alterado, msg));
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("DigestValue não confere")));
+}
+
+TEST_P(XmlSign, SigningFailuresGiveTheirMessages) {
+  EXPECT_EQ(mensagemDe([&] { ssl->Assinar(nfe(), QStringLiteral("NaoExiste"), QStringLiteral("infNFe")); }),
+            QStringLiteral("Nenhum elemento encontrado"));
+  EXPECT_TRUE(mensagemDe([&] {
+                ssl->Assinar(QStringLiteral("<NFe><infNFe Id=\"a\"></NFe>"), QStringLiteral("NFe"),
+                             QStringLiteral("infNFe"));
+              }).startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ")));
+  for (TSSLDgst d : {dgstMD5, dgstSHA, dgstRMD160}) {
+    ssl->SSLDgst = d;
+    EXPECT_EQ(mensagemDe([&] { ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe")); }),
+              QStringLiteral("Digest Algorithm, \"%1\" não suportado").arg(TSSLDgstToStr(d)));
+  }
+}
+
+TEST_P(XmlSign, CheckingFailuresGiveTheirMessages) {
+  const QString assinado = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+  QString sha384 = assinado;
+  sha384.replace(QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1"),
+                 QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#rsa-sha384"));
+  QString msg;
+  EXPECT_EQ(mensagemDe([&] { ssl->VerificarAssinatura(sha384, msg, QStringLiteral("infNFe")); }),
+            QStringLiteral("Digest Algorithm, \"rsa-sha384\" não suportado"));
+  EXPECT_FALSE(ssl->VerificarAssinatura(nfe(), msg, QStringLiteral("infNFe")));
+  EXPECT_EQ(msg, QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+  EXPECT_FALSE(ssl->VerificarAssinatura(QStringLiteral("<a>"), msg, QStringLiteral("infNFe")));
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
+}
+
+TEST_P(XmlSign, DocumentsFromOutsideCannotPullInFiles) {
+  const QString segredo = writeFile(QStringLiteral("segredo.txt"), "CONTEUDO-SECRETO");
+  const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY x SYSTEM "
+                                     "\"file://%1\">]><NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>")
+                          .arg(segredo);
+  QString assinado;
+  try {
+    assinado = ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+  } catch (const EVORuDFeException &) {
+  }
+  EXPECT_FALSE(assinado.contains(QStringLiteral("CONTEUDO-SECRETO")));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, XmlSign, ::testing::Values(xsLibXml2, xsXmlSec),
+                         [](const auto &info) { return info.param == xsLibXml2 ? "LibXml2" : "XmlSec"; });
+
+TEST(XmlSignFacade, HookNeutralBackEndAndTemplate) {
+  auto ssl = facadeComCertificado();
+  EXPECT_EQ(mensagemDe([&] { ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe")); }),
+            QStringLiteral("TDFeSSLXmlSignClass.Assinar, não implementado"));
+  QString msg;
+  EXPECT_EQ(mensagemDe([&] { ssl->VerificarAssinatura(nfe(), msg); }),
+            QStringLiteral("\"ValidarAssinatura\" não suportado em: TDFeSSLXmlSignClass"));
+
+  ssl->AntesDeAssinar = [](QString &xml, const QString &doc, const QString &inf, const QString &, const QString &,
+                           const QString &) { xml = QStringLiteral("<assinado por=\"%1/%2\"/>").arg(doc, inf); };
+  EXPECT_EQ(ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe")),
+            QStringLiteral("<assinado por=\"NFe/infNFe\"/>"));
+
+  const QString modelo = GerarModeloAssinatura(QStringLiteral("ID1"), false, QStringLiteral(" Id=\"S\""),
+                                               cmC14N_EXCLUSIVE, QStringLiteral(" Id=\"V\""), dgstSHA512);
+  EXPECT_TRUE(modelo.startsWith(QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\" Id=\"S\">")));
+  EXPECT_TRUE(modelo.contains(
+      QStringLiteral("<CanonicalizationMethod Algorithm=\"http://www.w3.org/2001/10/xml-exc-c14n#\" />")));
+  EXPECT_TRUE(modelo.contains(QStringLiteral("xmldsig-more#rsa-sha512\" />")));
+  EXPECT_TRUE(modelo.contains(QStringLiteral("<SignatureValue Id=\"V\"></SignatureValue><KeyInfo></KeyInfo>")));
+  EXPECT_EQ(ExtrairURI(nfe(), QStringLiteral("infNFe")),
+            QStringLiteral("NFe35240112345678000195550010000000011000000010"));
+  EXPECT_EQ(ExtrairURI(QStringLiteral("<a><b/></a>"), QStringLiteral("a")), QString());
+  EXPECT_EQ(mensagemDe([&] { ExtrairURI(QStringLiteral("<a Id=x>"), QStringLiteral("a")); }),
+            QStringLiteral("Não encontrei inicio do URI: aspas inicial"));
+}
+
+class XmlSchema : public TempDirTest {
+protected:
+  std::unique_ptr<TDFeSSL> ssl = std::make_unique<TDFeSSL>();
+  QString xsd;
+  void SetUp() override {
+    TempDirTest::SetUp();
+    ssl->SetSSLXmlSignLib(xsLibXml2);
+    xsd = writeFile(QStringLiteral("pedido.xsd"),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                    "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:teste\" "
+                    "targetNamespace=\"urn:teste\" elementFormDefault=\"qualified\">"
+                    "<xs:include schemaLocation=\"tipos.xsd\"/>"
+                    "<xs:element name=\"pedido\"><xs:complexType><xs:sequence>"
+                    "<xs:element name=\"numero\" type=\"TNumero\"/><xs:element name=\"cliente\" type=\"xs:string\"/>"
+                    "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    writeFile(QStringLiteral("tipos.xsd"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+              "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:teste\">"
+              "<xs:simpleType name=\"TNumero\"><xs:restriction base=\"xs:string\">"
+              "<xs:pattern value=\"[0-9]{1,9}\"/></xs:restriction></xs:simpleType></xs:schema>");
+  }
+};
+
+TEST_F(XmlSchema, DocumentsAreCheckedAgainstTheSchemaWithReadableMessages) {
+  struct Case {
+    const char *xml;
+    bool valido;
+    const char *trecho;
+  };
+  const Case cases[] = {
+      {"<pedido xmlns=\"urn:teste\"><numero>123</numero><cliente>Ana</cliente></pedido>", true, ""},
+      {"<pedido xmlns=\"urn:teste\"><numero>12a</numero><cliente>Ana</cliente></pedido>", false,
+       "'12a' is not accepted by the pattern"},
+      {"<pedido xmlns=\"urn:teste\"><cliente>Ana</cliente></pedido>", false, "This element is not expected"},
+      {"<pedido xmlns=\"urn:teste\"><numero>1</numero>", false,
+       "Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> "},
+  };
+  for (const Case &c : cases) {
+    QString msg = QStringLiteral("lixo anterior");
+    EXPECT_EQ(ssl->Validar(QString::fromUtf8(c.xml), xsd, msg), c.valido) << c.xml;
+    if (c.valido) {
+      EXPECT_TRUE(msg.isEmpty());
+    } else {
+      EXPECT_TRUE(msg.contains(QString::fromUtf8(c.trecho))) << msg.toStdString();
+    }
+  }
+  QString msg;
+  ssl->Validar(QString::fromUtf8(cases[1].xml), xsd, msg);
+  EXPECT_TRUE(msg.startsWith(QStringLiteral(" --> 1839 - Element '{urn:teste}numero'"))) << msg.toStdString();
+}
+
+TEST_F(XmlSchema, SchemaProblemsGiveTheirMessages) {
+  QString msg;
+  EXPECT_EQ(mensagemDe([&] { ssl->Validar(QStringLiteral("<a/>"), QString(), msg); }),
+            QStringLiteral("Arquivo de Schema não especificado"));
+  EXPECT_EQ(mensagemDe([&] { ssl->Validar(QStringLiteral("<a/>"), path(QStringLiteral("falta.xsd")), msg); }),
+            QStringLiteral("Arquivo \n%1\nNão encontrado").arg(path(QStringLiteral("falta.xsd"))));
+  const QString naoXsd = writeFile(QStringLiteral("nao.xsd"), "<html><body>nada</body></html>");
+  EXPECT_FALSE(ssl->Validar(QStringLiteral("<a/>"), naoXsd, msg));
+  EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Schema inválido"))) << msg.toStdString();
+  TDFeSSL neutro;
+  EXPECT_EQ(mensagemDe([&] { neutro.Validar(QStringLiteral("<a/>"), xsd, msg); }),
+            QStringLiteral("\"Validar\" não suportado em: TDFeSSLXmlSignClass"));
+}

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "fakes/fakehttpserver.h"
+#include "platform/net/neterror.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/inifile.h"
+#include "platform/ui/testing/scriptedmessages.h"
+#include "registers/buscacep.h"
+#include "registers/dmrotinas.h"
+
+#include <functional>
+#include <ostream>
+
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+fakes::FakeAnswer json(const QByteArray &body, int status = 200) {
+  fakes::FakeAnswer a;
+  a.status = status;
+  a.body = body;
+  a.contentType = "application/json";
+  return a;
+}
+
+const QByteArray RespostaCNPJ = R"({
+  "cnpj": "11222333000181", "razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
+  "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120",
+  "bairro": "Centro", "municipio": "São Paulo", "uf": "SP", "cep": "01310100",
+  "email": "contato@exemplo.com.br", "cnae_fiscal": 4751201
+})";
+
+class ConsultaCNPJ : public ::testing::Test {
+protected:
+  void SetUp() override { rotinas.Servicos.UrlCNPJ = servidor.url("/cnpj/"); }
+  fakes::FakeHttpServer servidor;
+  TDMRotinas rotinas;
+};
+
+} // namespace
+
+TEST_F(ConsultaCNPJ, FillsTheRecordFromTheAnswer) {
+  servidor.answer("GET", "/cnpj/11222333000181", json(RespostaCNPJ));
+  ui::testing::ScriptedMessages mensagens;
+  ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181"));
+  EXPECT_EQ(DMRotinas, &rotinas);
+  const TPessoa &p = rotinas.Pessoa;
+  EXPECT_EQ(p.razao, "Loja Exemplo Ltda");
+  EXPECT_EQ(p.fantasia, "Exemplo");
+  EXPECT_EQ(p.logradouro, "Rua das Flores");
+  EXPECT_EQ(p.numero, "120");
+  EXPECT_EQ(p.bairro, "Centro");
+  EXPECT_EQ(p.municipio, "São Paulo");
+  EXPECT_EQ(p.uf, "SP");
+  EXPECT_EQ(p.cep, "01310100");
+  EXPECT_EQ(p.email, "contato@exemplo.com.br");
+  ASSERT_EQ(servidor.requests().size(), 1);
+  EXPECT_EQ(servidor.requests().front().header("Accept"), "application/json");
+  rotinas.Pessoa.Clear();
+  EXPECT_EQ(rotinas.Pessoa.razao, "");
+  EXPECT_EQ(rotinas.Pessoa.email, "");
+}
+
+// What the service answers wrongly is shown and leaves the record as it was.
+TEST_F(ConsultaCNPJ, UnusableAnswersAreShownAndChangeNothing) {
+  const struct {
+    QByteArray corpo;
+    const char *mensagem;
+  } casos[] = {
+      {"", "A resposta da API está vazia."},
+      {"  \n", "A resposta da API está vazia."},
+      {"<html>erro</html>", "Não foi possível parsear o JSON de resposta ou o objeto raiz é nulo."},
+      {"[1, 2]", "Não foi possível parsear o JSON de resposta ou o objeto raiz é nulo."},
+      {"null", "Não foi possível parsear o JSON de resposta ou o objeto raiz é nulo."},
+  };
+  for (const auto &c : casos) {
+    servidor.answer("GET", "/cnpj/11222333000181", json(c.corpo));
+    rotinas.Pessoa.razao = "ANTERIOR";
+    ui::testing::ScriptedMessages mensagens;
+    mensagens.expectWarning(QString::fromUtf8(c.mensagem));
+    EXPECT_FALSE(rotinas.BuscaCNPJ("11222333000181")) << c.corpo.toStdString();
+    ASSERT_EQ(mensagens.shown().size(), 1);
+    EXPECT_EQ(mensagens.shown().front().text, QString::fromUtf8(c.mensagem));
+    EXPECT_EQ(rotinas.Pessoa.razao, "ANTERIOR");
+  }
+}
+
+TEST_F(ConsultaCNPJ, RefusalAndTransportFailureReachTheCaller) {
+  servidor.answer("GET", "/cnpj/11222333000181",
+                  json(R"({"message": "CNPJ 11222333000181 não encontrado.", "type": "not_found"})", 404));
+  try {
+    rotinas.BuscaCNPJ("11222333000181");
+    FAIL() << "a refusal was taken as a company";
+  } catch (const Exception &e) {
+    EXPECT_EQ(e.message(), "Falha na consulta do CNPJ (HTTP 404): CNPJ 11222333000181 não encontrado.");
+  }
+  EXPECT_EQ(rotinas.Pessoa.razao, "");
+
+  rotinas.Servicos.UrlCNPJ = QStringLiteral("http://127.0.0.1:1/cnpj/");
+  EXPECT_THROW(rotinas.BuscaCNPJ("11222333000181"), net::NetError);
+}
+
+TEST(ServicosWeb, AddressesAreSettingsOfBancoIni) {
+  TServicosWeb padrao;
+  EXPECT_EQ(padrao.UrlCNPJ, "https://brasilapi.com.br/api/cnpj/v1/");
+  EXPECT_EQ(padrao.UrlCEP, "https://viacep.com.br/ws/");
+  TServicosWeb s;
+  s.Carregar(IniFile::fromText("[SERVICOS]\nURL_CNPJ=http://cnpj.local/v1/\nTEMPO_LIMITE=5\n"));
+  EXPECT_EQ(s.UrlCNPJ, "http://cnpj.local/v1/");
+  EXPECT_EQ(s.UrlCEP, padrao.UrlCEP);
+  EXPECT_EQ(s.TempoLimite, 5);
+}
+
+namespace {
+
+class ConsultaCEP : public ::testing::Test {
+protected:
+  void SetUp() override { busca.Servicos.UrlCEP = servidor.url("/ws/"); }
+  fakes::FakeHttpServer servidor;
+  TBuscaCEP busca;
+};
+
+QString falhaDe(const std::function<void()> &f) {
+  try {
+    f();
+  } catch (const Exception &e) {
+    return e.message();
+  }
+  return {};
+}
+
+} // namespace
+
+TEST_F(ConsultaCEP, ReadsTheAddress) {
+  servidor.answer("GET", "/ws/01310100/json/", json(R"({"cep": "01310-100", "logradouro": "Avenida Paulista",
+    "complemento": "de 612 a 1510 - lado par", "bairro": "Bela Vista", "localidade": "São Paulo",
+    "uf": "SP", "ibge": "3550308"})"));
+  const QList<TEnderecoCEP> r = busca.BuscarPorCEP("01310-100");
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0].CEP, "01310-100");
+  EXPECT_EQ(r[0].Tipo_Logradouro, "");
+  EXPECT_EQ(r[0].Logradouro, "Avenida Paulista");
+  EXPECT_EQ(r[0].Bairro, "Bela Vista");
+  EXPECT_EQ(r[0].Municipio, "São Paulo");
+  EXPECT_EQ(r[0].UF, "SP");
+  EXPECT_EQ(r[0].IBGE_Municipio, "3550308");
+}
+
+TEST_F(ConsultaCEP, UnknownCEPGivesNoAddress) {
+  for (const QByteArray &corpo :
+       {QByteArray(R"({"erro": true})"), QByteArray(R"({"erro": "true"})"), QByteArray("[]")}) {
+    servidor.answer("GET", "/ws/99999999/json/", json(corpo));
+    EXPECT_TRUE(busca.BuscarPorCEP("99999-999").isEmpty()) << corpo.toStdString();
+  }
+}
+
+TEST_F(ConsultaCEP, FailuresCarryTheirReason) {
+  const struct {
+    int status;
+    QByteArray corpo;
+    const char *mensagem;
+  } casos[] = {
+      {200, "", "A consulta do CEP não trouxe resposta."},
+      {200, "<html>fora do ar</html>", "A consulta do CEP trouxe uma resposta que não é JSON."},
+      {400, "<h1>Bad Request</h1>", "Falha na consulta do CEP (HTTP 400)."},
+      {503, "", "Falha na consulta do CEP (HTTP 503)."},
+  };
+  for (const auto &c : casos) {
+    servidor.answer("GET", "/ws/01310100/json/", json(c.corpo, c.status));
+    EXPECT_EQ(falhaDe([&] { busca.BuscarPorCEP("01310100"); }), QString::fromUtf8(c.mensagem)) << c.status;
+  }
+  // A malformed CEP never reaches the service.
+  const int antes = int(servidor.requests().size());
+  for (const char *cep : {"0131010", "013101000", "01310/100", "../x/json"})
+    EXPECT_EQ(falhaDe([&] { busca.BuscarPorCEP(QString::fromLatin1(cep)); }),
+              "CEP inválido: informe os 8 dígitos do CEP.")
+        << cep;
+  EXPECT_EQ(servidor.requests().size(), antes);
+
+  busca.Servicos.UrlCEP = QStringLiteral("http://127.0.0.1:1/ws/");
+  EXPECT_THROW(busca.BuscarPorCEP("01310100"), net::NetError);
+}

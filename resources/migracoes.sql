@@ -1016,8 +1016,10 @@ BEGIN
       CST_IBSCBS VARCHAR(3),
       DESCR_CST_IBSCBS VARCHAR(200),
       NOME_CCLASSTRIB VARCHAR(200))';
+END^
+SET TERM ; ^
 
---#migracao 20261220_01_usuarios_vendedores | USUARIOS: vendedor padrao e senha do aplicativo; tabela VENDEDORES; VENDAS_TERMINAIS.LOGADO; EMPRESA.FANTASIA
+--#migracao 20261221_01_usuarios_vendedores | USUARIOS: vendedor padrao e senha do aplicativo; tabela VENDEDORES; VENDAS_TERMINAIS.LOGADO; EMPRESA.FANTASIA
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE PROCEDURE ADD_COL (T VARCHAR(63), C VARCHAR(63), D VARCHAR(100)) AS
@@ -1051,7 +1053,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261220_02_config_contato_abertura | CONFIG: contato do suporte e figura de abertura; tabela DUZADA_GPT de respostas prontas
+--#migracao 20261221_02_config_contato_abertura | CONFIG: contato do suporte e figura de abertura; tabela DUZADA_GPT de respostas prontas
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE PROCEDURE ADD_COL (T VARCHAR(63), C VARCHAR(63), D VARCHAR(100)) AS

@@ -1,12 +1,16 @@
 #include "principal.h"
 
+#include "acesso.h"
 #include "empresa.h"
 #include "estadobanco.h"
 #include "filatransmissaonfce.h"
 #include "menu.h"
+#include "usuarios.h"
 
 #include "core/dados.h"
+#include "core/esmaecerfundo.h"
 #include "core/execute.h"
+#include "core/msgconfirmacao.h"
 #include "core/numerador.h"
 #include "core/terminal.h"
 
@@ -105,9 +109,22 @@ TServicosPrincipal ServicosPrincipalPadrao() {
     frmEmpresa.qryEmpresa->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
     frmEmpresa.showModal();
   };
-  s.Confirmar = [](const QString &pergunta, const QString &texto) {
-    return ui::confirmation(pergunta + QStringLiteral("\r\n") + texto);
+  s.PrimeiroUsuario = [] {
+    TFrmUsuarios frmUsuarios;
+    frmUsuarios.showModal();
   };
+  s.Login = [] {
+    TfrmAcesso frmAcesso;
+    frmAcesso.showModal();
+  };
+  s.Confirmar = [](const QString &pergunta, const QString &texto) {
+    Tform_msg_confirmacao confirmacao;
+    confirmacao.lbl_pergunta->setText(pergunta);
+    confirmacao.lbl_texto->setText(texto);
+    confirmacao.exec();
+    return confirmacao.bResposta;
+  };
+  s.CriarFundoEsmaecido = []() -> std::unique_ptr<QWidget> { return std::make_unique<Tform_esmaecer_fundo>(); };
   s.Encerrar = [] {
     if (QCoreApplication::instance())
       QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);

@@ -78,6 +78,27 @@ public:
   void UpdateTela(const QString &aform);
   void Permissoes_NavBar();
 
+  // Outside programs and web helpers (core/programas.cpp).
+  bool IsConnectedToInternet();
+  // IsGlobalOffline from the system's connection state.
+  void Conectado();
+  // Opens URL (http or https only) in the browser and waits EsperaWhatsweb ms;
+  // Numero and Mensagem are already part of URL.
+  void AbrirWhatsweb(const QString &Numero, const QString &Mensagem, const QString &URL);
+  // Closes the browser window captioned "WhatsApp", when there is one.
+  void FecharNavegador();
+  // Msg followed by the support contact of the settings record.
+  void ChamaContato(const QString &Msg);
+  // The canned answer whose REFERENCIA contains the question.
+  QString GptDuzada(const QString &Pergunta);
+  // Runs the price-comparison helper and waits for it.
+  void ExecutarPython();
+  // Runs the command line and answers its exit code; raises EInOutError when it cannot start.
+  unsigned ExecuteAndWaitEx(const QString &CommandLine);
+  static int EsperaWhatsweb;
+  // Ends the program (the event loop); tests replace it.
+  static std::function<void()> EncerrarAplicacao;
+
   static QString Getcomputer();
   // The first network adapter that is up and has a physical address, as
   // "AA-BB-CC-DD-EE-FF"; raises when there is none.

@@ -1,6 +1,7 @@
 #include "segredos.h"
 
 #include "cripto.h"
+#include "platform/rtl/cifra.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/inifile.h"
 
@@ -8,17 +9,11 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
 namespace {
 
 const QLatin1String Prefixo("AESGCM1:");
-constexpr int TamanhoChave = 32;
-constexpr int TamanhoNonce = 12;
-constexpr int TamanhoTag = 16;
 
 QString &arquivoConfigurado() {
   static QString arquivo;
@@ -32,7 +27,7 @@ QByteArray lerChave(const QString &arquivo) {
   if (!f.open(QIODevice::ReadOnly))
     throw ESegredo(QStringLiteral("Não foi possível ler o arquivo de chave %1.").arg(arquivo));
   const QByteArray chave = QByteArray::fromHex(f.readAll().trimmed());
-  if (chave.size() != TamanhoChave)
+  if (chave.size() != cifra::TamanhoChave)
     throw ESegredo(QStringLiteral("O arquivo de chave %1 não contém uma chave válida.").arg(arquivo));
   return chave;
 }
@@ -41,9 +36,12 @@ QByteArray lerChave(const QString &arquivo) {
 // so the key is never readable by others, and two programs starting together
 // cannot each write a different key.
 void criarChave(const QString &arquivo) {
-  QByteArray chave(TamanhoChave, '\0');
-  if (RAND_bytes(reinterpret_cast<unsigned char *>(chave.data()), TamanhoChave) != 1)
+  QByteArray chave;
+  try {
+    chave = cifra::bytesAleatorios(cifra::TamanhoChave);
+  } catch (const ECifra &) {
     throw ESegredo(QStringLiteral("Não foi possível gerar a chave de cifragem."));
+  }
   const QString pasta = QFileInfo(arquivo).absolutePath();
   try {
     ensureFolder(pasta);
@@ -70,14 +68,6 @@ QByteArray chave(bool criar) {
   if (criar && !QFileInfo::exists(arquivo)) criarChave(arquivo);
   return lerChave(arquivo);
 }
-
-struct CtxFree {
-  void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
-};
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
-
-unsigned char *bytes(QByteArray &b) { return reinterpret_cast<unsigned char *>(b.data()); }
-const unsigned char *bytes(const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); }
 
 } // namespace
 
@@ -108,21 +98,13 @@ bool EhSegredoCifrado(const QString &armazenado) { return armazenado.startsWith(
 QString CifraSegredo(const QString &texto) {
   if (texto.isEmpty()) return {};
   const QByteArray k = chave(true);
-  const QByteArray claro = texto.toUtf8();
-  QByteArray saida(TamanhoNonce + claro.size() + TamanhoTag, '\0');
-  if (RAND_bytes(bytes(saida), TamanhoNonce) != 1)
-    throw ESegredo(QStringLiteral("Não foi possível gerar números aleatórios."));
-  Ctx ctx(EVP_CIPHER_CTX_new());
-  int n = 0;
-  int fim = 0;
-  const bool ok =
-      ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(k), bytes(saida)) == 1 &&
-      EVP_EncryptUpdate(ctx.get(), bytes(saida) + TamanhoNonce, &n, bytes(claro), static_cast<int>(claro.size())) ==
-          1 &&
-      EVP_EncryptFinal_ex(ctx.get(), bytes(saida) + TamanhoNonce + n, &fim) == 1 &&
-      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TamanhoTag, bytes(saida) + TamanhoNonce + claro.size()) == 1;
-  if (!ok) throw ESegredo(QStringLiteral("Não foi possível cifrar o segredo."));
-  return Prefixo + QString::fromLatin1(saida.toBase64());
+  QByteArray selado;
+  try {
+    selado = cifra::selar(k, texto.toUtf8());
+  } catch (const ECifra &) {
+    throw ESegredo(QStringLiteral("Não foi possível cifrar o segredo."));
+  }
+  return Prefixo + QString::fromLatin1(selado.toBase64());
 }
 
 QString DecifraSegredo(const QString &armazenado) {
@@ -130,19 +112,11 @@ QString DecifraSegredo(const QString &armazenado) {
   if (!EhSegredoCifrado(armazenado)) return Crypt(QStringLiteral("D"), armazenado);
   const auto lido = QByteArray::fromBase64Encoding(armazenado.mid(Prefixo.size()).toLatin1(),
                                                    QByteArray::AbortOnBase64DecodingErrors);
-  const QByteArray dados = lido.decoded;
-  if (!lido || dados.size() < TamanhoNonce + TamanhoTag) throw ESegredo(QStringLiteral("Valor cifrado inválido."));
-  const QByteArray k = chave(false);
-  const int tamanho = static_cast<int>(dados.size()) - TamanhoNonce - TamanhoTag;
-  QByteArray claro(tamanho, '\0');
-  QByteArray tag = dados.right(TamanhoTag);
-  Ctx ctx(EVP_CIPHER_CTX_new());
-  int n = 0;
-  int fim = 0;
-  const bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, bytes(k), bytes(dados)) == 1 &&
-                  EVP_DecryptUpdate(ctx.get(), bytes(claro), &n, bytes(dados) + TamanhoNonce, tamanho) == 1 &&
-                  EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, TamanhoTag, bytes(tag)) == 1 &&
-                  EVP_DecryptFinal_ex(ctx.get(), bytes(claro) + n, &fim) == 1;
-  if (!ok) throw ESegredo(QStringLiteral("O segredo não pôde ser lido: chave diferente ou valor alterado."));
-  return QString::fromUtf8(claro);
+  // Checked before the key is read: a malformed value is reported as such
+  // even where there is no key file.
+  if (!lido || lido.decoded.size() < cifra::TamanhoNonce + cifra::TamanhoTag)
+    throw ESegredo(QStringLiteral("Valor cifrado inválido."));
+  const std::optional<QByteArray> claro = cifra::abrir(chave(false), lido.decoded);
+  if (!claro) throw ESegredo(QStringLiteral("O segredo não pôde ser lido: chave diferente ou valor alterado."));
+  return QString::fromUtf8(*claro);
 }

@@ -77,17 +77,55 @@ const char *localPart(const char *name) {
 
 TVORuXMLNodeList::~TVORuXMLNodeList() { clear(); }
 
+// Called once the libxml2 subtree is someone else's to free. The blocks go
+// back in the reverse of the order a walk takes them (an element's children
+// together, parents before children), so the pool hands them out again in
+// address order to the next document.
 void TVORuXMLNodeList::clear() {
-  for (TVORuXmlNode *item : items_)
-    delete item;
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    (*it)->forgetXml();
+    (*it)->childrens_.clear();
+  }
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    delete *it;
   items_.clear();
 }
 TVORuXMLAttributeList::~TVORuXMLAttributeList() = default;
 TVORuXMLNamespaceList::~TVORuXMLNamespaceList() = default;
 
+// Only elements carry declarations, attributes and children of their own; an
+// entity reference's children belong to the entity.
+void TVORuXMLNodeList::load() const {
+  loaded_ = true;
+  const xmlNodePtr element = parent_->xmlNode_;
+  if (!element || element->type != XML_ELEMENT_NODE) return;
+  qsizetype count = 0;
+  for (xmlNodePtr c = element->children; c; c = c->next)
+    ++count;
+  items_.reserve(count);
+  for (xmlNodePtr c = element->children; c; c = c->next)
+    items_.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+}
+
+void TVORuXMLAttributeList::load() const {
+  loaded_ = true;
+  const xmlNodePtr element = parent_->xmlNode();
+  if (!element || element->type != XML_ELEMENT_NODE) return;
+  for (xmlAttrPtr a = element->properties; a; a = a->next)
+    items_.push_back(std::make_unique<TVORuXmlAttribute>(parent_, a));
+}
+
+void TVORuXMLNamespaceList::load() const {
+  loaded_ = true;
+  const xmlNodePtr element = parent_->xmlNode();
+  if (!element || element->type != XML_ELEMENT_NODE) return;
+  for (xmlNsPtr ns = element->nsDef; ns; ns = ns->next)
+    items_.push_back(std::make_unique<TVORuXmlNamespace>(parent_, ns));
+}
+
 TVORuXmlNode *TVORuXMLNodeList::Find(const QString &name) const {
   const QByteArray key = name.toUtf8();
-  for (const auto &item : items_) {
+  for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
     if (n && key == reinterpret_cast<const char *>(n)) return item;
   }
@@ -97,7 +135,7 @@ TVORuXmlNode *TVORuXMLNodeList::Find(const QString &name) const {
 TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
   TVORuXmlNodeArray result;
   const QByteArray key = name.toUtf8();
-  for (const auto &item : items_) {
+  for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
     if (n && key == reinterpret_cast<const char *>(n)) result.push_back(item);
   }
@@ -106,7 +144,7 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
 
 TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
   const QByteArray key = name.toUtf8();
-  for (const auto &item : items_) {
+  for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
     if (n && key == localPart(reinterpret_cast<const char *>(n))) return item;
   }
@@ -116,7 +154,7 @@ TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
 TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
   TVORuXmlNodeArray result;
   const QByteArray key = name.toUtf8();
-  for (const auto &item : items_) {
+  for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
     if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item);
   }
@@ -124,9 +162,10 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
 }
 
 void TVORuXMLNodeList::Remove(TVORuXmlNode *item) {
-  auto it = std::find(items_.begin(), items_.end(), item);
-  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
-  items_.erase(it);
+  Wrappers &items = wrappers();
+  auto it = std::find(items.begin(), items.end(), item);
+  if (it == items.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items.erase(it);
   delete item;
 }
 
@@ -136,15 +175,16 @@ std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNodeList, TVORuXmlNode>> TVORuXML
 
 TVORuXmlAttribute *TVORuXMLAttributeList::Items(const QString &name) const {
   const QByteArray key = name.toUtf8();
-  for (const auto &item : items_)
+  for (const auto &item : wrappers())
     if (item->attr_ && key == reinterpret_cast<const char *>(item->attr_->name)) return item.get();
   return nullptr;
 }
 
 void TVORuXMLAttributeList::Remove(TVORuXmlAttribute *item) {
-  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
-  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
-  items_.erase(it);
+  Wrappers &items = wrappers();
+  auto it = std::find_if(items.begin(), items.end(), [item](const auto &p) { return p.get() == item; });
+  if (it == items.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items.erase(it);
 }
 
 std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLAttributeList, TVORuXmlAttribute>>
@@ -153,20 +193,22 @@ TVORuXMLAttributeList::GetEnumerator() const {
 }
 
 TVORuXmlNamespace *TVORuXMLNamespaceList::Add(const QString &aNamespace, const QString &aPrefix) {
+  Wrappers &items = wrappers();
   xmlNodePtr node = parent_->xmlNode();
   const QByteArray href = aNamespace.toUtf8();
   const QByteArray prefix = aPrefix.toUtf8();
   xmlNsPtr ns = xmlNewNs(node, bx(href), aPrefix.isEmpty() ? nullptr : bx(prefix));
   if (!ns) throw EVORuXmlException(QStringLiteral("Erro ao adicionar namespace"));
   xmlSetNs(node, ns);
-  items_.push_back(std::make_unique<TVORuXmlNamespace>(parent_, ns));
-  return items_.back().get();
+  items.push_back(std::make_unique<TVORuXmlNamespace>(parent_, ns));
+  return items.back().get();
 }
 
 void TVORuXMLNamespaceList::Remove(TVORuXmlNamespace *item) {
-  auto it = std::find_if(items_.begin(), items_.end(), [item](const auto &p) { return p.get() == item; });
-  if (it == items_.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
-  items_.erase(it);
+  Wrappers &items = wrappers();
+  auto it = std::find_if(items.begin(), items.end(), [item](const auto &p) { return p.get() == item; });
+  if (it == items.end()) throw EVORuXmlException(QStringLiteral("Item não se encontra na lista."));
+  items.erase(it);
 }
 
 std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNamespaceList, TVORuXmlNamespace>>
@@ -233,19 +275,6 @@ TVORuXmlNode::TVORuXmlNode(TVORuXmlDocument *xmlDoc, _xmlNode *xmlNode)
     : document_(xmlDoc), xmlNode_(xmlNode), namespaces_(this), childrens_(this), attributes_(this) {
   if (!xmlDoc) throw EVORuXmlException(QStringLiteral("XmlDocument não pode ser nulo."));
   if (!xmlNode) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
-  // Only elements carry declarations, attributes and children of their own;
-  // an entity reference's children belong to the entity.
-  if (xmlNode->type != XML_ELEMENT_NODE) return;
-  for (xmlNsPtr ns = xmlNode->nsDef; ns; ns = ns->next)
-    namespaces_.items_.push_back(std::make_unique<TVORuXmlNamespace>(this, ns));
-  for (xmlAttrPtr a = xmlNode->properties; a; a = a->next)
-    attributes_.items_.push_back(std::make_unique<TVORuXmlAttribute>(this, a));
-  std::size_t count = 0;
-  for (xmlNodePtr c = xmlNode->children; c; c = c->next)
-    ++count;
-  childrens_.items_.reserve(count);
-  for (xmlNodePtr c = xmlNode->children; c; c = c->next)
-    childrens_.add(std::make_unique<TVORuXmlNode>(xmlDoc, c));
 }
 
 void TVORuXmlNode::forgetXml() {
@@ -296,6 +325,9 @@ void TVORuXmlNode::SetContent(const QString &value) {
     AppendChild(document_->CreateCDATA(end < 0 ? QString() : value.mid(from, end - from)));
     return;
   }
+  // The text added here gets no wrapper of its own: the children are listed
+  // as they stand before it.
+  childrens_.wrappers();
   xmlNodeAddContent(xmlNode_, bx(value.toUtf8()));
 }
 
@@ -309,7 +341,7 @@ QString TVORuXmlNode::OuterXml() const {
 
 QString TVORuXmlNode::InnerXml() const {
   QString text;
-  for (const auto &c : childrens_.items_)
+  for (const TVORuXmlNode *c : childrens_)
     text += c->OuterXml();
   return text;
 }
@@ -325,19 +357,20 @@ TVORuXmlNode *TVORuXmlNode::AddChild(const QString &aName, const QString &aNames
 
 TVORuXmlNode *TVORuXmlNode::AppendChild(std::unique_ptr<TVORuXmlNode> aNode) {
   if (!aNode || !aNode->xmlNode_) return nullptr;
+  TVORuXMLNodeList::Wrappers &items = childrens_.wrappers();
   linkLastChild(xmlNode_, aNode->xmlNode_);
   aNode->document_ = document_;
-  TVORuXmlNode *added = aNode.get();
-  childrens_.add(std::move(aNode));
-  return added;
+  items.push_back(aNode.get());
+  return aNode.release();
 }
 
 void TVORuXmlNode::SetAttribute(const QString &aName, const QString &aContent) {
+  TVORuXMLAttributeList::Wrappers &items = attributes_.wrappers();
   xmlAttrPtr attr = xmlSetProp(xmlNode_, bx(aName.toUtf8()), bx(aContent.toUtf8()));
   if (!attr) throw EVORuXmlException(QStringLiteral("Erro ao adicionar atributo"));
-  for (const auto &a : attributes_.items_)
+  for (const auto &a : items)
     if (a->attr_ == attr) return;
-  attributes_.items_.push_back(std::make_unique<TVORuXmlAttribute>(this, attr));
+  items.push_back(std::make_unique<TVORuXmlAttribute>(this, attr));
 }
 
 void TVORuXmlNode::SetNamespace(const QString &aHref, const QString &aPrefix) {
@@ -345,13 +378,14 @@ void TVORuXmlNode::SetNamespace(const QString &aHref, const QString &aPrefix) {
   if (href.isEmpty()) throw EVORuXmlException(QStringLiteral("Erro Namespace não pode ser vazio ou nulo"));
   const QByteArray hrefBytes = href.toUtf8();
   const QByteArray prefixBytes = aPrefix.toUtf8();
+  TVORuXMLNamespaceList::Wrappers &items = namespaces_.wrappers();
   xmlNsPtr ns = xmlNewNs(xmlNode_, bx(hrefBytes), aPrefix.trimmed().isEmpty() ? nullptr : bx(prefixBytes));
   if (!ns) throw EVORuXmlException(QStringLiteral("Erro ao adicionar namespace"));
-  namespaces_.items_.push_back(std::make_unique<TVORuXmlNamespace>(this, ns));
+  items.push_back(std::make_unique<TVORuXmlNamespace>(this, ns));
 }
 
 void TVORuXmlNode::SetText(const QString &aContent) {
-  for (const auto &c : childrens_.items_) {
+  for (TVORuXmlNode *c : childrens_) {
     if (c->NodeType() == ntText) {
       childrens_.Remove(c);
       break;

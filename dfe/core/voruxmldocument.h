@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct _xmlDoc;
@@ -99,8 +100,8 @@ public:
   TVORuXMLNodeList &operator=(const TVORuXMLNodeList &) = delete;
   ~TVORuXMLNodeList();
 
-  TVORuXmlNode *Items(int index) const { return items_[index]; }
-  int Count() const { return int(items_.size()); }
+  TVORuXmlNode *Items(int index) const { return wrappers()[index]; }
+  int Count() const { return int(wrappers().size()); }
   TVORuXmlNode *Parent() const { return parent_; }
 
   TVORuXmlNode *Find(const QString &name) const;
@@ -112,18 +113,26 @@ public:
   void Remove(TVORuXmlNode *item);
   std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLNodeList, TVORuXmlNode>> GetEnumerator() const;
 
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
+  auto begin() const { return std::as_const(wrappers()).begin(); }
+  auto end() const { return std::as_const(wrappers()).end(); }
 
 private:
   friend class TVORuXmlNode;
-  void add(std::unique_ptr<TVORuXmlNode> node) { items_.push_back(node.release()); }
+  using Wrappers = QVarLengthArray<TVORuXmlNode *, 1>;
+  // The wrappers of the element's children, made on first use: most of a
+  // loaded document is only written out again, never walked.
+  Wrappers &wrappers() const {
+    if (!loaded_) load();
+    return items_;
+  }
+  void load() const;
   void clear();
 
   TVORuXmlNode *parent_;
-  // Owned. Most elements hold one text child, which stays inline: a loaded
+  // Owned. Most elements hold one text child, which stays inline: a walked
   // document then makes one allocation per node instead of two.
-  QVarLengthArray<TVORuXmlNode *, 1> items_;
+  mutable Wrappers items_;
+  mutable bool loaded_ = false;
 };
 
 class TVORuXMLAttributeList {
@@ -136,16 +145,25 @@ public:
   // The attribute of that exact name, or null.
   TVORuXmlAttribute *Items(const QString &name) const;
   TVORuXmlAttribute *operator[](const QString &name) const { return Items(name); }
-  TVORuXmlAttribute *Items(int index) const { return items_[size_t(index)].get(); }
-  int Count() const { return int(items_.size()); }
+  TVORuXmlAttribute *Items(int index) const { return wrappers()[size_t(index)].get(); }
+  int Count() const { return int(wrappers().size()); }
   TVORuXmlNode *Parent() const { return parent_; }
   void Remove(TVORuXmlAttribute *item);
   std::unique_ptr<TVORuXMLListEnumerator<TVORuXMLAttributeList, TVORuXmlAttribute>> GetEnumerator() const;
 
 private:
   friend class TVORuXmlNode;
+  using Wrappers = std::vector<std::unique_ptr<TVORuXmlAttribute>>;
+  // Made on first use, like the children.
+  Wrappers &wrappers() const {
+    if (!loaded_) load();
+    return items_;
+  }
+  void load() const;
+
   TVORuXmlNode *parent_;
-  std::vector<std::unique_ptr<TVORuXmlAttribute>> items_;
+  mutable Wrappers items_;
+  mutable bool loaded_ = false;
 };
 
 class TVORuXMLNamespaceList {
@@ -155,8 +173,8 @@ public:
   TVORuXMLNamespaceList &operator=(const TVORuXMLNamespaceList &) = delete;
   ~TVORuXMLNamespaceList();
 
-  TVORuXmlNamespace *Items(int index) const { return items_[size_t(index)].get(); }
-  int Count() const { return int(items_.size()); }
+  TVORuXmlNamespace *Items(int index) const { return wrappers()[size_t(index)].get(); }
+  int Count() const { return int(wrappers().size()); }
   TVORuXmlNode *Parent() const { return parent_; }
   // Declares the namespace and puts the element itself into it.
   TVORuXmlNamespace *Add(const QString &aNamespace, const QString &aPrefix);
@@ -165,13 +183,24 @@ public:
 
 private:
   friend class TVORuXmlNode;
+  using Wrappers = std::vector<std::unique_ptr<TVORuXmlNamespace>>;
+  // Made on first use, like the children.
+  Wrappers &wrappers() const {
+    if (!loaded_) load();
+    return items_;
+  }
+  void load() const;
+
   TVORuXmlNode *parent_;
-  std::vector<std::unique_ptr<TVORuXmlNamespace>> items_;
+  mutable Wrappers items_;
+  mutable bool loaded_ = false;
 };
 
 class TVORuXmlNode final {
 public:
-  // Wraps a node of a document and, eagerly, its whole subtree.
+  // Wraps a node of a document; the wrappers of its children, attributes and
+  // namespace declarations are made when first asked for, so even reading
+  // one document from two threads at once needs a lock.
   TVORuXmlNode(TVORuXmlDocument *xmlDoc, _xmlNode *xmlNode);
   TVORuXmlNode(const TVORuXmlNode &) = delete;
   TVORuXmlNode &operator=(const TVORuXmlNode &) = delete;
@@ -220,7 +249,7 @@ public:
 
   _xmlNode *xmlNode() const { return xmlNode_; }
 
-  // Wrappers come from a pool: a loaded document makes one per node at once.
+  // Wrappers come from a pool: walking a loaded document makes one per node.
   static void *operator new(std::size_t size);
   static void operator delete(void *p) noexcept;
 

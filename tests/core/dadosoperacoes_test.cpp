@@ -74,6 +74,9 @@ public:
 };
 
 TEST_F(DadosOperacoesTest, ANewScreenAndANewUserGetRightsAndTheScreenFollowsThem) {
+  // Start without the screens the migration script registers.
+  exec("DELETE FROM PEMISSOES");
+  exec("DELETE FROM TELAS");
   exec("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'X', 'C')");
   exec("INSERT INTO TELAS (CODIGO, TELA, NOME) VALUES (1, 'MnGrupo', 'Grupos')");
   abrirDados();

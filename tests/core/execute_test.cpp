@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 
@@ -58,6 +60,10 @@ TEST_F(SpineTest, AnEmptyDatabaseComesUpCompleteAndASecondRunAppliesNothing) {
             QString::number(steps));
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE DATA_ATUALIZACAO IS NOT NULL")), "1");
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1")), "1");
+  const QString stamp = scalar(QStringLiteral("SELECT MIN(VERSAO_EXE) FROM SCHEMA_MIGRACAO"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{8}_\\d{4}$")).match(stamp).hasMatch()) << stamp.toStdString();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1")),
+            TDados::Getcomputer().left(120) + QStringLiteral(" / ") + stamp);
   EXPECT_TRUE(logFiles(dir()).isEmpty()); // no error, no warning: no log file
 
   TfrmExecute again;
@@ -129,6 +135,14 @@ TEST_F(SpineTest, AFailingStatementFailsItsStepAndTheRestOfTheStepIsNotRun) {
         logHas(frm.Migrador().Log(), QStringLiteral("ERRO - [tres] statement 2 de 3 (Inserindo em NAO_EXISTE): ")));
     EXPECT_TRUE(logHas(frm.Migrador().Log(), QStringLiteral("Migracoes aplicadas: 1 ok, 2 com erro")));
     EXPECT_FALSE(frm.MemoLog->toPlainText().isEmpty());
+    frm.btnDetalhes->click();
+    EXPECT_FALSE(frm.MemoLog->isHidden());
+    EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ocultar detalhes"));
+    EXPECT_EQ(frm.height(), 200 + 220 + 24);
+    frm.btnDetalhes->click();
+    EXPECT_TRUE(frm.MemoLog->isHidden());
+    EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ver detalhes"));
+    EXPECT_EQ(frm.height(), 200 + 24);
   }
   // The first statement stays committed, the third never ran; the SET TERM
   // chunk went on after its error but the step still failed.

@@ -13,6 +13,9 @@ class PermissoesTest : public CoreDbTest {
 protected:
   void SetUp() override {
     CoreDbTest::SetUp();
+    // Start without the screens the migration script registers.
+    exec("DELETE FROM PEMISSOES");
+    exec("DELETE FROM TELAS");
     exec("INSERT INTO USUARIOS (CODIGO, LOGIN) VALUES (1, 'ANA')");
     exec("INSERT INTO TELAS (CODIGO, TELA, NOME, PAI) VALUES (10, 'MnGrupo', 'Grupos', 1)");
     exec("INSERT INTO TELAS (CODIGO, TELA, NOME, PAI) VALUES (11, 'MnMarca', 'Marcas', 1)");

@@ -1,0 +1,14 @@
+#include "camposenha.h"
+
+TCampoSenha::TCampoSenha(const QString &name, int maxLength, QWidget *parent) : QLineEdit(parent) {
+  setObjectName(name);
+  setMaxLength(maxLength);
+  setEchoMode(QLineEdit::Password);
+  connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
+    const QString upper = t.toUpper();
+    if (upper == t) return;
+    const int pos = cursorPosition();
+    setText(upper);
+    setCursorPosition(pos);
+  });
+}

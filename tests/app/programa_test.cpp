@@ -1,0 +1,279 @@
+// The program's start-up order, run in-process on real databases, and the
+// built program itself holding its single-instance lock.
+#include "support/dbfixture.h"
+
+#include "app/consultatransacoessupertef.h"
+#include "app/dadossped.h"
+#include "app/dmestoque.h"
+#include "app/instanciaunica.h"
+#include "app/principal.h"
+#include "app/programa.h"
+#include "core/dados.h"
+#include "core/execute.h"
+
+#include "platform/db/query.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
+#include "platform/ui/testing/scriptedmessages.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <thread>
+
+namespace {
+
+// Records, at the moment each box shows, whether any module after the central
+// one exists yet.
+class WatchedMessages : public ui::testing::ScriptedMessages {
+public:
+  void notify(ui::MessageKind kind, const QString &title, const QString &text) override {
+    modulesWhenShown.append(DadosSped != nullptr || frmPrincipal != nullptr);
+    ScriptedMessages::notify(kind, title, text);
+  }
+  QList<bool> modulesWhenShown;
+};
+
+class ProgramTest : public DbTest {
+protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
+    QDir().mkpath(path(QStringLiteral("run")));
+    QFile::setPermissions(path(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", path(QStringLiteral("run")).toUtf8());
+    setProgramFolder(dir());
+    TDados::TemConexaoInternet = [] { return true; };
+    msgs = std::make_unique<WatchedMessages>();
+    // The main window's own windows: a company is saved, the first-user window
+    // is left unanswered (the load stops there) and leaving is confirmed.
+    TServicosPrincipal s = ServicosPrincipalPadrao();
+    s.CadastrarEmpresa = [](int codigo) {
+      db::Query q(*Dados->Conexao);
+      q.SetSQL(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, FANTASIA) VALUES (:C, 'Empresa', 'Empresa')"));
+      q.ParamByName(QStringLiteral("C")).SetAsInteger(codigo);
+      q.ExecSQL();
+      Dados->Conexao->Commit();
+    };
+    s.PrimeiroUsuario = [] {};
+    s.Confirmar = [](const QString &, const QString &) { return true; };
+    janelas_ = std::make_unique<TServicosPrincipalScope>(s);
+  }
+  void TearDown() override {
+    delete closer_.data();
+    delete watcher_.data();
+    msgs.reset();
+    janelas_.reset();
+    TfrmExecute::RecursoMigracoes() = QStringLiteral(":/MIGRACOES");
+    setProgramFolder(QCoreApplication::applicationDirPath());
+    qputenv("XDG_RUNTIME_DIR", oldRuntime_);
+    DbTest::TearDown();
+  }
+  void writeBancoIni() {
+    writeFile(QStringLiteral("Banco.ini"),
+              (QStringLiteral("[BD]\r\nUSER=SYSDBA\r\nPASS=\r\nPORT=3050\r\nIP=\r\nPath=") + databasePath() +
+               QStringLiteral("\r\n"))
+                  .toUtf8());
+  }
+  // Once the main window shows: look at the program, then close the window.
+  void whenRunning(std::function<void()> look) {
+    auto *t = new QTimer(qApp);
+    watcher_ = t;
+    t->setInterval(20);
+    QObject::connect(t, &QTimer::timeout, t, [t, look] {
+      if (!frmPrincipal || !frmPrincipal->isVisible()) return;
+      t->stop();
+      look();
+      frmPrincipal->close();
+      t->deleteLater();
+    });
+    t->start();
+  }
+  void pressFecharWhenShown() {
+    auto *t = new QTimer(qApp);
+    closer_ = t;
+    t->setInterval(50);
+    QObject::connect(t, &QTimer::timeout, t, [] {
+      for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmExecute"))
+          if (auto *b = w->findChild<QPushButton *>(QStringLiteral("btnFechar")); b && !b->isHidden()) b->click();
+    });
+    t->start();
+  }
+  QString scalar(const QString &sql) {
+    db::Query q(conn());
+    q.Open(sql);
+    const QString v = q.Fields()[0]->AsString();
+    q.Close();
+    if (conn().InTransaction()) conn().Commit();
+    return v;
+  }
+  void failingScript() {
+    conn().ExecSQL(QStringLiteral("CREATE TABLE MARCAS (A VARCHAR(20))"));
+    TfrmExecute::RecursoMigracoes() =
+        writeFile(QStringLiteral("script.sql"), "--#migracao ok | Passa\nINSERT INTO MARCAS (A) VALUES ('ok');\n"
+                                                "--#migracao quebra | Falha\nINSERT INTO NAO_EXISTE (A) VALUES (1);\n");
+  }
+
+  std::unique_ptr<WatchedMessages> msgs;
+
+private:
+  QByteArray oldRuntime_;
+  QPointer<QTimer> closer_;
+  std::unique_ptr<TServicosPrincipalScope> janelas_;
+  QPointer<QTimer> watcher_;
+};
+
+TOpcoesPrograma options(bool migrations = true) {
+  TOpcoesPrograma o;
+  o.nomeDoPrograma = QStringLiteral("tarvendo-teste");
+  o.aplicarMigracoes = migrations;
+  return o;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, AnEmptyDatabaseIsMigratedAndTheModulesComeInTheirOrder) {
+  writeBancoIni();
+  TPrograma programa(options());
+  QStringList classes;
+  QString title, style;
+  bool mainVisible = false;
+  whenRunning([&] {
+    for (QObject *o : programa.Criados())
+      classes.append(QString::fromLatin1(o->metaObject()->className()));
+    mainVisible = frmPrincipal && frmPrincipal->isVisible();
+    title = frmPrincipal ? frmPrincipal->windowTitle() : QString();
+    style = QApplication::style()->name();
+  });
+  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(classes, (QStringList{"TDados", "TDadosSped", "TDadosWeb", "TDMRotinas", "TdtmCBR", "TDMImpressao",
+                                  "TdmNFe", "TDMSat", "TDmMDFe", "TdmCTe", "TdmPDV", "TDMSuperTEF", "TDMEstoque",
+                                  "TdmForte", "TfrmPrincipal", "TfrmEmbalagem", "TfrmConsultaTransacoesSuperTEF"}));
+  EXPECT_TRUE(mainVisible);
+  EXPECT_EQ(title, TfrmPrincipal::TituloDeProjeto);
+  EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Sistema Vorpex"));
+  EXPECT_EQ(style.toLower(), QStringLiteral("fusion"));
+  EXPECT_TRUE(msgs->shown().isEmpty());
+  EXPECT_TRUE(conn().TableExists(QStringLiteral("USUARIOS")));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO WHERE SITUACAO <> 'O'")), "0");
+  // At the end everything the program created is gone again.
+  EXPECT_EQ(Dados, nullptr);
+  EXPECT_EQ(DMEstoque, nullptr);
+  EXPECT_EQ(frmConsultaTransacoesSuperTEF, nullptr);
+}
+
+TEST_F(ProgramTest, PendingStepsKeepTheProgramClosedWithTheirCount) {
+  writeBancoIni();
+  failingScript();
+  pressFecharWhenShown();
+  msgs->expectError(QStringLiteral(
+      "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
+      "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
+  TPrograma programa(options());
+  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(msgs->modulesWhenShown, QList<bool>{false});
+  EXPECT_EQ(frmPrincipal, nullptr);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MARCAS")), "1");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SITUACAO FROM SCHEMA_MIGRACAO WHERE ID = 'quebra'")), "E");
+}
+
+TEST_F(ProgramTest, TheEarlierBuildOpensWithoutRunningOrCheckingMigrations) {
+  // The shipped script plus a step that always fails: the current build's gate
+  // refuses to open; the earlier build's entry neither runs nor checks the
+  // script, so the main window opens, and only the window's own pass (the same
+  // in both builds) applies what it can and reports the failing step.
+  writeBancoIni();
+  QFile shipped(QStringLiteral(":/MIGRACOES"));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  TfrmExecute::RecursoMigracoes() =
+      writeFile(QStringLiteral("script.sql"),
+                shipped.readAll() + "\n--#migracao quebra | Falha\nINSERT INTO NAO_EXISTE (A) VALUES (1);\n");
+  pressFecharWhenShown();
+  {
+    msgs->expectError(QStringLiteral(
+        "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
+        "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
+    TPrograma atual(options());
+    EXPECT_EQ(atual.Executar(), 0);
+    EXPECT_EQ(frmPrincipal, nullptr);
+  }
+  TPrograma programa(options(false));
+  int created = 0;
+  whenRunning([&] { created = int(programa.Criados().size()); });
+  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(created, 17);
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SITUACAO FROM SCHEMA_MIGRACAO WHERE ID = 'quebra'")), "E");
+}
+
+TEST_F(ProgramTest, ASecondCopyIsRefusedAndAnotherFileNameMayRunBeside) {
+  writeBancoIni();
+  TInstanciaUnica first(QStringLiteral("tarvendo-teste"));
+  ASSERT_TRUE(first.Adquirir());
+  msgs->expectWarning(QStringLiteral("O sistema já está em execução."));
+  TPrograma second(options());
+  EXPECT_EQ(second.Executar(), 0);
+  EXPECT_EQ(Dados, nullptr); // nothing else was created
+  EXPECT_EQ(msgs->modulesWhenShown, QList<bool>{false});
+
+  struct Case {
+    const char *name;
+    bool free;
+  } cases[] = {{"tarvendo-teste", false}, {"tarvendo-teste.exe", true}, {"tarvendo-copia", true}};
+  for (const Case &c : cases) {
+    TInstanciaUnica other(QString::fromLatin1(c.name));
+    EXPECT_EQ(other.Adquirir(), c.free) << c.name;
+  }
+}
+
+TEST_F(ProgramTest, WithoutADatabaseTheProgramEndsAfterSayingSo) {
+  // No Banco.ini: the connection fails; nothing else runs.
+  msgs->expectError(QStringLiteral("Não foi possivel conectar na base de dados!"));
+  TPrograma programa(options());
+  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(msgs->shown().size(), 1);
+  EXPECT_EQ(frmPrincipal, nullptr);
+}
+
+TEST_F(ProgramTest, TheBuiltProgramHoldsItsLockWhileItRuns) {
+  // The program with its Banco.ini in a folder of its own, on an empty database.
+  const QString folder = path(QStringLiteral("programa"));
+  QDir().mkpath(folder);
+  const QString exe = folder + QStringLiteral("/tarvendo");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TARVENDO_PROGRAMA), exe));
+  QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  writeFile(QStringLiteral("programa/Banco.ini"),
+            (QStringLiteral("[BD]\nUSER=SYSDBA\nIP=\nPath=") + databasePath() + QStringLiteral("\n")).toUtf8());
+  conn().Close(); // the embedded engine of the program opens the file alone
+
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+  program.setProcessEnvironment(env);
+  program.start(exe, {});
+  ASSERT_TRUE(program.waitForStarted());
+
+  // Trying the lock before the program holds it would refuse the program
+  // itself: wait for its lock file first.
+  const QString lockFile = TInstanciaUnica(QStringLiteral("tarvendo")).Arquivo();
+  for (int i = 0; i < 200 && !QFileInfo::exists(lockFile) && program.state() == QProcess::Running; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(QFileInfo::exists(lockFile)) << program.readAllStandardError().toStdString();
+  TInstanciaUnica second(QStringLiteral("tarvendo"));
+  EXPECT_FALSE(second.Adquirir());
+  EXPECT_EQ(program.state(), QProcess::Running);
+  // The same program under another file name takes another lock.
+  TInstanciaUnica copy(QStringLiteral("tarvendo-7.4.2.29"));
+  EXPECT_TRUE(copy.Adquirir());
+  program.kill();
+  program.waitForFinished();
+  // The lock of a copy that is gone is taken over.
+  TInstanciaUnica after(QStringLiteral("tarvendo"));
+  EXPECT_TRUE(after.Adquirir());
+}

@@ -17,6 +17,7 @@
 #include "embalagem.h"
 #include "instanciaunica.h"
 #include "principal.h"
+#include "telas.h"
 
 #include "core/dados.h"
 #include "core/execute.h"
@@ -117,6 +118,7 @@ int TPrograma::Executar() {
   Criar(std::make_unique<TDMSuperTEF>());
   Criar(std::make_unique<TDMEstoque>());
   Criar(std::make_unique<TdmForte>());
+  RegistrarTelasDoPrograma(); // before the main window builds its menu
   auto principal = std::make_unique<TfrmPrincipal>();
   principal->show();
   Criar(std::move(principal));

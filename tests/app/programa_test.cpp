@@ -6,6 +6,7 @@
 #include "app/dadossped.h"
 #include "app/dmestoque.h"
 #include "app/instanciaunica.h"
+#include "app/menu.h"
 #include "app/principal.h"
 #include "app/programa.h"
 #include "core/dados.h"
@@ -158,6 +159,9 @@ TEST_F(ProgramTest, AnEmptyDatabaseIsMigratedAndTheModulesComeInTheirOrder) {
   EXPECT_TRUE(mainVisible);
   EXPECT_EQ(title, TfrmPrincipal::TituloDeProjeto);
   EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Sistema Vorpex"));
+  // The screens this build has are in the menu.
+  for (const char *entrada : {"MnUsuarios", "MnAlterarSenha"})
+    EXPECT_TRUE(EntradaConstruida(*EntradaMenu(QString::fromLatin1(entrada)))) << entrada;
   EXPECT_EQ(style.toLower(), QStringLiteral("fusion"));
   EXPECT_TRUE(msgs->shown().isEmpty());
   EXPECT_TRUE(conn().TableExists(QStringLiteral("USUARIOS")));

@@ -1,0 +1,10 @@
+#include "telas.h"
+
+#include "menu.h"
+#include "trocasenha.h"
+#include "usuarios.h"
+
+void RegistrarTelasDoPrograma() {
+  RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
+  RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
+}

@@ -35,7 +35,7 @@ QString GetUTCUF(const QString &AUF, const QDateTime &AMomentoUTC);
 // Minutes east of UTC for an offset text such as "-03:00".
 int OffsetMinutos(const QString &AOffset);
 // Now in the zone the setting names, for an issuer in AUF. AAgora stands for
-// the current moment (any time spec; taken to UTC first).
+// the current moment (any time zone; converted to UTC first).
 QDateTime DataHoraFusoConfigurado(const TTimeZoneConf &AConf, const QString &AUF,
                                   const QDateTime &AAgora = QDateTime::currentDateTime());
 

@@ -44,11 +44,6 @@ void AppTest::TearDown() {
   DbTest::TearDown();
 }
 
-void AppTest::exec(const QString &sql) {
-  db::Query q(conn());
-  q.ExecSQL(sql);
-  if (conn().InTransaction()) conn().Commit();
-}
 
 QString AppTest::valor(const QString &sql) {
   db::Query q(conn());

@@ -16,7 +16,6 @@ protected:
 
   // The central data module, as the program creates it at start.
   void abrirDados();
-  void exec(const QString &sql);
   QString valor(const QString &sql);
   // A user with a password hash made cheaply (few iterations), as any hash reads.
   void criaUsuario(int codigo, const QString &login, const QString &senha, bool supervisor = false,

@@ -117,28 +117,5 @@ void PrincipalTest::definirDireito(int usuario, const QString &tela, const QStri
   conn().Commit();
 }
 
-void PrincipalTest::exec(const QString &sql) {
-  db::Query q(conn());
-  q.ExecSQL(sql);
-  conn().Commit();
-}
 
-QString PrincipalTest::scalar(const QString &sql) {
-  db::Query q(conn());
-  q.Open(sql);
-  const QString v = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
-  q.Close();
-  if (conn().InTransaction()) conn().Commit();
-  return v;
-}
 
-QStringList PrincipalTest::column(const QString &sql) {
-  db::Query q(conn());
-  q.Open(sql);
-  QStringList r;
-  for (q.First(); !q.Eof(); q.Next())
-    r.append(q.Fields()[0]->AsString());
-  q.Close();
-  if (conn().InTransaction()) conn().Commit();
-  return r;
-}

@@ -28,9 +28,6 @@ protected:
   int criarUsuario(const QString &login);
   // The user's right to see an entry, after the registry made the rows.
   void definirDireito(int usuario, const QString &tela, const QString &visualizar);
-  void exec(const QString &sql);
-  QString scalar(const QString &sql);
-  QStringList column(const QString &sql);
 
   std::unique_ptr<ui::testing::ScriptedMessages> msgs;
   std::unique_ptr<TServicosPrincipalScope> servicos;

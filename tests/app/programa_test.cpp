@@ -106,14 +106,6 @@ protected:
     });
     t->start();
   }
-  QString scalar(const QString &sql) {
-    db::Query q(conn());
-    q.Open(sql);
-    const QString v = q.Fields()[0]->AsString();
-    q.Close();
-    if (conn().InTransaction()) conn().Commit();
-    return v;
-  }
   void failingScript() {
     conn().ExecSQL(QStringLiteral("CREATE TABLE MARCAS (A VARCHAR(20))"));
     TfrmExecute::RecursoMigracoes() =

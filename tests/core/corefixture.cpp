@@ -74,22 +74,4 @@ void SpineTest::fecharQuandoPedir() {
   t->start();
 }
 
-QString SpineTest::scalar(const QString &sql) {
-  db::Query q(conn());
-  q.Open(sql);
-  const QString v = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
-  q.Close();
-  if (conn().InTransaction()) conn().Commit();
-  return v;
-}
 
-QStringList SpineTest::column(const QString &sql) {
-  db::Query q(conn());
-  q.Open(sql);
-  QStringList r;
-  for (q.First(); !q.Eof(); q.Next())
-    r.append(q.Fields()[0]->AsString());
-  q.Close();
-  if (conn().InTransaction()) conn().Commit();
-  return r;
-}

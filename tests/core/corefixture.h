@@ -33,8 +33,6 @@ protected:
   // Presses "Fechar" on the runner window whenever it shows it.
   void fecharQuandoPedir();
   // Single-value query on a connection of the test.
-  QString scalar(const QString &sql);
-  QStringList column(const QString &sql);
 
   std::unique_ptr<ui::testing::ScriptedMessages> msgs;
   QPointer<QTimer> closer;

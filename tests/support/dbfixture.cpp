@@ -1,6 +1,7 @@
 #include "dbfixture.h"
 
 #include "platform/db/databaseerror.h"
+#include "platform/db/query.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -86,6 +87,32 @@ void DbTest::TearDown() {
 }
 
 db::ConnectionParams DbTest::params() const { return dbtest::embeddedParams(path_); }
+
+void DbTest::exec(const QString &sql) {
+  db::Query q(conn());
+  q.ExecSQL(sql);
+  if (conn().InTransaction()) conn().Commit();
+}
+
+QString DbTest::scalar(const QString &sql) {
+  db::Query q(conn());
+  q.Open(sql);
+  const QString v = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
+  q.Close();
+  if (conn().InTransaction()) conn().Commit();
+  return v;
+}
+
+QStringList DbTest::column(const QString &sql) {
+  db::Query q(conn());
+  q.Open(sql);
+  QStringList r;
+  for (q.First(); !q.Eof(); q.Next())
+    r.append(q.Fields()[0]->AsString());
+  q.Close();
+  if (conn().InTransaction()) conn().Commit();
+  return r;
+}
 
 std::unique_ptr<db::Connection> DbTest::newConnection() const {
   auto c = std::make_unique<db::Connection>();

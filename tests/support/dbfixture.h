@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,13 @@ protected:
   db::ConnectionParams params() const;
   // Another connection to the same database.
   std::unique_ptr<db::Connection> newConnection() const;
+
+  // One statement on the test's connection, committed.
+  void exec(const QString &sql);
+  // The first column of the first row (empty for none or NULL); the first
+  // column of every row. Both end the read transaction.
+  QString scalar(const QString &sql);
+  QStringList column(const QString &sql);
 
 private:
   QString path_;

@@ -1,27 +1,16 @@
 #include "acessofixture.h"
 
 #include "core/dados.h"
-#include "core/migrador.h"
 #include "core/senhas.h"
 
 #include "platform/db/query.h"
+#include "support/migrado.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
-std::optional<dbtest::Template> AppTest::DatabaseTemplate() const {
-  QFile f(QStringLiteral(":/MIGRACOES"));
-  f.open(QIODevice::ReadOnly);
-  return dbtest::Template{QStringLiteral("app-migrado"), f.readAll(), [](db::Connection &c) {
-                            TMigrador m(c, false);
-                            m.CarregarFonte(QStringLiteral(":/MIGRACOES"));
-                            m.Preparar();
-                            m.Executar();
-                            if (m.Erros() > 0) throw Exception(m.Log().join(QLatin1Char('\n')));
-                          }};
-}
+std::optional<dbtest::Template> AppTest::DatabaseTemplate() const { return migratedTemplate(); }
 
 void AppTest::SetUp() {
   DbTest::SetUp();

@@ -2,7 +2,6 @@
 #include "app/pixstatus.h"
 #include "core/dados.h"
 #include "core/segredos.h"
-#include "core/migrador.h"
 #include "fakes/fakehttpserver.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -14,10 +13,9 @@
 #include "platform/ui/testing/scriptedmessages.h"
 #include "registers/buscacep.h"
 #include "registers/dmrotinas.h"
-#include "support/dbfixture.h"
+#include "support/migrado.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,18 +29,6 @@ using namespace ui::testing;
 static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-dbtest::Template migrado() {
-  QFile f(QStringLiteral(":/MIGRACOES"));
-  f.open(QIODevice::ReadOnly);
-  return {QStringLiteral("app-migrado"), f.readAll(), [](db::Connection &c) {
-            TMigrador m(c, false);
-            m.CarregarFonte(QStringLiteral(":/MIGRACOES"));
-            m.Preparar();
-            m.Executar();
-            if (m.Erros() > 0) throw Exception(m.Log().join(QLatin1Char('\n')));
-          }};
-}
 
 const QByteArray RespostaCNPJ = R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120", "bairro": "Centro",
@@ -60,7 +46,7 @@ fakes::FakeAnswer json(const QByteArray &corpo) {
 
 class CompanyScreen : public DbTest {
 protected:
-  std::optional<dbtest::Template> DatabaseTemplate() const override { return migrado(); }
+  std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
 
   void SetUp() override {
     DbTest::SetUp();

@@ -1,8 +1,8 @@
 #include "principalfixture.h"
 
+#include "support/migrado.h"
 #include "app/principal.h"
 #include "core/dados.h"
-#include "core/migrador.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -11,19 +11,8 @@
 #include "platform/ui/testing/driver.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
-std::optional<dbtest::Template> PrincipalTest::DatabaseTemplate() const {
-  QFile f(QStringLiteral(":/MIGRACOES"));
-  f.open(QIODevice::ReadOnly);
-  return dbtest::Template{QStringLiteral("app-migrado"), f.readAll(), [](db::Connection &c) {
-                            TMigrador m(c, false);
-                            m.CarregarFonte(QStringLiteral(":/MIGRACOES"));
-                            m.Preparar();
-                            m.Executar();
-                            if (m.Erros() > 0) throw Exception(m.Log().join(QLatin1Char('\n')));
-                          }};
-}
+std::optional<dbtest::Template> PrincipalTest::DatabaseTemplate() const { return migratedTemplate(); }
 
 void PrincipalTest::SetUp() {
   DbTest::SetUp();

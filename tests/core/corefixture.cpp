@@ -2,7 +2,6 @@
 
 #include "core/dados.h"
 #include "core/execute.h"
-#include "core/migrador.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -11,21 +10,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 
-dbtest::Template migratedTemplate() {
-  QFile f(QStringLiteral(":/MIGRACOES"));
-  f.open(QIODevice::ReadOnly);
-  return {QStringLiteral("core-migrado"), f.readAll(), [](db::Connection &c) {
-            TMigrador m(c, false);
-            m.CarregarFonte(QStringLiteral(":/MIGRACOES"));
-            m.Preparar();
-            m.Executar();
-            if (m.Erros() > 0) throw Exception(m.Log().join(QLatin1Char('\n')));
-          }};
-}
 
 void SpineTest::SetUp() {
   DbTest::SetUp();

@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with Banco.ini pointing at the test's database, the central
 // data module over it, and scripted message boxes.
-#include "support/dbfixture.h"
+#include "support/migrado.h"
 
 #include "platform/ui/testing/scriptedmessages.h"
 
@@ -17,7 +17,6 @@ class Connection;
 class TfrmExecute;
 
 // An empty database brought to the shipped script once per build.
-dbtest::Template migratedTemplate();
 
 class SpineTest : public DbTest {
 protected:

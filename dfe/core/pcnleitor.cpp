@@ -34,14 +34,6 @@ int numero(const QString &t, int from, int len, bool zeroWhenBad = false) {
   return v;
 }
 
-QDateTime dataHora(int y, int m, int d, int h, int n, int s, const QString &t) {
-  const QDate date(y, m, d);
-  const QTime time(h, n, s);
-  if (!date.isValid() || !time.isValid())
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
-  return QDateTime(date, time);
-}
-
 QString linhasCRLF(const QString &text) {
   QString s = text;
   s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -136,27 +128,27 @@ QVariant TLeitor::rCampo(TVORuTipoCampo Tipo, const QString &TAG, const QString 
     return ok ? v : 0LL;
   }
   case tcDat:
-    return t.isEmpty() ? DataZero() : dataHora(numero(t, 1, 4), numero(t, 6, 2), numero(t, 9, 2), 0, 0, 0, t);
+    return t.isEmpty() ? DataZero() : DataHoraDasPartes(numero(t, 1, 4), numero(t, 6, 2), numero(t, 9, 2), 0, 0, 0, t);
   case tcDatCFe:
-    return t.isEmpty() ? DataZero() : dataHora(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), 0, 0, 0, t);
+    return t.isEmpty() ? DataZero() : DataHoraDasPartes(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), 0, 0, 0, t);
   case tcDatVcto:
-    return t.isEmpty() ? DataZero() : dataHora(numero(t, 7, 4), numero(t, 4, 2), numero(t, 1, 2), 0, 0, 0, t);
+    return t.isEmpty() ? DataZero() : DataHoraDasPartes(numero(t, 7, 4), numero(t, 4, 2), numero(t, 1, 2), 0, 0, 0, t);
   case tcDatBol:
-    return t.isEmpty() ? DataZero() : dataHora(numero(t, 5, 4), numero(t, 3, 2), numero(t, 1, 2), 0, 0, 0, t);
+    return t.isEmpty() ? DataZero() : DataHoraDasPartes(numero(t, 5, 4), numero(t, 3, 2), numero(t, 1, 2), 0, 0, 0, t);
   case tcDatHor: {
     if (t.isEmpty()) return DataZero();
     if (t.contains(QLatin1Char('/'))) {
       const bool sep = t.mid(10, 1) == QLatin1String("T") || t.mid(10, 1) == QLatin1String(" ");
       const int h = sep ? 12 : 11;
-      return dataHora(numero(t, 7, 4), numero(t, 4, 2), numero(t, 1, 2), numero(t, h, 2), numero(t, h + 3, 2),
+      return DataHoraDasPartes(numero(t, 7, 4), numero(t, 4, 2), numero(t, 1, 2), numero(t, h, 2), numero(t, h + 3, 2),
                       numero(t, h + 6, 2, true), t);
     }
-    return dataHora(numero(t, 1, 4), numero(t, 6, 2), numero(t, 9, 2), numero(t, 12, 2), numero(t, 15, 2),
+    return DataHoraDasPartes(numero(t, 1, 4), numero(t, 6, 2), numero(t, 9, 2), numero(t, 12, 2), numero(t, 15, 2),
                     numero(t, 18, 2, true), t);
   }
   case tcDatHorCFe:
     return t.isEmpty() ? DataZero()
-                       : dataHora(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), numero(t, 9, 2), numero(t, 11, 2),
+                       : DataHoraDasPartes(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), numero(t, 9, 2), numero(t, 11, 2),
                                   numero(t, 13, 2), t);
   case tcHor:
   case tcHorCFe: {

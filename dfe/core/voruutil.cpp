@@ -71,6 +71,14 @@ bool ValidarCNPJ(const QString &cnpj) {
   return cnpj.size() == 14 && validador::semMascara(cnpj) == cnpj && validador::cnpjValido(cnpj);
 }
 
+QDateTime DataHoraDasPartes(int y, int m, int d, int h, int n, int s, const QString &t) {
+  const QDate date(y, m, d);
+  const QTime time(h, n, s);
+  if (!date.isValid() || !time.isValid())
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
+  return QDateTime(date, time);
+}
+
 QString EscaparXml(const QString &text) {
   QString out;
   out.reserve(text.size());

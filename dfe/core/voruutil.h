@@ -34,6 +34,10 @@ QString EscaparXml(const QString &text);
 // letters) back to characters; unknown ones stay as they are.
 QString ParseText(const QString &text);
 
+// The date and time of a fixed-layout text t read in parts; an impossible one
+// (30 February, 25 hours) raises EConvertError naming t.
+QDateTime DataHoraDasPartes(int y, int m, int d, int h, int n, int s, const QString &t);
+
 // The value with exactly `decimals` decimals, rounded half away from zero on
 // its shortest faithful decimal form, no thousands separator.
 QString FormatarDecimal(double value, int decimals, QChar decimalChar = QLatin1Char('.'));

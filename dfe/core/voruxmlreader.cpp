@@ -51,14 +51,6 @@ int part(const QString &t, int from, int len, bool zeroWhenBad = false) {
   return v;
 }
 
-QDateTime makeDateTime(int y, int m, int d, int h, int n, int s, const QString &t) {
-  const QDate date(y, m, d);
-  const QTime time(h, n, s);
-  if (!date.isValid() || !time.isValid())
-    throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
-  return QDateTime(date, time);
-}
-
 QTime makeTime(int h, int n, int s, const QString &t) {
   const QTime time(h, n, s);
   if (!time.isValid()) throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(t));
@@ -70,13 +62,13 @@ QDateTime lerDataIso(const QString &t) {
   // The compact forms the writers put in CF-e fields read back too.
   static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:(\d{2})(\d{2})(\d{2}))?$)"));
   if (const auto c = compact.match(t); c.hasMatch())
-    return makeDateTime(c.captured(1).toInt(), c.captured(2).toInt(), c.captured(3).toInt(), c.captured(4).toInt(),
+    return DataHoraDasPartes(c.captured(1).toInt(), c.captured(2).toInt(), c.captured(3).toInt(), c.captured(4).toInt(),
                         c.captured(5).toInt(), c.captured(6).toInt(), t);
   static const QRegularExpression re(QStringLiteral(
       R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?(?:\.\d+)?(?:Z|[+-]\d{2}:?\d{2})?)?$)"));
   const auto m = re.match(t);
   if (!m.hasMatch()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
-  return makeDateTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+  return DataHoraDasPartes(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
                       m.captured(5).toInt(), m.captured(6).toInt(), t);
 }
 
@@ -90,7 +82,7 @@ QDateTime lerDataOrdem(const QString &t, bool mesPrimeiro) {
   if (m.captured(3).size() <= 2) y += 2000;
   const int a = m.captured(1).toInt();
   const int b = m.captured(2).toInt();
-  return makeDateTime(y, mesPrimeiro ? a : b, mesPrimeiro ? b : a, m.captured(4).toInt(), m.captured(5).toInt(),
+  return DataHoraDasPartes(y, mesPrimeiro ? a : b, mesPrimeiro ? b : a, m.captured(4).toInt(), m.captured(5).toInt(),
                       m.captured(6).toInt(), t);
 }
 
@@ -137,7 +129,7 @@ QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo) {
   case tcDatUSA:
     return t.isEmpty() ? DataZero() : lerDataOrdem(t, true);
   case tcDatBol:
-    return t.isEmpty() ? DataZero() : makeDateTime(part(t, 5, 4), part(t, 3, 2), part(t, 1, 2), 0, 0, 0, t);
+    return t.isEmpty() ? DataZero() : DataHoraDasPartes(part(t, 5, 4), part(t, 3, 2), part(t, 1, 2), 0, 0, 0, t);
   case tcHor:
     return t.isEmpty() ? QTime(0, 0) : makeTime(part(t, 1, 2), part(t, 4, 2), part(t, 7, 2, true), t);
   case tcHorCFe:

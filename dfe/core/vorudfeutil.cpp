@@ -3,6 +3,7 @@
 #include "dfe/core/vorudfeconversao.h"
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/voruutil.h"
+#include "platform/rtl/validador.h"
 
 #include <QCryptographicHash>
 
@@ -389,6 +390,10 @@ bool ValidarGTIN(const QString &AGTIN) {
     sum += (AGTIN[i].unicode() - '0') * int(w);
   return (10 - sum % 10) % 10 == AGTIN[n - 1].unicode() - '0';
 }
+
+bool ValidarPrefixoGTIN(const QString &AGTIN) { return allDigits(AGTIN) && validador::prefixoGTINValido(AGTIN); }
+
+bool ValidarIE(const QString &AIE, const QString &AUF) { return validador::ieValida(AIE, AUF); }
 
 // ---- formatting ----
 

@@ -70,6 +70,10 @@ bool ValidarCPFBool(const QString &ACPF);
 bool ValidarCNPJouCPF(const QString &ADocumento);
 // GTIN-8, -12, -13 or -14 with its GS1 check digit.
 bool ValidarGTIN(const QString &AGTIN);
+// The GTIN's GS1 prefix can stand on a trade item (the shared validator's rule).
+bool ValidarPrefixoGTIN(const QString &AGTIN);
+// State registration AIE of the state AUF ("SP", ...), by the shared validator.
+bool ValidarIE(const QString &AIE, const QString &AUF);
 
 // ---- formatting ----
 

@@ -383,4 +383,25 @@ QString validarGTIN(const QString &gtin) {
   return {};
 }
 
+QString validarPrefixoGTIN(const QString &gtin) {
+  const QString v = semMascara(gtin);
+  if (v.isEmpty()) return QStringLiteral("GTIN não informado.");
+  if (!soDigitos(v)) return QStringLiteral("GTIN contém caracteres inválidos.");
+  if (v.size() != 8 && v.size() != 12 && v.size() != 13 && v.size() != 14)
+    return QStringLiteral("GTIN deve ter 8, 12, 13 ou 14 dígitos.");
+  const QString restrita = QStringLiteral("GTIN de circulação restrita (prefixo %1) não identifica produto comercial.");
+  // GTIN-8 numbers starting with 0 or 2 are restricted-circulation numbers.
+  if (v.size() == 8 && (v.front() == QLatin1Char('0') || v.front() == QLatin1Char('2')))
+    return restrita.arg(v.front());
+  // A GTIN-12 reads as a GTIN-13 with a leading zero; a GTIN-14 carries its
+  // GTIN-13 after the packaging indicator.
+  const QString prefixo = v.size() == 12 ? QLatin1Char('0') + v.left(2) : v.size() == 14 ? v.mid(1, 3) : v.left(3);
+  const int p = prefixo.toInt();
+  if ((p >= 20 && p <= 29) || (p >= 40 && p <= 49) || (p >= 200 && p <= 299)) return restrita.arg(prefixo);
+  if ((p >= 50 && p <= 59) || p >= 980)
+    return QStringLiteral("Prefixo %1 do GTIN é reservado a cupons e recibos.").arg(prefixo);
+  if (p >= 140 && p <= 199) return QStringLiteral("Prefixo %1 do GTIN não foi atribuído pela GS1.").arg(prefixo);
+  return {};
+}
+
 } // namespace validador

@@ -22,12 +22,19 @@ QString validarIE(const QString &ie, const QString &uf);
 QString validarCEP(const QString &cep);
 // GTIN-8, -12, -13 or -14 with its modulo-10 check digit.
 QString validarGTIN(const QString &gtin);
+// The GS1 prefix of a GTIN (8, 12, 13 or 14 digits) can stand on a trade
+// item: restricted-circulation numbers (in-store and scale-label codes),
+// coupon and refund-receipt prefixes and the never-assigned 140-199 range are
+// refused. Prefixes of member organisations are not listed one by one: GS1
+// keeps assigning them, and a stale list would refuse real products.
+QString validarPrefixoGTIN(const QString &gtin);
 
 inline bool cnpjValido(const QString &cnpj) { return validarCNPJ(cnpj).isEmpty(); }
 inline bool cpfValido(const QString &cpf) { return validarCPF(cpf).isEmpty(); }
 inline bool ieValida(const QString &ie, const QString &uf) { return validarIE(ie, uf).isEmpty(); }
 inline bool cepValido(const QString &cep) { return validarCEP(cep).isEmpty(); }
 inline bool gtinValido(const QString &gtin) { return validarGTIN(gtin).isEmpty(); }
+inline bool prefixoGTINValido(const QString &gtin) { return validarPrefixoGTIN(gtin).isEmpty(); }
 
 // The two check digits of a CNPJ whose first twelve characters are given
 // (digits or letters); empty when base is not twelve such characters.

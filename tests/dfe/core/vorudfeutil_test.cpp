@@ -262,6 +262,11 @@ TEST(Verificacoes, ServiceListAndReferencedModels) {
   EXPECT_TRUE(ValidarCNPJouCPF(QStringLiteral("11.222.333/0001-81")));
   EXPECT_TRUE(ValidarCNPJouCPF(QStringLiteral("529.982.247-25")));
   EXPECT_FALSE(ValidarCNPJouCPF(QStringLiteral("529.982.247-24")));
+  // State registrations go through the shared validator, for the state given.
+  EXPECT_TRUE(ValidarIE(QStringLiteral("110042490114"), QStringLiteral("SP")));
+  EXPECT_TRUE(ValidarIE(QStringLiteral("ISENTO"), QStringLiteral("MG")));
+  EXPECT_FALSE(ValidarIE(QStringLiteral("110042490115"), QStringLiteral("SP")));
+  EXPECT_FALSE(ValidarIE(QStringLiteral("110042490114"), QStringLiteral("RJ")));
 }
 
 TEST(Verificacoes, Gtin) {
@@ -281,6 +286,17 @@ TEST(Verificacoes, Gtin) {
               {"", false}};
   for (const Row &r : rows)
     EXPECT_EQ(ValidarGTIN(QLatin1String(r.gtin)), r.ok) << r.gtin;
+}
+
+TEST(Verificacoes, GtinPrefix) {
+  struct Row {
+    const char *gtin;
+    bool ok;
+  } rows[] = {{"7891000315507", true},  {"17891000315504", true}, {"2000123000018", false},
+              {"20123451", false},      {"9801234567891", false}, {"789-1000315507", false},
+              {"", false}};
+  for (const Row &r : rows)
+    EXPECT_EQ(ValidarPrefixoGTIN(QLatin1String(r.gtin)), r.ok) << r.gtin;
 }
 
 TEST(Formatacao, NumbersAndStreetNumbers) {

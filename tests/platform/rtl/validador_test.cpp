@@ -203,6 +203,35 @@ TEST(Validador, GTIN) {
     EXPECT_EQ(validarGTIN(QString::fromUtf8(c.valor)), QString::fromUtf8(c.mensagem)) << c.valor;
 }
 
+TEST(Validador, GTINPrefix) {
+  const Caso casos[] = {
+      {"7894900011517", ""},  // Brazil
+      {"4006381333931", ""},  // Germany
+      {"9788535902778", ""},  // a book (ISBN)
+      {"9771234567003", ""},  // a periodical (ISSN)
+      {"036000291452", ""},   // GTIN-12 of GS1 US
+      {"17894900011514", ""}, // case of a Brazilian item
+      {"96385074", ""},       // GTIN-8 from the global office range
+      {"2000123000018", "GTIN de circulação restrita (prefixo 200) não identifica produto comercial."},
+      {"2912345012348", "GTIN de circulação restrita (prefixo 291) não identifica produto comercial."},
+      {"0212345678906", "GTIN de circulação restrita (prefixo 021) não identifica produto comercial."},
+      {"412345678903", "GTIN de circulação restrita (prefixo 041) não identifica produto comercial."},
+      {"12000123000015", "GTIN de circulação restrita (prefixo 200) não identifica produto comercial."},
+      {"20123451", "GTIN de circulação restrita (prefixo 2) não identifica produto comercial."},
+      {"01234565", "GTIN de circulação restrita (prefixo 0) não identifica produto comercial."},
+      {"512345678900", "Prefixo 051 do GTIN é reservado a cupons e recibos."},
+      {"9801234567891", "Prefixo 980 do GTIN é reservado a cupons e recibos."},
+      {"9991234567891", "Prefixo 999 do GTIN é reservado a cupons e recibos."},
+      {"1501234567890", "Prefixo 150 do GTIN não foi atribuído pela GS1."},
+      {"1391234567890", ""},  // GS1 US, the last of its range
+      {"SEM GTIN", "GTIN contém caracteres inválidos."},
+      {"78949000115", "GTIN deve ter 8, 12, 13 ou 14 dígitos."},
+      {"", "GTIN não informado."},
+  };
+  for (const Caso &c : casos)
+    EXPECT_EQ(validarPrefixoGTIN(QString::fromUtf8(c.valor)), QString::fromUtf8(c.mensagem)) << c.valor;
+}
+
 TEST(Validador, MaskPunctuationIsDropped) {
   EXPECT_EQ(semMascara(" 12.abc.345/01de-35 "), "12ABC34501DE35");
   EXPECT_EQ(semMascara("(11) 3456-7890, ramal"), "1134567890RAMAL");

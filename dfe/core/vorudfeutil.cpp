@@ -2,6 +2,7 @@
 
 #include "dfe/core/vorudfeconversao.h"
 #include "dfe/core/vorudfeexception.h"
+#include "dfe/core/voruibge.h"
 #include "dfe/core/voruutil.h"
 #include "platform/rtl/validador.h"
 
@@ -543,6 +544,26 @@ QString ExtrairGrupoXml(const QString &AXML, const QString &AGrupo, const QStrin
 QString CalcularHashCSRT(const QString &ACSRT, const QString &AChave) {
   const QByteArray dados = (ACSRT + AChave).toLatin1();
   return QString::fromLatin1(QCryptographicHash::hash(dados, QCryptographicHash::Sha1).toBase64());
+}
+
+void BuscarMunicipioPorCodigo(int ACodigo, QString &AUF, QString &AMunicipio, const QString &APasta,
+                              bool ALevantarErro) {
+  AUF.clear();
+  AMunicipio.clear();
+  if (!ValidarCodigoUF(ACodigo / 100000)) return;
+  try {
+    const QList<TVORuMunicipio> achados = VORuIBGE().BuscarPorCodigo(ACodigo, APasta);
+    if (achados.isEmpty()) return;
+    AUF = achados.front().UF;
+    AMunicipio = achados.front().Nome;
+  } catch (const Exception &e) {
+    if (ALevantarErro) throw EVORuDFeException(e.message());
+  }
+}
+
+int BuscarCodigoMunicipio(const QString &ACidade, const QString &AUF, const QString &APasta) {
+  const QList<TVORuMunicipio> achados = VORuIBGE().BuscarPorNome(ACidade, AUF, APasta);
+  return achados.isEmpty() ? 0 : achados.front().Codigo;
 }
 
 } // namespace dfe

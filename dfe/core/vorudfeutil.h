@@ -96,4 +96,14 @@ QString ExtrairGrupoXml(const QString &AXML, const QString &AGrupo, const QStrin
 // Base64 of SHA-1 over CSRT followed by the key: 28 characters.
 QString CalcularHashCSRT(const QString &ACSRT, const QString &AChave);
 
+// ---- municipalities (IBGE table, cached in APasta or the program folder) ----
+
+// Empties both outputs, then fills them from the first municipality with that
+// code; codes whose first two digits are no state are not looked up. A lookup
+// failure raises EVORuDFeException when ALevantarErro is on.
+void BuscarMunicipioPorCodigo(int ACodigo, QString &AUF, QString &AMunicipio, const QString &APasta = QString(),
+                              bool ALevantarErro = true);
+// Code of the first municipality of that state found by name; 0 when none is.
+int BuscarCodigoMunicipio(const QString &ACidade, const QString &AUF, const QString &APasta = QString());
+
 } // namespace dfe

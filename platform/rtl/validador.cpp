@@ -369,12 +369,22 @@ QString validarCEP(const QString &cep) {
   return {};
 }
 
-QString validarGTIN(const QString &gtin) {
-  const QString v = semMascara(gtin);
+namespace {
+
+// Message for a GTIN that is not 8, 12, 13 or 14 digits; empty when it is.
+QString formaGTIN(const QString &v) {
   if (v.isEmpty()) return QStringLiteral("GTIN não informado.");
   if (!soDigitos(v)) return QStringLiteral("GTIN contém caracteres inválidos.");
   if (v.size() != 8 && v.size() != 12 && v.size() != 13 && v.size() != 14)
     return QStringLiteral("GTIN deve ter 8, 12, 13 ou 14 dígitos.");
+  return {};
+}
+
+} // namespace
+
+QString validarGTIN(const QString &gtin) {
+  const QString v = semMascara(gtin);
+  if (const QString erro = formaGTIN(v); !erro.isEmpty()) return erro;
   // Weights 3 and 1 alternate from the digit next to the check digit leftwards.
   int total = 0;
   for (qsizetype i = v.size() - 2, peso = 3; i >= 0; --i, peso = 4 - peso)
@@ -385,14 +395,10 @@ QString validarGTIN(const QString &gtin) {
 
 QString validarPrefixoGTIN(const QString &gtin) {
   const QString v = semMascara(gtin);
-  if (v.isEmpty()) return QStringLiteral("GTIN não informado.");
-  if (!soDigitos(v)) return QStringLiteral("GTIN contém caracteres inválidos.");
-  if (v.size() != 8 && v.size() != 12 && v.size() != 13 && v.size() != 14)
-    return QStringLiteral("GTIN deve ter 8, 12, 13 ou 14 dígitos.");
+  if (const QString erro = formaGTIN(v); !erro.isEmpty()) return erro;
   const QString restrita = QStringLiteral("GTIN de circulação restrita (prefixo %1) não identifica produto comercial.");
   // GTIN-8 numbers starting with 0 or 2 are restricted-circulation numbers.
-  if (v.size() == 8 && (v.front() == QLatin1Char('0') || v.front() == QLatin1Char('2')))
-    return restrita.arg(v.front());
+  if (v.size() == 8 && (v.front() == QLatin1Char('0') || v.front() == QLatin1Char('2'))) return restrita.arg(v.front());
   // A GTIN-12 reads as a GTIN-13 with a leading zero; a GTIN-14 carries its
   // GTIN-13 after the packaging indicator.
   const QString prefixo = v.size() == 12 ? QLatin1Char('0') + v.left(2) : v.size() == 14 ? v.mid(1, 3) : v.left(3);

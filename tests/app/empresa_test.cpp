@@ -37,13 +37,6 @@ const QByteArray RespostaCNPJ = R"({"razao_social": "Loja Exemplo Ltda", "nome_f
 const QByteArray RespostaCEP = R"({"cep": "60115-170", "logradouro": "Avenida Santos Dumont", "complemento": "",
   "bairro": "Aldeota", "localidade": "Fortaleza", "uf": "CE", "ibge": "2304400"})";
 
-fakes::FakeAnswer json(const QByteArray &corpo) {
-  fakes::FakeAnswer a;
-  a.body = corpo;
-  a.contentType = "application/json";
-  return a;
-}
-
 class CompanyScreen : public DbTest {
 protected:
   std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
@@ -137,7 +130,7 @@ protected:
 } // namespace
 
 TEST_F(CompanyScreen, NewCompanyTypedAndSavedWithItsDefaults) {
-  servidor.answer("GET", "/ws/60115170/json/", json(RespostaCEP));
+  servidor.answer("GET", "/ws/60115170/json/", fakes::jsonAnswer(RespostaCEP));
   TfrmEmpresa &f = novaEmpresa(7);
   EXPECT_EQ(f.windowTitle(), "Dados da Empresa");
   EXPECT_EQ(f.pgcPrincipal->currentWidget(), f.tsDadosBasico);
@@ -311,7 +304,7 @@ TEST_F(CompanyScreen, CNAEOfAnotherLengthIsRefused) {
 }
 
 TEST_F(CompanyScreen, DocumentLookupFillsTheFormInCapitals) {
-  servidor.answer("GET", "/cnpj/11222333000181", json(RespostaCNPJ));
+  servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(RespostaCNPJ));
   TfrmEmpresa &f = novaEmpresa();
   campo("TIPO").SetAsString("JURÍDICA");
   typeInto(&f, "CNPJ", "11222333000181");
@@ -334,7 +327,7 @@ TEST_F(CompanyScreen, DocumentLookupFillsTheFormInCapitals) {
 }
 
 TEST_F(CompanyScreen, DocumentLookupFailuresChangeNothing) {
-  servidor.answer("GET", "/cnpj/11222333000181", json(""));
+  servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(""));
   TfrmEmpresa &f = novaEmpresa();
   campo("RAZAO").SetAsString("MINHA RAZAO");
   const struct {
@@ -375,8 +368,8 @@ TEST_F(CompanyScreen, DocumentLookupFailuresChangeNothing) {
 }
 
 TEST_F(CompanyScreen, PostalCodeLookupFailures) {
-  servidor.answer("GET", "/ws/99999999/json/", json(R"({"erro": true})"));
-  servidor.answer("GET", "/ws/88888888/json/", json("<html>manutencao</html>"));
+  servidor.answer("GET", "/ws/99999999/json/", fakes::jsonAnswer(R"({"erro": true})"));
+  servidor.answer("GET", "/ws/88888888/json/", fakes::jsonAnswer("<html>manutencao</html>"));
   TfrmEmpresa &f = novaEmpresa();
   campo("ENDERECO").SetAsString("RUA ANTIGA");
   const struct {

@@ -36,6 +36,15 @@ struct FakeAnswer {
   int delayMs = 0; // wait before answering (cut short when the server stops)
 };
 
+// A JSON answer with that body and status.
+inline FakeAnswer jsonAnswer(const QByteArray &body, int status = 200) {
+  FakeAnswer a;
+  a.status = status;
+  a.body = body;
+  a.contentType = "application/json";
+  return a;
+}
+
 class FakeHttpServer {
 public:
   struct Options {

@@ -15,14 +15,6 @@ static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-fakes::FakeAnswer json(const QByteArray &body, int status = 200) {
-  fakes::FakeAnswer a;
-  a.status = status;
-  a.body = body;
-  a.contentType = "application/json";
-  return a;
-}
-
 const QByteArray RespostaCNPJ = R"({
   "cnpj": "11222333000181", "razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120",
@@ -40,7 +32,7 @@ protected:
 } // namespace
 
 TEST_F(ConsultaCNPJ, FillsTheRecordFromTheAnswer) {
-  servidor.answer("GET", "/cnpj/11222333000181", json(RespostaCNPJ));
+  servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(RespostaCNPJ));
   ui::testing::ScriptedMessages mensagens;
   ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181"));
   EXPECT_EQ(DMRotinas, &rotinas);
@@ -74,7 +66,7 @@ TEST_F(ConsultaCNPJ, UnusableAnswersAreShownAndChangeNothing) {
       {"null", "Não foi possível parsear o JSON de resposta ou o objeto raiz é nulo."},
   };
   for (const auto &c : casos) {
-    servidor.answer("GET", "/cnpj/11222333000181", json(c.corpo));
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(c.corpo));
     rotinas.Pessoa.razao = "ANTERIOR";
     ui::testing::ScriptedMessages mensagens;
     mensagens.expectWarning(QString::fromUtf8(c.mensagem));
@@ -87,7 +79,7 @@ TEST_F(ConsultaCNPJ, UnusableAnswersAreShownAndChangeNothing) {
 
 TEST_F(ConsultaCNPJ, RefusalAndTransportFailureReachTheCaller) {
   servidor.answer("GET", "/cnpj/11222333000181",
-                  json(R"({"message": "CNPJ 11222333000181 não encontrado.", "type": "not_found"})", 404));
+                  fakes::jsonAnswer(R"({"message": "CNPJ 11222333000181 não encontrado.", "type": "not_found"})", 404));
   try {
     rotinas.BuscaCNPJ("11222333000181");
     FAIL() << "a refusal was taken as a company";
@@ -132,7 +124,8 @@ QString falhaDe(const std::function<void()> &f) {
 } // namespace
 
 TEST_F(ConsultaCEP, ReadsTheAddress) {
-  servidor.answer("GET", "/ws/01310100/json/", json(R"({"cep": "01310-100", "logradouro": "Avenida Paulista",
+  servidor.answer("GET", "/ws/01310100/json/",
+                  fakes::jsonAnswer(R"({"cep": "01310-100", "logradouro": "Avenida Paulista",
     "complemento": "de 612 a 1510 - lado par", "bairro": "Bela Vista", "localidade": "São Paulo",
     "uf": "SP", "ibge": "3550308"})"));
   const QList<TEnderecoCEP> r = busca.BuscarPorCEP("01310-100");
@@ -149,7 +142,7 @@ TEST_F(ConsultaCEP, ReadsTheAddress) {
 TEST_F(ConsultaCEP, UnknownCEPGivesNoAddress) {
   for (const QByteArray &corpo :
        {QByteArray(R"({"erro": true})"), QByteArray(R"({"erro": "true"})"), QByteArray("[]")}) {
-    servidor.answer("GET", "/ws/99999999/json/", json(corpo));
+    servidor.answer("GET", "/ws/99999999/json/", fakes::jsonAnswer(corpo));
     EXPECT_TRUE(busca.BuscarPorCEP("99999-999").isEmpty()) << corpo.toStdString();
   }
 }
@@ -166,7 +159,7 @@ TEST_F(ConsultaCEP, FailuresCarryTheirReason) {
       {503, "", "Falha na consulta do CEP (HTTP 503)."},
   };
   for (const auto &c : casos) {
-    servidor.answer("GET", "/ws/01310100/json/", json(c.corpo, c.status));
+    servidor.answer("GET", "/ws/01310100/json/", fakes::jsonAnswer(c.corpo, c.status));
     EXPECT_EQ(falhaDe([&] { busca.BuscarPorCEP("01310100"); }), QString::fromUtf8(c.mensagem)) << c.status;
   }
   // A malformed CEP never reaches the service.

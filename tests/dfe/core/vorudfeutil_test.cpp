@@ -292,8 +292,12 @@ TEST(Verificacoes, GtinPrefix) {
   struct Row {
     const char *gtin;
     bool ok;
-  } rows[] = {{"7891000315507", true},  {"17891000315504", true}, {"2000123000018", false},
-              {"20123451", false},      {"9801234567891", false}, {"789-1000315507", false},
+  } rows[] = {{"7891000315507", true},
+              {"17891000315504", true},
+              {"2000123000018", false},
+              {"20123451", false},
+              {"9801234567891", false},
+              {"789-1000315507", false},
               {"", false}};
   for (const Row &r : rows)
     EXPECT_EQ(ValidarPrefixoGTIN(QLatin1String(r.gtin)), r.ok) << r.gtin;

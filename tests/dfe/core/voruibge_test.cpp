@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "dfe/core/voruibge.h"
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/voruibge.h"
 #include "fakes/fakehttpserver.h"
 #include "qstringprint.h"
 #include "support/tempdir.h"
@@ -31,14 +31,6 @@ const QByteArray Tabela = R"([
   {"nome": "Sem Código"}
 ])";
 
-fakes::FakeAnswer json(const QByteArray &body, int status = 200) {
-  fakes::FakeAnswer a;
-  a.status = status;
-  a.body = body;
-  a.contentType = "application/json";
-  return a;
-}
-
 class TabelaIBGE : public TempDirTest {
 protected:
   void SetUp() override {
@@ -61,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(TabelaIBGE, FetchedOnceThenReadFromTheCacheFile) {
-  servidor.answer("GET", "/municipios", json(Tabela));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer(Tabela));
   QString uf, nome;
   BuscarMunicipioPorCodigo(3550308, uf, nome, dir());
   EXPECT_EQ(uf, "SP");
@@ -88,21 +80,21 @@ TEST_F(TabelaIBGE, FetchedOnceThenReadFromTheCacheFile) {
 }
 
 TEST_F(TabelaIBGE, NameLookupsPreferTheSameNameThenAPartOfIt) {
-  servidor.answer("GET", "/municipios", json(Tabela));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer(Tabela));
   const struct {
     const char *nome;
     const char *uf;
     int codigo;
   } casos[] = {
-      {"Sao Paulo", "SP", 3550308},               // the same name beats the earlier "Vila São Paulo"
-      {"SÃO PAULO", "sp", 3550308},               //
-      {"Paulo", "SP", 3500001},                   // only parts: the first in code order
-      {"santa barbara d oeste", "SP", 3545803},   // apostrophe and accents aside
-      {"Embu Guacu", "SP", 3515103},              // hyphen aside
-      {"Rio de Janeiro", "SP", 0},                // another state
-      {"Belo Horizonte", "MG", 3106200},          //
-      {"Cidade Inexistente", "MG", 0},            //
-      {"  ", "SP", 0},                            // nothing to look for
+      {"Sao Paulo", "SP", 3550308},             // the same name beats the earlier "Vila São Paulo"
+      {"SÃO PAULO", "sp", 3550308},             //
+      {"Paulo", "SP", 3500001},                 // only parts: the first in code order
+      {"santa barbara d oeste", "SP", 3545803}, // apostrophe and accents aside
+      {"Embu Guacu", "SP", 3515103},            // hyphen aside
+      {"Rio de Janeiro", "SP", 0},              // another state
+      {"Belo Horizonte", "MG", 3106200},        //
+      {"Cidade Inexistente", "MG", 0},          //
+      {"  ", "SP", 0},                          // nothing to look for
   };
   for (const auto &c : casos)
     EXPECT_EQ(BuscarCodigoMunicipio(QString::fromUtf8(c.nome), QString::fromLatin1(c.uf), dir()), c.codigo)
@@ -112,7 +104,7 @@ TEST_F(TabelaIBGE, NameLookupsPreferTheSameNameThenAPartOfIt) {
 
 TEST_F(TabelaIBGE, ACodeMissingFromTheCacheFetchesOncePerRun) {
   writeFile("VORuIBGE.txt", "3550308;SP;São Paulo\n");
-  servidor.answer("GET", "/municipios", json(Tabela));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer(Tabela));
   QString uf, nome;
   BuscarMunicipioPorCodigo(3550308, uf, nome, dir());
   EXPECT_EQ(nome, "São Paulo");
@@ -132,7 +124,7 @@ TEST_F(TabelaIBGE, ACodeMissingFromTheCacheFetchesOncePerRun) {
 
 TEST_F(TabelaIBGE, OfflineTheCachedTableStillAnswers) {
   writeFile("VORuIBGE.txt", "3550308;SP;São Paulo\n");
-  servidor.answer("GET", "/municipios", json("fora do ar", 503));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer("fora do ar", 503));
   QString uf = "XX", nome = "anterior";
   EXPECT_NO_THROW(BuscarMunicipioPorCodigo(3304557, uf, nome, dir(), true));
   EXPECT_EQ(uf, "");
@@ -174,7 +166,7 @@ TEST_F(TabelaIBGE, FailuresWithoutACacheAreReportedWhenAskedAndNothingIsWritten)
   for (const auto &c : casos) {
     VORuIBGE().Limpar();
     VORuIBGE().URL = c.semServidor ? fechado : servidor.url("/municipios");
-    servidor.answer("GET", "/municipios", json(c.corpo, c.status));
+    servidor.answer("GET", "/municipios", fakes::jsonAnswer(c.corpo, c.status));
     QString uf, nome;
     try {
       BuscarMunicipioPorCodigo(3550308, uf, nome, dir(), true);
@@ -193,7 +185,7 @@ TEST_F(TabelaIBGE, FailuresWithoutACacheAreReportedWhenAskedAndNothingIsWritten)
 
 TEST_F(TabelaIBGE, AnUnusableCacheFileIsFetchedAnew) {
   writeFile("VORuIBGE.txt", "lixo\n3550308;RJ;Estado errado\n12;SP;Curto\n");
-  servidor.answer("GET", "/municipios", json(Tabela));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer(Tabela));
   QString uf, nome;
   BuscarMunicipioPorCodigo(3550308, uf, nome, dir());
   EXPECT_EQ(uf, "SP");
@@ -205,7 +197,7 @@ TEST_F(TabelaIBGE, AnUnusableCacheFileIsFetchedAnew) {
 TEST_F(TabelaIBGE, TheCacheFolderDefaultsToTheProgramFolder) {
   const QString anterior = programFolder();
   setProgramFolder(dir());
-  servidor.answer("GET", "/municipios", json(Tabela));
+  servidor.answer("GET", "/municipios", fakes::jsonAnswer(Tabela));
   EXPECT_EQ(BuscarCodigoMunicipio("Belo Horizonte", "MG"), 3106200);
   setProgramFolder(anterior);
   EXPECT_TRUE(QFile::exists(path("VORuIBGE.txt")));

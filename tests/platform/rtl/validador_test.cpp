@@ -223,7 +223,7 @@ TEST(Validador, GTINPrefix) {
       {"9801234567891", "Prefixo 980 do GTIN é reservado a cupons e recibos."},
       {"9991234567891", "Prefixo 999 do GTIN é reservado a cupons e recibos."},
       {"1501234567890", "Prefixo 150 do GTIN não foi atribuído pela GS1."},
-      {"1391234567890", ""},  // GS1 US, the last of its range
+      {"1391234567890", ""}, // GS1 US, the last of its range
       {"SEM GTIN", "GTIN contém caracteres inválidos."},
       {"78949000115", "GTIN deve ter 8, 12, 13 ou 14 dígitos."},
       {"", "GTIN não informado."},

@@ -34,19 +34,10 @@ int numero(const QString &t, int from, int len, bool zeroWhenBad = false) {
   return v;
 }
 
-QString linhasCRLF(const QString &text) {
-  QString s = text;
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (s.endsWith(QLatin1Char('\n'))) s.chop(1);
-  s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return s + QStringLiteral("\r\n");
-}
-
 } // namespace
 
 bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo) {
-  Arquivo = linhasCRLF(decodeTextFile(readFileBytes(CaminhoArquivo)));
+  Arquivo = LinhasCRLF(decodeTextFile(readFileBytes(CaminhoArquivo)));
   return true;
 }
 
@@ -141,15 +132,15 @@ QVariant TLeitor::rCampo(TVORuTipoCampo Tipo, const QString &TAG, const QString 
       const bool sep = t.mid(10, 1) == QLatin1String("T") || t.mid(10, 1) == QLatin1String(" ");
       const int h = sep ? 12 : 11;
       return DataHoraDasPartes(numero(t, 7, 4), numero(t, 4, 2), numero(t, 1, 2), numero(t, h, 2), numero(t, h + 3, 2),
-                      numero(t, h + 6, 2, true), t);
+                               numero(t, h + 6, 2, true), t);
     }
     return DataHoraDasPartes(numero(t, 1, 4), numero(t, 6, 2), numero(t, 9, 2), numero(t, 12, 2), numero(t, 15, 2),
-                    numero(t, 18, 2, true), t);
+                             numero(t, 18, 2, true), t);
   }
   case tcDatHorCFe:
     return t.isEmpty() ? DataZero()
-                       : DataHoraDasPartes(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), numero(t, 9, 2), numero(t, 11, 2),
-                                  numero(t, 13, 2), t);
+                       : DataHoraDasPartes(numero(t, 1, 4), numero(t, 5, 2), numero(t, 7, 2), numero(t, 9, 2),
+                                           numero(t, 11, 2), numero(t, 13, 2), t);
   case tcHor:
   case tcHorCFe: {
     if (t.isEmpty()) return QTime(0, 0);

@@ -63,6 +63,13 @@ QString ChangeLineBreak(const QString &text, const QString &replacement) {
   return out;
 }
 
+QString LinhasCRLF(const QString &text) {
+  QString s = ChangeLineBreak(text, QStringLiteral("\n"));
+  if (s.endsWith(QLatin1Char('\n'))) s.chop(1);
+  s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+  return s + QStringLiteral("\r\n");
+}
+
 // The shapes are strict here (no punctuation, upper-case letters): these check
 // document fields as they stand in the XML.
 bool ValidarCPF(const QString &cpf) { return cpf.size() == 11 && OnlyNumber(cpf) == cpf && validador::cpfValido(cpf); }

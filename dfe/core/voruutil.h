@@ -24,6 +24,8 @@ QString OnlyAlphaNum(const QString &text);
 QString RemoverEspacosDuplos(const QString &text);
 // CR LF, CR and LF each become `replacement`.
 QString ChangeLineBreak(const QString &text, const QString &replacement);
+// The text as the lines of a loaded file: every line ends in CR LF, the last one too.
+QString LinhasCRLF(const QString &text);
 // Check digits; a CNPJ may hold letters in its first twelve places.
 bool ValidarCPF(const QString &cpf);
 bool ValidarCNPJ(const QString &cnpj);

@@ -63,13 +63,13 @@ QDateTime lerDataIso(const QString &t) {
   static const QRegularExpression compact(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2})(?:(\d{2})(\d{2})(\d{2}))?$)"));
   if (const auto c = compact.match(t); c.hasMatch())
     return DataHoraDasPartes(c.captured(1).toInt(), c.captured(2).toInt(), c.captured(3).toInt(), c.captured(4).toInt(),
-                        c.captured(5).toInt(), c.captured(6).toInt(), t);
+                             c.captured(5).toInt(), c.captured(6).toInt(), t);
   static const QRegularExpression re(QStringLiteral(
       R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[T ](\d{1,2}):(\d{1,2})(?::(\d{1,2}))?(?:\.\d+)?(?:Z|[+-]\d{2}:?\d{2})?)?$)"));
   const auto m = re.match(t);
   if (!m.hasMatch()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
   return DataHoraDasPartes(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                      m.captured(5).toInt(), m.captured(6).toInt(), t);
+                           m.captured(5).toInt(), m.captured(6).toInt(), t);
 }
 
 // Day, month and year in the given order, separated by '/', '-' or '.'.
@@ -83,7 +83,7 @@ QDateTime lerDataOrdem(const QString &t, bool mesPrimeiro) {
   const int a = m.captured(1).toInt();
   const int b = m.captured(2).toInt();
   return DataHoraDasPartes(y, mesPrimeiro ? a : b, mesPrimeiro ? b : a, m.captured(4).toInt(), m.captured(5).toInt(),
-                      m.captured(6).toInt(), t);
+                           m.captured(6).toInt(), t);
 }
 
 } // namespace
@@ -161,17 +161,6 @@ QVariant TVORuXmlReader::ObterConteudo(const TVORuXmlNode *ANode, TVORuTipoCampo
   return LerConteudoNode(ANode, Tipo);
 }
 
-namespace {
-QString joinLines(const QString &text) {
-  QString s = text;
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  if (s.endsWith(QLatin1Char('\n'))) s.chop(1);
-  s.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  return s + QStringLiteral("\r\n");
-}
-} // namespace
-
 bool TVORuXmlReader::CarregarArquivo(const QString &CaminhoArquivo) {
   const QByteArray bytes = readFileBytes(CaminhoArquivo);
   // A byte-order mark chooses the encoding; otherwise UTF-8 when the bytes
@@ -182,7 +171,7 @@ bool TVORuXmlReader::CarregarArquivo(const QString &CaminhoArquivo) {
     text = QStringDecoder(*bom).decode(bytes);
   else
     text = decodeTextFile(bytes);
-  Arquivo = joinLines(text);
+  Arquivo = LinhasCRLF(text);
   return true;
 }
 

@@ -157,11 +157,8 @@ QVariant TLeitor::rCampo(TVORuTipoCampo Tipo, const QString &TAG, const QString 
   case tcDe6:
   case tcDe7:
   case tcDe8:
-  case tcDe10: {
-    static const int decimais[] = {1, 2, 3, 4, 5, 6, 7, 8};
-    const int n = Tipo == tcDe10 ? 10 : decimais[Tipo - tcDe1];
-    return LerDecimal(t, n, FloatIsIntString);
-  }
+  case tcDe10:
+    return LerDecimal(t, DecimaisDoTipo(Tipo), FloatIsIntString);
   default:
     throw Exception(QStringLiteral("Tag <") + tag + QStringLiteral("> com conteúdo inválido. ") + t);
   }

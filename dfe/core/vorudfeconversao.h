@@ -414,6 +414,11 @@ enum TVORuTipoCampo : std::uint8_t {
   tcBoolStr,
   tcDatBol
 };
+// Decimals of the tcDe* field types; -1 for every other type.
+constexpr int DecimaisDoTipo(TVORuTipoCampo tipo) {
+  if (tipo == tcDe10) return 10;
+  return tipo >= tcDe1 && tipo <= tcDe8 ? int(tipo - tcDe1) + 1 : -1;
+}
 enum TVORuTagAssinatura : std::uint8_t { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
 enum TPosRecibo : std::uint8_t { prCabecalho, prRodape, prEsquerda };
 enum TPosReciboLayout : std::uint8_t { prlPadrao, prlBarra };

@@ -15,31 +15,6 @@ namespace dfe {
 
 namespace {
 
-int decimaisLeitura(TVORuTipoCampo tipo) {
-  switch (tipo) {
-  case tcDe1:
-    return 1;
-  case tcDe2:
-    return 2;
-  case tcDe3:
-    return 3;
-  case tcDe4:
-    return 4;
-  case tcDe5:
-    return 5;
-  case tcDe6:
-    return 6;
-  case tcDe7:
-    return 7;
-  case tcDe8:
-    return 8;
-  case tcDe10:
-    return 10;
-  default:
-    return -1;
-  }
-}
-
 int part(const QString &t, int from, int len, bool zeroWhenBad = false) {
   bool ok = false;
   const QString p = t.mid(from - 1, len);
@@ -106,7 +81,7 @@ double LerDecimal(const QString &text, int decimais, bool intString) {
 QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo) {
   const QString t = ANode ? ANode->Content().trimmed() : QString();
   const bool intString = ANode && ANode->FloatIsIntString();
-  const int decimais = decimaisLeitura(Tipo);
+  const int decimais = DecimaisDoTipo(Tipo);
   if (decimais >= 0) return LerDecimal(t, decimais, intString);
   switch (Tipo) {
   case tcInt: {

@@ -20,29 +20,10 @@ QString padLeft(const QString &text, int width) {
   return text.size() >= width ? text : QString(width - text.size(), QLatin1Char('0')) + text;
 }
 
+// The older generator has no seven-decimal type, the newer no one-decimal type.
 int decimaisDe(TVORuTipoCampo tipo, bool antiga) {
-  switch (tipo) {
-  case tcDe1:
-    return antiga ? 1 : -1;
-  case tcDe2:
-    return 2;
-  case tcDe3:
-    return 3;
-  case tcDe4:
-    return 4;
-  case tcDe5:
-    return 5;
-  case tcDe6:
-    return 6;
-  case tcDe7:
-    return antiga ? -1 : 7;
-  case tcDe8:
-    return 8;
-  case tcDe10:
-    return 10;
-  default:
-    return -1;
-  }
+  if (tipo == (antiga ? tcDe7 : tcDe1)) return -1;
+  return DecimaisDoTipo(tipo);
 }
 
 bool toDouble(const QVariant &valor, double &out) {

@@ -47,7 +47,8 @@ int secoes(const QStringList &tabela) {
 }
 
 TEST(TabelaServicos, BuiltInTablesHoldTheirSections) {
-  EXPECT_EQ(secoes(recurso("VORuNFeServicos")), 127);
+  // 127 sections plus the SOAP-action section of the national event service.
+  EXPECT_EQ(secoes(recurso("VORuNFeServicos")), 128);
   EXPECT_EQ(secoes(recurso("VORuCTeServicos")), 242);
   EXPECT_EQ(secoes(recurso("VORuMDFeServicos")), 56);
   EXPECT_THROW(LerRecursoServicos(QStringLiteral("VORuNaoExiste")), EVORuDFeException);

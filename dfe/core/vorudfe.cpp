@@ -1,4 +1,5 @@
 #include "dfe/core/vorudfe.h"
+#include "dfe/core/voruintegrador.h"
 
 #include "dfe/core/vorudfeconfiguracoes.h"
 #include "dfe/core/vorudfeexception.h"
@@ -67,6 +68,10 @@ TVORuDFe::~TVORuDFe() = default;
 TVORuMail *TVORuDFe::MAIL() const { return mail_; }
 
 void TVORuDFe::setMAIL(TVORuMail *AValue) { mail_ = AValue; }
+
+TVORuIntegrador *TVORuDFe::Integrador() const { return integrador_; }
+
+void TVORuDFe::setIntegrador(TVORuIntegrador *AValue) { integrador_ = AValue; }
 
 bool TVORuDFe::Gravar(const QString &NomeArquivo, const QString &ConteudoXML, const QString &aPath,
                       bool ConteudoEhUTF8) {

@@ -19,6 +19,7 @@ namespace dfe {
 class TConfiguracoes;
 class TDFeSSL;
 class TServicosDFe;
+class TVORuIntegrador;
 class TVORuMail;
 
 using TVORuGravarLog = std::function<void(const QString &ALogLine, bool &Tratado)>;
@@ -47,6 +48,10 @@ public:
   TVORuMail *MAIL() const;
   // Not owned; the link clears itself when the mail component is destroyed.
   void setMAIL(TVORuMail *AValue);
+  // The fiscal Integrador web-service calls go through; not owned, forgotten
+  // when it is destroyed.
+  TVORuIntegrador *Integrador() const;
+  void setIntegrador(TVORuIntegrador *AValue);
   QString SeparadorVersaoSchema = QStringLiteral("_v");
 
   TVORuDFeOnTransmit OnTransmit;
@@ -97,6 +102,7 @@ private:
   std::unique_ptr<TDFeSSL> ssl_;
   std::unique_ptr<TConfiguracoes> configuracoes_;
   QPointer<TVORuMail> mail_;
+  QPointer<TVORuIntegrador> integrador_;
   QStringList schemas_;
   QString pastaSchemas_;
   std::unique_ptr<TServicosDFe> servicos_;

@@ -80,7 +80,8 @@ public:
   TColecaoDFe &operator=(const TColecaoDFe &o) {
     if (this == &o) return *this;
     items_.clear();
-    for (const auto &i : o.items_) items_.push_back(std::make_unique<T>(*i));
+    for (const auto &i : o.items_)
+      items_.push_back(std::make_unique<T>(*i));
     return *this;
   }
   TColecaoDFe() = default;

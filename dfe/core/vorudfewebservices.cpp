@@ -287,8 +287,7 @@ bool TDFeWebService::Executar() {
     }
     try {
       resultado = TratarResposta();
-      if (FPDFeOwner.OnTransmitted)
-        FPDFeOwner.OnTransmitted(EnvelopeSoap.toUtf8(), FPDFeOwner.SSL().HTTPResultCode());
+      if (FPDFeOwner.OnTransmitted) FPDFeOwner.OnTransmitted(EnvelopeSoap.toUtf8(), FPDFeOwner.SSL().HTTPResultCode());
     } catch (...) {
       FazerLog(GerarMsgLog(), true);
       SalvarResposta();

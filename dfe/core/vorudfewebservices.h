@@ -25,10 +25,9 @@ public:
   TDFeWebService &operator=(const TDFeWebService &) = delete;
 
   QString SoapVersion = QStringLiteral("soap12");
-  QString SoapEnvelopeAtributtes =
-      QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                     "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
-                     "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"");
+  QString SoapEnvelopeAtributtes = QStringLiteral("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                                                  "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+                                                  "xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\"");
   QString HeaderElement = QStringLiteral("nfeCabecMsg");
   QString BodyElement = QStringLiteral("nfeDadosMsg");
   QString CabMsg;

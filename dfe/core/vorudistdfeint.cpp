@@ -55,7 +55,7 @@ QString formatarNSU(const QString &ANSU) {
 
 QString comDeclaracao(const QString &AXml) {
   return AXml.startsWith(QLatin1String("<?xml")) ? AXml
-                                                  : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AXml;
+                                                 : QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + AXml;
 }
 
 } // namespace
@@ -116,17 +116,15 @@ QString TDistDFeInt::GerarXML() {
   else
     consulta = QStringLiteral("<distNSU><ultNSU>") + formatarNSU(ultNSU) + QStringLiteral("</ultNSU></distNSU>");
   QString t = QStringLiteral("<distDFeInt ") + nameSpace_ + QStringLiteral(" versao=\"") + versao_ +
-              QStringLiteral("\"><tpAmb>") + pcn::TpAmbToStr(tpAmb) + QStringLiteral("</tpAmb>") + uf +
-              identificacao + consulta + QStringLiteral("</distDFeInt>");
+              QStringLiteral("\"><tpAmb>") + pcn::TpAmbToStr(tpAmb) + QStringLiteral("</tpAmb>") + uf + identificacao +
+              consulta + QStringLiteral("</distDFeInt>");
   if (!tagGrupoMsg_.isEmpty())
-    t = QLatin1Char('<') + tagGrupoMsg_ + QLatin1Char('>') + t + QStringLiteral("</") + tagGrupoMsg_ +
-        QLatin1Char('>');
+    t = QLatin1Char('<') + tagGrupoMsg_ + QLatin1Char('>') + t + QStringLiteral("</") + tagGrupoMsg_ + QLatin1Char('>');
   return t;
 }
 
 QString TDistDFeInt::ObterNomeArquivo() {
-  return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) +
-         QStringLiteral("-con-dist-dfe.xml");
+  return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral("-con-dist-dfe.xml");
 }
 
 // ---- answer ----
@@ -271,11 +269,20 @@ void TRetDistDFeInt::LerDocumento(const TVORuXmlNode *ANode, TdocZipCollectionIt
     d.dhRecbto = dataHora(infProt, QStringLiteral("dhRecbto"));
     d.nProt = texto(infProt, QStringLiteral("nProt"));
     switch (inteiro(infProt, QStringLiteral("cStat"))) {
-    case 100: d.cSitDFe = snAutorizado; break;
-    case 110: d.cSitDFe = snDenegado; break;
-    case 101: d.cSitDFe = snCancelado; break;
-    case 132: d.cSitDFe = snEncerrado; break;
-    default: break;
+    case 100:
+      d.cSitDFe = snAutorizado;
+      break;
+    case 110:
+      d.cSitDFe = snDenegado;
+      break;
+    case 101:
+      d.cSitDFe = snCancelado;
+      break;
+    case 132:
+      d.cSitDFe = snEncerrado;
+      break;
+    default:
+      break;
     }
   }
 }

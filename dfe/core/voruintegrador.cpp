@@ -42,14 +42,13 @@ QString conteudoElemento(const QString &AXml, const QString &ANome) {
 // Card data of the VFP-e messages and the validator's access key: never in
 // a log line or a backup copy.
 QString MascararDadosSensiveisIntegrador(const QString &AXml) {
-  static const QString nomes =
-      QStringLiteral("Bin|DonoCartao|DataExpiracao|UltimosQuatroDigitos|chaveAcessoValidador");
+  static const QString nomes = QStringLiteral("Bin|DonoCartao|DataExpiracao|UltimosQuatroDigitos|chaveAcessoValidador");
   static const QRegularExpression parametro(
       QStringLiteral("(<Nome>\\s*(?:%1)\\s*</Nome>\\s*<Valor>)(.*?)(</Valor>)").arg(nomes),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression elemento(
-      QStringLiteral("(<(%1)(?:\\s[^>]*)?>)(.*?)(</\\2\\s*>)").arg(nomes),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression elemento(QStringLiteral("(<(%1)(?:\\s[^>]*)?>)(.*?)(</\\2\\s*>)").arg(nomes),
+                                           QRegularExpression::CaseInsensitiveOption |
+                                               QRegularExpression::DotMatchesEverythingOption);
   QString t = AXml;
   t.replace(parametro, QStringLiteral("\\1****\\3"));
   t.replace(elemento, QStringLiteral("\\1****\\4"));
@@ -115,7 +114,8 @@ QString TComandoIntegrador::CriarArquivo(const QString &ABase, const QString &AC
   const QString xml = ABase + QStringLiteral(".xml");
   Log(QStringLiteral("Renomeando arquivo: ") + tmp + QStringLiteral(" para: ") + xml);
   QFile::remove(xml);
-  if (!QFile::rename(tmp, xml)) Falhar(QStringLiteral("Erro ao renomear o arquivo: ") + tmp + QStringLiteral(" para: ") + xml);
+  if (!QFile::rename(tmp, xml))
+    Falhar(QStringLiteral("Erro ao renomear o arquivo: ") + tmp + QStringLiteral(" para: ") + xml);
   return xml;
 }
 
@@ -290,8 +290,8 @@ QString TVORuIntegrador::Enviar(bool AdicionarNumeroSessao) {
   g.wGrupo(QStringLiteral("/Integrador"));
 
   if (NomeMetodo.isEmpty()) Falhar(QStringLiteral("NomeMetodo não definido"));
-  const QString nomeComando = NomeMetodo + QLatin1Char('-') +
-                              comando_->Agora().toString(QStringLiteral("yyyyMMddhhmmss"));
+  const QString nomeComando =
+      NomeMetodo + QLatin1Char('-') + comando_->Agora().toString(QStringLiteral("yyyyMMddhhmmss"));
   const QString sessao = QString::number(numeroSessao_);
   DoLog(QStringLiteral("Sessão: ") + sessao + QStringLiteral(", Dados: ") + g.ArquivoFormatoXML);
   QString resposta = comando_->EnviaComando(numeroSessao_, nomeComando, g.ArquivoFormatoXML);

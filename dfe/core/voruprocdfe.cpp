@@ -2,8 +2,8 @@
 
 #include "dfe/core/pcnconversao.h"
 #include "dfe/core/vorudfeexception.h"
-#include "dfe/core/voruutil.h"
 #include "dfe/core/vorutimezone.h"
+#include "dfe/core/voruutil.h"
 #include "dfe/core/voruxmldocument.h"
 
 #include <QFile>
@@ -62,19 +62,20 @@ QString TProcDFe::protocoloDosCampos() const {
   // The authoriser's state names the offset; a contingency authoriser ("SV...")
   // stands for the state of the document's key.
   const QString uf = verAplic.startsWith(QLatin1String("SV"), Qt::CaseInsensitive) ? pcn::CUFtoUF(chDFe.left(2).toInt())
-                                                                                    : verAplic.left(2).toUpper();
-  const QString recebimento = dhRecbto.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) +
-                              GetUTCUF(uf, dhRecbto.toUTC());
+                                                                                   : verAplic.left(2).toUpper();
+  const QString recebimento =
+      dhRecbto.toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) + GetUTCUF(uf, dhRecbto.toUTC());
   // Values from outside go in escaped: the file must stay well-formed.
   return QStringLiteral("<prot") + D + QStringLiteral(" versao=\"") + versao_ + QStringLiteral("\">") +
          QStringLiteral("<infProt Id=\"ID") + nProt + QStringLiteral("\">") +
-         elemento(QStringLiteral("tpAmb"), pcn::TpAmbToStr(tpAmb)) + elemento(QStringLiteral("verAplic"), EscaparXml(verAplic)) +
+         elemento(QStringLiteral("tpAmb"), pcn::TpAmbToStr(tpAmb)) +
+         elemento(QStringLiteral("verAplic"), EscaparXml(verAplic)) +
          elemento(QStringLiteral("ch") + D, EscaparXml(chDFe)) + elemento(QStringLiteral("dhRecbto"), recebimento) +
          elemento(QStringLiteral("nProt"), nProt) + elemento(QStringLiteral("digVal"), EscaparXml(digVal)) +
          elemento(QStringLiteral("cStat"), QString::number(cStat)) +
-         elemento(QStringLiteral("xMotivo"), EscaparXml(xMotivo)) + elemento(QStringLiteral("cMsg"), QString::number(cMsg)) +
-         elemento(QStringLiteral("xMsg"), EscaparXml(xMsg)) + QStringLiteral("</infProt></prot") + D +
-         QLatin1Char('>');
+         elemento(QStringLiteral("xMotivo"), EscaparXml(xMotivo)) +
+         elemento(QStringLiteral("cMsg"), QString::number(cMsg)) + elemento(QStringLiteral("xMsg"), EscaparXml(xMsg)) +
+         QStringLiteral("</infProt></prot") + D + QLatin1Char('>');
 }
 
 QString TProcDFe::protocoloDoRecibo() {

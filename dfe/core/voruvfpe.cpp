@@ -131,8 +131,8 @@ void TRespostaFiscal::Clear() {
   Identificador = 0;
   ChaveAcessoValidador.clear();
   IDFila = 0;
-  for (QString *s : {&ChaveAcesso, &Nsu, &NumerodeAprovacao, &Bandeira, &Adquirente, &CNPJ, &ImpressaoFiscal,
-                     &NumeroDocumento})
+  for (QString *s :
+       {&ChaveAcesso, &Nsu, &NumerodeAprovacao, &Bandeira, &Adquirente, &CNPJ, &ImpressaoFiscal, &NumeroDocumento})
     s->clear();
 }
 
@@ -308,8 +308,8 @@ void TRetornoRespostaFiscal::Ler() { TRetornoRespostaFiscalR(*this).LerXml(); }
 
 std::unique_ptr<TRespostaPagamento> TVORuIntegrador::EnviarPagamento(TEnviarPagamento &Pagamento) {
   auto r = std::make_unique<TRespostaPagamento>();
-  r->setXML(EnviarVFPe(QStringLiteral("EnviarPagamento"), Pagamento.Identificador,
-                       [&] { return Pagamento.AsXMLString(); }));
+  r->setXML(
+      EnviarVFPe(QStringLiteral("EnviarPagamento"), Pagamento.Identificador, [&] { return Pagamento.AsXMLString(); }));
   return r;
 }
 

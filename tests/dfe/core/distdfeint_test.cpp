@@ -29,9 +29,7 @@ TVORuTipoEvento eventoPorCodigo(bool &ok, const QString &codigo) {
   return ok ? TVORuTipoEvento(i) : teNaoMapeado;
 }
 
-QString schemaNFe(const char *arquivo) {
-  return QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/") + QLatin1String(arquivo);
-}
+QString schemaNFe(const char *arquivo) { return QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/") + QLatin1String(arquivo); }
 
 void esperarValido(const QString &xml, const QString &xsd) {
   TDFeSSL ssl;
@@ -57,7 +55,8 @@ TEST(DistDFeInt, RequestByLastNsuNsuOrKey) {
   esperarValido(semEnvelope, schemaNFe("distDFeInt_v1.01.xsd"));
 
   nfe.NSU.clear();
-  EXPECT_TRUE(nfe.GerarXML().contains(QStringLiteral("<consChNFe><chNFe>") + kChave + QStringLiteral("</chNFe></consChNFe>")));
+  EXPECT_TRUE(
+      nfe.GerarXML().contains(QStringLiteral("<consChNFe><chNFe>") + kChave + QStringLiteral("</chNFe></consChNFe>")));
   nfe.Chave.clear();
   nfe.ultNSU = QStringLiteral("123456789012345");
   EXPECT_TRUE(nfe.GerarXML().contains(QLatin1String("<distNSU><ultNSU>123456789012345</ultNSU></distNSU>")));
@@ -84,7 +83,8 @@ TEST(DistDFeInt, RequestByLastNsuNsuOrKey) {
   mdfe.cUFAutor = 43;
   mdfe.CNPJCPF = QStringLiteral("93623057000128");
   const QString m = mdfe.GerarXML();
-  EXPECT_TRUE(m.startsWith(QLatin1String("<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">")));
+  EXPECT_TRUE(
+      m.startsWith(QLatin1String("<distDFeInt xmlns=\"http://www.portalfiscal.inf.br/mdfe\" versao=\"3.00\">")));
   EXPECT_FALSE(m.contains(QLatin1String("cUFAutor")));
   EXPECT_TRUE(TDistDFeInt::ObterNomeArquivo().endsWith(QLatin1String("-con-dist-dfe.xml")));
 }
@@ -102,12 +102,14 @@ QString resposta(const QString &itens) {
          itens + QStringLiteral("</loteDistDFeInt></retDistDFeInt>");
 }
 
-const QString kResumo = QStringLiteral(
-    "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><chNFe>%1</chNFe><CNPJ>12345678000195</CNPJ>"
-    "<xNome>EMITENTE A</xNome><IE>110042490114</IE><dhEmi>2024-05-13T09:00:00-03:00</dhEmi><tpNF>1</tpNF>"
-    "<vNF>150.75</vNF><digVal>EqYTTcw4JWqY8+nKOnqSvYh+LXA=</digVal><dhRecbto>2024-05-13T09:01:00-03:00</dhRecbto>"
-    "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>")
-                              .arg(kChaveRes);
+const QString kResumo =
+    QStringLiteral(
+        "<resNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+        "versao=\"1.01\"><chNFe>%1</chNFe><CNPJ>12345678000195</CNPJ>"
+        "<xNome>EMITENTE A</xNome><IE>110042490114</IE><dhEmi>2024-05-13T09:00:00-03:00</dhEmi><tpNF>1</tpNF>"
+        "<vNF>150.75</vNF><digVal>EqYTTcw4JWqY8+nKOnqSvYh+LXA=</digVal><dhRecbto>2024-05-13T09:01:00-03:00</dhRecbto>"
+        "<nProt>135240000000001</nProt><cSitNFe>1</cSitNFe></resNFe>")
+        .arg(kChaveRes);
 
 QString nfeProc(int cStat) {
   QFile f(testSourcePath(QStringLiteral("dfe/core/fixtures/nfe_layout4.xml")));
@@ -122,18 +124,20 @@ QString nfeProc(int cStat) {
              .arg(cStat);
 }
 
-const QString kEvento = QStringLiteral(
-    "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
-    "<infEvento Id=\"ID1101114318090692938300016355001000000026100001030101\"><cOrgao>43</cOrgao><tpAmb>2</tpAmb>"
-    "<CNPJ>06929383000163</CNPJ><chNFe>%1</chNFe><dhEvento>2018-09-26T08:00:00-03:00</dhEvento>"
-    "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
-    "<descEvento>Cancelamento</descEvento><nProt>143180000001234</nProt><xJust>Erro na digitacao do pedido</xJust>"
-    "</detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>RS1</verAplic>"
-    "<cOrgao>43</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>%1</chNFe>"
-    "<tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
-    "<dhRegEvento>2018-09-26T08:00:05-03:00</dhRegEvento><nProt>143180000009999</nProt></infEvento></retEvento>"
-    "</procEventoNFe>")
-                              .arg(kChave);
+const QString kEvento =
+    QStringLiteral(
+        "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+        "<infEvento Id=\"ID1101114318090692938300016355001000000026100001030101\"><cOrgao>43</cOrgao><tpAmb>2</tpAmb>"
+        "<CNPJ>06929383000163</CNPJ><chNFe>%1</chNFe><dhEvento>2018-09-26T08:00:00-03:00</dhEvento>"
+        "<tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+        "<descEvento>Cancelamento</descEvento><nProt>143180000001234</nProt><xJust>Erro na digitacao do pedido</xJust>"
+        "</detEvento></infEvento></evento><retEvento "
+        "versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>RS1</verAplic>"
+        "<cOrgao>43</cOrgao><cStat>135</cStat><xMotivo>Evento registrado</xMotivo><chNFe>%1</chNFe>"
+        "<tpEvento>110111</tpEvento><xEvento>Cancelamento</xEvento><nSeqEvento>1</nSeqEvento>"
+        "<dhRegEvento>2018-09-26T08:00:05-03:00</dhRegEvento><nProt>143180000009999</nProt></infEvento></retEvento>"
+        "</procEventoNFe>")
+        .arg(kChave);
 
 class RetDistDFeIntTest : public TempDirTest {
 protected:
@@ -148,9 +152,10 @@ protected:
 };
 
 TEST_F(RetDistDFeIntTest, BatchOfSummaryDocumentAndEventIsDecodedClassifiedAndNamed) {
-  const QString xml = resposta(docZip(QStringLiteral("000000000000201"), QStringLiteral("resNFe_v1.01.xsd"), kResumo) +
-                               docZip(QStringLiteral("000000000000202"), QStringLiteral("procNFe_v4.00.xsd"), nfeProc(101)) +
-                               docZip(QStringLiteral("000000000000203"), QStringLiteral("procEventoNFe_v1.00.xsd"), kEvento));
+  const QString xml =
+      resposta(docZip(QStringLiteral("000000000000201"), QStringLiteral("resNFe_v1.01.xsd"), kResumo) +
+               docZip(QStringLiteral("000000000000202"), QStringLiteral("procNFe_v4.00.xsd"), nfeProc(101)) +
+               docZip(QStringLiteral("000000000000203"), QStringLiteral("procEventoNFe_v1.00.xsd"), kEvento));
   esperarValido(xml, schemaNFe("retDistDFeInt_v1.01.xsd"));
   const QString arquivo = writeFile(QStringLiteral("ret.xml"), xml.toUtf8());
   dfe.Configuracoes().Arquivos().Salvar = true;
@@ -205,12 +210,12 @@ TEST_F(RetDistDFeIntTest, BatchOfSummaryDocumentAndEventIsDecodedClassifiedAndNa
 }
 
 TEST_F(RetDistDFeIntTest, ResumeEventsCTeSummariesAndBadBatches) {
-  const QString resEvento = QStringLiteral(
-      "<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
-      "<CNPJ>12345678000195</CNPJ><chNFe>%1</chNFe><dhEvento>2024-05-13T09:00:00-03:00</dhEvento>"
-      "<tpEvento>210210</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Ciencia da Operacao</xEvento>"
-      "<dhRecbto>2024-05-13T09:00:01-03:00</dhRecbto><nProt>891240000000001</nProt></resEvento>")
-                                .arg(kChaveRes);
+  const QString resEvento =
+      QStringLiteral("<resEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.01\"><cOrgao>91</cOrgao>"
+                     "<CNPJ>12345678000195</CNPJ><chNFe>%1</chNFe><dhEvento>2024-05-13T09:00:00-03:00</dhEvento>"
+                     "<tpEvento>210210</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Ciencia da Operacao</xEvento>"
+                     "<dhRecbto>2024-05-13T09:00:01-03:00</dhRecbto><nProt>891240000000001</nProt></resEvento>")
+          .arg(kChaveRes);
   TRetDistDFeInt r(dfe, QStringLiteral("NFe"));
   r.XmlRetorno = resposta(docZip(QStringLiteral("1"), QStringLiteral("resEvento_v1.01.xsd"), resEvento));
   ASSERT_TRUE(r.LerXml());

@@ -29,8 +29,8 @@ public:
     entrada_ = AEntrada;
     saida_ = ASaida;
   }
-  int AtrasoMs = 0;     // time from the command file to the answer
-  bool Ativo = true;    // false: never takes a file
+  int AtrasoMs = 0;  // time from the command file to the answer
+  bool Ativo = true; // false: never takes a file
   std::function<QString(int numero, const QString &comando)> Responder = [](int numero, const QString &) {
     return QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador>"
                           "<IntegradorResposta><Codigo>AP</Codigo><Valor>ok</Valor></IntegradorResposta>"
@@ -68,7 +68,8 @@ class IntegradorTest : public TempDirTest {
 protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    for (const char *p : {"input", "output", "backup"}) QDir().mkpath(path(QLatin1String(p)));
+    for (const char *p : {"input", "output", "backup"})
+      QDir().mkpath(path(QLatin1String(p)));
     simulador.Pastas(path(QStringLiteral("input")), path(QStringLiteral("output")));
     integrador.setPastaInput(path(QStringLiteral("input")));
     integrador.setPastaOutput(path(QStringLiteral("output")));
@@ -85,7 +86,8 @@ protected:
   QStringList backups() const {
     QStringList r;
     QDirIterator it(path(QStringLiteral("backup")), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) r << QFileInfo(it.next()).fileName();
+    while (it.hasNext())
+      r << QFileInfo(it.next()).fileName();
     r.sort();
     return r;
   }
@@ -172,8 +174,9 @@ TEST_F(IntegradorTest, AnswerCodesErrorsAndSessionNumbers) {
     QString erro;
   } rows[] = {
       {"EE returns the whole answer",
-       QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador><IntegradorResposta><Codigo>EE</Codigo>"
-                      "</IntegradorResposta><Resposta><retorno>x</retorno></Resposta></Integrador>"),
+       QStringLiteral(
+           "<Integrador><Identificador><Valor>%1</Valor></Identificador><IntegradorResposta><Codigo>EE</Codigo>"
+           "</IntegradorResposta><Resposta><retorno>x</retorno></Resposta></Integrador>"),
        QStringLiteral("*"), QString()},
       {"an error without payload raises it",
        QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador><Erro>Validador fora do ar</Erro>"
@@ -472,7 +475,8 @@ TEST_F(IntegradorTest, WebServiceThroughTheIntegrador) {
   EXPECT_EQ(ws.RetWS, retorno);
   ASSERT_EQ(simulador.Comandos.size(), 1);
   const QRegularExpression dados(QStringLiteral("<Nome>dados</Nome><Valor>([^<]*)</Valor>"));
-  const QString envelope = QString::fromUtf8(QByteArray::fromBase64(dados.match(simulador.Comandos.first()).captured(1).toLatin1()));
+  const QString envelope =
+      QString::fromUtf8(QByteArray::fromBase64(dados.match(simulador.Comandos.first()).captured(1).toLatin1()));
   EXPECT_TRUE(envelope.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope")));
   EXPECT_TRUE(simulador.Comandos.first().contains(QLatin1String("<Nome>versaoDados</Nome><Valor>4.00</Valor>")));
   EXPECT_TRUE(simulador.Comandos.first().contains(QLatin1String("<Nome>cUF</Nome><Valor>35</Valor>")));

@@ -20,8 +20,7 @@ const QString kNsCTe = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/ct
 const QString kNsMDFe = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/mdfe\"");
 
 QString schema(const char *familia, const char *arquivo) {
-  return QStringLiteral(TARVENDO_SCHEMAS_DIR "/") + QLatin1String(familia) + QLatin1Char('/') +
-         QLatin1String(arquivo);
+  return QStringLiteral(TARVENDO_SCHEMAS_DIR "/") + QLatin1String(familia) + QLatin1Char('/') + QLatin1String(arquivo);
 }
 
 // Schema validation through the program's own facade (libxml2).

@@ -27,8 +27,8 @@ protected:
     QFile f(testSourcePath(QStringLiteral("dfe/core/fixtures/nfe_layout4.xml")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QString xml = QString::fromUtf8(f.readAll());
-    xml.remove(QRegularExpression(QStringLiteral("<Signature.*</Signature>"),
-                                  QRegularExpression::DotMatchesEverythingOption));
+    xml.remove(
+        QRegularExpression(QStringLiteral("<Signature.*</Signature>"), QRegularExpression::DotMatchesEverythingOption));
     // Documents are signed compact, as the writers produce them.
     xml = RetirarEspacosEntreTags(xml);
     auto ssl = facadeComCertificado();
@@ -52,7 +52,8 @@ protected:
 TEST_F(ProcDFeTest, ProtocolFromTheValuesKeepsTheSignatureValid) {
   const QString assinada = nfeAssinada();
   ASSERT_TRUE(assinada.contains(QLatin1String("<SignatureValue>")));
-  EXPECT_TRUE(xmlsecVerifica(writeFile(QStringLiteral("assinada.xml"), assinada.toUtf8()))) << saidaXmlsec.toStdString();
+  EXPECT_TRUE(xmlsecVerifica(writeFile(QStringLiteral("assinada.xml"), assinada.toUtf8())))
+      << saidaXmlsec.toStdString();
   TProcDFe p(QStringLiteral("4.00"), kNsNFe, QStringLiteral("nfeProc"), QStringLiteral("NFe"));
   p.PathDFe = writeFile(QStringLiteral("nfe.xml"), assinada.toUtf8() + "\r\n");
   p.tpAmb = taHomologacao;
@@ -94,17 +95,18 @@ TEST_F(ProcDFeTest, ProtocolFromSavedAnswers) {
                                      "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe") +
                       kChave + QStringLiteral("\" versao=\"4.00\"><ide/></infNFe></NFe>\r\n");
   const QString doc = writeFile(QStringLiteral("nfe.xml"), nfe.toUtf8());
-  const QString recibo = QStringLiteral(
-      "<retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><cStat>104</cStat>"
-      "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>%1</chNFe><nProt>143180000001234</nProt>"
-      "<cStat>100</cStat></infProt></protNFe></retConsReciNFe>");
+  const QString recibo =
+      QStringLiteral("<retConsReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><cStat>104</cStat>"
+                     "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><chNFe>%1</chNFe><nProt>143180000001234</nProt>"
+                     "<cStat>100</cStat></infProt></protNFe></retConsReciNFe>");
 
   TProcDFe p(QStringLiteral("4.00"), kNsNFe, QStringLiteral("nfeProc"), QStringLiteral("NFe"));
   p.PathDFe = doc;
   p.PathRetConsReciDFe = writeFile(QStringLiteral("rec.xml"), recibo.arg(kChave).toUtf8());
   const QString proc = p.GerarXML();
   EXPECT_EQ(p.nProt, QStringLiteral("143180000001234"));
-  EXPECT_TRUE(proc.contains(QLatin1String("<protNFe versao=\"4.00\"><infProt Id=\"ID143180000001234\"><tpAmb>2</tpAmb>")))
+  EXPECT_TRUE(
+      proc.contains(QLatin1String("<protNFe versao=\"4.00\"><infProt Id=\"ID143180000001234\"><tpAmb>2</tpAmb>")))
       << proc.toStdString();
   EXPECT_TRUE(proc.contains(QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe") +
                             kChave + QStringLiteral("\" versao=\"4.00\"><ide/></infNFe></NFe><protNFe")))
@@ -112,8 +114,7 @@ TEST_F(ProcDFeTest, ProtocolFromSavedAnswers) {
 
   TProcDFe outra(QStringLiteral("4.00"), kNsNFe, QStringLiteral("nfeProc"), QStringLiteral("NFe"));
   outra.PathDFe = doc;
-  outra.PathRetConsReciDFe =
-      writeFile(QStringLiteral("rec2.xml"), recibo.arg(QString(44, QLatin1Char('9'))).toUtf8());
+  outra.PathRetConsReciDFe = writeFile(QStringLiteral("rec2.xml"), recibo.arg(QString(44, QLatin1Char('9'))).toUtf8());
   EXPECT_TRUE(outra.GerarXML().isEmpty()) << "the protocol of another key";
 
   TProcDFe cancelada(QStringLiteral("4.00"), kNsNFe, QStringLiteral("nfeProc"), QStringLiteral("NFe"));

@@ -29,8 +29,7 @@ const char *ambiente(TVORuTipoAmbiente amb) { return amb == taProducao ? "P" : "
 
 // Every main service of a family, for every state and both environments,
 // ends at an https address and at the family's layout version.
-void esperarServicosHttps(const char *tabela, const QStringList &modelos, const QStringList &servicos,
-                          double versao) {
+void esperarServicosHttps(const char *tabela, const QStringList &modelos, const QStringList &servicos, double versao) {
   TServicosDFe t;
   t.Carregar(recurso(tabela));
   for (const QString &modelo : modelos)
@@ -42,7 +41,8 @@ void esperarServicosHttps(const char *tabela, const QStringList &modelos, const 
           try {
             const TServicoDFe r =
                 t.LerServico(modelo, QLatin1String(DFeUF[i]), amb, servico, versao, QLatin1String(tabela));
-            EXPECT_TRUE(r.URL.startsWith(QLatin1String("https://"))) << onde.toStdString() << " " << r.URL.toStdString();
+            EXPECT_TRUE(r.URL.startsWith(QLatin1String("https://")))
+                << onde.toStdString() << " " << r.URL.toStdString();
             EXPECT_DOUBLE_EQ(r.Versao, versao) << onde.toStdString();
           } catch (const EVORuDFeException &e) {
             ADD_FAILURE() << onde.toStdString() << ": " << e.message().toStdString();
@@ -91,8 +91,9 @@ TEST(TabelasEmbutidas, NFCeRegistryQueryGoesWhereTheNFeOneGoes) {
   t.Carregar(recurso("VORuNFeServicos"));
   const auto cadastro = [&](const char *modelo, const QString &uf, TVORuTipoAmbiente amb) {
     try {
-      return t.LerServico(QLatin1String(modelo), uf, amb, QStringLiteral("NfeConsultaCadastro"), 4.00,
-                          QStringLiteral("VORuNFeServicos"))
+      return t
+          .LerServico(QLatin1String(modelo), uf, amb, QStringLiteral("NfeConsultaCadastro"), 4.00,
+                      QStringLiteral("VORuNFeServicos"))
           .URL;
     } catch (const EVORuDFeException &) {
       return QString();
@@ -161,16 +162,14 @@ TEST_F(ComponenteEmbutido, VersionRulePicksTheFamiliesLayouts) {
     TVORuDFe d;
     d.Configuracoes().Arquivos().setIniServicos(path(QStringLiteral("nenhum.ini")));
     d.Configuracoes().WebServices().ResourceName = QLatin1String(r.tabela);
-    EXPECT_DOUBLE_EQ(
-        d.LerVersaoDeParams(QLatin1String(r.modelo), QStringLiteral("PR"), taProducao, QLatin1String(r.servico), r.pedida),
-        r.versao)
+    EXPECT_DOUBLE_EQ(d.LerVersaoDeParams(QLatin1String(r.modelo), QStringLiteral("PR"), taProducao,
+                                         QLatin1String(r.servico), r.pedida),
+                     r.versao)
         << r.tabela << " " << r.servico << " " << r.pedida;
   }
 }
 
-QString pastaSchemas(const char *familia) {
-  return QStringLiteral(TARVENDO_SCHEMAS_DIR "/") + QLatin1String(familia);
-}
+QString pastaSchemas(const char *familia) { return QStringLiteral(TARVENDO_SCHEMAS_DIR "/") + QLatin1String(familia); }
 
 TEST_F(ComponenteEmbutido, InstalledSchemasAreFoundByVersion) {
   struct Row {
@@ -178,12 +177,15 @@ TEST_F(ComponenteEmbutido, InstalledSchemasAreFoundByVersion) {
     double pedida;
     const char *arquivo;
     double versao;
-  } rows[] = {{"NFe", "nfe", 4.00, "nfe_v4.00.xsd", 4.00},     {"NFe", "nfe", 4.50, "nfe_v4.00.xsd", 4.00},
+  } rows[] = {{"NFe", "nfe", 4.00, "nfe_v4.00.xsd", 4.00},
+              {"NFe", "nfe", 4.50, "nfe_v4.00.xsd", 4.00},
               {"NFe", "consStatServ", 4.00, "consStatServ_v4.00.xsd", 4.00},
               {"NFe", "procNFe", 3.50, "procNFe_v3.10.xsd", 3.10},
               {"NFe_PL_010", "nfe", 4.00, "nfe_v4.00.xsd", 4.00},
-              {"CTe", "cte", 4.00, "cte_v4.00.xsd", 4.00},     {"CTe", "procCTe", 4.00, "procCTe_v4.00.xsd", 4.00},
-              {"MDFe", "mdfe", 3.00, "mdfe_v3.00.xsd", 3.00},   {"MDFe", "enviMDFe", 3.10, "enviMDFe_v3.00.xsd", 3.00}};
+              {"CTe", "cte", 4.00, "cte_v4.00.xsd", 4.00},
+              {"CTe", "procCTe", 4.00, "procCTe_v4.00.xsd", 4.00},
+              {"MDFe", "mdfe", 3.00, "mdfe_v3.00.xsd", 3.00},
+              {"MDFe", "enviMDFe", 3.10, "enviMDFe_v3.00.xsd", 3.00}};
   for (const Row &r : rows) {
     dfe.Configuracoes().Arquivos().setPathSchemas(pastaSchemas(r.familia));
     double v = r.pedida;

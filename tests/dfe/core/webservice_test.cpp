@@ -88,9 +88,7 @@ protected:
       tratado = tratar;
     };
   }
-  QStringList salvos() const {
-    return QDir(dir() + QStringLiteral("/salvos")).entryList(QDir::Files, QDir::Name);
-  }
+  QStringList salvos() const { return QDir(dir() + QStringLiteral("/salvos")).entryList(QDir::Files, QDir::Name); }
   // The saved file whose name ends so, after the 14-digit time prefix.
   QByteArray salvo(const QString &sufixo) const {
     for (const QString &n : salvos())
@@ -288,8 +286,8 @@ TEST_F(WebServiceTest, ExpiredCertificateStopsTheCallBeforeAnySend) {
   dfe.Configuracoes().Certificados().setDadosPFX(
       fakes::TestPki::shared().companyPkcs12(fakes::CompanyCertificateOptions::expired()));
   int enviados = 0;
-  dfe.OnTransmit = [&](const QString &, const QString &, const QString &, const QString &, QString &resposta,
-                       int &, int &) {
+  dfe.OnTransmit = [&](const QString &, const QString &, const QString &, const QString &, QString &resposta, int &,
+                       int &) {
     ++enviados;
     resposta = QString::fromUtf8(soap(kRetorno));
   };

@@ -42,6 +42,7 @@ public:
   QString Endereco;
   QString Acao = kNsStatus + QStringLiteral("/nfeStatusServicoNF");
   int Tratadas = 0;
+  bool Assinado = false;
   QString ClassName() const override { return QStringLiteral("TStatusTeste"); }
 
 protected:
@@ -54,7 +55,8 @@ protected:
     SoapAction = Acao;
   }
   void DefinirDadosMsg() override {
-    DadosMsg = kConsulta;
+    DadosMsg =
+        Assinado ? kConsulta + QStringLiteral("<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"/>") : kConsulta;
     ArqEnv = QStringLiteral("ped-sta");
     ArqResp = QStringLiteral("sta");
   }
@@ -253,6 +255,13 @@ TEST_F(WebServiceTest, EnvelopeShapesThroughTheCallersTransport) {
   EXPECT_TRUE(enviado.acao.isEmpty()) << "\"*\" sends no SOAP action";
   EXPECT_FALSE(enviado.dados.contains(QLatin1String("Header")));
   EXPECT_EQ(enviado.url, QStringLiteral("https://exemplo/ws"));
+  EXPECT_TRUE(enviado.dados.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope ")));
+
+  // A signed envelope goes as built, without a declaration in front.
+  ws.Assinado = true;
+  EXPECT_TRUE(ws.Executar());
+  EXPECT_TRUE(enviado.dados.startsWith(QLatin1String("<soap12:Envelope "))) << enviado.dados.toStdString();
+  ws.Assinado = false;
 
   // The caller's transport reporting an internal error.
   erroInterno = 5;

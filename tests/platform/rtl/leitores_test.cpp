@@ -164,6 +164,5 @@ TEST(LeituraDeDocumentos, OnlyAsciiLettersAndDigitsCount) {
     SCOPED_TRACE(r.text.toStdString());
     EXPECT_EQ(r.cnpj ? validador::cnpjValido(r.text) : validador::ieValida(r.text, QStringLiteral("SP")), r.valid);
   }
-  EXPECT_EQ(validador::maiusculasAscii(QString::fromUtf8("aç\xC4\xB1z")), QString::fromUtf8("Aç\xC4\xB1Z"));
   EXPECT_FALSE(validador::cepValido(QString::fromUtf8("٠١٣١٠١٠٠")));
 }

@@ -27,7 +27,7 @@ TEST(Fuzz, IniFile) {
 
 TEST(Fuzz, Documentos) {
   const fuzz::Corpus corpus{{"11.222.333/0001-81", "12.ABC.345/01DE-35", "529.982.247-25", "ISENTO", "01310-100",
-                             "7891234567895", "110.042.490.114", "P-01100424.3/002", ""},
+                             "7891234567895", "110.042.490.114", "P-01100424.3/002", "12.ISB.345/01DS-33", "isento", ""},
                             {".", "-", "/", "\xC4\xB1", "\xC5\xBF", "\xD9\xA1", "0", "9", "A", "z", " "}};
   RecordProperty("inputs", fuzz::RunSeeded(FuzzDocumentos, corpus, 20261219));
 }

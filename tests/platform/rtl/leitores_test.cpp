@@ -42,11 +42,12 @@ TEST(LeituraDeValores, TextThatDoesNotFitIsRefused) {
   };
   for (const Row &r : rows) {
     SCOPED_TRACE(r.text);
-    if (r.raw) {
-      EXPECT_EQ(Currency::fromString(QString::fromUtf8(r.text)).raw(), *r.raw);
-    } else {
-      EXPECT_THROW(Currency::fromString(QString::fromUtf8(r.text)), EConvertError);
+    std::optional<std::int64_t> got;
+    try {
+      got = Currency::fromString(QString::fromUtf8(r.text)).raw();
+    } catch (const EConvertError &) {
     }
+    EXPECT_EQ(got, r.raw);
   }
   try {
     Currency::fromString(QStringLiteral("922337203685478"));

@@ -207,10 +207,15 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
     }
     const auto it = identidades.find(m.ID);
     if (it != identidades.end()) {
-      const int n = it.value() + 1;
+      // The suffixed identity may itself be an identity of the script.
       const QString antigo = m.ID;
-      m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      int n = it.value();
+      do {
+        ++n;
+        m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      } while (identidades.contains(m.ID));
       it.value() = n;
+      identidades.insert(m.ID, 1);
       if (aviso) {
         if (m.Explicita)
           aviso(QStringLiteral("ID de migracao REPETIDO: %1 (registrado como %2) - IDs explicitos devem ser unicos")

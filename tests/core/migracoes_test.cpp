@@ -159,6 +159,21 @@ TEST(LerMigracoes, RepeatedIdentitiesGetSuffixesAndWarnings) {
                              auto0 + QStringLiteral("_2"));
   EXPECT_EQ(p.avisos[2],
             QStringLiteral("ID de migracao REPETIDO: dup (registrado como dup_2) - IDs explicitos devem ser unicos"));
+
+  // A suffixed identity never takes one that the script gives another step.
+  const struct {
+    const char *script;
+    QStringList ids;
+  } rows[] = {
+      {"--#migracao a\nX;\n--#migracao a\nY;\n--#migracao a_2\nZ;\n", {"a", "a_2", "a_2_2"}},
+      {"--#migracao a_2\nX;\n--#migracao a\nY;\n--#migracao a\nZ;\n", {"a_2", "a", "a_3"}},
+  };
+  for (const auto &r : rows) {
+    QStringList ids;
+    for (const TMigracao &m : parse(QString::fromUtf8(r.script)).steps)
+      ids << m.ID;
+    EXPECT_EQ(ids, r.ids) << r.script;
+  }
 }
 
 TEST(ChecksumCorpo, NormalisesBlanksButNotComments) {

@@ -1,9 +1,12 @@
 // Fuzz target of the migration script's reading: steps, then statements of
-// each step, then the cutting the runner does. No body line is lost or
-// reordered between the script, its steps and their statements.
+// each step, then the cutting the runner does. Every step has an identity of
+// its own; no body line is lost or reordered between the script, its steps
+// and their statements.
 #include "core/migracoes.h"
 #include "platform/db/script.h"
 #include "platform/rtl/exception.h"
+
+#include <QSet>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +28,10 @@ int FuzzMigracoes(const std::uint8_t *data, std::size_t size) {
       LinhasDoScript(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
   const std::vector<TMigracao> passos = LerMigracoes(linhas, [](const QString &) {});
   qsizetype proxima = 0;
+  QSet<QString> ids;
   for (const TMigracao &m : passos) {
-    if (m.ID.isEmpty() || m.Corpo.isEmpty()) std::abort();
+    if (m.ID.isEmpty() || m.Corpo.isEmpty() || ids.contains(m.ID)) std::abort();
+    ids.insert(m.ID);
     // The body lines stand in the script in the same order.
     for (const QString &l : m.Corpo) {
       proxima = linhas.indexOf(l, proxima);

@@ -72,6 +72,21 @@ function(tarvendo_test name)
     PROPERTIES ${props})
 endfunction()
 
+# tarvendo_fuzz_program(<name> SOURCE <fuzz .cpp> DEPS <targets...>)
+# With clang, a fuzz target (run as a bounded test in the normal suite) also
+# builds as a libFuzzer program; TARVENDO_LIBFUZZER makes it define the entry.
+function(tarvendo_fuzz_program name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${ARG_SOURCE})
+    target_compile_definitions(${name} PRIVATE TARVENDO_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()
+
 # tarvendo_bench(<name> DEPS <targets...> SOURCES ...)
 function(tarvendo_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})

@@ -51,6 +51,58 @@ QString SemFinal(const QString &s) {
   return s.left(n);
 }
 
+// Where the reading of the script stands between lines: inside a quoted
+// literal, inside a block comment, or in plain SQL.
+struct Lexico {
+  QChar aspas; // the quote of an open literal, or null
+  bool emComentario = false;
+  bool livre() const { return aspas.isNull() && !emComentario; }
+};
+
+// Walks one line from the state at its start to the state at its end.
+// Answers whether the line's last non-blank character is a ';' of the SQL
+// itself (not inside a literal or a comment).
+bool Avancar(const QString &linha, Lexico &e) {
+  bool pontoEVirgula = false;
+  const qsizetype n = linha.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = linha[i];
+    const QChar proximo = i + 1 < n ? linha[i + 1] : QChar();
+    if (e.emComentario) {
+      if (c == QLatin1Char('*') && proximo == QLatin1Char('/')) {
+        e.emComentario = false;
+        ++i;
+      }
+      if (!c.isSpace()) pontoEVirgula = false;
+      continue;
+    }
+    if (!e.aspas.isNull()) {
+      if (c == e.aspas) {
+        if (proximo == e.aspas)
+          ++i; // a doubled quote stays inside
+        else
+          e.aspas = QChar();
+      }
+      pontoEVirgula = false;
+      continue;
+    }
+    if (c == QLatin1Char('-') && proximo == QLatin1Char('-')) return false; // the rest is a comment
+    if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
+      e.emComentario = true;
+      pontoEVirgula = false;
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      e.aspas = c;
+      pontoEVirgula = false;
+      continue;
+    }
+    if (!c.isSpace()) pontoEVirgula = c == QLatin1Char(';');
+  }
+  return pontoEVirgula && e.livre();
+}
+
 } // namespace
 
 QStringList LinhasDoScript(const QString &texto) {
@@ -130,7 +182,8 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
   QString idPendente, descricaoPendente;
   QChar tipoPendente = QLatin1Char('U');
   bool viuCabecalho = false;
-  bool emComentario = false;
+  Lexico lexico;
+  int linhaAberta = 0; // where the literal or comment still open began
   QHash<QString, int> identidades;
 
   auto fecharBloco = [&] {
@@ -154,10 +207,15 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
     }
     const auto it = identidades.find(m.ID);
     if (it != identidades.end()) {
-      const int n = it.value() + 1;
+      // The suffixed identity may itself be an identity of the script.
       const QString antigo = m.ID;
-      m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      int n = it.value();
+      do {
+        ++n;
+        m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      } while (identidades.contains(m.ID));
       it.value() = n;
+      identidades.insert(m.ID, 1);
       if (aviso) {
         if (m.Explicita)
           aviso(QStringLiteral("ID de migracao REPETIDO: %1 (registrado como %2) - IDs explicitos devem ser unicos")
@@ -180,14 +238,10 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
     const QString &linha = linhas[n];
     const QString t = linha.trimmed();
     const QString u = t.toUpper();
-    const bool comecaEmComentario = emComentario;
-    for (int pos = 0;;) {
-      const int hit = linha.indexOf(emComentario ? QLatin1String("*/") : QLatin1String("/*"), pos);
-      if (hit < 0) break;
-      emComentario = !emComentario;
-      pos = hit + 2;
-    }
-    if (!comecaEmComentario && u.startsWith(kCabecalho)) {
+    // A header or a COMMIT counts only where a statement could begin: not
+    // inside a literal or a block comment left open by an earlier line.
+    const bool livre = lexico.livre();
+    if (livre && u.startsWith(kCabecalho)) {
       fecharBloco();
       viuCabecalho = true;
       const QString resto = t.mid(kCabecalho.size()).trimmed();
@@ -207,13 +261,19 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
       }
       continue;
     }
-    if (!viuCabecalho && EhLinhaCommit(linha)) {
+    if (livre && !viuCabecalho && EhLinhaCommit(linha)) {
       fecharBloco();
       continue;
     }
+    Avancar(linha, lexico);
+    if (livre && !lexico.livre()) linhaAberta = n + 1;
     juntas.append(linha);
   }
   fecharBloco();
+  if (!lexico.livre() && aviso)
+    aviso(QStringLiteral("Texto entre aspas ou comentario aberto na linha %1 vai ate o fim do script - "
+                         "nenhum cabecalho depois dele foi reconhecido")
+              .arg(linhaAberta));
   return migracoes;
 }
 
@@ -243,32 +303,46 @@ QList<int> CalcularPendentes(const std::vector<TMigracao> &migracoes, const QMap
 void DividirComandos(const QStringList &corpo, QList<QStringList> &comandos, QStringList &legendas) {
   comandos.clear();
   legendas.clear();
-  QList<QStringList> pedacos;
-  QStringList atual;
+  // Each line paired with whether it ends a statement; a COMMIT line or a
+  // ';' counts only outside literals and comments.
+  struct Linha {
+    QString texto;
+    bool fim;
+    bool setTerm;
+  };
+  QList<QList<Linha>> pedacos;
+  QList<Linha> atual;
+  Lexico lexico;
   for (const QString &l : corpo) {
-    if (EhLinhaCommit(l)) {
-      if (!EmBranco(atual)) pedacos.append(atual);
+    const bool livre = lexico.livre();
+    if (livre && EhLinhaCommit(l)) {
+      if (!atual.isEmpty()) pedacos.append(atual);
       atual.clear();
       continue;
     }
-    atual.append(l);
+    const bool setTerm = livre && l.trimmed().toUpper().startsWith(QLatin1String("SET TERM"));
+    const bool fim = Avancar(l, lexico);
+    atual.append({l, fim, setTerm});
   }
-  if (!EmBranco(atual)) pedacos.append(atual);
+  if (!atual.isEmpty()) pedacos.append(atual);
 
-  for (const QStringList &pedaco : pedacos) {
+  for (const QList<Linha> &pedaco : pedacos) {
+    QStringList todas;
     bool temSetTerm = false;
-    for (const QString &l : pedaco)
-      if (l.trimmed().toUpper().startsWith(QLatin1String("SET TERM"))) temSetTerm = true;
+    for (const Linha &l : pedaco) {
+      todas.append(l.texto);
+      temSetTerm = temSetTerm || l.setTerm;
+    }
+    if (EmBranco(todas)) continue;
     if (temSetTerm) {
-      comandos.append(pedaco);
+      comandos.append(todas);
       continue;
     }
     QStringList comando;
-    for (const QString &l : pedaco) {
-      const QString t = l.trimmed();
-      if (comando.isEmpty() && t.isEmpty()) continue;
-      comando.append(l);
-      if (t.endsWith(QLatin1Char(';')) && !t.startsWith(QLatin1String("--"))) {
+    for (const Linha &l : pedaco) {
+      if (comando.isEmpty() && l.texto.trimmed().isEmpty()) continue;
+      comando.append(l.texto);
+      if (l.fim) {
         comandos.append(comando);
         comando.clear();
       }

@@ -58,14 +58,17 @@ QString ChecksumCorpo(const QStringList &corpo);
 // A COMMIT line ends a legacy block or a chunk ("COMMIT", "COMMIT;", "COMMIT WORK").
 bool EhLinhaCommit(const QString &linha);
 
-// Cuts the script into its ordered steps.
+// Cuts the script into its ordered steps. Headers (and the COMMIT lines of
+// legacy blocks) count only outside literals and block comments; a literal or
+// comment left open to the end of the script is warned about.
 std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigracao &aviso);
 
 // Positions (0-based, ascending) of the steps still to run.
 QList<int> CalcularPendentes(const std::vector<TMigracao> &migracoes, const QMap<QString, TMigracaoAplicada> &aplicadas,
                              const TAvisoMigracao &aviso);
 
-// Cuts a step body into statements, each with its caption.
+// Cuts a step body into statements, each with its caption: after a line whose
+// last character is a ';' outside literals and comments.
 void DividirComandos(const QStringList &corpo, QList<QStringList> &comandos, QStringList &legendas);
 
 // One line per step in script order, then one per orphaned ledger row.

@@ -1,5 +1,7 @@
 #include "dmrotinas.h"
 
+#include "textojson.h"
+
 #include "platform/net/httpclient.h"
 #include "platform/rtl/exception.h"
 #include "platform/ui/messages.h"
@@ -22,16 +24,20 @@ TDMRotinas::~TDMRotinas() {
   if (DMRotinas == this) DMRotinas = nullptr;
 }
 
-namespace {
-
-// Text of a member whether the service sends it as text or as a number.
-QString texto(const QJsonObject &o, const char *nome) {
-  const QJsonValue v = o.value(QLatin1String(nome));
-  if (v.isDouble()) return QString::number(v.toDouble(), 'f', 0);
-  return v.toString().trimmed();
+TPessoa LerPessoaCNPJ(const QJsonObject &o) {
+  TPessoa p;
+  p.razao = TextoJson(o, "razao_social");
+  p.fantasia = TextoJson(o, "nome_fantasia");
+  p.logradouro =
+      QString(TextoJson(o, "descricao_tipo_de_logradouro") + QLatin1Char(' ') + TextoJson(o, "logradouro")).trimmed();
+  p.numero = TextoJson(o, "numero");
+  p.bairro = TextoJson(o, "bairro");
+  p.municipio = TextoJson(o, "municipio");
+  p.uf = TextoJson(o, "uf");
+  p.cep = CepJson(o, "cep");
+  p.email = TextoJson(o, "email");
+  return p;
 }
-
-} // namespace
 
 bool TDMRotinas::BuscaCNPJ(const QString &CNPJ) {
   net::HttpClient http;
@@ -54,21 +60,12 @@ bool TDMRotinas::BuscaCNPJ(const QString &CNPJ) {
   const QJsonObject o = json.object();
   // A refusal (unknown CNPJ, too many requests) is no company: its text goes to the caller.
   if (!resposta.isSuccess()) {
-    QString motivo = texto(o, "message");
-    if (motivo.isEmpty()) motivo = texto(o, "erro");
+    QString motivo = TextoJson(o, "message");
+    if (motivo.isEmpty()) motivo = TextoJson(o, "erro");
     throw Exception(QStringLiteral("Falha na consulta do CNPJ (HTTP %1)%2")
                         .arg(resposta.status)
                         .arg(motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + motivo));
   }
-  Pessoa.razao = texto(o, "razao_social");
-  Pessoa.fantasia = texto(o, "nome_fantasia");
-  Pessoa.logradouro =
-      QString(texto(o, "descricao_tipo_de_logradouro") + QLatin1Char(' ') + texto(o, "logradouro")).trimmed();
-  Pessoa.numero = texto(o, "numero");
-  Pessoa.bairro = texto(o, "bairro");
-  Pessoa.municipio = texto(o, "municipio");
-  Pessoa.uf = texto(o, "uf");
-  Pessoa.cep = texto(o, "cep");
-  Pessoa.email = texto(o, "email");
+  Pessoa = LerPessoaCNPJ(o);
   return true;
 }

@@ -21,6 +21,11 @@ struct TPessoa {
   void Clear();
 };
 
+class QJsonObject;
+
+// The record of the company-register service's answer object.
+TPessoa LerPessoaCNPJ(const QJsonObject &o);
+
 class TDMRotinas : public QObject {
   Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "nfeexemplo.h"
 
+#include "dfe/core/vorudfeutil.h"
+
 using namespace nfe;
 
 namespace {
@@ -395,4 +397,104 @@ void PreencherNFeCompleta(TNFe &NFe) {
   NFe.agropecuario.guiaTransito = {QStringLiteral("SP"), tpgGTA, QStringLiteral("1"), QStringLiteral("123")};
   NFe.infPAA = {QStringLiteral("11222333000181"), QStringLiteral("c2ln"), QStringLiteral("bW9k"),
                 QStringLiteral("AQAB")};
+}
+
+
+void MontarNFeValida(TNFe &NFe, int itens, int modelo, const QDateTime &agora) {
+  TIde &ide = NFe.Ide;
+  ide.cUF = 35;
+  ide.cNF = 20240517;
+  ide.natOp = QStringLiteral("VENDA DE MERCADORIA");
+  ide.modelo = modelo;
+  ide.serie = 1;
+  ide.nNF = 1001;
+  ide.dEmi = agora.addSecs(-60);
+  ide.tpNF = dfe::tnSaida;
+  ide.idDest = doInterna;
+  ide.cMunFG = 3550308;
+  ide.tpImp = modelo == 65 ? dfe::tiNFCe : dfe::tiRetrato;
+  ide.tpEmis = dfe::teNormal;
+  ide.tpAmb = dfe::taHomologacao;
+  ide.finNFe = fnNormal;
+  ide.indFinal = cfConsumidorFinal;
+  ide.indPres = pcPresencial;
+  ide.procEmi = dfe::peAplicativoContribuinte;
+  ide.verProc = QStringLiteral("Tarvendo");
+  NFe.infNFe.Versao = 4.00;
+  NFe.infNFe.ID = QStringLiteral("NFe") + dfe::GerarChaveAcesso(35, ide.dEmi.date(), QStringLiteral("11222333000181"),
+                                                               ide.serie, ide.nNF, 1, ide.cNF, modelo);
+
+  TEmit &e = NFe.Emit;
+  e.CNPJCPF = QStringLiteral("11222333000181");
+  e.xNome = QStringLiteral("LOJA EXEMPLO LTDA");
+  e.EnderEmit.xLgr = QStringLiteral("RUA A");
+  e.EnderEmit.nro = QStringLiteral("100");
+  e.EnderEmit.xBairro = QStringLiteral("CENTRO");
+  e.EnderEmit.cMun = 3550308;
+  e.EnderEmit.xMun = QStringLiteral("SAO PAULO");
+  e.EnderEmit.UF = QStringLiteral("SP");
+  e.EnderEmit.CEP = 1001000;
+  e.IE = QStringLiteral("110042490114");
+  e.IM = QStringLiteral("12345");
+  e.CRT = crtRegimeNormal;
+
+  TDest &d = NFe.Dest;
+  d.CNPJCPF = QStringLiteral("12345678909");
+  d.xNome = QStringLiteral("CONSUMIDOR");
+  d.EnderDest.xLgr = QStringLiteral("RUA B");
+  d.EnderDest.nro = QStringLiteral("1");
+  d.EnderDest.xBairro = QStringLiteral("CENTRO");
+  d.EnderDest.cMun = 3550308;
+  d.EnderDest.xMun = QStringLiteral("SAO PAULO");
+  d.EnderDest.UF = QStringLiteral("SP");
+  d.indIEDest = dfe::inNaoContribuinte;
+
+  TICMSTot &t = NFe.Total.ICMSTot;
+  for (int i = 1; i <= itens; ++i) {
+    TDetCollectionItem &det = NFe.Det.New();
+    TProd &p = det.Prod;
+    p.nItem = i;
+    p.cProd = QString::number(i);
+    p.cEAN = QStringLiteral("7891000315507");
+    p.xProd = QStringLiteral("PRODUTO %1").arg(i);
+    p.NCM = QStringLiteral("21069090");
+    p.CFOP = QStringLiteral("5102");
+    p.uCom = QStringLiteral("UN");
+    p.qCom = Currency(2);
+    p.vUnCom = 5;
+    p.vProd = Currency(10);
+    p.cEANTrib = QStringLiteral("7891000315507");
+    p.uTrib = QStringLiteral("UN");
+    p.qTrib = Currency(2);
+    p.vUnTrib = 5;
+    p.IndTot = itSomaTotalNFe;
+    TImposto &im = det.Imposto;
+    im.vTotTrib = Currency::fromString(QStringLiteral("1.5"));
+    im.ICMS.orig = dfe::oeNacional;
+    im.ICMS.CST = dfe::cst00;
+    im.ICMS.modBC = dbiValorOperacao;
+    im.ICMS.vBC = Currency(10);
+    im.ICMS.pICMS = Currency(18);
+    im.ICMS.vICMS = Currency::fromString(QStringLiteral("1.8"));
+    im.PIS.CST = dfe::pis01;
+    im.PIS.vBC = Currency(10);
+    im.PIS.pPIS = Currency::fromString(QStringLiteral("1.65"));
+    im.PIS.vPIS = Currency::fromString(QStringLiteral("0.17"));
+    im.COFINS.CST = dfe::cof01;
+    im.COFINS.vBC = Currency(10);
+    im.COFINS.pCOFINS = Currency::fromString(QStringLiteral("7.6"));
+    im.COFINS.vCOFINS = Currency::fromString(QStringLiteral("0.76"));
+    t.vBC += im.ICMS.vBC;
+    t.vICMS += im.ICMS.vICMS;
+    t.vProd += p.vProd;
+    t.vPIS += im.PIS.vPIS;
+    t.vCOFINS += im.COFINS.vCOFINS;
+    t.vTotTrib += im.vTotTrib;
+  }
+  t.vNF = t.vProd;
+  NFe.Transp.modFrete = mfSemFrete;
+  TpagCollectionItem &pg = NFe.pag.New();
+  pg.indPag = ipVista;
+  pg.tPag = fpDinheiro;
+  pg.vPag = t.vNF;
 }

@@ -54,21 +54,20 @@ template <std::size_t N> bool lerExato(const char *const (&codes)[N], const QStr
 template <std::size_t N> int lerOuFalhar(const char *const (&codes)[N], const QString &value, const char *typeName) {
   int result = 0;
   if (!lerExato(codes, value, result))
-    throw dfe::ZEDIvIzidireva(
-        QStringLiteral("Valor string inválido para %1: %2").arg(QLatin1String(typeName), value));
+    throw dfe::ZEDIvIzidireva(QStringLiteral("Valor string inválido para %1: %2").arg(QLatin1String(typeName), value));
   return result;
 }
 
 } // namespace
 
-#define NFE_CONVERSAO_TABELA(Tipo, ToStr, StrTo, ...)                                                                \
-  static const Tabela &tabela##Tipo() {                                                                              \
-    static const Tabela t = __VA_ARGS__;                                                                             \
-    return t;                                                                                                        \
-  }                                                                                                                  \
-  QString ToStr(Tipo value) { return pcn::EnumeradoToStr(int(value), tabela##Tipo().texts, tabela##Tipo().values); } \
-  Tipo StrTo(bool &ok, const QString &value) {                                                                       \
-    return Tipo(pcn::StrToEnumerado(ok, value, tabela##Tipo().texts, tabela##Tipo().values));                       \
+#define NFE_CONVERSAO_TABELA(Tipo, ToStr, StrTo, ...)                                                                  \
+  static const Tabela &tabela##Tipo() {                                                                                \
+    static const Tabela t = __VA_ARGS__;                                                                               \
+    return t;                                                                                                          \
+  }                                                                                                                    \
+  QString ToStr(Tipo value) { return pcn::EnumeradoToStr(int(value), tabela##Tipo().texts, tabela##Tipo().values); }   \
+  Tipo StrTo(bool &ok, const QString &value) {                                                                         \
+    return Tipo(pcn::StrToEnumerado(ok, value, tabela##Tipo().texts, tabela##Tipo().values));                          \
   }
 
 NFE_CONVERSAO_TABELA(TpcnIndicadorPagamento, IndPagToStr, StrToIndPag, porMembro({"0", "1", "2", ""}))
@@ -93,8 +92,7 @@ NFE_CONVERSAO_TABELA(TpcnECFModRef, TpcnECFModRefToStr, StrToTpcnECFModRef, porM
 NFE_CONVERSAO_TABELA(TpcnISSQNcSitTrib, CSitTribToStr, StrToCSitTrib, porMembro({"", "N", "R", "S", "I"}))
 NFE_CONVERSAO_TABELA(TpcnDestinoOperacao, IdDestToStr, StrToIdDest, porMembro({"1", "2", "3"}))
 NFE_CONVERSAO_TABELA(TpcnConsumidorFinal, TpcnConsumidorFinalToStr, StrToTpcnConsumidorFinal, porMembro({"0", "1"}))
-NFE_CONVERSAO_TABELA(TpcnPresencaComprador, IndPresToStr, StrToIndPres,
-                     porMembro({"0", "1", "2", "3", "4", "5", "9"}))
+NFE_CONVERSAO_TABELA(TpcnPresencaComprador, IndPresToStr, StrToIndPres, porMembro({"0", "1", "2", "3", "4", "5", "9"}))
 NFE_CONVERSAO_TABELA(TpcnFormaPagamento, TPagToStr, StrToTPag,
                      porMembro({"01", "02", "03", "04", "05", "10", "11", "12", "13", "14", "15", "16",
                                 "17", "18", "19", "90", "98", "99", "20", "21", "22", "91", "23", "24"}))
@@ -195,25 +193,40 @@ TLayOut ServicoToLayOut(bool &ok, const QString &value) {
 TSchemaNFe LayOutToSchema(TLayOut value) {
   switch (value) {
   case LayNfeRecepcao:
-  case LayNfeAutorizacao: return schNfe;
-  case LayNfeRetRecepcao: return schconsReciNFe;
-  case LayNfeCancelamento: return schcancNFe;
-  case LayNfeInutilizacao: return schInutNFe;
-  case LayNfeConsulta: return schconsSitNFe;
-  case LayNfeStatusServico: return schconsStatServ;
-  case LayNfeCadastro: return schconsCad;
+  case LayNfeAutorizacao:
+    return schNfe;
+  case LayNfeRetRecepcao:
+    return schconsReciNFe;
+  case LayNfeCancelamento:
+    return schcancNFe;
+  case LayNfeInutilizacao:
+    return schInutNFe;
+  case LayNfeConsulta:
+    return schconsSitNFe;
+  case LayNfeStatusServico:
+    return schconsStatServ;
+  case LayNfeCadastro:
+    return schconsCad;
   case LayNFeCCe:
   case LayNFeEvento:
-  case LayNFeEventoAN: return schenvEvento;
-  case LayNFeConsNFeDest: return schconsNFeDest;
-  case LayNFeDownloadNFe: return schdownloadNFe;
-  case LayNfeRetAutorizacao: return schretEnviNFe;
-  case LayAdministrarCSCNFCe: return schadmCscNFCe;
-  case LayDistDFeInt: return schdistDFeInt;
-  case LayNFCeEPEC: return scheventoEPEC;
+  case LayNFeEventoAN:
+    return schenvEvento;
+  case LayNFeConsNFeDest:
+    return schconsNFeDest;
+  case LayNFeDownloadNFe:
+    return schdownloadNFe;
+  case LayNfeRetAutorizacao:
+    return schretEnviNFe;
+  case LayAdministrarCSCNFCe:
+    return schadmCscNFCe;
+  case LayDistDFeInt:
+    return schdistDFeInt;
+  case LayNFCeEPEC:
+    return scheventoEPEC;
   case LayNFeURLQRCode:
   case LayURLConsultaNFe:
-  case LayURLConsultaNFCe: return schErro;
+  case LayURLConsultaNFCe:
+    return schErro;
   }
   return schErro;
 }
@@ -323,10 +336,14 @@ QString SchemaEventoToStr(TSchemaNFe value) {
 
 double VersaoDFToDbl(TpcnVersaoDF value) {
   switch (value) {
-  case ve200: return 2;
-  case ve300: return 3;
-  case ve310: return 3.1;
-  case ve400: return 4;
+  case ve200:
+    return 2;
+  case ve300:
+    return 3;
+  case ve310:
+    return 3.1;
+  case ve400:
+    return 4;
   }
   return 0;
 }
@@ -343,9 +360,7 @@ TpcnVersaoDF DblToVersaoDF(bool &ok, double value) {
 
 double VersaoQrCodeToDbl(TpcnVersaoQrCode value) { return double(value); }
 
-QString ModeloDFToNome(TpcnModeloDF value) {
-  return value == moNFCe ? QStringLiteral("NFCe") : QStringLiteral("NFe");
-}
+QString ModeloDFToNome(TpcnModeloDF value) { return value == moNFCe ? QStringLiteral("NFCe") : QStringLiteral("NFe"); }
 
 dfe::TVORuTipoEvento StrToTpEventoNFe(bool &ok, const QString &value) {
   using namespace dfe;
@@ -450,21 +465,27 @@ QString TPagToDescricao(TpcnFormaPagamento value, const QString &xPag) {
 }
 
 QString TBandToDescricao(TpcnBandeiraCartao value) {
-  return porPosicao({"Visa",      "MasterCard", "AmericanExpress", "Sorocred", "Diners Club", "Elo",     "Hipercard",
-                     "Aura",      "Cabal",      "Alelo",           "BanesCard", "CalCard",    "Credz",   "Discover",
-                     "GoodCard",  "GreenCard",  "Hiper",           "JcB",       "Mais",       "MaxVan",  "Policard",
-                     "RedeCompras", "Sodexo",   "ValeCard",        "Verocheque", "VR",        "Ticket",  "Outros"},
+  return porPosicao({"Visa",        "MasterCard", "AmericanExpress", "Sorocred",   "Diners Club", "Elo",    "Hipercard",
+                     "Aura",        "Cabal",      "Alelo",           "BanesCard",  "CalCard",     "Credz",  "Discover",
+                     "GoodCard",    "GreenCard",  "Hiper",           "JcB",        "Mais",        "MaxVan", "Policard",
+                     "RedeCompras", "Sodexo",     "ValeCard",        "Verocheque", "VR",          "Ticket", "Outros"},
                     value);
 }
 
 QString TpRestToDescricao(int value) {
   switch (value) {
-  case 0: return QStringLiteral("0-NÃO HÁ");
-  case 1: return QStringLiteral("1-ALIENAÇÃO FIDUCIÁRIA");
-  case 2: return QStringLiteral("2-RESERVA DE DOMICÍLIO");
-  case 3: return QStringLiteral("3-RESERVA DE DOMÍNIO");
-  case 4: return QStringLiteral("4-PENHOR DE VEÍCULOS");
-  case 9: return QStringLiteral("9-OUTRAS");
+  case 0:
+    return QStringLiteral("0-NÃO HÁ");
+  case 1:
+    return QStringLiteral("1-ALIENAÇÃO FIDUCIÁRIA");
+  case 2:
+    return QStringLiteral("2-RESERVA DE DOMICÍLIO");
+  case 3:
+    return QStringLiteral("3-RESERVA DE DOMÍNIO");
+  case 4:
+    return QStringLiteral("4-PENHOR DE VEÍCULOS");
+  case 9:
+    return QStringLiteral("9-OUTRAS");
   }
   return QString::number(value) + QStringLiteral("NÃO DEFINIDO");
 }

@@ -62,7 +62,14 @@ enum TpcnCstIpi : std::uint8_t {
   ipi54,
   ipi55
 };
-enum TpcnIndicadorProcesso : std::uint8_t { ipSEFAZ, ipJusticaFederal, ipJusticaEstadual, ipSecexRFB, ipCONFAZ, ipOutros };
+enum TpcnIndicadorProcesso : std::uint8_t {
+  ipSEFAZ,
+  ipJusticaFederal,
+  ipJusticaEstadual,
+  ipSecexRFB,
+  ipCONFAZ,
+  ipOutros
+};
 enum TpcnCRT : std::uint8_t { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal, crtMEI };
 enum TpcnIndicadorTotal : std::uint8_t { itSomaTotalNFe, itNaoSomaTotalNFe };
 enum TpcnECFModRef : std::uint8_t { ECFModRefVazio, ECFModRef2B, ECFModRef2C, ECFModRef2D };

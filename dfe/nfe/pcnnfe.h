@@ -19,30 +19,30 @@
 
 namespace nfe {
 
+using dfe::TcCredPres;
 using dfe::TCSOSNIcms;
 using dfe::TCSTCofins;
 using dfe::TCSTIBSCBS;
 using dfe::TCSTIcms;
 using dfe::TCSTPis;
-using dfe::TcCredPres;
+using dfe::TIndicadorEx;
 using dfe::TindIEDest;
 using dfe::TindIncentivo;
-using dfe::TIndicadorEx;
 using dfe::TOrigemMercadoria;
 using dfe::TRegTribISSQN;
+using dfe::TTipoNFe;
 using dfe::TtpALCZFMCBS;
 using dfe::TtpEnteGov;
 using dfe::TtpIntegra;
 using dfe::TtpOperGov;
-using dfe::TTipoNFe;
 using dfe::TVORuProcessoEmissao;
 using dfe::TVORuTipoAmbiente;
 using dfe::TVORuTipoEmissao;
 using dfe::TVORuTipoImpressao;
 
 // Deep copy and field-by-field comparison of a group.
-#define NFE_GRUPO(T)                                                                                                 \
-  void Assign(const T &Source) { *this = Source; }                                                                   \
+#define NFE_GRUPO(T)                                                                                                   \
+  void Assign(const T &Source) { *this = Source; }                                                                     \
   bool operator==(const T &) const = default;
 
 // ---------------------------------------------------------------- identification

@@ -2,8 +2,8 @@
 
 #include "dfe/core/pcnconversao.h"
 #include "dfe/core/vorusignature.h"
-#include "dfe/core/voruxmldocument.h"
 #include "dfe/core/voruutil.h"
+#include "dfe/core/voruxmldocument.h"
 
 namespace nfe {
 

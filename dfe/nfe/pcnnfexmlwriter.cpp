@@ -2,8 +2,8 @@
 
 #include "dfe/core/pcnconversao.h"
 #include "dfe/core/vorudfeutil.h"
-#include "dfe/core/voruxmldocument.h"
 #include "dfe/core/voruutil.h"
+#include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnprocnfe.h"
 
 namespace nfe {
@@ -60,10 +60,18 @@ bool TNFeXmlWriter::GerarXml() {
   const bool vazia = s.DigestValue.isEmpty() && s.SignatureValue.isEmpty() && s.X509Certificate.isEmpty();
   bool gerar = false;
   switch (Opcoes().GerarTagAssinatura) {
-  case dfe::taSempre: gerar = true; break;
-  case dfe::taNunca: gerar = false; break;
-  case dfe::taSomenteSeAssinada: gerar = assinada; break;
-  case dfe::taSomenteParaNaoAssinada: gerar = vazia; break;
+  case dfe::taSempre:
+    gerar = true;
+    break;
+  case dfe::taNunca:
+    gerar = false;
+    break;
+  case dfe::taSomenteSeAssinada:
+    gerar = assinada;
+    break;
+  case dfe::taSomenteParaNaoAssinada:
+    gerar = vazia;
+    break;
   }
   if (gerar) {
     NFe.signature.URI = QStringLiteral("#NFe") + dfe::ObterChaveSemPrefixo(NFe.infNFe.ID);
@@ -94,10 +102,9 @@ std::unique_ptr<dfe::TVORuXmlNode> TNFeXmlWriter::GerarInfNFeSupl() {
   supl->AppendChild(AddNode(dfe::tcStr, QStringLiteral("ZX02"), QStringLiteral("qrCode"), 60, 1000, 1, qr,
                             QStringLiteral("Texto com o QR-Code impresso no DANFE NFC-e."), false));
   if (NFe.infNFe.Versao >= 4.00)
-    supl->AppendChild(AddNode(dfe::tcStr, QStringLiteral("ZX03"), QStringLiteral("urlChave"), 21, 85, 1,
-                              NFe.infNFeSupl.urlChave,
-                              QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"),
-                              false));
+    supl->AppendChild(
+        AddNode(dfe::tcStr, QStringLiteral("ZX03"), QStringLiteral("urlChave"), 21, 85, 1, NFe.infNFeSupl.urlChave,
+                QStringLiteral("URL de consulta por chave de acesso a ser impressa no DANFE NFC-e"), false));
   return supl;
 }
 
@@ -149,11 +156,16 @@ std::unique_ptr<dfe::TVORuXmlNode> TNFeXmlWriter::GerarProtNFe() {
   dfe::TVORuXmlNode *inf = prot->AddChild(QStringLiteral("infProt"));
   QString dh = p.dhRecbto.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
   if (NFe.infNFe.Versao >= 3.10) dh += OffsetFusoConfigurado(pcn::CUFtoUF(NFe.Ide.cUF), p.dhRecbto);
-  const std::pair<const char *, QString> filhos[] = {
-      {"tpAmb", pcn::TpAmbToStr(p.tpAmb)}, {"verAplic", p.verAplic}, {"chNFe", p.chNFe},
-      {"dhRecbto", dh},                    {"nProt", p.nProt},       {"digVal", p.digVal},
-      {"cStat", QString::number(p.cStat)}, {"xMotivo", p.xMotivo}};
-  for (const auto &[tag, valor] : filhos) inf->AddChild(QLatin1String(tag))->SetText(valor);
+  const std::pair<const char *, QString> filhos[] = {{"tpAmb", pcn::TpAmbToStr(p.tpAmb)},
+                                                     {"verAplic", p.verAplic},
+                                                     {"chNFe", p.chNFe},
+                                                     {"dhRecbto", dh},
+                                                     {"nProt", p.nProt},
+                                                     {"digVal", p.digVal},
+                                                     {"cStat", QString::number(p.cStat)},
+                                                     {"xMotivo", p.xMotivo}};
+  for (const auto &[tag, valor] : filhos)
+    inf->AddChild(QLatin1String(tag))->SetText(valor);
   return prot;
 }
 

@@ -16,8 +16,7 @@ const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe
 
 QString lerTexto(const QString &path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly))
-    throw EInOutError(QStringLiteral("Não foi possível ler o arquivo: %1").arg(path));
+  if (!f.open(QIODevice::ReadOnly)) throw EInOutError(QStringLiteral("Não foi possível ler o arquivo: %1").arg(path));
   return QString::fromUtf8(f.readAll());
 }
 
@@ -52,9 +51,12 @@ QString formatarOffset(int segundos) {
 QString OffsetFusoConfigurado(const QString &UF, const QDateTime &Momento) {
   const dfe::TTimeZoneConf &conf = dfe::TimeZoneConfGlobal();
   switch (conf.ModoDeteccao()) {
-  case dfe::tzManual: return conf.TimeZoneStr();
-  case dfe::tzPCN: return dfe::GetUTCUF(UF, Momento.toUTC());
-  case dfe::tzSistema: break;
+  case dfe::tzManual:
+    return conf.TimeZoneStr();
+  case dfe::tzPCN:
+    return dfe::GetUTCUF(UF, Momento.toUTC());
+  case dfe::tzSistema:
+    break;
   }
   QDateTime local = Momento;
   local.setTimeZone(QTimeZone::systemTimeZone());
@@ -83,10 +85,9 @@ void TProcNFe::Assign(const TProcNFe &Source) {
 
 bool TProcNFe::operator==(const TProcNFe &o) const {
   return PathNFe == o.PathNFe && PathRetConsReciNFe == o.PathRetConsReciNFe &&
-         PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic &&
-         chNFe == o.chNFe && dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal &&
-         cStat == o.cStat && xMotivo == o.xMotivo && Versao == o.Versao && cMsg == o.cMsg && xMsg == o.xMsg &&
-         XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
+         PathRetConsSitNFe == o.PathRetConsSitNFe && tpAmb == o.tpAmb && verAplic == o.verAplic && chNFe == o.chNFe &&
+         dhRecbto == o.dhRecbto && nProt == o.nProt && digVal == o.digVal && cStat == o.cStat && xMotivo == o.xMotivo &&
+         Versao == o.Versao && cMsg == o.cMsg && xMsg == o.xMsg && XML_NFe == o.XML_NFe && XML_prot == o.XML_prot;
 }
 
 bool TProcNFe::GerarXML() {
@@ -134,8 +135,7 @@ bool TProcNFe::GerarXML() {
             protocolo = grupo;
             if (!protocolo.contains(QLatin1String("infProt Id"))) {
               const QString nProtGrupo = conteudo(grupo, QStringLiteral("nProt"));
-              protocolo.replace(QLatin1String("<infProt>"),
-                                QStringLiteral("<infProt Id=\"ID%1\">").arg(nProtGrupo));
+              protocolo.replace(QLatin1String("<infProt>"), QStringLiteral("<infProt Id=\"ID%1\">").arg(nProtGrupo));
             }
             FGerador.ListaDeAlertas.clear();
             break;
@@ -153,8 +153,8 @@ bool TProcNFe::GerarXML() {
       } else {
         const QString s = lerTexto(PathRetConsSitNFe);
         const QString status = conteudo(s, QStringLiteral("cStat")).trimmed();
-        const bool cancelada = status == QLatin1String("101") || status == QLatin1String("151") ||
-                               status == QLatin1String("155");
+        const bool cancelada =
+            status == QLatin1String("101") || status == QLatin1String("151") || status == QLatin1String("155");
         const QString g = cancelada ? entre(s, QStringLiteral("<infCanc"), QStringLiteral("</infCanc>"))
                                     : entre(s, QStringLiteral("<infProt"), QStringLiteral("</infProt>"));
         protocolo = QStringLiteral("<protNFe versao=\"%1\"><infProt Id=\"ID%2\">")
@@ -181,15 +181,14 @@ bool TProcNFe::GerarXML() {
         if (uf == QLatin1String("SV")) uf = pcn::CUFtoUF(chNFe.left(2).toInt());
         dh += OffsetFusoConfigurado(uf, dhRecbto);
       }
-      protocolo = QStringLiteral("<protNFe versao=\"%1\"><infProt Id=\"%2\">").arg(Versao, id) +
-                  elemento(QStringLiteral("tpAmb"), dfe::TipoAmbienteToStr(tpAmb)) +
-                  elemento(QStringLiteral("verAplic"), verAplic) + elemento(QStringLiteral("chNFe"), chNFe) +
-                  elemento(QStringLiteral("dhRecbto"), dh) + elemento(QStringLiteral("nProt"), nProt) +
-                  elemento(QStringLiteral("digVal"), digVal) +
-                  elemento(QStringLiteral("cStat"), QString::number(cStat)) +
-                  elemento(QStringLiteral("xMotivo"), xMotivo) +
-                  elemento(QStringLiteral("cMsg"), QString::number(cMsg)) + elemento(QStringLiteral("xMsg"), xMsg) +
-                  QStringLiteral("</infProt></protNFe>");
+      protocolo =
+          QStringLiteral("<protNFe versao=\"%1\"><infProt Id=\"%2\">").arg(Versao, id) +
+          elemento(QStringLiteral("tpAmb"), dfe::TipoAmbienteToStr(tpAmb)) +
+          elemento(QStringLiteral("verAplic"), verAplic) + elemento(QStringLiteral("chNFe"), chNFe) +
+          elemento(QStringLiteral("dhRecbto"), dh) + elemento(QStringLiteral("nProt"), nProt) +
+          elemento(QStringLiteral("digVal"), digVal) + elemento(QStringLiteral("cStat"), QString::number(cStat)) +
+          elemento(QStringLiteral("xMotivo"), xMotivo) + elemento(QStringLiteral("cMsg"), QString::number(cMsg)) +
+          elemento(QStringLiteral("xMsg"), xMsg) + QStringLiteral("</infProt></protNFe>");
     }
 
     XML_NFe = textoNFe;

@@ -18,9 +18,7 @@ class TVORuNFe : public dfe::TVORuDFe {
 public:
   TVORuNFe();
 
-  TConfiguracoesNFe &Configuracoes() const {
-    return static_cast<TConfiguracoesNFe &>(dfe::TVORuDFe::Configuracoes());
-  }
+  TConfiguracoesNFe &Configuracoes() const { return static_cast<TConfiguracoesNFe &>(dfe::TVORuDFe::Configuracoes()); }
   TStatusVORuNFe Status() const { return status_; }
   void SetStatus(TStatusVORuNFe AValue);
 

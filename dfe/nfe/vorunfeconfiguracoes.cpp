@@ -83,8 +83,7 @@ void TGeralConfNFe::LerIni(const IniFile &AIni) {
   AtualizarXMLCancelado = AIni.ReadBool(s, QStringLiteral("AtualizarXMLCancelado"), AtualizarXMLCancelado);
   VersaoQRCode = lerMembro(AIni, s, QStringLiteral("VersaoQRCode"), VersaoQRCode, veqr300);
   CamposFatObrigatorios = AIni.ReadBool(s, QStringLiteral("CamposFatObrigatorios"), CamposFatObrigatorios);
-  ForcarGerarTagRejeicao938 =
-      lerMembro(AIni, s, QStringLiteral("TagNT2018005"), ForcarGerarTagRejeicao938, fgtSempre);
+  ForcarGerarTagRejeicao938 = lerMembro(AIni, s, QStringLiteral("TagNT2018005"), ForcarGerarTagRejeicao938, fgtSempre);
   ForcarGerarTagRejeicao906 =
       lerMembro(AIni, s, QStringLiteral("ForcarGerarTagRejeicao906"), ForcarGerarTagRejeicao906, fgtSempre);
 }

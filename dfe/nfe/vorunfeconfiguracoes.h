@@ -62,8 +62,8 @@ public:
   QString GetPathInu(const QString &CNPJ = QString(), const QString &IE = QString(),
                      const QString &AModelo = QString());
   // Created, with its parents, when missing.
-  QString GetPathEvento(dfe::TVORuTipoEvento tipoEvento, const QString &CNPJ = QString(),
-                        const QString &IE = QString(), const QDateTime &Data = QDateTime());
+  QString GetPathEvento(dfe::TVORuTipoEvento tipoEvento, const QString &CNPJ = QString(), const QString &IE = QString(),
+                        const QDateTime &Data = QDateTime());
 
   void Assign(dfe::TArquivosConf &DeArquivosConf) override;
   void GravarIni(IniFile &AIni) override;

@@ -24,9 +24,7 @@ QString documentoLimpo(const QString &s) { return dfe::OnlyAlphaNum(s).toUpper()
 
 double d(Currency c) { return c.toDouble(); }
 // Two values differ when their distance, to the nearest 10^-9, exceeds t.
-bool difere(double a, double b, double t = 0.001) {
-  return std::round(std::fabs(a - b) * 1e9) / 1e9 > t;
-}
+bool difere(double a, double b, double t = 0.001) { return std::round(std::fabs(a - b) * 1e9) / 1e9 > t; }
 bool menor(double a, double b, double t = 0.001) { return difere(a, b, t) && a < b; }
 bool maior(double a, double b, double t = 0.001) { return difere(a, b, t) && a > b; }
 bool positivo(double a) { return maior(a, 0); }
@@ -41,7 +39,9 @@ qint64 ms(const QDateTime &dt) {
   static const qint64 diaZero = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).toMSecsSinceEpoch();
   return dt.isValid() ? dt.toMSecsSinceEpoch() : diaZero;
 }
-qint64 msData(const QDateTime &dt) { return dt.isValid() ? QDateTime(dt.date(), QTime(0, 0)).toMSecsSinceEpoch() : ms(dt); }
+qint64 msData(const QDateTime &dt) {
+  return dt.isValid() ? QDateTime(dt.date(), QTime(0, 0)).toMSecsSinceEpoch() : ms(dt);
+}
 constexpr qint64 kDia = 86400000;
 constexpr qint64 kMinuto = 60000;
 
@@ -88,8 +88,7 @@ private:
       if (!itemReferencia) erro(QStringLiteral("321-Rejeição: NF-e devolução não possui NF referenciada"));
     }
     const qint64 saiEnt = ms(ide.dSaiEnt);
-    if (saiEnt - agora_ > 30 * kDia)
-      erro(QStringLiteral("504-Rejeição: Data de Entrada/Saída posterior ao permitido"));
+    if (saiEnt - agora_ > 30 * kDia) erro(QStringLiteral("504-Rejeição: Data de Entrada/Saída posterior ao permitido"));
     if (ide.dSaiEnt.isValid() && agora_ - saiEnt > 30 * kDia)
       erro(QStringLiteral("505-Rejeição: Data de Entrada/Saída anterior ao permitido"));
     if (ide.dSaiEnt.isValid() && saiEnt < ms(ide.dEmi))
@@ -120,8 +119,7 @@ private:
     if (ide.idDest == doInterestadual && vazioAparado(n_.Dest.CNPJCPF))
       erro(QStringLiteral("721-Rejeição: Operação interestadual deve informar CNPJ ou CPF"));
     if (ide.idDest == doInterna && preenchidoAparado(n_.Dest.idEstrangeiro) && ide.indFinal != cfConsumidorFinal)
-      erro(QStringLiteral(
-          "723-Rejeição: Operação interna com idEstrangeiro informado deve ser para consumidor final"));
+      erro(QStringLiteral("723-Rejeição: Operação interna com idEstrangeiro informado deve ser para consumidor final"));
     if (vazioAparado(n_.Dest.xNome)) erro(QStringLiteral("724-Rejeição: NF-e sem o nome do destinatário"));
     if (vazioAparado(n_.Dest.EnderDest.xLgr))
       erro(QStringLiteral("726-Rejeição: NF-e sem a informação de endereço do destinatário"));
@@ -135,8 +133,7 @@ private:
     if (ide.idDest == doInterestadual && igual(n_.Dest.EnderDest.UF, QStringLiteral("EX")))
       erro(QStringLiteral("771-Rejeição: Operação Interestadual e UF de destino com EX"));
     if (ide.idDest == doInterna && !igual(n_.Dest.EnderDest.UF, n_.Emit.EnderEmit.UF) && ide.indPres != pcPresencial)
-      erro(QStringLiteral(
-          "773-Rejeição: Operação Interna e UF de destino difere da UF do emitente - não presencial"));
+      erro(QStringLiteral("773-Rejeição: Operação Interna e UF de destino difere da UF do emitente - não presencial"));
     if (ide.idDest == doExterior && n_.Dest.indIEDest != dfe::inNaoContribuinte)
       erro(QStringLiteral("790-Rejeição: Operação com Exterior para destinatário Contribuinte de ICMS"));
     if (n_.infNFe.Versao < 4.00 && n_.pag.Count() > 0)
@@ -158,8 +155,7 @@ private:
     if (maior(d(fat.vDesc), d(fat.vOrig)))
       erro(QStringLiteral("895-Rejeição: Valor do Desconto da Fatura maior que Valor Original da Fatura"));
     if (difere(d(fat.vLiq), d(fat.vOrig - fat.vDesc)))
-      erro(QStringLiteral(
-          "902-Rejeição: Valor Liquido da Fatura difere do Valor Original menos o Valor do Desconto"));
+      erro(QStringLiteral("902-Rejeição: Valor Liquido da Fatura difere do Valor Original menos o Valor do Desconto"));
     const qint64 emissao = msData(ide.dEmi);
     qint64 anterior = emissao;
     Currency soma;
@@ -167,8 +163,7 @@ private:
       const qint64 venc = ms(dup.dVenc);
       if (dup.nDup.isEmpty()) erro(QStringLiteral("857-Rejeição: Número da parcela inválido ou não informado"));
       if (emissao > venc)
-        erro(QStringLiteral(
-            "894-Rejeição: Data de vencimento da parcela não informada ou menor que Data de Emissão"));
+        erro(QStringLiteral("894-Rejeição: Data de vencimento da parcela não informada ou menor que Data de Emissão"));
       if (anterior > venc)
         erro(QStringLiteral("867-Rejeição: Data de vencimento da parcela não informada ou menor que a Data de "
                             "vencimento da parcela anterior"));
@@ -184,9 +179,8 @@ private:
     const TIde &ide = n_.Ide;
     if (n_.Dest.indIEDest != dfe::inNaoContribuinte)
       erro(QStringLiteral("789-Rejeição: NFC-e para destinatário contribuinte de ICMS"));
-    if (ms(ide.dEmi) < agora_ - 10 * kMinuto &&
-        (ide.tpEmis == dfe::teNormal || ide.tpEmis == dfe::teSCAN || ide.tpEmis == dfe::teSVCAN ||
-         ide.tpEmis == dfe::teSVCRS))
+    if (ms(ide.dEmi) < agora_ - 10 * kMinuto && (ide.tpEmis == dfe::teNormal || ide.tpEmis == dfe::teSCAN ||
+                                                 ide.tpEmis == dfe::teSVCAN || ide.tpEmis == dfe::teSVCRS))
       erro(QStringLiteral("704-Rejeição: NFC-e com Data-Hora de emissão atrasada"));
     if (ide.dSaiEnt.isValid()) erro(QStringLiteral("705-Rejeição: NFC-e com data de entrada/saída"));
     if (ide.tpNF == dfe::tnEntrada) erro(QStringLiteral("706-Rejeição: NFC-e para operação de entrada"));
@@ -197,8 +191,7 @@ private:
     if (ide.tpEmis == dfe::teSVCAN || ide.tpEmis == dfe::teSVCRS)
       erro(QStringLiteral("783-Rejeição: NFC-e não é autorizada pela SVC"));
     if (ide.finNFe != fnNormal) erro(QStringLiteral("715-Rejeição: Rejeição: NFC-e com finalidade inválida"));
-    if (ide.indFinal == cfNao)
-      erro(QStringLiteral("716-Rejeição: NFC-e em operação não destinada a consumidor final"));
+    if (ide.indFinal == cfNao) erro(QStringLiteral("716-Rejeição: NFC-e em operação não destinada a consumidor final"));
     if (ide.indPres != pcPresencial && ide.indPres != pcEntregaDomicilio)
       erro(QStringLiteral("717-Rejeição: NFC-e em operação não presencial"));
     // States that forbid home delivery of an NFC-e: none today.
@@ -229,7 +222,8 @@ private:
     if (preenchidoAparado(tr.veicTransp.placa) || preenchidoAparado(tr.veicTransp.UF) ||
         preenchidoAparado(tr.veicTransp.RNTC))
       erro(QStringLiteral("756-Rejeição: NFC-e com dados do veículo de Transporte"));
-    if (tr.Reboque.Count() > 0) erro(QStringLiteral("757-Rejeição: NFC-e com dados de Reboque do veículo de Transporte"));
+    if (tr.Reboque.Count() > 0)
+      erro(QStringLiteral("757-Rejeição: NFC-e com dados de Reboque do veículo de Transporte"));
     if (preenchidoAparado(tr.vagao)) erro(QStringLiteral("758-Rejeição: NFC-e com dados do Vagão de Transporte"));
     if (preenchidoAparado(tr.balsa)) erro(QStringLiteral("759-Rejeição: NFC-e com dados da Balsa de Transporte"));
     const TCobr &cobr = n_.Cobr;
@@ -270,8 +264,7 @@ private:
     if (ide.tpAmb != v_.Ambiente)
       erro(QStringLiteral("252-Rejeição: Ambiente informado diverge do Ambiente de recebimento (Tipo do ambiente "
                           "da NF-e difere do ambiente do Web Service)"));
-    if ((ide.procEmi == dfe::peAvulsaFisco || ide.procEmi == dfe::peAvulsaContribuinte) &&
-        ide.tpEmis != dfe::teNormal)
+    if ((ide.procEmi == dfe::peAvulsaFisco || ide.procEmi == dfe::peAvulsaContribuinte) && ide.tpEmis != dfe::teNormal)
       erro(QStringLiteral("370-Rejeição: Nota Fiscal Avulsa com tipo de emissão inválido"));
     if (ide.tpEmis == dfe::teNormal && (!ide.xJust.isEmpty() || ide.dhCont.isValid()))
       erro(QStringLiteral(
@@ -289,15 +282,14 @@ private:
     if (doisPrimeiros(n_.Emit.EnderEmit.cMun) != codigoUF(n_.Emit.EnderEmit.UF))
       erro(QStringLiteral("273-Rejeição: Código Município do Emitente: difere da UF do emitente"));
     if (n_.Emit.IE.isEmpty()) erro(QStringLiteral("229-Rejeição: IE do emitente não informada"));
-    if (!dfe::ValidarIE(n_.Emit.IE, n_.Emit.EnderEmit.UF)) erro(QStringLiteral("209-Rejeição: IE do emitente inválida "));
+    if (!dfe::ValidarIE(n_.Emit.IE, n_.Emit.EnderEmit.UF))
+      erro(QStringLiteral("209-Rejeição: IE do emitente inválida "));
     if (documentoLimpo(n_.Dest.CNPJCPF).size() > 13 && !dfe::ValidarCNPJBool(n_.Dest.CNPJCPF))
       erro(QStringLiteral("208-Rejeição: CNPJ do destinatário inválido"));
-    local(n_.Retirada,
-          "513-Rejeição: Código Município do Local de Retirada deve ser 9999999 para UF retirada = \"EX\"",
+    local(n_.Retirada, "513-Rejeição: Código Município do Local de Retirada deve ser 9999999 para UF retirada = \"EX\"",
           "276-Rejeição: Código Município do Local de Retirada: dígito inválido",
           "277-Rejeição: Código Município do Local de Retirada: difere da UF do Local de Retirada", false);
-    local(n_.Entrega,
-          "515-Rejeição: Código Município do Local de Entrega deve ser 9999999 para UF entrega = \"EX\"",
+    local(n_.Entrega, "515-Rejeição: Código Município do Local de Entrega deve ser 9999999 para UF entrega = \"EX\"",
           "278-Rejeição: Código Município do Local de Entrega: dígito inválido",
           "279-Rejeição: Código Município do Local de Entrega: difere da UF do Local de Entrega", true);
     const TTransporta &t = n_.Transp.Transporta;
@@ -353,8 +345,7 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
           ic.CST == dfe::cst70)
         erroItem(QStringLiteral("766-Rejeição: NFC-e Item com CST indevido [nItem: "), det);
       const QString cfop = dfe::OnlyNumber(p.CFOP);
-      if (cfop.isEmpty() ||
-          !QStringLiteral("XXXX,5101,5102,5103,5104,5115,5405,5656,5667,5933,5949").contains(cfop))
+      if (cfop.isEmpty() || !QStringLiteral("XXXX,5101,5102,5103,5104,5115,5405,5656,5667,5933,5949").contains(cfop))
         erroItem(QStringLiteral("725-Rejeição: NFC-e com CFOP inválido [nItem: "), det);
       if (p.IndTot == itNaoSomaTotalNFe)
         erroItem(QStringLiteral("774-Rejeição: NFC-e com indicador de item não participante do total [nItem: "), det);
@@ -362,8 +353,7 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
         erroItem(QStringLiteral("736-Rejeição: NFC-e com grupo de Veículos novos [nItem: "), det);
       if (p.arma.Count() > 0) erroItem(QStringLiteral("738-Rejeição: NFC-e com grupo de Armamentos [nItem: "), det);
       if (!p.nRECOPI.isEmpty()) erroItem(QStringLiteral("348-Rejeição: NFC-e com grupo RECOPI [nItem: "), det);
-      if (ic.CST == dfe::cst51)
-        erroItem(QStringLiteral("740-Rejeição: NFC-e com CST 51-Diferimento [nItem: "), det);
+      if (ic.CST == dfe::cst51) erroItem(QStringLiteral("740-Rejeição: NFC-e com CST 51-Diferimento [nItem: "), det);
       if (ic.CST == dfe::cstPart10 || ic.CST == dfe::cstPart90)
         erroItem(QStringLiteral("741-Rejeição: NFC-e com Partilha de ICMS entre UF [nItem: "), det);
       const TIPI &ipi = im.IPI;
@@ -391,11 +381,11 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
           QStringLiteral("625-Rejeição: Inscrição SUFRAMA deve ser informada na venda com isenção para ZFM [nItem: "),
           det);
     const TISSQN &iss = im.ISSQN;
-    if (n_.Emit.IM.isEmpty() && (positivo(iss.vBC) || positivo(iss.vAliq) || positivo(iss.vISSQN) ||
-                                 iss.cMunFG > 0 || !iss.cListServ.isEmpty()))
-      erroItem(QStringLiteral(
-                   "530-Rejeição: Operação com tributação de ISSQN sem informar a Inscrição Municipal [nItem: "),
-               det);
+    if (n_.Emit.IM.isEmpty() && (positivo(iss.vBC) || positivo(iss.vAliq) || positivo(iss.vISSQN) || iss.cMunFG > 0 ||
+                                 !iss.cListServ.isEmpty()))
+      erroItem(
+          QStringLiteral("530-Rejeição: Operação com tributação de ISSQN sem informar a Inscrição Municipal [nItem: "),
+          det);
     if (iss.cMunFG > 0 && !dfe::ValidarCodigoMunicipio(iss.cMunFG))
       erroItem(QStringLiteral("287-Rejeição: Código Município do FG - ISSQN: dígito inválido [nItem: "), det);
 
@@ -405,21 +395,20 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
         if (!dfe::ValidarPrefixoGTIN(p.cEAN))
           erroItem(QStringLiteral("882-Rejeição: GTIN (cEAN) com prefixo inválido [nItem: "), det);
         if (vazioAparado(p.cEANTrib) || igual(p.cEANTrib.trimmed(), kSemGTIN))
-          erroItem(QStringLiteral(
-                       "885-Rejeição: GTIN informado, mas não informado o GTIN da unidade tributável [nItem: "),
-                   det);
+          erroItem(
+              QStringLiteral("885-Rejeição: GTIN informado, mas não informado o GTIN da unidade tributável [nItem: "),
+              det);
       }
       if (preenchidoAparado(p.cEANTrib) && !igual(p.cEANTrib, kSemGTIN)) {
         if (!dfe::ValidarGTIN(p.cEANTrib))
           erroItem(QStringLiteral("612-Rejeição: GTIN da unidade tributável (cEANTrib) inválido [nItem: "), det);
         if (!dfe::ValidarPrefixoGTIN(p.cEANTrib))
-          erroItem(
-              QStringLiteral("884-Rejeição: GTIN da unidade tributável (cEANTrib) com prefixo inválido [nItem: "),
-              det);
-        if (vazioAparado(p.cEAN) || igual(p.cEAN.trimmed(), kSemGTIN))
-          erroItem(QStringLiteral(
-                       "886-Rejeição: GTIN da unidade tributável informado, mas não informado o GTIN [nItem: "),
+          erroItem(QStringLiteral("884-Rejeição: GTIN da unidade tributável (cEANTrib) com prefixo inválido [nItem: "),
                    det);
+        if (vazioAparado(p.cEAN) || igual(p.cEAN.trimmed(), kSemGTIN))
+          erroItem(
+              QStringLiteral("886-Rejeição: GTIN da unidade tributável informado, mas não informado o GTIN [nItem: "),
+              det);
       }
       if (vazioAparado(p.cEAN))
         erroItem(QStringLiteral("889-Rejeição: Obrigatória a informação do GTIN para o produto [nItem: "), det);
@@ -431,20 +420,19 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
         erroItem(QStringLiteral("489-Rejeição: CNPJFab informado inválido (DV ou zeros) [nItem: "), det);
       const bool glp = p.comb.cProdANP == 210203001;
       if (glp && !igual(p.uTrib, QStringLiteral("KG")))
-        erroItem(QStringLiteral(
-                     "854-Rejeição: Unidade Tributável (tag:uTrib) incompatível com produto informado [nItem: "),
-                 det);
-      if (!outraUFConsumo)
-        outraUFConsumo = !p.comb.UFcons.isEmpty() && !igual(p.comb.UFcons, n_.Emit.EnderEmit.UF);
+        erroItem(
+            QStringLiteral("854-Rejeição: Unidade Tributável (tag:uTrib) incompatível com produto informado [nItem: "),
+            det);
+      if (!outraUFConsumo) outraUFConsumo = !p.comb.UFcons.isEmpty() && !igual(p.comb.UFcons, n_.Emit.EnderEmit.UF);
       for (const TRastroCollectionItem &r : p.rastro) {
         if (ms(r.dFab) > ms(ide.dEmi))
           erroItem(QStringLiteral("877-Rejeição: Data de fabricação maior que a data de processamento [nItem: "), det);
         if (ms(r.dVal) < ms(r.dFab))
           erroItem(QStringLiteral("870-Rejeição: Data de validade incompatível com data de fabricação [nItem: "), det);
       }
-      static const QStringList cfopsSemRastro = {
-          QStringLiteral("5922"), QStringLiteral("6922"), QStringLiteral("5118"), QStringLiteral("6118"),
-          QStringLiteral("5119"), QStringLiteral("6119"), QStringLiteral("5120"), QStringLiteral("6120")};
+      static const QStringList cfopsSemRastro = {QStringLiteral("5922"), QStringLiteral("6922"), QStringLiteral("5118"),
+                                                 QStringLiteral("6118"), QStringLiteral("5119"), QStringLiteral("6119"),
+                                                 QStringLiteral("5120"), QStringLiteral("6120")};
       for (const TMedCollectionItem &m : p.med) {
         if (!m.cProdANVISA.isEmpty() && p.rastro.Count() == 0 && ide.finNFe != fnComplementar &&
             ide.finNFe != fnAjuste && ide.finNFe != fnDevolucao && ide.indPres != pcInternet &&
@@ -496,8 +484,8 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
     erro(QStringLiteral("772-Rejeição: Operação Interestadual e UF de destino igual à UF do emitente"));
 
   const TICMSTot &tot = n_.Total.ICMSTot;
-  Currency total = sProd + sFrete + sSeg + sOutro + sII + sIPI + n_.Total.ISSQNtot.vServ + sPISST + sCOFINSST -
-                   (sDesc + sICMSDeson);
+  Currency total =
+      sProd + sFrete + sSeg + sOutro + sII + sIPI + n_.Total.ISSQNtot.vServ + sPISST + sCOFINSST - (sDesc + sICMSDeson);
   if (!faturamentoDireto) total += sICMSST + sFCPST + sMonoReten + sIPIDevol;
 
   const struct {
@@ -539,7 +527,8 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
     erro(QStringLiteral("685-Rejeição: Total do Valor Aproximado dos Tributos difere do somatório dos itens"));
 
   Currency pagos;
-  for (const TpagCollectionItem &pg : n_.pag) pagos += pg.vPag;
+  for (const TpagCollectionItem &pg : n_.pag)
+    pagos += pg.vPag;
   if (ide.modelo == 65 && !v4) {
     if (difere(d(pagos), d(tot.vNF)))
       erro(QStringLiteral("767-Rejeição: NFC-e com somatório dos pagamentos diferente do total da Nota Fiscal"));
@@ -550,7 +539,8 @@ void TNFeValidarRegras::Verificacao::itensTotaisPagamentos() {
           erro(QStringLiteral("899-Rejeição: Informado incorretamente o campo meio de pagamento"));
           break;
         }
-      if (menor(d(pagos), d(tot.vNF))) erro(QStringLiteral("865-Rejeição: Total dos pagamentos menor que o total da nota"));
+      if (menor(d(pagos), d(tot.vNF)))
+        erro(QStringLiteral("865-Rejeição: Total dos pagamentos menor que o total da nota"));
     }
     if (zero(d(n_.pag.vTroco)) && maior(d(pagos), d(tot.vNF)))
       erro(QStringLiteral(

@@ -44,7 +44,8 @@ public:
     if (this == &Source) return;
     Clear();
     items_.reserve(Source.items_.size());
-    for (const auto &item : Source.items_) New() = *item;
+    for (const auto &item : Source.items_)
+      New() = *item;
   }
 
   bool operator==(const TVORuObjectList &o) const {
@@ -72,8 +73,7 @@ public:
 private:
   using Storage = std::vector<std::unique_ptr<T>>;
   std::size_t check(int index) const {
-    if (index < 0 || index >= Count())
-      throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    if (index < 0 || index >= Count()) throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
     return std::size_t(index);
   }
   Storage items_;

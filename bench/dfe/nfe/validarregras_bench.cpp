@@ -42,7 +42,8 @@ class Registro : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> tempos;
   void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs) tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run &r : runs)
+      tempos[r.benchmark_name()] = r.GetAdjustedRealTime();
     benchmark::ConsoleReporter::ReportRuns(runs);
   }
 };

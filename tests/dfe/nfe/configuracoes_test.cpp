@@ -156,8 +156,10 @@ TEST_F(ConfiguracoesNFeIni, PastasDeNFeInutilizacaoEEvento) {
 }
 
 TEST(ComponenteNFe, CodigosDeStatusEAutorizacao) {
-  for (int c : {100, 120, 150}) EXPECT_TRUE(TVORuNFe::CstatConfirmada(c) && TVORuNFe::CstatProcessado(c));
-  for (int c : {101, 135, 151, 155}) EXPECT_TRUE(TVORuNFe::CstatCancelada(c));
+  for (int c : {100, 120, 150})
+    EXPECT_TRUE(TVORuNFe::CstatConfirmada(c) && TVORuNFe::CstatProcessado(c));
+  for (int c : {101, 135, 151, 155})
+    EXPECT_TRUE(TVORuNFe::CstatCancelada(c));
   EXPECT_FALSE(TVORuNFe::CstatConfirmada(101));
   EXPECT_FALSE(TVORuNFe::CstatCancelada(100));
   EXPECT_TRUE(TVORuNFe::EhAutorizacao(ve310, moNFCe, 35));

@@ -20,8 +20,8 @@ struct Linha {
   std::function<int(bool &, const QString &)> strTo; // table form
 };
 
-template <class E> Linha linha(const char *tipo, std::vector<const char *> codigos, QString (*w)(E),
-                               E (*r)(bool &, const QString &)) {
+template <class E>
+Linha linha(const char *tipo, std::vector<const char *> codigos, QString (*w)(E), E (*r)(bool &, const QString &)) {
   return {tipo, std::move(codigos), [w](int k) { return w(E(k)); },
           [r](bool &ok, const QString &s) { return int(r(ok, s)); }};
 }
@@ -35,8 +35,8 @@ TEST(ConversaoNFe, TabelasIdaEVolta) {
       linha("IndPag", {"0", "1", "2", ""}, &IndPagToStr, &StrToIndPag),
       linha("ModBC", {"0", "1", "2", "3", ""}, &ModBCToStr, &StrToModBC),
       linha("ModBCST", {"0", "1", "2", "3", "4", "5", "6"}, &ModBCSTToStr, &StrToModBCST),
-      linha("MotDesICMS", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"},
-            &MotDesICMSToStr, &StrToMotDesICMS),
+      linha("MotDesICMS", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"}, &MotDesICMSToStr,
+            &StrToMotDesICMS),
       linha("CstIpi", {"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"},
             &TpcnCstIpiToStr, &StrToTpcnCstIpi),
       linha("IndProc", {"0", "1", "2", "3", "4", "9"}, &IndProcToStr, &StrToIndProc),
@@ -112,17 +112,24 @@ TEST(ConversaoNFe, ArraysIdaEVoltaELevantam) {
     std::function<int(const QString &)> strTo;
   };
   const std::vector<Arr> linhas = {
-      {"TpcnIndicadorPagamento", {"0", "1", "2", ""},
+      {"TpcnIndicadorPagamento",
+       {"0", "1", "2", ""},
        [](int k) { return IndicadorPagamentoToStr(TpcnIndicadorPagamento(k)); },
        [](const QString &s) { return int(StrToIndicadorPagamento(s)); }},
-      {"TtpGuia", {"", "1", "2", "3", "4", "5", "6", "7"}, [](int k) { return tpGuiaToStr(TtpGuia(k)); },
+      {"TtpGuia",
+       {"", "1", "2", "3", "4", "5", "6", "7"},
+       [](int k) { return tpGuiaToStr(TtpGuia(k)); },
        [](const QString &s) { return int(StrTotpGuia(s)); }},
-      {"TtpNFDebito", {"", "01", "02", "03", "04", "05", "06", "07", "08"},
-       [](int k) { return tpNFDebitoToStr(TtpNFDebito(k)); }, [](const QString &s) { return int(StrTotpNFDebito(s)); }},
-      {"TtpNFCredito", {"", "01", "02", "03", "04", "05", "06"},
+      {"TtpNFDebito",
+       {"", "01", "02", "03", "04", "05", "06", "07", "08"},
+       [](int k) { return tpNFDebitoToStr(TtpNFDebito(k)); },
+       [](const QString &s) { return int(StrTotpNFDebito(s)); }},
+      {"TtpNFCredito",
+       {"", "01", "02", "03", "04", "05", "06"},
        [](int k) { return tpNFCreditoToStr(TtpNFCredito(k)); },
        [](const QString &s) { return int(StrTotpNFCredito(s)); }},
-      {"TTpCredPresIBSZFM", {"", "0", "1", "2", "3", "4"},
+      {"TTpCredPresIBSZFM",
+       {"", "0", "1", "2", "3", "4"},
        [](int k) { return TpCredPresIBSZFMToStr(TTpCredPresIBSZFM(k)); },
        [](const QString &s) { return int(StrToTpCredPresIBSZFM(s)); }},
   };
@@ -234,7 +241,8 @@ TEST(ConversaoNFe, ServicosEsquemasVersoes) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(DblToVersaoDF(ok, std::numeric_limits<double>::quiet_NaN()), ve310);
   EXPECT_FALSE(ok);
-  for (int k = ve200; k <= ve400; ++k) EXPECT_EQ(DblToVersaoDF(ok, VersaoDFToDbl(TpcnVersaoDF(k))), TpcnVersaoDF(k));
+  for (int k = ve200; k <= ve400; ++k)
+    EXPECT_EQ(DblToVersaoDF(ok, VersaoDFToDbl(TpcnVersaoDF(k))), TpcnVersaoDF(k));
   EXPECT_EQ(VersaoQrCodeToDbl(veqr200), 2.0);
   EXPECT_EQ(ModeloDFToNome(moNFCe), "NFCe");
   EXPECT_EQ(ModeloDFToNome(moNFe), "NFe");

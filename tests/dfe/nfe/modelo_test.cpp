@@ -97,8 +97,10 @@ TEST(ModeloNFe, AssignCopiaFundaDeUmDocumentoCompleto) {
 
   // The target already holds more references and items than the source.
   TNFe copia;
-  for (int i = 0; i < 5; ++i) copia.Ide.NFref.New().refNFe = QStringLiteral("velha");
-  for (int i = 0; i < 4; ++i) copia.Det.New();
+  for (int i = 0; i < 5; ++i)
+    copia.Ide.NFref.New().refNFe = QStringLiteral("velha");
+  for (int i = 0; i < 4; ++i)
+    copia.Det.New();
   copia.Assign(*origem);
   EXPECT_TRUE(copia == *origem);
   EXPECT_EQ(copia.Ide.NFref.Count(), 2);
@@ -188,8 +190,12 @@ TEST(ModeloNFe, DescricaoDoCombustivel) {
   const struct {
     const char *codigo;
     const char *descricao;
-  } casos[] = {{"02", "02 - GASOLINA"}, {"2", "02 - GASOLINA"}, {"18", "18 - GASOLINA/ELETRICO"},
-               {"99", "99"},            {"GNV", "GNV"},          {"", ""}};
+  } casos[] = {{"02", "02 - GASOLINA"},
+               {"2", "02 - GASOLINA"},
+               {"18", "18 - GASOLINA/ELETRICO"},
+               {"99", "99"},
+               {"GNV", "GNV"},
+               {"", ""}};
   for (const auto &caso : casos) {
     TveicProd v;
     v.tpComb = QLatin1String(caso.codigo);

@@ -6,7 +6,9 @@ using namespace nfe;
 
 namespace {
 Currency c(const char *s) { return Currency::fromString(QString::fromLatin1(s)); }
-QDateTime dt(int y, int m, int d, int h = 10, int n = 0, int s = 0) { return QDateTime(QDate(y, m, d), QTime(h, n, s)); }
+QDateTime dt(int y, int m, int d, int h = 10, int n = 0, int s = 0) {
+  return QDateTime(QDate(y, m, d), QTime(h, n, s));
+}
 
 void preencherItem(TDetCollectionItem &det, int n) {
   TProd &p = det.Prod;
@@ -158,8 +160,17 @@ void preencherItem(TDetCollectionItem &det, int n) {
   ic.qBCMono = c("3");
   ic.indDeduzDeson = dfe::tieNao;
   ic.cBenefRBC = QStringLiteral("SP000002");
-  im.IPI = {QStringLiteral("1"), QStringLiteral("11222333000181"), QStringLiteral("S1"), 2, QStringLiteral("999"),
-            ipi50, c("10.25"), c("1"), c("1"), c("10"), c("1.03")};
+  im.IPI = {QStringLiteral("1"),
+            QStringLiteral("11222333000181"),
+            QStringLiteral("S1"),
+            2,
+            QStringLiteral("999"),
+            ipi50,
+            c("10.25"),
+            c("1"),
+            c("1"),
+            c("10"),
+            c("1.03")};
   im.II = {c("10"), c("1"), c("2"), c("0.5")};
   im.PIS = {dfe::pis02, c("10.25"), c("1.65"), c("0.17"), c("1"), c("0.1")};
   im.PISST = {c("1"), c("2"), c("3"), c("4"), c("5"), ispPISSTCompoe};
@@ -237,8 +248,9 @@ void PreencherNFeCompleta(TNFe &NFe) {
     r.refCTe = QString(44, QLatin1Char('6'));
     r.RefNF = {35, QStringLiteral("2401"), QStringLiteral("11222333000181"), 1, 2, 3 + i};
     r.RefECF = {ECFModRef2D, QStringLiteral("001"), QStringLiteral("000123")};
-    r.RefNFP = {35, QStringLiteral("2402"), QStringLiteral("12345678909"), QStringLiteral("ISENTO"),
-                QStringLiteral("04"), 0, 9};
+    r.RefNFP = {
+        35, QStringLiteral("2402"), QStringLiteral("12345678909"), QStringLiteral("ISENTO"), QStringLiteral("04"), 0,
+        9};
   }
   ide.tpImp = dfe::tiRetrato;
   ide.tpEmis = dfe::teSVCAN;
@@ -267,8 +279,16 @@ void PreencherNFeCompleta(TNFe &NFe) {
   e.CNPJCPF = QStringLiteral("11222333000181");
   e.xNome = QStringLiteral("EMITENTE LTDA");
   e.xFant = QStringLiteral("EMITENTE");
-  e.EnderEmit = {QStringLiteral("RUA A"), QStringLiteral("10"), QStringLiteral("SALA 1"), QStringLiteral("CENTRO"),
-                 3550308, QStringLiteral("SAO PAULO"), QStringLiteral("SP"), 1001000, 1058, QStringLiteral("BRASIL"),
+  e.EnderEmit = {QStringLiteral("RUA A"),
+                 QStringLiteral("10"),
+                 QStringLiteral("SALA 1"),
+                 QStringLiteral("CENTRO"),
+                 3550308,
+                 QStringLiteral("SAO PAULO"),
+                 QStringLiteral("SP"),
+                 1001000,
+                 1058,
+                 QStringLiteral("BRASIL"),
                  QStringLiteral("1133334444")};
   e.IE = QStringLiteral("111111111111");
   e.IEST = QStringLiteral("222222222222");
@@ -278,29 +298,50 @@ void PreencherNFeCompleta(TNFe &NFe) {
   e.ISUFEmit = QStringLiteral("123456789");
   NFe.Avulsa = {QStringLiteral("11222333000181"), QStringLiteral("SEFAZ"), QStringLiteral("M1"),
                 QStringLiteral("AGENTE"),         QStringLiteral("1133"),  QStringLiteral("SP"),
-                QStringLiteral("DAR1"),           dt(2024, 5, 1),        c("12.5"),
+                QStringLiteral("DAR1"),           dt(2024, 5, 1),          c("12.5"),
                 QStringLiteral("POSTO 1"),        dt(2024, 5, 2)};
   TDest &d = NFe.Dest;
   d.CNPJCPF = QStringLiteral("12345678909");
   d.idEstrangeiro = QStringLiteral("EX1");
   d.xNome = QStringLiteral("DESTINATARIO");
-  d.EnderDest = {QStringLiteral("RUA B"), QStringLiteral("20"), QString(), QStringLiteral("BAIRRO"), 3304557,
-                 QStringLiteral("RIO DE JANEIRO"), QStringLiteral("RJ"), 20000000, 1058, QStringLiteral("BRASIL"),
+  d.EnderDest = {QStringLiteral("RUA B"),
+                 QStringLiteral("20"),
+                 QString(),
+                 QStringLiteral("BAIRRO"),
+                 3304557,
+                 QStringLiteral("RIO DE JANEIRO"),
+                 QStringLiteral("RJ"),
+                 20000000,
+                 1058,
+                 QStringLiteral("BRASIL"),
                  QStringLiteral("2122223333")};
   d.indIEDest = dfe::inNaoContribuinte;
   d.IE = QStringLiteral("ISENTO");
   d.ISUF = QStringLiteral("987654321");
   d.IM = QStringLiteral("999");
   d.Email = QStringLiteral("dest@exemplo.com.br");
-  NFe.Retirada = {QStringLiteral("11222333000181"), QStringLiteral("RETIRADA"), QStringLiteral("RUA C"),
-                  QStringLiteral("1"), QStringLiteral("FUNDOS"), QStringLiteral("VILA"), 3550308,
-                  QStringLiteral("SAO PAULO"), QStringLiteral("SP"), 1002000, 1058, QStringLiteral("BRASIL"),
-                  QStringLiteral("11"), QStringLiteral("r@x.com"), QStringLiteral("333")};
+  NFe.Retirada = {QStringLiteral("11222333000181"),
+                  QStringLiteral("RETIRADA"),
+                  QStringLiteral("RUA C"),
+                  QStringLiteral("1"),
+                  QStringLiteral("FUNDOS"),
+                  QStringLiteral("VILA"),
+                  3550308,
+                  QStringLiteral("SAO PAULO"),
+                  QStringLiteral("SP"),
+                  1002000,
+                  1058,
+                  QStringLiteral("BRASIL"),
+                  QStringLiteral("11"),
+                  QStringLiteral("r@x.com"),
+                  QStringLiteral("333")};
   NFe.Entrega = NFe.Retirada;
   NFe.Entrega.xNome = QStringLiteral("ENTREGA");
-  for (int i = 0; i < 3; ++i) NFe.autXML.New().CNPJCPF = QStringLiteral("1122233300018%1").arg(i);
+  for (int i = 0; i < 3; ++i)
+    NFe.autXML.New().CNPJCPF = QStringLiteral("1122233300018%1").arg(i);
 
-  for (int n = 1; n <= 2; ++n) preencherItem(NFe.Det.New(), n);
+  for (int n = 1; n <= 2; ++n)
+    preencherItem(NFe.Det.New(), n);
 
   TTotal &t = NFe.Total;
   t.ICMSTot.vBC = c("20.5");
@@ -324,7 +365,7 @@ void PreencherNFeCompleta(TNFe &NFe) {
   TTransp &tr = NFe.Transp;
   tr.modFrete = mfContaTerceiros;
   tr.Transporta = {QStringLiteral("11222333000181"), QStringLiteral("TRANSPORTADORA"), QStringLiteral("444"),
-                   QStringLiteral("RUA D, 1"), QStringLiteral("CAMPINAS"), QStringLiteral("SP")};
+                   QStringLiteral("RUA D, 1"),       QStringLiteral("CAMPINAS"),       QStringLiteral("SP")};
   tr.retTransp = {c("100"), c("100"), c("12"), c("12"), QStringLiteral("5353"), 3509502};
   tr.veicTransp = {QStringLiteral("ABC1234"), QStringLiteral("SP"), QStringLiteral("RNTC1")};
   tr.Reboque.New() = {QStringLiteral("XYZ9876"), QStringLiteral("MG"), QStringLiteral("RNTC2")};
@@ -391,14 +432,14 @@ void PreencherNFeCompleta(TNFe &NFe) {
   NFe.procNFe.cStat = 100;
   NFe.procNFe.xMotivo = QStringLiteral("Autorizado o uso da NF-e");
   NFe.procNFe.Versao = QStringLiteral("4.00");
-  NFe.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("CONTATO"), QStringLiteral("a@b.com"),
-                    QStringLiteral("1133"), 1, QStringLiteral("aGFzaA==")};
+  NFe.infRespTec = {
+      QStringLiteral("11222333000181"), QStringLiteral("CONTATO"), QStringLiteral("a@b.com"), QStringLiteral("1133"), 1,
+      QStringLiteral("aGFzaA==")};
   NFe.agropecuario.defensivo.New() = {QStringLiteral("REC1"), QStringLiteral("12345678909")};
   NFe.agropecuario.guiaTransito = {QStringLiteral("SP"), tpgGTA, QStringLiteral("1"), QStringLiteral("123")};
   NFe.infPAA = {QStringLiteral("11222333000181"), QStringLiteral("c2ln"), QStringLiteral("bW9k"),
                 QStringLiteral("AQAB")};
 }
-
 
 void MontarNFeValida(TNFe &NFe, int itens, int modelo, const QDateTime &agora) {
   TIde &ide = NFe.Ide;
@@ -422,7 +463,7 @@ void MontarNFeValida(TNFe &NFe, int itens, int modelo, const QDateTime &agora) {
   ide.verProc = QStringLiteral("Tarvendo");
   NFe.infNFe.Versao = 4.00;
   NFe.infNFe.ID = QStringLiteral("NFe") + dfe::GerarChaveAcesso(35, ide.dEmi.date(), QStringLiteral("11222333000181"),
-                                                               ide.serie, ide.nNF, 1, ide.cNF, modelo);
+                                                                ide.serie, ide.nNF, 1, ide.cNF, modelo);
 
   TEmit &e = NFe.Emit;
   e.CNPJCPF = QStringLiteral("11222333000181");

@@ -65,7 +65,8 @@ TEST_F(ProcNFeTest, FaltaDeDocumentoOuProtocoloEhErro) {
 }
 
 TEST_F(ProcNFeTest, ProtocoloMontadoDosCampos) {
-  const QString arquivo = writeFile(QStringLiteral("nfe.xml"), (QStringLiteral("<?xml version=\"1.0\"?>") + kNFe).toUtf8());
+  const QString arquivo =
+      writeFile(QStringLiteral("nfe.xml"), (QStringLiteral("<?xml version=\"1.0\"?>") + kNFe).toUtf8());
   const struct {
     QString versao, nProt, id, dhRecbto;
   } casos[] = {
@@ -101,15 +102,15 @@ TEST_F(ProcNFeTest, ProtocoloMontadoDosCampos) {
 
 TEST_F(ProcNFeTest, RespostaDeSituacaoCanceladaUsaInfCanc) {
   const QString nfe = writeFile(QStringLiteral("nfe.xml"), kNFe.toUtf8());
-  const QString sit = writeFile(
-      QStringLiteral("sit.xml"),
-      QStringLiteral("<retConsSitNFe><tpAmb>2</tpAmb><verAplic>SP1</verAplic><cStat>101</cStat>"
-                     "<xMotivo>Cancelamento homologado</xMotivo><chNFe>%1</chNFe>"
-                     "<protNFe><infProt><dhRecbto>2024-01-01T10:00:00-03:00</dhRecbto><nProt>111</nProt>"
-                     "</infProt></protNFe><retCancNFe><infCanc><dhRecbto>2024-01-02T10:00:00-03:00</dhRecbto>"
-                     "<nProt>222</nProt></infCanc></retCancNFe></retConsSitNFe>")
-          .arg(kChave)
-          .toUtf8());
+  const QString sit =
+      writeFile(QStringLiteral("sit.xml"),
+                QStringLiteral("<retConsSitNFe><tpAmb>2</tpAmb><verAplic>SP1</verAplic><cStat>101</cStat>"
+                               "<xMotivo>Cancelamento homologado</xMotivo><chNFe>%1</chNFe>"
+                               "<protNFe><infProt><dhRecbto>2024-01-01T10:00:00-03:00</dhRecbto><nProt>111</nProt>"
+                               "</infProt></protNFe><retCancNFe><infCanc><dhRecbto>2024-01-02T10:00:00-03:00</dhRecbto>"
+                               "<nProt>222</nProt></infCanc></retCancNFe></retConsSitNFe>")
+                    .arg(kChave)
+                    .toUtf8());
   TProcNFe p;
   p.PathNFe = nfe;
   p.PathRetConsSitNFe = sit;

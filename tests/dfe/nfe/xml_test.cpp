@@ -102,8 +102,12 @@ TEST_F(EscritorNFe, CodigoNumericoSorteadoOuZerado) {
 TEST_F(EscritorNFe, ResponsavelTecnicoComHashCSRT) {
   TNFe n;
   identificar(n);
-  n.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("SUPORTE"), QStringLiteral("a@b.com.br"),
-                  QStringLiteral("4133334444"), 0, QString()};
+  n.infRespTec = {QStringLiteral("11222333000181"),
+                  QStringLiteral("SUPORTE"),
+                  QStringLiteral("a@b.com.br"),
+                  QStringLiteral("4133334444"),
+                  0,
+                  QString()};
   TNFeXmlWriter w(n);
   w.GerarXml();
   EXPECT_TRUE(xmlDe(w).contains(QStringLiteral("<infRespTec><CNPJ>11222333000181</CNPJ><xContato>SUPORTE</xContato>"
@@ -137,10 +141,10 @@ TEST_F(EscritorNFe, ProtocoloVerificadoAntesDeEmbrulhar) {
   EXPECT_EQ(w.Document()->Root()->Name(), "nfeProc");
   const QString x = xmlDe(w);
   EXPECT_TRUE(x.startsWith(QStringLiteral("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
-                           "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe")))
+                                          "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe")))
       << x.toStdString();
-  EXPECT_TRUE(x.endsWith(QStringLiteral(
-      "</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>PR-v4_3_9</verAplic><chNFe>") +
+  EXPECT_TRUE(x.endsWith(
+      QStringLiteral("</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>PR-v4_3_9</verAplic><chNFe>") +
       kChaveExemplo +
       QStringLiteral("</chNFe><dhRecbto>2018-06-20T10:01:02-03:00</dhRecbto><nProt>141180000000001</nProt>"
                      "<digVal>LB8yNbRKD5qSIeNXsurcG6PAERs=</digVal><cStat>100</cStat>"
@@ -180,7 +184,8 @@ TEST_F(EscritorNFe, QRCodeEAssinatura) {
   TNFe n;
   identificar(n);
   n.Ide.modelo = 65;
-  n.infNFeSupl.qrCode = QStringLiteral("https://www.fazenda.pr.gov.br/nfce/qrcode?p=4118067839359200014655890|2|2|1|ABC");
+  n.infNFeSupl.qrCode =
+      QStringLiteral("https://www.fazenda.pr.gov.br/nfce/qrcode?p=4118067839359200014655890|2|2|1|ABC");
   n.infNFeSupl.urlChave = QStringLiteral("http://www.fazenda.pr.gov.br/nfce/consulta");
   TNFeXmlWriter w(n);
   w.GerarXml();
@@ -221,8 +226,12 @@ TEST_F(EscritorNFe, EscritoELidoDeVolta) {
   protocolar(n, kChaveExemplo);
   n.Ide.modelo = 65;
   n.procNFe.chNFe.replace(20, 2, QStringLiteral("65"));
-  n.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("SUPORTE"), QStringLiteral("a@b.com.br"),
-                  QStringLiteral("4133334444"), 0, QString()};
+  n.infRespTec = {QStringLiteral("11222333000181"),
+                  QStringLiteral("SUPORTE"),
+                  QStringLiteral("a@b.com.br"),
+                  QStringLiteral("4133334444"),
+                  0,
+                  QString()};
   n.infNFeSupl = {QStringLiteral("https://www.sefaz.exemplo.gov.br/nfce/qrcode?chNFe=1&nVersao=100&tpAmb=2&x=1"),
                   QStringLiteral("http://www.fazenda.pr.gov.br/nfce/consulta")};
   n.signature.DigestValue = QStringLiteral("ZGlnZXN0");
@@ -262,8 +271,8 @@ TEST_F(LeitorNFe, ArquivosReais) {
     const char *respTec;
     bool qrCode, assinada;
   } arquivos[] = {
-      {"nfe_4.0.xml", "NFe32191107670813000825550010059062251133037938", 4.00, "332190059936977",
-       "2019-11-20T18:21:24", "", false, true},
+      {"nfe_4.0.xml", "NFe32191107670813000825550010059062251133037938", 4.00, "332190059936977", "2019-11-20T18:21:24",
+       "", false, true},
       {"2017protocoled.xml", "NFe35170358716523000119550010000000301000000300", 3.10, "135170001136476",
        "2017-03-16T15:50:02", "", false, true},
       {"nfce.xml", "NFe41200323285089000185650010000013051817822496", 4.00, "", "", "25447784000121", true, true},
@@ -358,9 +367,9 @@ TEST_F(LeitorNFe, EmbrulhosProtocoloEInfPAA) {
 
 // A second document read into the same object replaces the first.
 TEST_F(LeitorNFe, SegundaLeituraLimpaODocumento) {
-  const QString xml = QStringLiteral(
-      "<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><autXML><CNPJ>11222333000181</CNPJ></autXML>"
-      "<autXML><CPF>12345678909</CPF></autXML></infNFe></NFe>");
+  const QString xml =
+      QStringLiteral("<NFe><infNFe Id=\"NFe1\" versao=\"4.00\"><autXML><CNPJ>11222333000181</CNPJ></autXML>"
+                     "<autXML><CPF>12345678909</CPF></autXML></infNFe></NFe>");
   TNFe n;
   n.Det.New();
   n.Ide.NFref.New();

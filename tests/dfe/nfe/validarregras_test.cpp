@@ -746,9 +746,12 @@ TEST(ValidarRegrasNFe, Limites) {
          n.Total.ICMSTot.vICMSDeson = Currency(1);
        },
        true},
-      {"866/869 troco 10", 55,
+      {"866/869 100 contra 90 com troco 10", 55,
        [](TNFe &n, TNFeValidarRegras &) {
-         n.pag.Items(0).vPag = n.Total.ICMSTot.vNF + Currency(10);
+         n.Det.Items(0).Prod.vFrete = Currency(80);
+         n.Total.ICMSTot.vFrete = Currency(80);
+         n.Total.ICMSTot.vNF = Currency(90);
+         n.pag.Items(0).vPag = Currency(100);
          n.pag.vTroco = Currency(10);
        },
        true},

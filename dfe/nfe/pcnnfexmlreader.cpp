@@ -61,6 +61,8 @@ bool TNFeXmlReader::LerXml() {
 
 void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
   if (!ANode) return;
+  // An NFC-e for an unidentified consumer has no dest: a non-contributor.
+  if (!filho(ANode, "dest")) NFe->Dest.indIEDest = dfe::inNaoContribuinte;
   for (const dfe::TVORuXmlNode *aut :
        const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("autXML")))
     NFe->autXML.New().CNPJCPF = ObterCNPJCPF(aut);

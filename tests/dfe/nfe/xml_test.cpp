@@ -384,4 +384,6 @@ TEST_F(LeitorNFe, SegundaLeituraLimpaODocumento) {
   EXPECT_EQ(n.Det.Count(), 0);
   EXPECT_EQ(n.Ide.NFref.Count(), 0);
   EXPECT_TRUE(n.procNFe.nProt.isEmpty());
+  // No dest: an unidentified consumer, not a contributor.
+  EXPECT_EQ(n.Dest.indIEDest, dfe::inNaoContribuinte);
 }

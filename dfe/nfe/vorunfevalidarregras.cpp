@@ -3,6 +3,7 @@
 #include "dfe/core/pcnconversao.h"
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/voruutil.h"
+#include "platform/rtl/datetime.h"
 
 #include <cmath>
 
@@ -34,14 +35,11 @@ bool positivo(Currency a) { return positivo(d(a)); }
 int codigoUF(const QString &uf) { return qMax(0, pcn::UFtoCUF(uf)); }
 int doisPrimeiros(int n) { return QString::number(n).left(2).toInt(); }
 
-// Date-times as moments in milliseconds; not set is day zero (30/12/1899).
-qint64 ms(const QDateTime &dt) {
-  static const qint64 diaZero = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).toMSecsSinceEpoch();
-  return dt.isValid() ? dt.toMSecsSinceEpoch() : diaZero;
-}
-qint64 msData(const QDateTime &dt) {
-  return dt.isValid() ? QDateTime(dt.date(), QTime(0, 0)).toMSecsSinceEpoch() : ms(dt);
-}
+// Date-times as the system compares them: day numbers (days since
+// 30/12/1899, the time as the fraction), here in whole milliseconds so that
+// the limits of the rules are exact. Not set is day zero.
+qint64 ms(const QDateTime &dt) { return dt.isValid() ? std::llround(toDelphiDateTime(dt) * 86400000.0) : 0; }
+qint64 msData(const QDateTime &dt) { return dt.isValid() ? ms(QDateTime(dt.date(), QTime(0, 0))) : 0; }
 constexpr qint64 kDia = 86400000;
 constexpr qint64 kMinuto = 60000;
 

@@ -55,7 +55,16 @@ QString itensDoDocumento(const QString &aTabela) {
 
 } // namespace
 
-TDMEstoque::TDMEstoque(db::Connection &conexao) : fConexao(conexao) {}
+TDMEstoque::TDMEstoque(QObject *owner) : QObject(owner), fConexao(*Dados->Conexao) {
+  setObjectName(QStringLiteral("DMEstoque"));
+  DMEstoque = this;
+}
+
+TDMEstoque::TDMEstoque(db::Connection &conexao, QObject *owner) : QObject(owner), fConexao(conexao) {}
+
+TDMEstoque::~TDMEstoque() {
+  if (DMEstoque == this) DMEstoque = nullptr;
+}
 
 void TDMEstoque::unidade(const std::function<void(db::Transaction &)> &trabalho) {
   if (fTransacao) {

@@ -8,6 +8,7 @@
 // transaction is committed with them. Postings read only committed rows, so
 // a caller saves a document's items before posting them. A lock conflict with
 // another terminal posting to the same row repeats the whole unit.
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -16,9 +17,14 @@ class Connection;
 class Transaction;
 } // namespace db
 
-class TDMEstoque {
+class TDMEstoque : public QObject {
+  Q_OBJECT
 public:
-  explicit TDMEstoque(db::Connection &conexao);
+  // The program's instance (DMEstoque), over the connection of Dados.
+  explicit TDMEstoque(QObject *owner = nullptr);
+  // A service over another connection (another terminal, a test).
+  explicit TDMEstoque(db::Connection &conexao, QObject *owner = nullptr);
+  ~TDMEstoque() override;
 
   // The company whose EXIBE_ESTOQUE_FISCAL decides fiscal postings of
   // purchases; 0 (the default) follows the logged-in company of Dados.
@@ -78,7 +84,7 @@ private:
   int fEmpresa = 0;
 };
 
-// The program's instance, made at start-up over Dados->Conexao.
+// The program's instance, made at start-up (null before and after).
 extern TDMEstoque *DMEstoque;
 
 // Attempts of a unit of postings before a lock conflict reaches the caller.

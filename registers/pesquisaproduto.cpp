@@ -53,8 +53,11 @@ TfrmPesquisaProduto::TfrmPesquisaProduto(db::Connection &conexao, QWidget *paren
 }
 
 TfrmPesquisaProduto::~TfrmPesquisaProduto() {
+  // The grid and its source watch the dataset: they go before it does.
   delete grid;
   grid = nullptr;
+  delete dsProduto;
+  dsProduto = nullptr;
 }
 
 void TfrmPesquisaProduto::SetVincularHabilitado(bool on) { actionButton(QStringLiteral("btnVincular"))->setEnabled(on); }
@@ -97,12 +100,20 @@ void TfrmPesquisaProduto::FiltrarProdutos() {
     else
       condicao = QStringLiteral("where descricao starting with :texto ");
   }
+  // One refresh of the grid for the whole search.
+  qryProduto->DisableControls();
   qryProduto->Close();
   qryProduto->SetMacro(QStringLiteral("where"),
                        condicao + QStringLiteral("order by ") + QString::fromLatin1(kColunas[idx]).toLower());
   if (db::Param *p = qryProduto->FindParam(QStringLiteral("texto")))
     p->SetAsString(idx == 0 ? texto.left(10) : texto);
-  qryProduto->Open();
+  try {
+    qryProduto->Open();
+  } catch (...) {
+    qryProduto->EnableControls();
+    throw;
+  }
+  qryProduto->EnableControls();
 }
 
 void TfrmPesquisaProduto::devolve(int codigo, int grupo, double preco) {

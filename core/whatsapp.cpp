@@ -12,6 +12,7 @@
 #include "platform/ui/messages.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -129,10 +130,10 @@ bool TWhatsApp::ServidorAtivo() {
 }
 
 QString TWhatsApp::CaminhoServidor() {
-  const QString pasta = programFolder() + QStringLiteral("/Pombix/");
-  const QString nativo = pasta + QStringLiteral("Pombix");
+  const QDir pasta(QDir(programFolder()).filePath(QStringLiteral("Pombix")));
+  const QString nativo = pasta.filePath(QStringLiteral("Pombix"));
   if (QFileInfo(nativo).isExecutable()) return nativo;
-  return pasta + QStringLiteral("Pombix.exe");
+  return pasta.filePath(QStringLiteral("Pombix.exe"));
 }
 
 bool TWhatsApp::IniciarServidor() {

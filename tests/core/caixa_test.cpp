@@ -5,6 +5,18 @@
 #include "core/financeiro.h"
 #include "core/segredos.h"
 #include "core/whatsapp.h"
+#include "core/destinodocumento.h"
+#include "core/numerozap.h"
+
+#include "platform/rtl/files.h"
+#include "platform/ui/testing/scriptedmessages.h"
+
+#include <QCoreApplication>
+#include <QCommandLinkButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -248,6 +260,56 @@ TEST_F(WhatsAppTest, SendingQueuesOrExplainsWhy) {
   exec("ALTER TABLE MENSAGEM_ZAP DROP SELO");
   EXPECT_EQ(TWhatsApp::Enviar("11987654321", "x", "", "", "", "", &conn()), TWhatsResultado::wrErro);
   EXPECT_TRUE(TWhatsApp::DescreverResultado(TWhatsResultado::wrErro).contains("Motivo: "));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WhatsAppTest, TheNumberDialogTellsWhetherTheNumberCanBeSent) {
+  TFormNumeroZap dlg("Cupom 15", "MARIA", TWhatsApp::SugestaoDoNumero("55 11 98765-4321"));
+  EXPECT_EQ(dlg.findChild<QLineEdit *>("FEdit")->text(), "11987654321");
+  EXPECT_TRUE(dlg.findChild<QPushButton *>("FBtnOk")->isEnabled());
+  EXPECT_EQ(dlg.findChild<QLabel *>("FLblEstado")->text(), "Pombix fechado - entra na fila e sai quando abrir.");
+  dlg.findChild<QLineEdit *>("FEdit")->setText("1198");
+  EXPECT_FALSE(dlg.findChild<QPushButton *>("FBtnOk")->isEnabled());
+  EXPECT_TRUE(dlg.findChild<QLabel *>("FLblEstado")->text().startsWith("Numero incompleto - ex.: "));
+  dlg.findChild<QLineEdit *>("FEdit")->clear();
+  EXPECT_EQ(dlg.findChild<QLabel *>("FLblEstado")->text(), "Informe o DDD e o numero, somente numeros.");
+  EXPECT_FALSE(dlg.findChild<QPushButton *>("FBtnOk")->isEnabled());
+  EXPECT_EQ(dlg.windowTitle(), "Enviar por WhatsApp");
+  EXPECT_EQ(dlg.findChild<QLineEdit *>("FEdit")->maxLength(), 13);
+}
+
+TEST_F(WhatsAppTest, TheDocumentChoiceIsCancelUnlessAButtonIsPressed) {
+  {
+    TfrmDestinoDocumento dlg("Venda", "Imprimir o cupom?");
+    dlg.findChild<QCommandLinkButton *>("btnWhatsApp")->click();
+    EXPECT_EQ(dlg.Destino(), TDestinoDocumento::ddWhatsApp);
+  }
+  TfrmDestinoDocumento dlg("Venda", "Imprimir o cupom?");
+  dlg.show();
+  dlg.close();
+  EXPECT_EQ(dlg.Destino(), TDestinoDocumento::ddCancelar);
+}
+
+TEST_F(WhatsAppTest, AWindowsCompanionCountsAsMissingAndTheMessageStaysQueued) {
+  setProgramFolder(dir());
+  QDir().mkpath(dir() + "/Pombix");
+  {
+    QFile f(dir() + "/Pombix/Pombix.exe");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(TWhatsApp::CaminhoServidor(), dir() + "/Pombix/Pombix.exe");
+  EXPECT_FALSE(TWhatsApp::IniciarServidor());
+  ui::testing::ScriptedMessages msgs;
+  msgs.expectWarning("O Pombix nao foi encontrado nesta instalacao.");
+  EXPECT_FALSE(TWhatsApp::GarantirServidor());
+  EXPECT_EQ(msgs.pending(), 0);
+  EXPECT_TRUE(msgs.shown().first().text.contains(dir() + "/Pombix/Pombix.exe"));
+  EXPECT_EQ(TWhatsApp::Enviar("11987654321", "x", "", "", "", "", &conn()), TWhatsResultado::wrEnfileiradaSemServidor);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM MENSAGEM_ZAP"), "1");
+  setProgramFolder(QCoreApplication::applicationDirPath());
 }
 
 } // namespace

@@ -290,6 +290,14 @@ QString SufixoGrade(db::Connection &conexao, int aProduto, int aGrade) {
   return texto.isEmpty() ? QString() : QStringLiteral(" - ") + texto;
 }
 
+QString GradeGetText(db::Connection &conexao, db::Field &Sender, bool DisplayText) {
+  QString texto = Sender.AsString();
+  if (!DisplayText) return texto;
+  if (db::Field *grade = Sender.Dataset().FindField(QStringLiteral("FK_GRADE")); grade && grade->AsInteger() > 0)
+    texto += SufixoGrade(conexao, 0, grade->AsInteger());
+  return texto;
+}
+
 bool ValidaGTIN(const QString &AGTIN) {
   const int n = int(AGTIN.size());
   if (n != 8 && n != 12 && n != 13 && n != 14) return false;

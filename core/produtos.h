@@ -9,7 +9,8 @@
 
 namespace db {
 class Connection;
-}
+class Field;
+} // namespace db
 
 // One component of a kit split for a fiscal document.
 struct TItemKitFiscal {
@@ -60,6 +61,9 @@ void AlteraDataPreco(db::Connection &conexao, int Codigo);
 
 // " - M AZUL" for a variant, " - <measures>" for a product, empty when none.
 QString SufixoGrade(db::Connection &conexao, int aProduto, int aGrade);
+// The text a description field shows: its value, plus the variant's suffix
+// when shown for display and the field's row has an FK_GRADE above 0.
+QString GradeGetText(db::Connection &conexao, db::Field &Sender, bool DisplayText);
 // GS1 check digit of a GTIN-8, -12, -13 or -14.
 bool ValidaGTIN(const QString &AGTIN);
 void estornaserial(db::Connection &conexao, int idSerial);

@@ -169,6 +169,58 @@ TEST_F(CaixaTest, ASaleIsReversedWholeOrNotAtAll) {
   EXPECT_FALSE(QFile::exists(remessa));
 }
 
+TEST_F(CaixaTest, CashLinesFlagsAndSaleLookups) {
+  const auto insere = [&] {
+    InsereCaixa(conn(), 1, 40, 7, 2, 3, "CR", "4", "DOC1", QString(60, QLatin1Char('H')), "", "N",
+                Currency::fromString("12,34"));
+  };
+  // The line belongs to the caller's transaction.
+  conn().StartTransaction();
+  insere();
+  conn().Rollback();
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM CAIXA"), "0");
+  conn().StartTransaction();
+  insere();
+  conn().Commit();
+  EXPECT_EQ(valor("SELECT EMPRESA || '|' || FKRECEBER || '|' || FKPLANO || '|' || FKCONTA || '|' || ID_USUARIO || '|' || "
+                  "TIPO_MOVIMENTO || '|' || FPG || '|' || DOC || '|' || CHAR_LENGTH(HISTORICO) || '|' || ENTRADA || '|' || "
+                  "SAIDA || '|' || IIF(EMISSAO = CURRENT_DATE, 'HOJE', 'ERRO') FROM CAIXA"),
+            "1|40|7|2|3|CR|4|DOC1|50|12.34|0.00|HOJE");
+  LimpaCaixa(conn(), 40);
+  EXPECT_EQ(valor("SELECT COUNT(*) FROM CAIXA"), "0");
+
+  exec("INSERT INTO CRECEBER (CODIGO, FKCLIENTE, FLAG) VALUES (1, 5, 'S')");
+  exec("INSERT INTO CRECEBER (CODIGO, FKCLIENTE, FLAG) VALUES (2, 6, 'S')");
+  exec("INSERT INTO CPAGAR (CODIGO, FKFORNECE, FLAG) VALUES (1, 5, 'S')");
+  limpaFlagCR(conn(), 5);
+  limpaFlagCP(conn(), 5);
+  EXPECT_EQ(valor("SELECT LIST(FLAG) FROM (SELECT FLAG FROM CRECEBER ORDER BY CODIGO)"), "N,S");
+  EXPECT_EQ(valor("SELECT FLAG FROM CPAGAR"), "N");
+
+  exec("INSERT INTO DEVOLUCAO_MASTER (CODIGO, FK_VENDA, SITUACAO) VALUES (1, 8, 'C')");
+  EXPECT_FALSE(VendaTemDevolucaoAtiva(conn(), 8));
+  exec("INSERT INTO DEVOLUCAO_MASTER (CODIGO, FK_VENDA, SITUACAO) VALUES (2, 8, 'F')");
+  EXPECT_TRUE(VendaTemDevolucaoAtiva(conn(), 8));
+
+  exec("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR) VALUES (1, 8, 'C', 10)");
+  exec("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR) VALUES (2, 8, 'C', 5.5)");
+  exec("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR) VALUES (3, 8, 'C', -2)");
+  exec("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, TIPO, VALOR) VALUES (4, 8, 'D', 7)");
+  EXPECT_DOUBLE_EQ(BuscaValor(conn(), 8, "C"), 15.5);
+  exec("INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, TAXA) VALUES (1, 'C', 2.5)");
+  EXPECT_DOUBLE_EQ(BuscaTaxaCartao(conn(), 1), 2.5);
+  EXPECT_DOUBLE_EQ(BuscaTaxaCartao(conn(), 2), 0);
+
+  db::Query cc(conn());
+  cc.BeforePost = qryCCBeforePost;
+  cc.Open("SELECT * FROM PESSOA_CONTA WHERE 1 = 0");
+  cc.Append();
+  cc.FieldByName("FKVENDA").SetAsInteger(8);
+  cc.Post();
+  conn().Commit();
+  EXPECT_EQ(valor("SELECT CODIGO || '|' || FKVENDA FROM PESSOA_CONTA"), "1|8");
+}
+
 TEST_F(CaixaTest, SmallCleanUpsAndLookups) {
   exec("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FK_CAIXA) VALUES (1, 'X', 1)");
   exec("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, FK_CAIXA) VALUES (2, 'X', 1)");

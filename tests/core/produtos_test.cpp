@@ -5,6 +5,7 @@
 #include "core/produtos.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,13 @@ TEST_F(ProdutosTest, StockVariantsSerialsAndLookups) {
   EXPECT_EQ(SufixoGrade(conn(), 1, 0), " - 500G");
   EXPECT_EQ(SufixoGrade(conn(), 2, 0), "");
   EXPECT_EQ(SufixoGrade(conn(), 0, 99), "");
+  db::Query itens(conn());
+  itens.Open("SELECT 'CAMISA' AS DESCRICAO, 5 AS FK_GRADE FROM RDB$DATABASE UNION ALL "
+             "SELECT 'CALCA', 0 FROM RDB$DATABASE");
+  EXPECT_EQ(GradeGetText(conn(), itens.FieldByName("DESCRICAO"), true), "CAMISA - M AZUL");
+  EXPECT_EQ(GradeGetText(conn(), itens.FieldByName("DESCRICAO"), false), "CAMISA");
+  itens.Next();
+  EXPECT_EQ(GradeGetText(conn(), itens.FieldByName("DESCRICAO"), true), "CALCA");
 
   exec("INSERT INTO PRODUTO_SERIAL (CODIGO, FK_PRODUTO, DOC_SAIDA, SITUACAO, DATA_BAIXA) VALUES (1, 1, 'NFCE 5', 'B', CURRENT_DATE)");
   estornaserial(conn(), 1);

@@ -121,12 +121,12 @@ int TAuditoriaPDV::RegistrarEstornoFinanceiro(int AFkVenda, int AOperador, const
                                               db::Transaction *ATransacao) {
   try {
     db::Query q(FConexao, ATransacao);
-    q.SetSQL(QStringLiteral(
-        "SELECT (SELECT COALESCE(SUM(COALESCE(ENTRADA, 0)), 0) - COALESCE(SUM(COALESCE(SAIDA, 0)), 0) "
-        "FROM CAIXA WHERE FKVENDA = :V) AS CAIXA, "
-        "(SELECT COALESCE(SUM(COALESCE(ENTRADA, 0)), 0) - COALESCE(SUM(COALESCE(SAIDA, 0)), 0) "
-        "FROM CONTAS_MOVIMENTO WHERE FKVENDA = :V) AS GAVETA, "
-        "(SELECT MIN(LOTE) FROM CONTAS_MOVIMENTO WHERE FKVENDA = :V) AS LOTE FROM RDB$DATABASE"));
+    q.SetSQL(
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(COALESCE(ENTRADA, 0)), 0) - COALESCE(SUM(COALESCE(SAIDA, 0)), 0) "
+                       "FROM CAIXA WHERE FKVENDA = :V) AS CAIXA, "
+                       "(SELECT COALESCE(SUM(COALESCE(ENTRADA, 0)), 0) - COALESCE(SUM(COALESCE(SAIDA, 0)), 0) "
+                       "FROM CONTAS_MOVIMENTO WHERE FKVENDA = :V) AS GAVETA, "
+                       "(SELECT MIN(LOTE) FROM CONTAS_MOVIMENTO WHERE FKVENDA = :V) AS LOTE FROM RDB$DATABASE"));
     q.ParamByName(QStringLiteral("V")).SetAsInteger(AFkVenda);
     q.Open();
     const double caixa = q.FieldByName(QStringLiteral("CAIXA")).AsFloat();
@@ -143,8 +143,8 @@ int TAuditoriaPDV::RegistrarEstornoFinanceiro(int AFkVenda, int AOperador, const
 
 int TAuditoriaPDV::RegistrarSangria(int AOperador, int ASupervisor, int AFkLote, double AValor,
                                     const QString &AMotivo) {
-  return NovoEvento(QStringLiteral("SANGRIA"), 0, AOperador, ASupervisor, AFkLote, 0, 0, 0, AValor, 0, AValor,
-                    AMotivo, QString(), QString());
+  return NovoEvento(QStringLiteral("SANGRIA"), 0, AOperador, ASupervisor, AFkLote, 0, 0, 0, AValor, 0, AValor, AMotivo,
+                    QString(), QString());
 }
 
 TAuditoriaPDV &AuditoriaPDV() {

@@ -8,10 +8,9 @@
 #include "platform/db/connection.h"
 #include "platform/rtl/currency.h"
 
-void TDados::InsereCaixa(int Empresa, int IDCR, int FKPLANO, int FKCONTA, int ID_USUARIO,
-                         const QString &TIPO_MOVIMENTO, const QString &FPG, const QString &DOC,
-                         const QString &HISTORICO, const QString &TRANSFERENCIA, const QString &ECARTAO,
-                         double ENTRADA) {
+void TDados::InsereCaixa(int Empresa, int IDCR, int FKPLANO, int FKCONTA, int ID_USUARIO, const QString &TIPO_MOVIMENTO,
+                         const QString &FPG, const QString &DOC, const QString &HISTORICO, const QString &TRANSFERENCIA,
+                         const QString &ECARTAO, double ENTRADA) {
   ::InsereCaixa(*Conexao, Empresa, IDCR, FKPLANO, FKCONTA, ID_USUARIO, TIPO_MOVIMENTO, FPG, DOC, HISTORICO,
                 TRANSFERENCIA, ECARTAO, Currency::fromDouble(ENTRADA));
 }

@@ -234,7 +234,8 @@ void TDMEstoque::AtualizaEstoqueFiscal(const QString &aTabela, int aCodigo, cons
   const QString sql = itensDoDocumento(aTabela);
   if (sql.isEmpty()) return;
   unidade([&](db::Transaction &tr) {
-    for (const Item &i : itens(fConexao, tr, sql, aCodigo)) AtualizaEstoque(i.produto, i.qtd, 0, aMovimento, "F");
+    for (const Item &i : itens(fConexao, tr, sql, aCodigo))
+      AtualizaEstoque(i.produto, i.qtd, 0, aMovimento, "F");
   });
 }
 
@@ -244,7 +245,8 @@ void TDMEstoque::AtualizaEstoqueReal(const QString &aTabela, int aCodigo, const 
   if (sql.isEmpty()) return;
   sql += QStringLiteral(" AND GERA_ES = 'S'");
   unidade([&](db::Transaction &tr) {
-    for (const Item &i : itens(fConexao, tr, sql, aCodigo)) AtualizaEstoque(i.produto, i.qtd, 0, aMovimento, "R");
+    for (const Item &i : itens(fConexao, tr, sql, aCodigo))
+      AtualizaEstoque(i.produto, i.qtd, 0, aMovimento, "R");
   });
 }
 

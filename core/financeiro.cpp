@@ -83,8 +83,8 @@ void qryCaixaAfterPost(db::Query &DataSet) {
     int empresa = campo("EMPRESA").AsInteger();
     if (empresa < 1 && Dados) empresa = Dados->idEmpresa;
     db::Query e(c, &tr);
-    e.SetSQL(QStringLiteral(
-        "SELECT ID_PLANO_TRANSFERENCIA_C, ID_PLANO_TRANSFERENCIA_D FROM EMPRESA WHERE CODIGO = :E"));
+    e.SetSQL(
+        QStringLiteral("SELECT ID_PLANO_TRANSFERENCIA_C, ID_PLANO_TRANSFERENCIA_D FROM EMPRESA WHERE CODIGO = :E"));
     e.ParamByName(QStringLiteral("E")).SetAsInteger(empresa);
     e.Open();
     int plano = 0;
@@ -122,8 +122,7 @@ void LigaEventosCaixa(db::Query &qryCaixa) {
 
 void qryCCBeforePost(db::Query &DataSet) {
   if (DataSet.State() == db::DatasetState::Insert)
-    DataSet.FieldByName(QStringLiteral("CODIGO"))
-        .SetAsInteger(proximaChave(DataSet.GetConnection(), "PESSOA_CONTA"));
+    DataSet.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(proximaChave(DataSet.GetConnection(), "PESSOA_CONTA"));
 }
 
 void EstornaFinanceiro(db::Connection &conexao, int Codigo, int idUsuario) {
@@ -146,10 +145,10 @@ void EstornaFinanceiro(db::Connection &conexao, int Codigo, int idUsuario) {
       u.ExecSQL();
     }
     r.Close();
-    for (const char *sql : {"DELETE FROM CAIXA WHERE FKVENDA=:VD", "DELETE FROM CRECEBER WHERE FK_VENDA=:VD",
-                            "DELETE FROM PESSOA_CONTA WHERE FKVENDA=:VD",
-                            "DELETE FROM CONTAS_MOVIMENTO WHERE FKVENDA=:VD",
-                            "DELETE FROM CLIENTE_CREDITO WHERE FK_VENDA=:VD AND TIPO='U'"}) {
+    for (const char *sql :
+         {"DELETE FROM CAIXA WHERE FKVENDA=:VD", "DELETE FROM CRECEBER WHERE FK_VENDA=:VD",
+          "DELETE FROM PESSOA_CONTA WHERE FKVENDA=:VD", "DELETE FROM CONTAS_MOVIMENTO WHERE FKVENDA=:VD",
+          "DELETE FROM CLIENTE_CREDITO WHERE FK_VENDA=:VD AND TIPO='U'"}) {
       db::Query d(conexao, &tr);
       d.SetSQL(QLatin1String(sql));
       d.ParamByName(QStringLiteral("VD")).SetAsInteger(Codigo);
@@ -207,8 +206,7 @@ bool VendaTemDevolucaoAtiva(db::Connection &conexao, int aVenda) {
 bool checanfce(db::Connection &conexao, int Codigo) {
   try {
     db::Query q(conexao);
-    q.SetSQL(QStringLiteral(
-        "select NUMERO FROM NFCE_MASTER WHERE FK_VENDA=:ID AND SITUACAO<>'G' AND SITUACAO<>'O'"));
+    q.SetSQL(QStringLiteral("select NUMERO FROM NFCE_MASTER WHERE FK_VENDA=:ID AND SITUACAO<>'G' AND SITUACAO<>'O'"));
     q.ParamByName(QStringLiteral("ID")).SetAsInteger(Codigo);
     q.Open();
     return !q.IsEmpty() && q.FieldByName(QStringLiteral("NUMERO")).AsInteger() > 0;
@@ -257,7 +255,8 @@ double BuscaValor(db::Connection &conexao, int Codigo, const QString &tp) {
 double BuscaTaxaCartao(db::Connection &conexao, int id) {
   try {
     db::Query q(conexao);
-    q.SetSQL(QStringLiteral("select coalesce(sum(fpg.taxa),0) as TAXA from forma_pagamento fpg where fpg.codigo = :ID"));
+    q.SetSQL(
+        QStringLiteral("select coalesce(sum(fpg.taxa),0) as TAXA from forma_pagamento fpg where fpg.codigo = :ID"));
     q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
     q.Open();
     return q.FieldByName(QStringLiteral("TAXA")).AsFloat();

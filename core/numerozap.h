@@ -11,8 +11,7 @@ class FormNumeroZap;
 class TFormNumeroZap : public QDialog {
   Q_OBJECT
 public:
-  TFormNumeroZap(const QString &aTitulo, const QString &aContexto, const QString &aSugestao,
-                 QWidget *parent = nullptr);
+  TFormNumeroZap(const QString &aTitulo, const QString &aContexto, const QString &aSugestao, QWidget *parent = nullptr);
   ~TFormNumeroZap() override;
   QString Numero() const;
 

@@ -215,8 +215,8 @@ void AtualizaEstoqueProduto(db::Connection &conexao, double Qtd, int IdProduto) 
 void EstornaEstoque(db::Connection &conexao, int Codigo, double QtdAtual, double QtdFiscal, int op) {
   if (op != 0) return;
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral(
-      "update produto set qtd_atual = qtd_atual + :qtd, e_medio = e_medio + :qtd1 where codigo=:cod"));
+  q.SetSQL(
+      QStringLiteral("update produto set qtd_atual = qtd_atual + :qtd, e_medio = e_medio + :qtd1 where codigo=:cod"));
   q.ParamByName(QStringLiteral("qtd")).SetAsFloat(QtdAtual);
   q.ParamByName(QStringLiteral("qtd1")).SetAsFloat(QtdFiscal);
   q.ParamByName(QStringLiteral("cod")).SetAsInteger(Codigo);
@@ -305,14 +305,15 @@ bool ValidaGTIN(const QString &AGTIN) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   int soma = 0;
   // The digit next to the check digit weighs 3, then 1, 3, ... leftwards.
-  for (int i = n - 2, peso = 3; i >= 0; --i, peso = 4 - peso) soma += (AGTIN[i].unicode() - '0') * peso;
+  for (int i = n - 2, peso = 3; i >= 0; --i, peso = 4 - peso)
+    soma += (AGTIN[i].unicode() - '0') * peso;
   return (10 - soma % 10) % 10 == AGTIN[n - 1].unicode() - '0';
 }
 
 void estornaserial(db::Connection &conexao, int idSerial) {
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral(
-      "update produto_serial set DOC_SAIDA=null, SITUACAO=null, DATA_BAIXA=null where codigo=:codigo"));
+  q.SetSQL(
+      QStringLiteral("update produto_serial set DOC_SAIDA=null, SITUACAO=null, DATA_BAIXA=null where codigo=:codigo"));
   q.ParamByName(QStringLiteral("codigo")).SetAsInteger(idSerial);
   q.ExecSQL();
   if (conexao.InTransaction()) conexao.Commit();

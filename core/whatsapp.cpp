@@ -30,8 +30,10 @@ const char kChavePadrao[] = "9c41e7b25d08f3a61c7e4b90d2a58f36e1b07c94a3d25f8e60b
 
 QString apara(const QString &t) {
   int i = 0, f = int(t.size());
-  while (i < f && t.at(i).unicode() < 33) ++i;
-  while (f > i && t.at(f - 1).unicode() < 33) --f;
+  while (i < f && t.at(i).unicode() < 33)
+    ++i;
+  while (f > i && t.at(f - 1).unicode() < 33)
+    --f;
   return t.mid(i, f - i);
 }
 
@@ -84,9 +86,9 @@ void InsereMensagemZap(db::Connection &conexao, const QString &anexo, const QStr
                        const QString &MensagemPadrao, const QString &Pessoa, const QString &Empresa,
                        const QString &Origem, const QDateTime &agora) {
   QString limpo = fone;
-  for (const char *c : {" ", "(", ")", ",", "-", ".", "/"}) limpo.remove(QLatin1String(c));
-  const QString chat =
-      QStringLiteral("55") + limpo.left(2) + limpo.mid(2, 10).trimmed() + QStringLiteral("@c.us");
+  for (const char *c : {" ", "(", ")", ",", "-", ".", "/"})
+    limpo.remove(QLatin1String(c));
+  const QString chat = QStringLiteral("55") + limpo.left(2) + limpo.mid(2, 10).trimmed() + QStringLiteral("@c.us");
   const QDateTime momento = agora.isValid() ? agora : QDateTime::currentDateTime();
   const QString data = momento.date().toString(QStringLiteral("yyyy-MM-dd"));
   const QString hora = momento.time().toString(QStringLiteral("HH:mm:ss"));

@@ -60,7 +60,9 @@ TfrmPesquisaProduto::~TfrmPesquisaProduto() {
   dsProduto = nullptr;
 }
 
-void TfrmPesquisaProduto::SetVincularHabilitado(bool on) { actionButton(QStringLiteral("btnVincular"))->setEnabled(on); }
+void TfrmPesquisaProduto::SetVincularHabilitado(bool on) {
+  actionButton(QStringLiteral("btnVincular"))->setEnabled(on);
+}
 
 void TfrmPesquisaProduto::showEvent(QShowEvent *event) {
   ui::Form::showEvent(event);
@@ -105,8 +107,7 @@ void TfrmPesquisaProduto::FiltrarProdutos() {
   qryProduto->Close();
   qryProduto->SetMacro(QStringLiteral("where"),
                        condicao + QStringLiteral("order by ") + QString::fromLatin1(kColunas[idx]).toLower());
-  if (db::Param *p = qryProduto->FindParam(QStringLiteral("texto")))
-    p->SetAsString(idx == 0 ? texto.left(10) : texto);
+  if (db::Param *p = qryProduto->FindParam(QStringLiteral("texto"))) p->SetAsString(idx == 0 ? texto.left(10) : texto);
   try {
     qryProduto->Open();
   } catch (...) {

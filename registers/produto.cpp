@@ -11,38 +11,106 @@
 
 namespace {
 
-const char *const kNumericos[] = {
-    "ALIQ_ICM", "ALIQ_PIS", "ALIQ_COF", "ALIQ_IPI", "ALIQ_ICMS_EXTERNO", "REDUCAO_BASE", "MVA", "MVA_NORMAL", "FCP",
-    "ORIGEM", "ALIQ_DESON", "ICMS_DIFERIDO", "PERC_CUSTO", "PR_CUSTO", "PR_CUSTO2", "PR_CUSTO_ANTERIOR",
-    "PR_VENDA_ANTERIOR", "PR_VENDA_PRAZO", "PRECO_ATACADO", "QTD_ATACADO", "PRECO_PROMO_VAREJO",
-    "PRECO_PROMO_ATACADO", "QTD_MIN", "QTD_ATUAL", "ESTOQUE_INICIAL", "E_MEDIO", "COMISSAO", "DESCONTO", "PESO",
-    "PESO_LIQ", "PESO_L", "PESO_B", "ULT_COMPRA", "ULT_COMPRA_ANTERIOR", "MARGEM", "ALIQ_IBS_UF", "ALIQ_IBS_MUN",
-    "ALIQ_CBS", "ALIQ_IS", "RED_IBS_PERC", "DIF_IBS_PERC", "CRED_PRES_CBS_PERC", "CRED_PRES_IBS_PERC",
-    "ALIQ_MONOFASICA_IBS_UF", "ALIQ_MONOFASICA_IBS_MUN", "ALIQ_MONOFASICA_CBS", "PERC_RED_ALIQ_IBS",
-    "PERC_RED_ALIQ_CBS", "FATOR_CONV_TRIBUTAVEL", "AD_REM_IBS_UF", "AD_REM_IBS_MUN", "AD_REM_CBS", "QTD_BC_MONO"};
+const char *const kNumericos[] = {"ALIQ_ICM",
+                                  "ALIQ_PIS",
+                                  "ALIQ_COF",
+                                  "ALIQ_IPI",
+                                  "ALIQ_ICMS_EXTERNO",
+                                  "REDUCAO_BASE",
+                                  "MVA",
+                                  "MVA_NORMAL",
+                                  "FCP",
+                                  "ORIGEM",
+                                  "ALIQ_DESON",
+                                  "ICMS_DIFERIDO",
+                                  "PERC_CUSTO",
+                                  "PR_CUSTO",
+                                  "PR_CUSTO2",
+                                  "PR_CUSTO_ANTERIOR",
+                                  "PR_VENDA_ANTERIOR",
+                                  "PR_VENDA_PRAZO",
+                                  "PRECO_ATACADO",
+                                  "QTD_ATACADO",
+                                  "PRECO_PROMO_VAREJO",
+                                  "PRECO_PROMO_ATACADO",
+                                  "QTD_MIN",
+                                  "QTD_ATUAL",
+                                  "ESTOQUE_INICIAL",
+                                  "E_MEDIO",
+                                  "COMISSAO",
+                                  "DESCONTO",
+                                  "PESO",
+                                  "PESO_LIQ",
+                                  "PESO_L",
+                                  "PESO_B",
+                                  "ULT_COMPRA",
+                                  "ULT_COMPRA_ANTERIOR",
+                                  "MARGEM",
+                                  "ALIQ_IBS_UF",
+                                  "ALIQ_IBS_MUN",
+                                  "ALIQ_CBS",
+                                  "ALIQ_IS",
+                                  "RED_IBS_PERC",
+                                  "DIF_IBS_PERC",
+                                  "CRED_PRES_CBS_PERC",
+                                  "CRED_PRES_IBS_PERC",
+                                  "ALIQ_MONOFASICA_IBS_UF",
+                                  "ALIQ_MONOFASICA_IBS_MUN",
+                                  "ALIQ_MONOFASICA_CBS",
+                                  "PERC_RED_ALIQ_IBS",
+                                  "PERC_RED_ALIQ_CBS",
+                                  "FATOR_CONV_TRIBUTAVEL",
+                                  "AD_REM_IBS_UF",
+                                  "AD_REM_IBS_MUN",
+                                  "AD_REM_CBS",
+                                  "QTD_BC_MONO"};
 
-const char *const kTextos[] = {
-    "CSTICMS", "CSOSN", "CSTE", "CSTS", "CSTIPI", "CST_EXTERNO", "CSOSN_EXTERNO", "CFOP", "CEST", "CST_IBS_CBS",
-    "CST_IS", "CCLASSTRIB", "NCM", "NCM_NBS", "COD_BENEFICIO", "COD_ENQ_IPI", "NAT_REC_PIS", "NAT_REC_COFINS",
-    "TIPO_TRIBUTACAO", "SITUACAO_TRIBUTARIA", "IND_MONOFASICO_IBSCBS", "CST_IBSCBS_MONO", "IND_BEM_CAPITAL",
-    "CST_IBS_DEVOL", "CFOP_DEVOLUCAO", "CST_IBS_EXTERIOR", "UNIDADE_TRIBUTAVEL", "IND_FUNDO_ESTABILIZACAO"};
+const char *const kTextos[] = {"CSTICMS",
+                               "CSOSN",
+                               "CSTE",
+                               "CSTS",
+                               "CSTIPI",
+                               "CST_EXTERNO",
+                               "CSOSN_EXTERNO",
+                               "CFOP",
+                               "CEST",
+                               "CST_IBS_CBS",
+                               "CST_IS",
+                               "CCLASSTRIB",
+                               "NCM",
+                               "NCM_NBS",
+                               "COD_BENEFICIO",
+                               "COD_ENQ_IPI",
+                               "NAT_REC_PIS",
+                               "NAT_REC_COFINS",
+                               "TIPO_TRIBUTACAO",
+                               "SITUACAO_TRIBUTARIA",
+                               "IND_MONOFASICO_IBSCBS",
+                               "CST_IBSCBS_MONO",
+                               "IND_BEM_CAPITAL",
+                               "CST_IBS_DEVOL",
+                               "CFOP_DEVOLUCAO",
+                               "CST_IBS_EXTERIOR",
+                               "UNIDADE_TRIBUTAVEL",
+                               "IND_FUNDO_ESTABILIZACAO"};
 
 db::Field &campo(db::Query &q, const char *nome) { return q.FieldByName(QLatin1String(nome)); }
 
 int novoCodigo(db::Query &q) {
-  return Numerador(q.GetConnection(), QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {},
-                   {});
+  return Numerador(q.GetConnection(), QStringLiteral("PRODUTO"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {});
 }
 
 } // namespace
 
 void ProdutoNovoRegistro(db::Query &qry, int empresa) {
   campo(qry, "CODIGO").SetAsInteger(novoCodigo(qry));
-  for (const char *f : {"ATIVO", "EFISCAL"}) campo(qry, f).SetAsString(QStringLiteral("S"));
+  for (const char *f : {"ATIVO", "EFISCAL"})
+    campo(qry, f).SetAsString(QStringLiteral("S"));
   for (const char *f : {"REMEDIO", "COMPOSICAO", "PAGA_COMISSAO", "GRADE", "CONTROLA_ESTOQUE_GRADE", "USA_TAB_PRECO",
                         "COMBUSTIVEL", "SERVICO", "PRECO_VARIAVEL", "USA_IMEI", "CONTROLA_LOTE"})
     campo(qry, f).SetAsString(QStringLiteral("N"));
-  for (const char *f : {"TEMPO_ESPERA", "ORIGEM", "ULT_COMPRA", "ULT_COMPRA_ANTERIOR"}) campo(qry, f).SetAsInteger(0);
+  for (const char *f : {"TEMPO_ESPERA", "ORIGEM", "ULT_COMPRA", "ULT_COMPRA_ANTERIOR"})
+    campo(qry, f).SetAsInteger(0);
   for (const char *f : {"PR_VENDA", "PR_CUSTO", "E_MEDIO", "MARGEM", "QTD_ATUAL", "QTD_ATACADO", "PR_CUSTO_ANTERIOR",
                         "PR_VENDA_ANTERIOR", "PRECO_ATACADO", "COMISSAO", "DESCONTO"})
     campo(qry, f).SetAsFloat(0);
@@ -112,8 +180,8 @@ void NormalizaProduto(db::Query &qry, const QString &tipoAoEditar) {
   const bool novo = qry.State() == db::DatasetState::Insert;
   const QString tipo = campo(qry, "TIPO").AsString();
   if (novo || tipo != tipoAoEditar)
-    campo(qry, "SERVICO").SetAsString(tipo.trimmed().startsWith(QLatin1String("09")) ? QStringLiteral("S")
-                                                                                     : QStringLiteral("N"));
+    campo(qry, "SERVICO")
+        .SetAsString(tipo.trimmed().startsWith(QLatin1String("09")) ? QStringLiteral("S") : QStringLiteral("N"));
   if (novo) {
     if (campo(qry, "CODIGO").IsNull() || campo(qry, "CODIGO").AsInteger() == 0)
       campo(qry, "CODIGO").SetAsInteger(novoCodigo(qry));
@@ -122,7 +190,8 @@ void NormalizaProduto(db::Query &qry, const QString &tipoAoEditar) {
     else
       campo(qry, "QTD_ATUAL").SetAsFloat(campo(qry, "ESTOQUE_INICIAL").AsFloat());
   }
-  if (campo(qry, "CODBARRA").AsString().trimmed().isEmpty()) campo(qry, "CODBARRA").SetAsString(QStringLiteral("SEM GTIN"));
+  if (campo(qry, "CODBARRA").AsString().trimmed().isEmpty())
+    campo(qry, "CODBARRA").SetAsString(QStringLiteral("SEM GTIN"));
   if (campo(qry, "REFERENCIA").AsString().trimmed().isEmpty())
     campo(qry, "REFERENCIA").SetAsString(campo(qry, "CODIGO").AsString());
   for (const char *f : kNumericos)

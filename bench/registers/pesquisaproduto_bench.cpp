@@ -51,12 +51,11 @@ struct Env {
     m.Preparar();
     m.Executar();
     if (m.Erros() > 0) throw Exception(m.Log().join(QLatin1Char('\n')));
-    conn.ExecSQL(QStringLiteral(
-                     "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
-                     "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (:I, "
-                     "DECODE(MOD(:I, 5), 0, 'ARROZ ', 1, 'FEIJAO ', 2, 'CAFE ', 3, 'ACUCAR ', 'OLEO ') || "
-                     "LPAD(:I, 6, '0'), '789' || LPAD(:I, 10, '0'), MOD(:I, 30), MOD(:I, 1000) / 10.0); "
-                     "I = I + 1; END END")
+    conn.ExecSQL(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                                "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (:I, "
+                                "DECODE(MOD(:I, 5), 0, 'ARROZ ', 1, 'FEIJAO ', 2, 'CAFE ', 3, 'ACUCAR ', 'OLEO ') || "
+                                "LPAD(:I, 6, '0'), '789' || LPAD(:I, 10, '0'), MOD(:I, 30), MOD(:I, 1000) / 10.0); "
+                                "I = I + 1; END END")
                      .arg(Produtos));
     conn.ExecSQL(QStringLiteral("SET STATISTICS INDEX IDX_PRODUTO_CODBARRA"));
     conn.ExecSQL(QStringLiteral("SET STATISTICS INDEX IDX_PRODUTO_DESCRICAO"));
@@ -129,7 +128,8 @@ void BarraBare(benchmark::State &state) {
 
 void BarraJanela(benchmark::State &state) {
   int rows = 0;
-  for (auto _ : state) rows = janela(1, PrefixoBarra);
+  for (auto _ : state)
+    rows = janela(1, PrefixoBarra);
   if (rows != env->linhasBarra) state.SkipWithError("the window found other rows");
 }
 
@@ -143,7 +143,8 @@ void DescricaoBare(benchmark::State &state) {
 
 void DescricaoJanela(benchmark::State &state) {
   int rows = 0;
-  for (auto _ : state) rows = janela(2, PrefixoDescricao);
+  for (auto _ : state)
+    rows = janela(2, PrefixoDescricao);
   if (rows != env->linhasDescricao) state.SkipWithError("the window found other rows");
 }
 
@@ -161,13 +162,34 @@ public:
 
 } // namespace
 
-BENCHMARK(BarraBare)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
-BENCHMARK(BarraJanela)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
-BENCHMARK(DescricaoBare)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
-BENCHMARK(DescricaoJanela)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
+BENCHMARK(BarraBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(BarraJanela)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(DescricaoBare)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
+BENCHMARK(DescricaoJanela)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 int main(int argc, char **argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   Env e;

@@ -2,17 +2,17 @@
 #include "esquemacore.h"
 
 #include "core/auditoriapdv.h"
+#include "core/destinodocumento.h"
 #include "core/financeiro.h"
+#include "core/numerozap.h"
 #include "core/segredos.h"
 #include "core/whatsapp.h"
-#include "core/destinodocumento.h"
-#include "core/numerozap.h"
 
 #include "platform/rtl/files.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
-#include <QCoreApplication>
 #include <QCommandLinkButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,12 +36,13 @@ TEST_F(AuditoriaTest, AWithdrawalIsRecordedWithItsAmountsAndNoSale) {
   TAuditoriaPDV aud(conn());
   const int codigo = aud.RegistrarSangria(3, 0, 7, 50.00, QString(300, QLatin1Char('m')));
   ASSERT_GT(codigo, 0);
-  EXPECT_EQ(valor(QStringLiteral("SELECT EVENTO || '|' || VLR_TOTAL || '|' || VLR_GAVETA || '|' || VLR_CAIXA || '|' || "
-                                 "COALESCE(FK_VENDA, -1) || '|' || ID_OPERADOR || '|' || COALESCE(ID_SUPERVISOR, -1) || "
-                                 "'|' || FK_LOTE || '|' || ORIGEM || '|' || CHAR_LENGTH(MOTIVO) FROM AUDITORIA_PDV "
-                                 "WHERE CODIGO = %1")
-                      .arg(codigo)),
-            "SANGRIA|50.00|50.00|0.00|-1|3|-1|7|APP|255");
+  EXPECT_EQ(
+      valor(QStringLiteral("SELECT EVENTO || '|' || VLR_TOTAL || '|' || VLR_GAVETA || '|' || VLR_CAIXA || '|' || "
+                           "COALESCE(FK_VENDA, -1) || '|' || ID_OPERADOR || '|' || COALESCE(ID_SUPERVISOR, -1) || "
+                           "'|' || FK_LOTE || '|' || ORIGEM || '|' || CHAR_LENGTH(MOTIVO) FROM AUDITORIA_PDV "
+                           "WHERE CODIGO = %1")
+                .arg(codigo)),
+      "SANGRIA|50.00|50.00|0.00|-1|3|-1|7|APP|255");
 }
 
 TEST_F(AuditoriaTest, DeletedSaleItemsAreCapturedWithOrWithoutContext) {
@@ -59,7 +60,8 @@ TEST_F(AuditoriaTest, DeletedSaleItemsAreCapturedWithOrWithoutContext) {
   TAuditoriaPDV aud(conn());
   const int cab = aud.NovoEvento("EXCLUI_ITEM", 10, 0, 0, 0, 1, 7, 0, 7, 0, 0, "errado", "", "");
   ASSERT_GT(cab, 0);
-  EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(ID_OPERADOR, -1) FROM AUDITORIA_PDV WHERE CODIGO = %1").arg(cab)), "-1");
+  EXPECT_EQ(valor(QStringLiteral("SELECT COALESCE(ID_OPERADOR, -1) FROM AUDITORIA_PDV WHERE CODIGO = %1").arg(cab)),
+            "-1");
   aud.AtivarCapturaItens(cab, 0, 5, "EXCLUI_ITEM", "errado");
   exec("DELETE FROM VENDAS_DETALHE WHERE CODIGO = 2");
   aud.DesativarCapturaItens();
@@ -100,9 +102,10 @@ TEST_F(CaixaTest, ATransferGetsItsLockedMirrorOnTheDestination) {
   q.Post();
   const QString origem = q.FieldByName("CODIGO").AsString();
   EXPECT_FALSE(conn().InTransaction());
-  EXPECT_EQ(valor("SELECT DOC || '|' || ENTRADA || '|' || SAIDA || '|' || FKCONTA || '|' || FK_PAI || '|' || FKPLANO || "
-                  "'|' || BLOQUEADO || '|' || HISTORICO FROM CAIXA WHERE FK_PAI IS NOT NULL"),
-            QStringLiteral("TRF.%1|100.00|0.00|2|1|31|S|TRANSFERENCIA P/ CAIXA Nº1").arg(origem));
+  EXPECT_EQ(
+      valor("SELECT DOC || '|' || ENTRADA || '|' || SAIDA || '|' || FKCONTA || '|' || FK_PAI || '|' || FKPLANO || "
+            "'|' || BLOQUEADO || '|' || HISTORICO FROM CAIXA WHERE FK_PAI IS NOT NULL"),
+      QStringLiteral("TRF.%1|100.00|0.00|2|1|31|S|TRANSFERENCIA P/ CAIXA Nº1").arg(origem));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM CAIXA"), "2");
 }
 
@@ -112,13 +115,12 @@ TEST_F(CaixaTest, LateDaysCountFromTheDueDateOnceTheGraceIsOver) {
     int carencia;
     double dias;
   } casos[] = {
-      {QDate(2026, 3, 1), QDate(2026, 3, 5), 3, 4},
-      {QDate(2026, 3, 1), QDate(2026, 3, 5), 4, 0},
-      {QDate(2026, 3, 1), QDate(2026, 3, 1), 0, 0},
-      {QDate(2026, 3, 1), QDate(2026, 2, 20), 0, 0},
+      {QDate(2026, 3, 1), QDate(2026, 3, 5), 3, 4},  {QDate(2026, 3, 1), QDate(2026, 3, 5), 4, 0},
+      {QDate(2026, 3, 1), QDate(2026, 3, 1), 0, 0},  {QDate(2026, 3, 1), QDate(2026, 2, 20), 0, 0},
       {QDate(2026, 2, 27), QDate(2026, 3, 2), 0, 3},
   };
-  for (const auto &c : casos) EXPECT_EQ(DiasAtraso(c.vence, c.hoje, c.carencia), c.dias) << c.vence.toString().toStdString();
+  for (const auto &c : casos)
+    EXPECT_EQ(DiasAtraso(c.vence, c.hoje, c.carencia), c.dias) << c.vence.toString().toStdString();
   exec("INSERT INTO EMPRESA (CODIGO, CARENCIA_JUROS, JUROS_DIA) VALUES (1, 0, 0.5)");
   EXPECT_DOUBLE_EQ(CalculaJuros(conn(), 1, QDate::currentDate().addDays(-4)), 2.0);
 }
@@ -145,14 +147,16 @@ TEST_F(CaixaTest, ASaleIsReversedWholeOrNotAtAll) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   exec("INSERT INTO CAIXA (CODIGO, FKVENDA, ENTRADA) VALUES (1, 5, 30)");
-  exec("INSERT INTO CRECEBER (CODIGO, FK_VENDA, REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID) VALUES (1, 5, '" + remessa + "', 'U1')");
+  exec("INSERT INTO CRECEBER (CODIGO, FK_VENDA, REMESSA_ARQUIVO, ID_CBR_REMESSA_UUID) VALUES (1, 5, '" + remessa +
+       "', 'U1')");
   exec("INSERT INTO CBR_REMESSA (CODIGO, ID_CBR_REMESSA_UUID, CANCELADA) VALUES (1, 'U1', 'N')");
   exec("INSERT INTO PESSOA_CONTA (CODIGO, FKVENDA) VALUES (1, 5)");
   exec("INSERT INTO CONTAS_MOVIMENTO (CODIGO, FKVENDA, ENTRADA) VALUES (1, 5, 30)");
   exec("INSERT INTO CLIENTE_CREDITO (CODIGO, FK_VENDA, TIPO) VALUES (1, 5, 'U')");
   exec("INSERT INTO CLIENTE_CREDITO (CODIGO, FK_VENDA, TIPO) VALUES (2, 5, 'C')");
   const char *contagem =
-      "SELECT (SELECT COUNT(*) FROM CAIXA) || (SELECT COUNT(*) FROM CRECEBER) || (SELECT COUNT(*) FROM PESSOA_CONTA) || "
+      "SELECT (SELECT COUNT(*) FROM CAIXA) || (SELECT COUNT(*) FROM CRECEBER) || (SELECT COUNT(*) FROM PESSOA_CONTA) "
+      "|| "
       "(SELECT COUNT(*) FROM CONTAS_MOVIMENTO) || (SELECT COUNT(*) FROM CLIENTE_CREDITO) || "
       "(SELECT CANCELADA FROM CBR_REMESSA) || (SELECT COUNT(*) FROM AUDITORIA_PDV) FROM RDB$DATABASE";
 
@@ -182,10 +186,11 @@ TEST_F(CaixaTest, CashLinesFlagsAndSaleLookups) {
   conn().StartTransaction();
   insere();
   conn().Commit();
-  EXPECT_EQ(valor("SELECT EMPRESA || '|' || FKRECEBER || '|' || FKPLANO || '|' || FKCONTA || '|' || ID_USUARIO || '|' || "
-                  "TIPO_MOVIMENTO || '|' || FPG || '|' || DOC || '|' || CHAR_LENGTH(HISTORICO) || '|' || ENTRADA || '|' || "
-                  "SAIDA || '|' || IIF(EMISSAO = CURRENT_DATE, 'HOJE', 'ERRO') FROM CAIXA"),
-            "1|40|7|2|3|CR|4|DOC1|50|12.34|0.00|HOJE");
+  EXPECT_EQ(
+      valor("SELECT EMPRESA || '|' || FKRECEBER || '|' || FKPLANO || '|' || FKCONTA || '|' || ID_USUARIO || '|' || "
+            "TIPO_MOVIMENTO || '|' || FPG || '|' || DOC || '|' || CHAR_LENGTH(HISTORICO) || '|' || ENTRADA || '|' || "
+            "SAIDA || '|' || IIF(EMISSAO = CURRENT_DATE, 'HOJE', 'ERRO') FROM CAIXA"),
+      "1|40|7|2|3|CR|4|DOC1|50|12.34|0.00|HOJE");
   LimpaCaixa(conn(), 40);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM CAIXA"), "0");
 
@@ -261,14 +266,15 @@ TEST_F(WhatsAppTest, PhoneNumbersBecomeChatAddresses) {
       {"441132654321", ""},
       {"", ""},
   };
-  for (const auto &c : casos) EXPECT_EQ(TWhatsApp::NormalizarFone(c.entrada), QString(c.saida)) << c.entrada;
+  for (const auto &c : casos)
+    EXPECT_EQ(TWhatsApp::NormalizarFone(c.entrada), QString(c.saida)) << c.entrada;
   EXPECT_EQ(TWhatsApp::SugestaoDoNumero("+55 (11) 98765-4321"), "11987654321");
 }
 
 TEST_F(WhatsAppTest, TheSealIsAnHmacOverTheTrimmedFields) {
   const QByteArray chave = ChaveSeloZapPadrao();
-  const QString selo = SeloMensagemZap("5511987654321@c.us", "Seu pedido está pronto", "2026-03-05", "14:30:00", chave,
-                                       "BUILD");
+  const QString selo =
+      SeloMensagemZap("5511987654321@c.us", "Seu pedido está pronto", "2026-03-05", "14:30:00", chave, "BUILD");
   EXPECT_EQ(selo, "5c37be85cc7452d8ee167c3b16b383738c729d2658ac536152ee96de787bddb6");
   EXPECT_EQ(SeloMensagemZap("5511987654321@c.us", "Seu pedido está pronto  ", "2026-03-05", "14:30:00", chave, "BUILD"),
             selo);
@@ -283,7 +289,8 @@ TEST_F(WhatsAppTest, TheSealIsAnHmacOverTheTrimmedFields) {
 TEST_F(WhatsAppTest, AQueuedRowCarriesItsSealUnderTheShopsKey) {
   const QDateTime quando(QDate(2026, 3, 5), QTime(14, 30, 0));
   InsereMensagemZap(conn(), "/tmp/a.pdf", "(11) 98765-4321", "Ola", "", "MARIA", "LOJA", "VENDA", quando);
-  EXPECT_EQ(valor("SELECT FONE || '|' || STATUS || '|' || NOME || '|' || ANEXO || '|' || DATA || '|' || HORA FROM MENSAGEM_ZAP"),
+  EXPECT_EQ(valor("SELECT FONE || '|' || STATUS || '|' || NOME || '|' || ANEXO || '|' || DATA || '|' || HORA FROM "
+                  "MENSAGEM_ZAP"),
             "5511987654321@c.us|PENDENTES|MARIA|/tmp/a.pdf|2026-03-05|14:30:00.0000");
   const QString build = TextoBuildPombix();
   EXPECT_EQ(build.size(), 64);

@@ -43,8 +43,14 @@ protected:
     q.ExecSQL();
     conn().Commit();
   }
-  double real(int p) { return valor(QStringLiteral("SELECT QTD_ATUAL FROM PRODUTO WHERE CODIGO = %1").arg(p)).replace(',', '.').toDouble(); }
-  double fiscal(int p) { return valor(QStringLiteral("SELECT QTD_FISCAL FROM PRODUTO WHERE CODIGO = %1").arg(p)).replace(',', '.').toDouble(); }
+  double real(int p) {
+    return valor(QStringLiteral("SELECT QTD_ATUAL FROM PRODUTO WHERE CODIGO = %1").arg(p)).replace(',', '.').toDouble();
+  }
+  double fiscal(int p) {
+    return valor(QStringLiteral("SELECT QTD_FISCAL FROM PRODUTO WHERE CODIGO = %1").arg(p))
+        .replace(',', '.')
+        .toDouble();
+  }
   std::unique_ptr<TDMEstoque> estoque;
 };
 
@@ -115,11 +121,14 @@ TEST_F(EstoqueTest, VariantsAndBatches) {
 }
 
 TEST_F(EstoqueTest, FefoTakesUndatedFirstThenEarliestExpiry) {
-  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (31, 1, 5, DATEADD(-10 DAY TO CURRENT_DATE))");
-  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (32, 1, 5, DATEADD(-20 DAY TO CURRENT_DATE))");
+  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (31, 1, 5, DATEADD(-10 DAY TO "
+       "CURRENT_DATE))");
+  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (32, 1, 5, DATEADD(-20 DAY TO "
+       "CURRENT_DATE))");
   EXPECT_EQ(estoque->LoteFEFO(1, true), 0) << "only expired batches";
   EXPECT_EQ(estoque->LoteFEFO(1, false), 32) << "the earliest expired";
-  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (33, 1, 5, DATEADD(30 DAY TO CURRENT_DATE))");
+  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (33, 1, 5, DATEADD(30 DAY TO "
+       "CURRENT_DATE))");
   EXPECT_EQ(estoque->LoteFEFO(1, true), 33);
   exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE) VALUES (34, 1, 5, NULL)");
   exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, QTD, DT_VALIDADE, ATIVO) VALUES (35, 1, 5, NULL, 'N')");
@@ -220,7 +229,8 @@ TEST_F(EstoqueTest, PostingsInsideTheCallersTransactionFollowItsOutcome) {
 class EstoqueServidorTest : public CoreServerTest {};
 
 TEST_F(EstoqueServidorTest, TwoConnectionsPostingToOneProductLoseNoQuantity) {
-  conn().ExecSQL("INSERT INTO PRODUTO (CODIGO, DESCRICAO, QTD_ATUAL, SERVICO, COMPOSICAO) VALUES (1, 'A', 0, 'N', 'N')");
+  conn().ExecSQL(
+      "INSERT INTO PRODUTO (CODIGO, DESCRICAO, QTD_ATUAL, SERVICO, COMPOSICAO) VALUES (1, 'A', 0, 'N', 'N')");
   conn().Commit();
   constexpr int kPostagens = 40;
   auto posta = [&](const char *mov, double *falhas) {

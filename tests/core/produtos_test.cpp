@@ -47,20 +47,33 @@ TEST(ValidaGTINTest, TheCheckDigitOfEachLength) {
     const char *codigo;
     bool valido;
   } casos[] = {
-      {"96385074", true},       {"96385075", false},        {"036000291452", true}, {"036000291453", false},
-      {"7891000315507", true},  {"7891000315508", false},   {"17891000315504", true}, {"17891000315505", false},
-      {"4006381333931", true},  {"12345678901", false},     {"", false},             {"789100031550A", false},
-      {"7891000 15507", false}, {"78910003155070", false},
+      {"96385074", true},
+      {"96385075", false},
+      {"036000291452", true},
+      {"036000291453", false},
+      {"7891000315507", true},
+      {"7891000315508", false},
+      {"17891000315504", true},
+      {"17891000315505", false},
+      {"4006381333931", true},
+      {"12345678901", false},
+      {"", false},
+      {"789100031550A", false},
+      {"7891000 15507", false},
+      {"78910003155070", false},
   };
-  for (const auto &c : casos) EXPECT_EQ(ValidaGTIN(QString::fromLatin1(c.codigo)), c.valido) << c.codigo;
+  for (const auto &c : casos)
+    EXPECT_EQ(ValidaGTIN(QString::fromLatin1(c.codigo)), c.valido) << c.codigo;
 }
 
 class ProdutosTest : public CoreDbTest {
 protected:
   void SetUp() override {
     CoreDbTest::SetUp();
-    exec("INSERT INTO PRODUTO (CODIGO, DESCRICAO, PR_VENDA, MEDIDAS, QTD_ATUAL, SERVICO) VALUES (1, 'CAFE', 4, ' 500G ', 10, 'N')");
-    exec("INSERT INTO PRODUTO (CODIGO, DESCRICAO, PR_VENDA, CODBARRA, QTD_ATUAL, SERVICO) VALUES (2, 'ACUCAR', 8, '789', 10, 'S')");
+    exec("INSERT INTO PRODUTO (CODIGO, DESCRICAO, PR_VENDA, MEDIDAS, QTD_ATUAL, SERVICO) VALUES (1, 'CAFE', 4, ' 500G "
+         "', 10, 'N')");
+    exec("INSERT INTO PRODUTO (CODIGO, DESCRICAO, PR_VENDA, CODBARRA, QTD_ATUAL, SERVICO) VALUES (2, 'ACUCAR', 8, "
+         "'789', 10, 'S')");
     exec("INSERT INTO PRODUTO (CODIGO, DESCRICAO, COMPOSICAO, EXPLODIR_NF) VALUES (3, 'CESTA', 'S', 'S ')");
   }
 };
@@ -91,15 +104,20 @@ TEST_F(ProdutosTest, KitsSplitByRecipeAndBySaleRecord) {
 TEST_F(ProdutosTest, PriceAndCostAdjustmentsAfterAPurchase) {
   exec("UPDATE PRODUTO SET PR_CUSTO = 8, PERC_CUSTO = 0, MARGEM = 50, PR_VENDA = 12 WHERE CODIGO = 1");
   AjustaPreco(conn(), 1, 77, 10.00, 99, false);
-  EXPECT_EQ(valor("SELECT PR_CUSTO || '|' || PR_CUSTO2 || '|' || PR_VENDA || '|' || ULT_COMPRA FROM PRODUTO WHERE CODIGO = 1"),
-            "10.00|10.00|15.00|77");
+  EXPECT_EQ(
+      valor(
+          "SELECT PR_CUSTO || '|' || PR_CUSTO2 || '|' || PR_VENDA || '|' || ULT_COMPRA FROM PRODUTO WHERE CODIGO = 1"),
+      "10.00|10.00|15.00|77");
   AjustaPreco(conn(), 1, 78, 10.00, 12.5, true);
-  EXPECT_EQ(valor("SELECT PR_VENDA || '|' || CAST(MARGEM AS NUMERIC(9,2)) FROM PRODUTO WHERE CODIGO = 1"), "12.50|25.00");
+  EXPECT_EQ(valor("SELECT PR_VENDA || '|' || CAST(MARGEM AS NUMERIC(9,2)) FROM PRODUTO WHERE CODIGO = 1"),
+            "12.50|25.00");
 
   exec("UPDATE PRODUTO SET PR_VENDA = 15 WHERE CODIGO = 1");
   AjustaCusto(conn(), 1, 10, 12);
-  EXPECT_EQ(valor("SELECT PR_CUSTO2 || '|' || PERC_CUSTO || '|' || CAST(MARGEM AS NUMERIC(9,2)) FROM PRODUTO WHERE CODIGO = 1"),
-            "12.00|20.00|25.00");
+  EXPECT_EQ(
+      valor(
+          "SELECT PR_CUSTO2 || '|' || PERC_CUSTO || '|' || CAST(MARGEM AS NUMERIC(9,2)) FROM PRODUTO WHERE CODIGO = 1"),
+      "12.00|20.00|25.00");
 
   // A zero cost with the purchase's price: the error is reported, nothing changes.
   exec("UPDATE PRODUTO SET PR_CUSTO = 0, PERC_CUSTO = 0, MARGEM = 0, PR_VENDA = 4 WHERE CODIGO = 1");
@@ -112,9 +130,10 @@ TEST_F(ProdutosTest, PriceHistoryKeysAreReservedAndWide) {
   exec("INSERT INTO PROD_ULTIMOS_PRECOS (CODIGO, FKPRODUTO, ULTIMO_PRECO) VALUES (40000, 2, 1)");
   ASSERT_TRUE(GravaUltimoPreco(conn(), 1, 4.5, "MARIA DA SILVA"));
   ASSERT_TRUE(GravaUltimoPreco(conn(), 1, 5.5, "JOSE"));
-  EXPECT_EQ(valor("SELECT LIST(CODIGO || ':' || ULTIMO_PRECO || ':' || USUARIO) FROM (SELECT * FROM PROD_ULTIMOS_PRECOS "
-                  "WHERE FKPRODUTO = 1 ORDER BY CODIGO)"),
-            "40001:4.50:MARIA DA S,40002:5.50:JOSE");
+  EXPECT_EQ(
+      valor("SELECT LIST(CODIGO || ':' || ULTIMO_PRECO || ':' || USUARIO) FROM (SELECT * FROM PROD_ULTIMOS_PRECOS "
+            "WHERE FKPRODUTO = 1 ORDER BY CODIGO)"),
+      "40001:4.50:MARIA DA S,40002:5.50:JOSE");
   EXPECT_TRUE(DeletarUltimoPreco(conn(), 1));
   EXPECT_EQ(valor("SELECT COUNT(*) FROM PROD_ULTIMOS_PRECOS"), "1");
   exec("DROP TABLE PROD_ULTIMOS_PRECOS");
@@ -125,7 +144,8 @@ TEST_F(ProdutosTest, StockVariantsSerialsAndLookups) {
   AtualizaEstoqueProduto(conn(), -3, 1);
   AtualizaEstoqueProduto(conn(), 5, 2);
   conn().Commit();
-  EXPECT_EQ(valor("SELECT LIST(CAST(QTD_ATUAL AS INTEGER)) FROM (SELECT QTD_ATUAL FROM PRODUTO WHERE CODIGO < 3 ORDER BY CODIGO)"),
+  EXPECT_EQ(valor("SELECT LIST(CAST(QTD_ATUAL AS INTEGER)) FROM (SELECT QTD_ATUAL FROM PRODUTO WHERE CODIGO < 3 ORDER "
+                  "BY CODIGO)"),
             "7,10");
 
   exec("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, COR) VALUES (5, 1, ' M ', 'AZUL')");
@@ -143,9 +163,11 @@ TEST_F(ProdutosTest, StockVariantsSerialsAndLookups) {
   itens.Next();
   EXPECT_EQ(GradeGetText(conn(), itens.FieldByName("DESCRICAO"), true), "CALCA");
 
-  exec("INSERT INTO PRODUTO_SERIAL (CODIGO, FK_PRODUTO, DOC_SAIDA, SITUACAO, DATA_BAIXA) VALUES (1, 1, 'NFCE 5', 'B', CURRENT_DATE)");
+  exec("INSERT INTO PRODUTO_SERIAL (CODIGO, FK_PRODUTO, DOC_SAIDA, SITUACAO, DATA_BAIXA) VALUES (1, 1, 'NFCE 5', 'B', "
+       "CURRENT_DATE)");
   estornaserial(conn(), 1);
-  EXPECT_EQ(valor("SELECT COALESCE(DOC_SAIDA, '-') || COALESCE(SITUACAO, '-') || COALESCE(CAST(DATA_BAIXA AS VARCHAR(10)), '-') FROM PRODUTO_SERIAL"),
+  EXPECT_EQ(valor("SELECT COALESCE(DOC_SAIDA, '-') || COALESCE(SITUACAO, '-') || COALESCE(CAST(DATA_BAIXA AS "
+                  "VARCHAR(10)), '-') FROM PRODUTO_SERIAL"),
             "---");
 
   EXPECT_EQ(BuscaDescricaoProduto(conn(), 1), "CAFE");

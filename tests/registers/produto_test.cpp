@@ -13,6 +13,9 @@
 #include "platform/ui/testing/scriptedmessages.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -43,21 +46,25 @@ TEST_F(ProdutoTest, AProductSavedWithOnlyItsDescriptionGetsTheDefaults) {
        "'102', '50', '01', '53', 18, 0.65, 3, 0, '6102', '000', '102', 12)");
   const int codigo = novoProduto("ARROZ");
   EXPECT_GT(codigo, 0);
-  EXPECT_EQ(valor(QStringLiteral(
-                "SELECT ATIVO || EFISCAL || REMEDIO || COMPOSICAO || PAGA_COMISSAO || GRADE || CONTROLA_ESTOQUE_GRADE || "
-                "USA_TAB_PRECO || COMBUSTIVEL || SERVICO || PRECO_VARIAVEL || USA_IMEI || CONTROLA_LOTE || '|' || "
-                "TEMPO_ESPERA || ORIGEM || ULT_COMPRA || '|' || PR_VENDA || '|' || QTD_MIN || '|' || NCM || '|' || "
-                "COR || '|' || TIPO || '|' || CODBARRA || '|' || REFERENCIA || '|' || EMPRESA || '|' || "
-                "IIF(DT_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTO WHERE CODIGO = %1")
+  EXPECT_EQ(
+      valor(
+          QStringLiteral(
+              "SELECT ATIVO || EFISCAL || REMEDIO || COMPOSICAO || PAGA_COMISSAO || GRADE || CONTROLA_ESTOQUE_GRADE || "
+              "USA_TAB_PRECO || COMBUSTIVEL || SERVICO || PRECO_VARIAVEL || USA_IMEI || CONTROLA_LOTE || '|' || "
+              "TEMPO_ESPERA || ORIGEM || ULT_COMPRA || '|' || PR_VENDA || '|' || QTD_MIN || '|' || NCM || '|' || "
+              "COR || '|' || TIPO || '|' || CODBARRA || '|' || REFERENCIA || '|' || EMPRESA || '|' || "
+              "IIF(DT_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') FROM PRODUTO WHERE CODIGO = %1")
+              .arg(codigo)),
+      QStringLiteral("SSNNNNNNNNNNN|000|0.00|1.000000|00000000|DIVERSAS|00-MERCADORIA PARA REVENDA|SEM GTIN|%1|1|"
+                     "HOJE")
+          .arg(codigo));
+  EXPECT_EQ(
+      valor(QStringLiteral("SELECT CFOP || CSTICMS || '|' || CSOSN || CSTE || CSTS || CSTIPI || '|' || CAST(ALIQ_ICM "
+                           "AS NUMERIC(9,2)) || "
+                           "'|' || CFOP_EXTERNO || '|' || ALIQ_ICMS_EXTERNO || '|' || MVA || '|' || CEST || '|' || "
+                           "QTD_ATUAL FROM PRODUTO WHERE CODIGO = %1")
                 .arg(codigo)),
-            QStringLiteral("SSNNNNNNNNNNN|000|0.00|1.000000|00000000|DIVERSAS|00-MERCADORIA PARA REVENDA|SEM GTIN|%1|1|"
-                           "HOJE")
-                .arg(codigo));
-  EXPECT_EQ(valor(QStringLiteral("SELECT CFOP || CSTICMS || '|' || CSOSN || CSTE || CSTS || CSTIPI || '|' || CAST(ALIQ_ICM AS NUMERIC(9,2)) || "
-                                 "'|' || CFOP_EXTERNO || '|' || ALIQ_ICMS_EXTERNO || '|' || MVA || '|' || CEST || '|' || "
-                                 "QTD_ATUAL FROM PRODUTO WHERE CODIGO = %1")
-                      .arg(codigo)),
-            "5102000|102500153|18.00|6102|12.00|0.00||0.000000");
+      "5102000|102500153|18.00|6102|12.00|0.00||0.000000");
 }
 
 TEST_F(ProdutoTest, SegmentTypeInitialStockAndPrices) {
@@ -127,8 +134,8 @@ TEST(CodigosFiscais, TheAcceptedSets) {
   } casos[] = {
       {"060", true, false, false}, {"0.60", true, false, false}, {"60", true, false, false},
       {"99", false, false, false}, {"0500", true, true, false},  {"101", false, true, false},
-      {"04", false, false, true},  {"09", false, false, true},    {"01", false, false, false},
-      {"05", false, false, false}, {"", false, false, false},     {"102", true, true, false},
+      {"04", false, false, true},  {"09", false, false, true},   {"01", false, false, false},
+      {"05", false, false, false}, {"", false, false, false},    {"102", true, true, false},
   };
   for (const auto &c : casos) {
     EXPECT_EQ(CSTICMSValido(c.codigo), c.icms) << c.codigo;
@@ -143,11 +150,15 @@ protected:
   void SetUp() override {
     ProdutoTest::SetUp();
     for (const char *sql : {
-             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (12, 'COPO D''AGUA', '7891000315507', 3, 2.5)",
-             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (120, 'DESCONTO 10% A VISTA', '7891000999', 4, 1)",
-             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (1234, 'DESCONTO ESPECIAL', '4006381333931', 4, 9)",
+             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (12, 'COPO D''AGUA', "
+             "'7891000315507', 3, 2.5)",
+             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (120, 'DESCONTO 10% A VISTA', "
+             "'7891000999', 4, 1)",
+             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (1234, 'DESCONTO ESPECIAL', "
+             "'4006381333931', 4, 9)",
              "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (3, 'COPOS', '96385074', 5, 7)",
-             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (4, 'COPO''S', '96385075', 5, 7)",
+             "INSERT INTO PRODUTO (CODIGO, DESCRICAO, CODBARRA, GRUPO, PR_VENDA) VALUES (4, 'COPO''S', '96385075', 5, "
+             "7)",
          })
       exec(QString::fromLatin1(sql));
     janela = std::make_unique<TfrmPesquisaProduto>(conn());
@@ -158,7 +169,8 @@ protected:
   }
   QStringList codigos() {
     QStringList l;
-    for (int i = 0; i < janela->Grade()->rowCount(); ++i) l << janela->Grade()->cellText(i, 0);
+    for (int i = 0; i < janela->Grade()->rowCount(); ++i)
+      l << janela->Grade()->cellText(i, 0);
     return l;
   }
   std::unique_ptr<TfrmPesquisaProduto> janela;
@@ -186,7 +198,8 @@ TEST_F(PesquisaProdutoTest, FindsByEachCriterionAndSearchesTypedSymbolsAsText) {
     janela->findChild<QLineEdit *>("edtLocalizar")->clear();
     ui::testing::typeInto(janela.get(), "edtLocalizar", QString::fromUtf8(c.texto));
     QStringList achados;
-    for (int i = 0; i < janela->Grade()->rowCount(); ++i) achados << janela->Grade()->cellText(i, c.coluna);
+    for (int i = 0; i < janela->Grade()->rowCount(); ++i)
+      achados << janela->Grade()->cellText(i, c.coluna);
     EXPECT_EQ(achados, c.esperado) << c.texto;
   }
   EXPECT_EQ(janela->findChild<QGroupBox *>("gbLocalizar")->title(), "F5 | Localizar <<Código Barras>>");
@@ -215,7 +228,8 @@ TEST_F(PesquisaProdutoTest, EscReturnsNoProductEvenAfterMovingTheCursor) {
 }
 
 TEST_F(PesquisaProdutoTest, AnExistingSupplierLinkIsReplacedOnlyWhenConfirmed) {
-  exec("INSERT INTO XMLPRODUTO (ID_FORNECEDOR, ID_PRODUTO_FORN, ID_PRODUTO_LOCAL, FKEMPRESA) VALUES (9, 'ANTIGO', 3, 1)");
+  exec("INSERT INTO XMLPRODUTO (ID_FORNECEDOR, ID_PRODUTO_FORN, ID_PRODUTO_LOCAL, FKEMPRESA) VALUES (9, 'ANTIGO', 3, "
+       "1)");
   ui::testing::ScriptedMessages msgs;
   janela->FFornecedor = 9;
   janela->FProduto = "NOVO";
@@ -231,6 +245,23 @@ TEST_F(PesquisaProdutoTest, AnExistingSupplierLinkIsReplacedOnlyWhenConfirmed) {
   EXPECT_EQ(janela->vCodProduto, 3);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM XMLPRODUTO"), "0");
   EXPECT_EQ(msgs.pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PesquisaProdutoTest, AClickOnATitleMakesItTheSearchColumn) {
+  ui::testing::showActive(janela.get());
+  QHeaderView *titulos = janela->Grade()->view()->horizontalHeader();
+  QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                    QPoint(titulos->sectionViewportPosition(2) + 5, titulos->height() / 2));
+  EXPECT_EQ(janela->idx, 2);
+  EXPECT_EQ(janela->findChild<QGroupBox *>("gbLocalizar")->title(), "F5 | Localizar <<Descrição>>");
+  EXPECT_EQ(janela->Grade()->columns()[2].title, ">>Descrição");
+  EXPECT_EQ(janela->Grade()->columns()[0].title, "Código");
+  ui::testing::typeInto(janela.get(), "edtLocalizar", "COPOS");
+  EXPECT_EQ(codigos(), QStringList{"3"});
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "dadossped.h"
 #include "dadosweb.h"
 #include "dmcte.h"
-#include "dmestoque.h"
+#include "core/estoque.h"
 #include "dmforte.h"
 #include "dmimpressao.h"
 #include "dmmdfe.h"

@@ -1,5 +1,5 @@
 #include "dados.h"
-
+#include "auditoriapdv.h"
 #include "numerador.h"
 #include "permissoes.h"
 #include "terminal.h"
@@ -89,6 +89,8 @@ TDados::TDados(QObject *owner) : QObject(owner) {
 }
 
 TDados::~TDados() {
+  // The audit recorder writes on this connection.
+  LiberaAuditoriaPDV();
   ui::setRightCheck({});
   qryPermissoesBotao.reset();
   qryTerminal.reset();

@@ -4,7 +4,7 @@
 
 #include "app/consultatransacoessupertef.h"
 #include "app/dadossped.h"
-#include "app/dmestoque.h"
+#include "core/estoque.h"
 #include "app/instanciaunica.h"
 #include "app/menu.h"
 #include "app/principal.h"

@@ -323,6 +323,38 @@ TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")), nova);
 }
 
+// Creates the table in the shape a test uses, or adds to the program's own
+// table the columns of that shape it lacks.
+void tabelaDoTeste(db::Connection &c, const QString &create) {
+  const QString nome = create.section(QLatin1Char(' '), 2, 2);
+  if (!c.TableExists(nome)) {
+    c.ExecSQL(create);
+    return;
+  }
+  const QString corpo = create.mid(create.indexOf(QLatin1Char('(')) + 1).chopped(1);
+  QStringList defs;
+  int nivel = 0, inicio = 0;
+  for (int i = 0; i <= corpo.size(); ++i) {
+    if (i == corpo.size() || (corpo[i] == QLatin1Char(',') && nivel == 0)) {
+      defs << corpo.mid(inicio, i - inicio).trimmed();
+      inicio = i + 1;
+    } else if (corpo[i] == QLatin1Char('(')) {
+      ++nivel;
+    } else if (corpo[i] == QLatin1Char(')')) {
+      --nivel;
+    }
+  }
+  // Keyed otherwise than the test's shape: the test's own table takes its place.
+  if (!c.ColumnExists(nome, defs.first().section(QLatin1Char(' '), 0, 0))) {
+    c.ExecSQL(QStringLiteral("DROP TABLE %1").arg(nome));
+    c.ExecSQL(create);
+    return;
+  }
+  for (const QString &d : defs)
+    if (!c.ColumnExists(nome, d.section(QLatin1Char(' '), 0, 0)))
+      c.ExecSQL(QStringLiteral("ALTER TABLE %1 ADD %2").arg(nome, d));
+}
+
 // Tables of the document families the back-fill reads, in the shape it uses.
 void criarDocumentos(db::Connection &c) {
   for (const char *sql : {
@@ -338,7 +370,8 @@ void criarDocumentos(db::Connection &c) {
            "CREATE TABLE NFE_MASTER (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_CLIENTE INTEGER, NOME VARCHAR(100))",
            "CREATE TABLE NFE_DETALHE (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_PRODUTO INTEGER, DESCRICAO VARCHAR(100))",
        })
-    c.ExecSQL(QString::fromLatin1(sql));
+    tabelaDoTeste(c, QString::fromLatin1(sql));
+  if (c.InTransaction()) c.Commit();
   for (const char *sql : {
            "INSERT INTO PESSOA (CODIGO, RAZAO) VALUES (1, 'CLIENTE UM')",
            "INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (10, 'ARROZ')",
@@ -520,28 +553,32 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
            "M.FK_USUARIO",
        })
-    exec(QString::fromLatin1(sql));
+    if (QString::fromLatin1(sql).startsWith(QLatin1String("CREATE TABLE")))
+      tabelaDoTeste(conn(), QString::fromLatin1(sql));
+    else
+      exec(QString::fromLatin1(sql));
+  if (conn().InTransaction()) conn().Commit();
   for (const char *sql : {
-           "INSERT INTO PRODUTO VALUES (1, 'FEIJAO', 'KG')",
-           "INSERT INTO PRODUTO VALUES (2, 'ARROZ', 'UN')",
-           "INSERT INTO VENDAS_MASTER VALUES (1, 10, 5, 'F')",
-           "INSERT INTO VENDAS_MASTER VALUES (2, 10, 5, 'F')",
-           "INSERT INTO VENDAS_MASTER VALUES (3, 10, 5, 'C')",
-           "INSERT INTO VENDAS_MASTER VALUES (4, 11, 5, 'F')",
-           "INSERT INTO VENDAS_DETALHE VALUES (1, 1, 1, 2, 10)",
-           "INSERT INTO VENDAS_DETALHE VALUES (2, 2, 1, 1, 5)",
-           "INSERT INTO VENDAS_DETALHE VALUES (3, 2, 2, 3, 9)",
-           "INSERT INTO VENDAS_DETALHE VALUES (4, 3, 2, 7, 21)",
-           "INSERT INTO VENDAS_DETALHE VALUES (5, 4, 2, 1, 3)",
+           "INSERT INTO PRODUTO (CODIGO, DESCRICAO, UNIDADE) VALUES (1, 'FEIJAO', 'KG')",
+           "INSERT INTO PRODUTO (CODIGO, DESCRICAO, UNIDADE) VALUES (2, 'ARROZ', 'UN')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (1, 10, 5, 'F')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (2, 10, 5, 'F')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (3, 10, 5, 'C')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (4, 11, 5, 'F')",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (1, 1, 1, 2, 10)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (2, 2, 1, 1, 5)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (3, 2, 2, 3, 9)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (4, 3, 2, 7, 21)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (5, 4, 2, 1, 3)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (1, 'C', 'S', NULL)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (2, 'D', NULL, NULL)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (3, 'P', 'N', 'S')",
-           "INSERT INTO VENDAS_FPG VALUES (1, 1, 1, 10, 'C')",
-           "INSERT INTO VENDAS_FPG VALUES (2, 2, 2, 14, 'D')",
-           "INSERT INTO VENDAS_FPG VALUES (3, 2, 1, 0, 'C')",
-           "INSERT INTO VENDAS_FPG VALUES (4, 3, 3, 5, 'P')",
-           "INSERT INTO VENDAS_FPG VALUES (5, 4, 1, 3, 'D')",
-           "INSERT INTO VENDAS_FPG VALUES (6, 4, 2, 3, 'A')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (1, 1, 1, 10, 'C')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (2, 2, 2, 14, 'D')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (3, 2, 1, 0, 'C')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (4, 3, 3, 5, 'P')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (5, 4, 1, 3, 'D')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (6, 4, 2, 3, 'A')",
        })
     exec(QString::fromLatin1(sql));
   writeBancoIni();

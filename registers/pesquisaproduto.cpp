@@ -100,7 +100,8 @@ void TfrmPesquisaProduto::FiltrarProdutos() {
     else if (idx == 1)
       condicao = QStringLiteral("where codbarra starting with :texto ");
     else
-      condicao = QStringLiteral("where descricao starting with :texto ");
+      // Anywhere in the description, as the typed text stands (no wildcards).
+      condicao = QStringLiteral("where position(:texto in descricao) > 0 ");
   }
   // One refresh of the grid for the whole search.
   qryProduto->DisableControls();

@@ -135,8 +135,8 @@ void BarraJanela(benchmark::State &state) {
 
 void DescricaoBare(benchmark::State &state) {
   for (auto _ : state)
-    env->linhasDescricao = bare("select codigo, codbarra, descricao, grupo, pr_venda from produto where descricao "
-                                "starting with ? order by descricao",
+    env->linhasDescricao = bare("select codigo, codbarra, descricao, grupo, pr_venda from produto where "
+                                "position(? in descricao) > 0 order by descricao",
                                 PrefixoDescricao);
   if (env->linhasDescricao != 200) state.SkipWithError("wrong row count");
 }
@@ -203,7 +203,7 @@ int main(int argc, char **argv) {
   };
   std::printf("\n");
   line("search by barcode prefix (100 rows)", "BarraBare", "BarraJanela");
-  line("search by description prefix (200 rows)", "DescricaoBare", "DescricaoJanela");
+  line("search by description, anywhere (200 rows)", "DescricaoBare", "DescricaoJanela");
   env = nullptr;
   return 0;
 }

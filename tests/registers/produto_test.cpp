@@ -190,7 +190,10 @@ TEST_F(PesquisaProdutoTest, FindsByEachCriterionAndSearchesTypedSymbolsAsText) {
       {2, "COPO'", {"COPO'S"}},
       {2, "DESCONTO 10%", {"DESCONTO 10% A VISTA"}},
       {2, "DESCONTO %", {}},
-      {2, "%", {}},
+      {2, "%", {"DESCONTO 10% A VISTA"}},
+      {2, "AGUA", {"COPO D'AGUA"}},
+      {2, "ESPECIAL", {"DESCONTO ESPECIAL"}},
+      {2, "_", {}},
       {1, "' OR 1=1 --", {}},
   };
   for (const auto &c : casos) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/inifile.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,9 @@ bool InternetPeloSistema() {
 } // namespace
 
 std::function<bool()> TDados::TemConexaoInternet = InternetPeloSistema;
+
+const QString TDados::MensagemRegistroEmUso =
+    QStringLiteral("Este registro está em uso por outro terminal.\r\n\r\nDeseja tentar gravar novamente?");
 
 QString SenhaPadraoDoBanco() {
   return qEnvironmentVariable("TARVENDO_FB_DEFAULT_PASSWORD", QStringLiteral("masterkey"));
@@ -84,12 +88,19 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   PreparaQryPermissoesBotao(*qryPermissoesBotao);
   // Buttons of the screens' action tables follow the rights loaded by Habilitacoes.
   ui::setRightCheck([this](const QString &direito) { return DireitoDaTela(*qryPermissoesBotao, direito); });
+  // A lost connection reported from a screen is offered this reconnection.
+  ui::setReconnect([this] { Conexao->Reconnect(); });
+  // A save that met a row held by another terminal may be tried again.
+  Conexao->OnLockConflict = [](const db::DatabaseError &) {
+    return ui::confirmation(MensagemRegistroEmUso);
+  };
   CriaConsultasDeConfiguracao();
   DataModuleCreate();
 }
 
 TDados::~TDados() {
   ui::setRightCheck({});
+  ui::setReconnect({});
   qryPermissoesBotao.reset();
   qryTerminal.reset();
   qryBuscaIcms.reset();
@@ -122,6 +133,12 @@ void TDados::DataModuleCreate() {
     p.port = ok ? porta : 3050;
     p.host = ini.ReadString(bd, QStringLiteral("IP"), QString()).trimmed();
     p.database = ini.ReadString(bd, QStringLiteral("Path"), QString());
+    // How long a write waits for a row another terminal holds (0: no limit).
+    const int bloqueio =
+        ini.ReadString(bd, QStringLiteral("TEMPO_BLOQUEIO"), QString::number(db::DefaultLockTimeout)).trimmed().toInt(&ok);
+    db::TransactionOptions opcoes = Conexao->DefaultTransaction().Options();
+    opcoes.lockTimeout = ok && bloqueio >= 0 ? bloqueio : db::DefaultLockTimeout;
+    Conexao->DefaultTransaction().SetOptions(opcoes);
     try {
       CarregarConfiguracaoSegredos(ini);
     } catch (const Exception &e) {
@@ -135,12 +152,20 @@ void TDados::DataModuleCreate() {
 
   try {
     Conexao->Open();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
     const db::ConnectionParams &p = Conexao->Params();
-    ui::error(QStringLiteral("Não foi possivel conectar na base de dados!\r\nBanco    : ") + p.database +
-              QStringLiteral("\r\n") + QStringLiteral("Servidor : ") + p.host + QStringLiteral("\r\n\r\n") +
-              QStringLiteral(" Se não encontrar esse arquivo restaure um backup. ") + QStringLiteral("\r\n") +
-              QStringLiteral("Ou contate o suporte do sistema !"));
+    // The box keeps its text; the server's own reason goes to its details and to the log.
+    const auto *erro = dynamic_cast<const Exception *>(&e);
+    const QString motivo = erro ? erro->message() : QString::fromLocal8Bit(e.what());
+    const QString detalhes = ui::errorDetails(e);
+    ui::logError(QStringLiteral("Não foi possivel conectar na base de dados %1 (servidor %2): %3")
+                     .arg(p.database, p.host.isEmpty() ? QStringLiteral("local") : p.host, motivo));
+    ui::errorWithDetails(QStringLiteral("Não foi possivel conectar na base de dados!\r\nBanco    : ") + p.database +
+                             QStringLiteral("\r\n") + QStringLiteral("Servidor : ") + p.host +
+                             QStringLiteral("\r\n\r\n") +
+                             QStringLiteral(" Se não encontrar esse arquivo restaure um backup. ") +
+                             QStringLiteral("\r\n") + QStringLiteral("Ou contate o suporte do sistema !"),
+                         detalhes.isEmpty() ? motivo : detalhes);
     vFechaPrograma = true;
     // Ends the message loop as soon as it runs.
     if (QCoreApplication::instance())
@@ -167,22 +192,19 @@ void TDados::ConexaoAfterConnect() {
     q.Open();
     q.First();
     while (!q.Eof()) {
-      // Passwords are kept as salted hashes (ECAIXA 'C' still marks a password
-      // that is not plain): plain ones are hashed, and values of the old
-      // scrambler are read back once and hashed.
+      // Passwords are kept as salted hashes (ECAIXA 'C' marks a password that
+      // is not plain): plain ones are hashed here. Values of the old scrambler
+      // are left alone: read back with this computer's key they may be garbage
+      // (a wrong or missing key), so they become hashes only when their user
+      // logs in with them (AtualizaSenhaVerificada).
       const QString senha = q.FieldByName(QStringLiteral("SENHA")).AsString();
       const bool plana = q.FieldByName(QStringLiteral("ECAIXA")).AsString() != QLatin1String("C");
-      if (plana || (!senha.isEmpty() && !EhHashSenha(senha))) {
-        try {
-          const QString clara = plana ? senha : Crypt(QStringLiteral("D"), senha);
-          q.Edit();
-          q.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(clara));
-          q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
-          q.Post();
-          if (Conexao->InTransaction()) Conexao->Commit();
-        } catch (const EConvertError &) {
-          // Not a value of the old scrambler: left as it is.
-        }
+      if (plana && !EhHashSenha(senha)) {
+        q.Edit();
+        q.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(senha));
+        q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
+        q.Post();
+        if (Conexao->InTransaction()) Conexao->Commit();
       }
       q.Next();
     }

@@ -6,6 +6,10 @@
 // accepted, so that they can be replaced by a hash at the next chance.
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 inline constexpr int IteracoesSenhaPadrao = 600000;
 
 // A new hash of the password with a fresh random salt.
@@ -17,3 +21,10 @@ bool EhHashSenha(const QString &armazenada);
 // The stored text should be replaced by a new hash: not a hash of ours, or one
 // made with fewer iterations than iteracoes.
 bool SenhaPrecisaAtualizar(const QString &armazenada, int iteracoes = IteracoesSenhaPadrao);
+
+// After a login whose typed password matched the stored value: an old form
+// (scrambled, or a hash of fewer iterations) is replaced by a new hash. Only
+// a verified value is ever replaced, and only if no one changed it meanwhile.
+// True when the row was updated.
+bool AtualizaSenhaVerificada(db::Connection &conexao, int codigoUsuario, const QString &digitada,
+                             const QString &armazenada);

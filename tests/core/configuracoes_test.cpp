@@ -303,19 +303,22 @@ TEST_F(ConfigTest, EditingConfigReadsTheRemoteAppConnection) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("SERVIDOR_APP")).AsString(), QStringLiteral("outro")) << "committed";
 }
 
-TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
+TEST_F(ConfigTest, PlainUserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'PLANA', NULL)"));
-  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
-           .arg(Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"))));
+  const QString antiga = Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"));
+  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')").arg(antiga));
   writeBancoIni();
   abrirDados();
-  for (const auto &[codigo, senha] : {std::pair{1, QStringLiteral("PLANA")}, std::pair{2, QStringLiteral("ANTIGA")}}) {
-    const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo));
-    EXPECT_TRUE(EhHashSenha(gravada)) << codigo;
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)), QStringLiteral("C"));
-    EXPECT_TRUE(ConfereSenha(senha, gravada)) << codigo;
-    EXPECT_FALSE(ConfereSenha(senha + u'X', gravada)) << codigo;
-  }
+  const QString plana = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"));
+  EXPECT_TRUE(EhHashSenha(plana));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = 1")), QStringLiteral("C"));
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("PLANA"), plana));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("PLANAX"), plana));
+  // The scrambled one waits for its user's login (where it is verified) and still logs in.
+  const QString velha = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 2"));
+  EXPECT_EQ(velha, antiga);
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("ANTIGA"), velha));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("ANTIGAX"), velha));
   // A password change stores a new hash; the next connect leaves it alone.
   const QString nova = GeraHashSenha(QStringLiteral("NOVA"));
   exec(QStringLiteral("UPDATE USUARIOS SET SENHA = '%1' WHERE CODIGO = 1").arg(nova));

@@ -98,7 +98,7 @@ TEST_F(SpineTest, NoInternetIsOnlyANotice) {
   EXPECT_FALSE(Dados->vFechaPrograma);
 }
 
-TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnect) {
+TEST_F(MigratedSpineTest, PlainPasswordsBecomeHashesAfterEveryConnectScrambledOnesStayAsTheyAre) {
   conn().ExecSQL(
       QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'SENHA1', NULL)"));
   conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
@@ -111,7 +111,7 @@ TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnec
   const struct {
     int codigo;
     QString senha;
-  } casos[] = {{1, QStringLiteral("SENHA1")}, {2, QStringLiteral("ANTIGA")}, {3, QStringLiteral("abc")}};
+  } casos[] = {{1, QStringLiteral("SENHA1")}, {3, QStringLiteral("abc")}};
   for (const auto &c : casos) {
     const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(c.codigo));
     EXPECT_TRUE(EhHashSenha(gravada)) << c.codigo;
@@ -123,6 +123,9 @@ TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnec
   }
   EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS WHERE CODIGO = 5")),
             QStringLiteral("XY/C"));
+  // The old scrambler's value is only replaced once its user logs in with it.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 2")),
+            Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA")));
 
   // A row typed in plain text by another tool is hashed at the next reconnection;
   // hashes already stored are left alone.

@@ -80,6 +80,12 @@ std::optional<ScriptedMessages::Entry> ScriptedMessages::take(MessageKind kind, 
 
 void ScriptedMessages::notify(MessageKind kind, const QString &title, const QString &text) { take(kind, title, text); }
 
+void ScriptedMessages::notifyDetailed(MessageKind kind, const QString &title, const QString &text,
+                                      const QString &details) {
+  notify(kind, title, text); // through a subclass's notify too
+  if (!shown_.isEmpty()) shown_.last().details = details;
+}
+
 bool ScriptedMessages::confirm(const QString &title, const QString &text) {
   const auto e = take(MessageKind::Confirmation, title, text);
   return e && e->sim;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Firebird;
@@ -152,11 +153,12 @@ ParamValue readValue(const Column &c, const char *row, const QByteArray *blob) {
   case SQL_LONG:
   case SQL_INT64: {
     const qint64 i = rawInteger(c, row);
+    qint64 raw = 0;
     if (c.scale == 0)
       v.v = i;
-    else if (c.scale <= 4)
-      v.v = Currency::fromScaled(i, c.scale);
-    else
+    else if (c.scale <= 4 && scaleInto(i, 4 - c.scale, raw))
+      v.v = Currency::fromRaw(raw);
+    else // more decimals, or beyond the range of Currency: the exact text
       v.v = formatScaled(i, c.scale);
     break;
   }
@@ -1295,16 +1297,40 @@ double Field::AsFloat() const {
   return valueToDouble(d->value(index_));
 }
 
+namespace {
+
+EConvertError outOfCurrencyRange(const QString &field, const QString &value) {
+  return EConvertError(
+      QStringLiteral("O valor %1 do campo %2 está fora da faixa monetária (até 922.337.203.685.477,5807)").arg(value, field));
+}
+
+} // namespace
+
 Currency Field::AsCurrency() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
   if (isNullIn(c, row)) return {};
   if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale <= 4) {
-    static constexpr qint64 factor[] = {10000, 1000, 100, 10, 1};
-    return Currency::fromRaw(rawInteger(c, row) * factor[c.scale]);
+    qint64 raw = 0;
+    if (scaleInto(rawInteger(c, row), 4 - c.scale, raw)) return Currency::fromRaw(raw);
+    throw outOfCurrencyRange(FieldName(), AsString());
   }
-  return valueToCurrency(d->value(index_));
+  const ParamValue v = d->value(index_);
+  try {
+    return valueToCurrency(v);
+  } catch (const EConvertError &e) {
+    // A number too large for Currency is refused by name (a wrapped value
+    // would be silently wrong); any other bad value names the field too.
+    double number = 0;
+    try {
+      number = valueToDouble(v);
+    } catch (const EConvertError &) {
+      throw EConvertError(QStringLiteral("%1 (campo %2)").arg(e.message(), FieldName()));
+    }
+    if (std::fabs(number) >= 922337203685477.0) throw outOfCurrencyRange(FieldName(), AsString());
+    throw EConvertError(QStringLiteral("%1 (campo %2)").arg(e.message(), FieldName()));
+  }
 }
 
 bool Field::AsBoolean() const { return valueToBool(query_->d->value(index_)); }

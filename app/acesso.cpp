@@ -79,7 +79,7 @@ TfrmAcesso::TfrmAcesso(QWidget *parent) : ui::Form(parent) {
   lc->addWidget(CbUsuario);
   lc->addSpacing(6);
   lc->addWidget(rotulo(QStringLiteral("SENHA"), campos, 12, true, corRotulo));
-  edtsenha = new TCampoSenha(QStringLiteral("edtsenha"), 32767, campos);
+  edtsenha = new TCampoSenha(QStringLiteral("edtsenha"), TamanhoMaximoSenha, campos);
   lc->addWidget(edtsenha);
   lc->addSpacing(6);
   lc->addWidget(rotulo(QStringLiteral("EMPRESA"), campos, 12, true, corRotulo));

@@ -11,6 +11,10 @@ class Connection;
 }
 
 inline constexpr int IteracoesSenhaPadrao = 600000;
+// The one limit of a typed user password, the same in every box that sets or
+// checks one (login, users, password change, supervisor): a hash has no length
+// of its own, and a box that cut a longer password would lock its user out.
+inline constexpr int TamanhoMaximoSenha = 32767;
 
 // A new hash of the password with a fresh random salt.
 QString GeraHashSenha(const QString &senha, int iteracoes = IteracoesSenhaPadrao);

@@ -8,6 +8,7 @@
 #include "senhas.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
@@ -90,6 +91,42 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   ui::setRightCheck([this](const QString &direito) { return DireitoDaTela(*qryPermissoesBotao, direito); });
   // A lost connection reported from a screen is offered this reconnection.
   ui::setReconnect([this] { Conexao->Reconnect(); });
+  // The database keeps the fingerprint of its secrets key, in a transaction of
+  // its own (a secret may be stored in the middle of a screen's transaction).
+  SetRegistroChave({[this]() -> QString {
+                      try {
+                        db::Transaction t(*Conexao);
+                        db::Query q(*Conexao, &t);
+                        q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+                        const QString r = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
+                        q.Close();
+                        if (t.InTransaction()) t.Commit();
+                        return r;
+                      } catch (const db::DatabaseError &) {
+                        return {}; // not migrated yet, or not connected: nothing to check
+                      }
+                    },
+                    [this](const QString &impressao) -> QString {
+                      try {
+                        db::Transaction t(*Conexao);
+                        db::Query q(*Conexao, &t);
+                        q.SetSQL(QStringLiteral(
+                            "INSERT INTO CHAVE_SEGREDOS (ID, IMPRESSAO, CRIADA_EM, CRIADA_POR) SELECT 1, :IMPRESSAO, "
+                            "CURRENT_TIMESTAMP, :POR FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CHAVE_SEGREDOS)"));
+                        q.ParamByName(QStringLiteral("IMPRESSAO")).SetAsString(impressao);
+                        q.ParamByName(QStringLiteral("POR")).SetAsString(Getcomputer().left(120));
+                        q.ExecSQL();
+                        t.Commit();
+                      } catch (const db::DatabaseError &e) {
+                        // Another computer stored its own at the same moment: read below.
+                        if (e.Category() != db::ErrorCategory::UniqueKey && e.Category() != db::ErrorCategory::LockConflict)
+                          return impressao; // not migrated yet: nowhere to keep it
+                      }
+                      db::Transaction t(*Conexao);
+                      db::Query q(*Conexao, &t);
+                      q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+                      return q.IsEmpty() ? impressao : q.Fields()[0]->AsString();
+                    }});
   // A save that met a row held by another terminal may be tried again.
   Conexao->OnLockConflict = [](const db::DatabaseError &) {
     return ui::confirmation(MensagemRegistroEmUso);
@@ -100,6 +137,7 @@ TDados::TDados(QObject *owner) : QObject(owner) {
 
 TDados::~TDados() {
   ui::setRightCheck({});
+  SetRegistroChave({});
   ui::setReconnect({});
   qryPermissoesBotao.reset();
   qryTerminal.reset();
@@ -182,6 +220,16 @@ void TDados::DataModuleCreate() {
     EmailConfig.GetEmail();
   } catch (const std::exception &) {
     // Start-up reads are best effort: the fields stay empty.
+  }
+
+  if (Conexao->Connected()) {
+    // A computer without the database's secrets key is told now, not by
+    // secrets that silently read as empty.
+    const QString chave = VerificaChaveSegredos();
+    if (!chave.isEmpty()) {
+      ui::logError(chave);
+      ui::warning(chave);
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,51 @@ protected:
   }
   void exec(const QString &sql) { conn().ExecSQL(sql); }
 };
+
+TEST_F(ConfigTest, ASecondComputerWithoutTheKeyFileIsToldAtStartAndCreatesNoKeyOfItsOwn) {
+  const QString arquivoA = path(QStringLiteral("a/tarvendo.chave"));
+  const QString arquivoB = path(QStringLiteral("b/tarvendo.chave"));
+  const auto computador = [&](const QString &arquivo) {
+    delete Dados;
+    Dados = nullptr;
+    writeBancoIni(QStringLiteral("[SEGURANCA]\r\nARQUIVO_CHAVE=%1\r\n").arg(arquivo));
+  };
+  // The first computer to store a secret makes the key; the database keeps its fingerprint.
+  computador(arquivoA);
+  abrirDados();
+  const QString armazenado = CifraSegredo(QStringLiteral("s3nh@"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS")),
+            ImpressaoChave(QByteArray::fromHex(readFileBytes(arquivoA).trimmed())));
+
+  // The second computer, without the file: told at start, with the file and the fix.
+  computador(arquivoB);
+  msgs->expectWarning(arquivoB);
+  abrirDados();
+  ASSERT_EQ(msgs->shown().size(), 1);
+  EXPECT_TRUE(msgs->shown()[0].text.contains(QStringLiteral("Copie o arquivo de chave")));
+  // Storing or reading a secret there fails the same way and makes no key.
+  try {
+    CifraSegredo(QStringLiteral("outro"));
+    ADD_FAILURE() << "a second key was made";
+  } catch (const ESegredo &e) {
+    EXPECT_TRUE(e.message().contains(arquivoB));
+  }
+  EXPECT_THROW(DecifraSegredo(armazenado), ESegredo);
+  EXPECT_FALSE(QFileInfo::exists(arquivoB));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CHAVE_SEGREDOS")), QStringLiteral("1"));
+
+  // A different key file is told apart; the copied file works.
+  writeFile(QStringLiteral("b/tarvendo.chave"), QByteArray(64, 'a') + '\n');
+  computador(arquivoB);
+  msgs->expectWarning(QStringLiteral("não é a chave que o banco de dados usa"));
+  abrirDados();
+  EXPECT_THROW(CifraSegredo(QStringLiteral("outro")), ESegredo);
+  ASSERT_TRUE(QFile::remove(arquivoB));
+  ASSERT_TRUE(QFile::copy(arquivoA, arquivoB));
+  computador(arquivoB);
+  abrirDados();
+  EXPECT_EQ(DecifraSegredo(armazenado), QStringLiteral("s3nh@"));
+}
 
 TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
   writeBancoIni();

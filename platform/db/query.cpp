@@ -783,7 +783,13 @@ void QueryPrivate::unpackRow(int i, char *dest) const {
     const bool null = *in++ != 0;
     setNullIn(c, dest, null);
     if (null) continue;
-    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(in) : c.length;
+    size_t n = c.length;
+    if (c.type == SQL_VARYING) {
+      // Packed rows keep no alignment: the length is copied, not loaded in place.
+      quint16 len = 0;
+      std::memcpy(&len, in, sizeof len);
+      n = 2 + len;
+    }
     std::memcpy(dest + c.offset, in, n);
     in += n;
   }

@@ -121,3 +121,33 @@ TEST_F(MigrationCrash, KilledAtEachStatementOfAStepTheNextStartCompletes) {
     c.Close();
   }
 }
+
+TEST_F(MigrationCrash, AMetadataChangeRefusedOnceIsTriedAgainInTheSameStart) {
+  // What a killed commit leaves behind refuses the same change once ("cannot
+  // create index PK_..."); here the first attempt is refused on purpose.
+  exec(QStringLiteral("CREATE SEQUENCE G_TENTATIVA"));
+  const QStringList linhas = LinhasDoScript(QStringLiteral(
+      "--#migracao recusada | Recusada na primeira vez\n"
+      "SET TERM ^ ;\n"
+      "EXECUTE BLOCK AS\n"
+      "BEGIN\n"
+      "  IF (GEN_ID(G_TENTATIVA, 1) = 1) THEN EXECUTE STATEMENT 'ALTER TABLE NAO_EXISTE ADD X INTEGER';\n"
+      "END^\n"
+      "SET TERM ; ^\n"
+      "--#migracao outra | Erro que nao e de metadados\n"
+      "INSERT INTO NAO_EXISTE (A) VALUES (1);\n"));
+  TMigrador runner(conn(), false);
+  runner.NomeComputador = QStringLiteral("teste");
+  runner.DefinirFonte(linhas);
+  runner.Preparar();
+  runner.Executar();
+  EXPECT_EQ(runner.Erros(), 1) << runner.Log().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(column(QStringLiteral("SELECT ID || ':' || SITUACAO || ':' || TENTATIVAS FROM SCHEMA_MIGRACAO ORDER BY ORDEM")),
+            (QStringList{"recusada:O:1", "outra:E:1"}));
+  // Tried twice; the plain error only once.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(G_TENTATIVA, 0) FROM RDB$DATABASE")), "2");
+  int repetidas = 0;
+  for (const QString &l : runner.Log())
+    repetidas += l.contains(QStringLiteral("repetindo a etapa")) ? 1 : 0;
+  EXPECT_EQ(repetidas, 1);
+}

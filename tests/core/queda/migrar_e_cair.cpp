@@ -35,5 +35,9 @@ int main(int argc, char **argv) {
   };
   runner.Preparar();
   runner.Executar();
+  // What went wrong or was retried, for whoever runs it by hand.
+  for (const QString &linha : runner.Log())
+    if (linha.contains(QLatin1String("ERRO")) || linha.contains(QLatin1String("repetindo")))
+      std::fprintf(stderr, "%s\n", qPrintable(linha));
   return runner.Erros() == 0 ? 0 : 1;
 }

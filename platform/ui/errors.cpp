@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <mutex>
 
 namespace ui {
 
@@ -80,8 +81,10 @@ void logError(const QString &line) {
       errorLogSink()(line);
       return;
     }
-    static LineLogger logger(programFolder() + QStringLiteral("Logs/erros.log"));
-    logger.log(line);
+    // The folder is read each time: tests (and tools) move the program folder.
+    static std::mutex serial;
+    const std::lock_guard lock(serial);
+    LineLogger(programFolder() + QStringLiteral("Logs/erros.log")).log(line);
   });
 }
 

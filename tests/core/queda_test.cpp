@@ -68,7 +68,8 @@ protected:
 TEST_F(MigrationCrash, KilledAtEachStatementOfAStepTheNextStartCompletes) {
   scriptFile = writeFile(QStringLiteral("script.sql"), QByteArray(Script));
   const QStringList linhas = LinhasDoScript(QString::fromUtf8(Script));
-  const std::vector<TMigracao> etapas = LerMigracoes(linhas, [](const QString &aviso) { ADD_FAILURE() << aviso.toStdString(); });
+  const std::vector<TMigracao> etapas =
+      LerMigracoes(linhas, [](const QString &aviso) { ADD_FAILURE() << aviso.toStdString(); });
   ASSERT_EQ(etapas.size(), 2u);
   int n = 0; // SQL statements of the step
   for (const db::ScriptStatement &st : db::Script::Split(etapas[0].Corpo.join(QLatin1Char('\n'))))
@@ -142,8 +143,9 @@ TEST_F(MigrationCrash, AMetadataChangeRefusedOnceIsTriedAgainInTheSameStart) {
   runner.Preparar();
   runner.Executar();
   EXPECT_EQ(runner.Erros(), 1) << runner.Log().join(QLatin1Char('\n')).toStdString();
-  EXPECT_EQ(column(QStringLiteral("SELECT ID || ':' || SITUACAO || ':' || TENTATIVAS FROM SCHEMA_MIGRACAO ORDER BY ORDEM")),
-            (QStringList{"recusada:O:1", "outra:E:1"}));
+  EXPECT_EQ(
+      column(QStringLiteral("SELECT ID || ':' || SITUACAO || ':' || TENTATIVAS FROM SCHEMA_MIGRACAO ORDER BY ORDEM")),
+      (QStringList{"recusada:O:1", "outra:E:1"}));
   // Tried twice; the plain error only once.
   EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(G_TENTATIVA, 0) FROM RDB$DATABASE")), "2");
   int repetidas = 0;

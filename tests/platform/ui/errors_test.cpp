@@ -72,7 +72,8 @@ TEST_F(EventErrors, ADatabaseErrorFromAButtonIsShownWithItsDetailsAndTheWindowSt
   QTest::mouseClick(gravar, Qt::LeftButton);
   ASSERT_EQ(msgs.shown().size(), 1);
   EXPECT_TRUE(msgs.shown()[0].details.contains(QStringLiteral("Categoria: erro do banco de dados")));
-  EXPECT_TRUE(msgs.shown()[0].details.contains(QStringLiteral("Firebird: database file appears corrupt ()\n-wrong page type")));
+  EXPECT_TRUE(
+      msgs.shown()[0].details.contains(QStringLiteral("Firebird: database file appears corrupt ()\n-wrong page type")));
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(log[0].contains(QStringLiteral("wrong page type")));
 
@@ -120,7 +121,8 @@ TEST_F(EventErrors, ALostConnectionIsOfferedAReconnection) {
     QPushButton botao(QStringLiteral("Consultar"));
     QObject::connect(&botao, &QPushButton::clicked, [] {
       throw db::DatabaseError(QStringLiteral("connection lost to database"), db::ErrorCategory::ConnectionLost,
-                              QStringLiteral("08006"), {isc_conn_lost}, -902, QStringLiteral("connection lost to database"));
+                              QStringLiteral("08006"), {isc_conn_lost}, -902,
+                              QStringLiteral("connection lost to database"));
     });
     botao.show();
     msgs.answerConfirmation(c.aceita, QStringLiteral("Deseja conectar novamente?"));

@@ -93,44 +93,43 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   ui::setReconnect([this] { Conexao->Reconnect(); });
   // The database keeps the fingerprint of its secrets key, in a transaction of
   // its own (a secret may be stored in the middle of a screen's transaction).
-  SetRegistroChave({[this]() -> QString {
-                      try {
-                        db::Transaction t(*Conexao);
-                        db::Query q(*Conexao, &t);
-                        q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
-                        const QString r = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
-                        q.Close();
-                        if (t.InTransaction()) t.Commit();
-                        return r;
-                      } catch (const db::DatabaseError &) {
-                        return {}; // not migrated yet, or not connected: nothing to check
-                      }
-                    },
-                    [this](const QString &impressao) -> QString {
-                      try {
-                        db::Transaction t(*Conexao);
-                        db::Query q(*Conexao, &t);
-                        q.SetSQL(QStringLiteral(
-                            "INSERT INTO CHAVE_SEGREDOS (ID, IMPRESSAO, CRIADA_EM, CRIADA_POR) SELECT 1, :IMPRESSAO, "
-                            "CURRENT_TIMESTAMP, :POR FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CHAVE_SEGREDOS)"));
-                        q.ParamByName(QStringLiteral("IMPRESSAO")).SetAsString(impressao);
-                        q.ParamByName(QStringLiteral("POR")).SetAsString(Getcomputer().left(120));
-                        q.ExecSQL();
-                        t.Commit();
-                      } catch (const db::DatabaseError &e) {
-                        // Another computer stored its own at the same moment: read below.
-                        if (e.Category() != db::ErrorCategory::UniqueKey && e.Category() != db::ErrorCategory::LockConflict)
-                          return impressao; // not migrated yet: nowhere to keep it
-                      }
-                      db::Transaction t(*Conexao);
-                      db::Query q(*Conexao, &t);
-                      q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
-                      return q.IsEmpty() ? impressao : q.Fields()[0]->AsString();
-                    }});
+  SetRegistroChave(
+      {[this]() -> QString {
+         try {
+           db::Transaction t(*Conexao);
+           db::Query q(*Conexao, &t);
+           q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+           const QString r = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
+           q.Close();
+           if (t.InTransaction()) t.Commit();
+           return r;
+         } catch (const db::DatabaseError &) {
+           return {}; // not migrated yet, or not connected: nothing to check
+         }
+       },
+       [this](const QString &impressao) -> QString {
+         try {
+           db::Transaction t(*Conexao);
+           db::Query q(*Conexao, &t);
+           q.SetSQL(QStringLiteral(
+               "INSERT INTO CHAVE_SEGREDOS (ID, IMPRESSAO, CRIADA_EM, CRIADA_POR) SELECT 1, :IMPRESSAO, "
+               "CURRENT_TIMESTAMP, :POR FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CHAVE_SEGREDOS)"));
+           q.ParamByName(QStringLiteral("IMPRESSAO")).SetAsString(impressao);
+           q.ParamByName(QStringLiteral("POR")).SetAsString(Getcomputer().left(120));
+           q.ExecSQL();
+           t.Commit();
+         } catch (const db::DatabaseError &e) {
+           // Another computer stored its own at the same moment: read below.
+           if (e.Category() != db::ErrorCategory::UniqueKey && e.Category() != db::ErrorCategory::LockConflict)
+             return impressao; // not migrated yet: nowhere to keep it
+         }
+         db::Transaction t(*Conexao);
+         db::Query q(*Conexao, &t);
+         q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+         return q.IsEmpty() ? impressao : q.Fields()[0]->AsString();
+       }});
   // A save that met a row held by another terminal may be tried again.
-  Conexao->OnLockConflict = [](const db::DatabaseError &) {
-    return ui::confirmation(MensagemRegistroEmUso);
-  };
+  Conexao->OnLockConflict = [](const db::DatabaseError &) { return ui::confirmation(MensagemRegistroEmUso); };
   CriaConsultasDeConfiguracao();
   DataModuleCreate();
 }
@@ -172,8 +171,9 @@ void TDados::DataModuleCreate() {
     p.host = ini.ReadString(bd, QStringLiteral("IP"), QString()).trimmed();
     p.database = ini.ReadString(bd, QStringLiteral("Path"), QString());
     // How long a write waits for a row another terminal holds (0: no limit).
-    const int bloqueio =
-        ini.ReadString(bd, QStringLiteral("TEMPO_BLOQUEIO"), QString::number(db::DefaultLockTimeout)).trimmed().toInt(&ok);
+    const int bloqueio = ini.ReadString(bd, QStringLiteral("TEMPO_BLOQUEIO"), QString::number(db::DefaultLockTimeout))
+                             .trimmed()
+                             .toInt(&ok);
     db::TransactionOptions opcoes = Conexao->DefaultTransaction().Options();
     opcoes.lockTimeout = ok && bloqueio >= 0 ? bloqueio : db::DefaultLockTimeout;
     Conexao->DefaultTransaction().SetOptions(opcoes);

@@ -10,8 +10,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 

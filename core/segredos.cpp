@@ -28,9 +28,9 @@ TRegistroChave &registro() {
 
 QString registrada() { return registro().Ler ? registro().Ler().trimmed() : QString(); }
 
-const QString Correcao = QStringLiteral(
-    "Copie o arquivo de chave de um computador que já grava os segredos deste banco para %1 "
-    "(ou aponte ARQUIVO_CHAVE, na seção SEGURANCA do Banco.ini, para uma cópia compartilhada).");
+const QString Correcao =
+    QStringLiteral("Copie o arquivo de chave de um computador que já grava os segredos deste banco para %1 "
+                   "(ou aponte ARQUIVO_CHAVE, na seção SEGURANCA do Banco.ini, para uma cópia compartilhada).");
 
 ESegredo chaveAusente(const QString &arquivo) {
   return ESegredo(QStringLiteral("O arquivo de chave dos segredos %1 não existe neste computador, mas o banco de "
@@ -189,10 +189,9 @@ QString DecifraSegredo(const QString &armazenado) {
 void SetRegistroChave(TRegistroChave r) { registro() = std::move(r); }
 
 QString ImpressaoChave(const QByteArray &chave) {
-  return QString::fromLatin1(
-      QCryptographicHash::hash(QByteArray(QByteArrayLiteral("tarvendo/chave-segredos:") + chave),
-                               QCryptographicHash::Sha256)
-          .toHex());
+  return QString::fromLatin1(QCryptographicHash::hash(QByteArray(QByteArrayLiteral("tarvendo/chave-segredos:") + chave),
+                                                      QCryptographicHash::Sha256)
+                                 .toHex());
 }
 
 QString VerificaChaveSegredos() {

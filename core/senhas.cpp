@@ -83,7 +83,8 @@ bool AtualizaSenhaVerificada(db::Connection &conexao, int codigoUsuario, const Q
                              const QString &armazenada) {
   if (!SenhaPrecisaAtualizar(armazenada) || !ConfereSenha(digitada, armazenada)) return false;
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral("UPDATE USUARIOS SET SENHA = :NOVA, ECAIXA = 'C' WHERE CODIGO = :CODIGO AND SENHA = :ANTIGA"));
+  q.SetSQL(
+      QStringLiteral("UPDATE USUARIOS SET SENHA = :NOVA, ECAIXA = 'C' WHERE CODIGO = :CODIGO AND SENHA = :ANTIGA"));
   q.ParamByName(QStringLiteral("NOVA")).SetAsString(GeraHashSenha(digitada));
   q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigoUsuario);
   q.ParamByName(QStringLiteral("ANTIGA")).SetAsString(armazenada);

@@ -749,5 +749,4 @@ QByteArray TDFeSSL::HTTPPost(const QByteArray &ADataToSend, const QString &AURL)
   return httpClass_->DataResp;
 }
 
-} // namespace dfe#include "platform/rtl/files.h"
-
+} // namespace dfe

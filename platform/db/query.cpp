@@ -519,7 +519,9 @@ struct QueryPrivate {
   std::vector<DatasetObserver *> observers;
   // An observer may close a screen and so remove (and destroy) others while
   // being told of a change: only those still attached are told.
-  bool observing(DatasetObserver *o) const { return std::find(observers.begin(), observers.end(), o) != observers.end(); }
+  bool observing(DatasetObserver *o) const {
+    return std::find(observers.begin(), observers.end(), o) != observers.end();
+  }
   int disableCount = 0;
   bool pendingDataChange = false;
 
@@ -1307,7 +1309,8 @@ namespace {
 
 EConvertError outOfCurrencyRange(const QString &field, const QString &value) {
   return EConvertError(
-      QStringLiteral("O valor %1 do campo %2 está fora da faixa monetária (até 922.337.203.685.477,5807)").arg(value, field));
+      QStringLiteral("O valor %1 do campo %2 está fora da faixa monetária (até 922.337.203.685.477,5807)")
+          .arg(value, field));
 }
 
 } // namespace

@@ -168,7 +168,8 @@ qint64 valueToScaled(const ParamValue &value, int scale) {
                                },
                                [&](Currency c) -> qint64 {
                                  qint64 out = 0;
-                                 if (scale >= 4 && !scaleInto(c.raw(), scale - 4, out)) badConversion(value, "numérico");
+                                 if (scale >= 4 && !scaleInto(c.raw(), scale - 4, out))
+                                   badConversion(value, "numérico");
                                  if (scale >= 4) return out;
                                  return c.scaled(scale);
                                },

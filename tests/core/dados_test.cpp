@@ -52,7 +52,7 @@ TEST_F(SpineTest, BancoIniKeysDefaultsAndTheConnectionFailureMessage) {
     QString user, pass, host, database;
     int port;
     bool connects;
-    int lockTimeout = 10; // seconds a save waits for a held row
+    int lockTimeout = 10;    // seconds a save waits for a held row
     const char *reason = ""; // part of Firebird's reason, in the box's details and the log
   };
   const QString db = databasePath();
@@ -99,7 +99,8 @@ TEST_F(SpineTest, BancoIniKeysDefaultsAndTheConnectionFailureMessage) {
       EXPECT_TRUE(msgs->shown().last().details.contains(QString::fromUtf8(c.reason)))
           << msgs->shown().last().details.toStdString();
       const QString log = QString::fromUtf8(readFile(QStringLiteral("Logs/erros.log")));
-      EXPECT_TRUE(log.contains(QStringLiteral("Não foi possivel conectar na base de dados ") + c.database)) << log.toStdString();
+      EXPECT_TRUE(log.contains(QStringLiteral("Não foi possivel conectar na base de dados ") + c.database))
+          << log.toStdString();
       if (*c.reason != 'F') {
         EXPECT_TRUE(log.contains(QString::fromUtf8(c.reason))) << log.toStdString();
       }

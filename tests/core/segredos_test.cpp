@@ -81,7 +81,7 @@ TEST_F(SegredosTest, AlteredValuesAndOtherKeysAreRefused) {
 }
 
 TEST_F(SegredosTest, TheDatabasesFingerprintDecidesWhichKeyFileIsGood) {
-  QString banco; // the fingerprint the database keeps
+  QString banco;       // the fingerprint the database keeps
   QString chegouAntes; // another computer's, registered while this one made its key
   SetRegistroChave({[&] { return banco; },
                     [&](const QString &impressao) {

@@ -173,9 +173,9 @@ TEST_F(TypesTest, BadValuesAreRefusedBeforeReachingTheRow) {
 TEST_F(TypesTest, ValuesBeyondTheCurrencyRangeAreAnErrorNamingTheFieldNeverAWrappedNumber) {
   struct Case {
     const char *expr;
-    const char *text;  // AsString, exact
-    bool fits;         // AsCurrency reads it
-    qint64 raw;        // AsCurrency().raw() when it fits
+    const char *text; // AsString, exact
+    bool fits;        // AsCurrency reads it
+    qint64 raw;       // AsCurrency().raw() when it fits
   } cases[] = {
       {"CAST(1234567890123456.80 AS NUMERIC(18,2))", "1234567890123456,8", false, 0},
       {"CAST(-1234567890123456.80 AS NUMERIC(18,2))", "-1234567890123456,8", false, 0},

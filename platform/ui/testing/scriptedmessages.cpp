@@ -62,7 +62,7 @@ ScriptedMessages &ScriptedMessages::answerPassword(std::optional<QString> value,
 
 std::optional<ScriptedMessages::Entry> ScriptedMessages::take(MessageKind kind, const QString &title,
                                                               const QString &text) {
-  shown_.append({kind, title, text});
+  shown_.append({kind, title, text, {}});
   if (queue_.isEmpty()) {
     ADD_FAILURE() << "unexpected " << kindName(kind).toStdString() << " box \"" << title.toStdString()
                   << "\": " << text.toStdString();

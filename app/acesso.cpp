@@ -79,7 +79,7 @@ TfrmAcesso::TfrmAcesso(QWidget *parent) : ui::Form(parent) {
   lc->addWidget(CbUsuario);
   lc->addSpacing(6);
   lc->addWidget(rotulo(QStringLiteral("SENHA"), campos, 12, true, corRotulo));
-  edtsenha = new TCampoSenha(QStringLiteral("edtsenha"), 32767, campos);
+  edtsenha = new TCampoSenha(QStringLiteral("edtsenha"), TamanhoMaximoSenha, campos);
   lc->addWidget(edtsenha);
   lc->addSpacing(6);
   lc->addWidget(rotulo(QStringLiteral("EMPRESA"), campos, 12, true, corRotulo));
@@ -179,6 +179,12 @@ void TfrmAcesso::cxButtonConfirmaClick() {
     return;
   }
   Dados->idUsuario = qryUsuarios->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  try {
+    AtualizaSenhaVerificada(*Dados->Conexao, Dados->idUsuario, edtsenha->text(),
+                            qryUsuarios->FieldByName(QStringLiteral("SENHA")).AsString());
+  } catch (const std::exception &) {
+    // The old form still works; the upgrade is tried again at the next login.
+  }
   Dados->vUsuario = qryUsuarios->FieldByName(QStringLiteral("LOGIN")).AsString();
   fechar = true;
 

@@ -385,11 +385,7 @@ TfrmEmpresa::TfrmEmpresa(QWidget *parent) : ui::Form(parent), BuscaCEP(std::make
   }
 }
 
-TfrmEmpresa::~TfrmEmpresa() {
-  // The sources let go of their datasets before the datasets go.
-  delete dtsEmpresa;
-  delete dtsProdImpPadrao;
-}
+TfrmEmpresa::~TfrmEmpresa() = default;
 
 QWidget *TfrmEmpresa::criaDadosBasico() {
   auto *pagina = new QWidget;

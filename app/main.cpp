@@ -2,16 +2,25 @@
 // build, which starts without running or checking the migrations.
 #include "programa.h"
 
-#include <QApplication>
+#include "platform/ui/errors.h"
+
 #include <QFileInfo>
 
 int main(int argc, char **argv) {
-  QApplication app(argc, argv);
+  ui::Application app(argc, argv);
   TOpcoesPrograma opcoes;
   opcoes.nomeDoPrograma = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
 #ifdef TARVENDO_VERSAO_ANTERIOR
   opcoes.aplicarMigracoes = false;
 #endif
-  TPrograma programa(opcoes);
-  return programa.Executar();
+  try {
+    TPrograma programa(opcoes);
+    return programa.Executar();
+  } catch (const std::exception &e) {
+    // Raised outside the message loop (while starting or ending): told, logged, and an error exit.
+    ui::reportException(e);
+  } catch (...) {
+    ui::reportUnknownException();
+  }
+  return TPrograma::SaidaComErro;
 }

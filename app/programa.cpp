@@ -85,7 +85,7 @@ int TPrograma::Executar() {
   if (Dados->vFechaPrograma) {
     // The data module has told why; without a database nothing below can run.
     Encerrar();
-    return 0;
+    return SaidaComErro;
   }
 
   if (opcoes_.aplicarMigracoes) {
@@ -101,7 +101,7 @@ int TPrograma::Executar() {
                                "arquivo da pasta Logs ou tente novamente.")
                     .arg(qtd));
       Encerrar();
-      return 0;
+      return SaidaComErro;
     }
   }
 
@@ -125,7 +125,7 @@ int TPrograma::Executar() {
   Criar(std::make_unique<TfrmEmbalagem>());
   Criar(std::make_unique<TfrmConsultaTransacoesSuperTEF>());
 
-  QApplication::exec();
+  const int saida = QApplication::exec();
   Encerrar();
-  return 0;
+  return saida;
 }

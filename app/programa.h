@@ -24,8 +24,11 @@ public:
   TPrograma(const TPrograma &) = delete;
   TPrograma &operator=(const TPrograma &) = delete;
 
-  // Runs the whole program; its exit code is always 0.
+  // Runs the whole program. The exit code is 0 when it ended normally (or
+  // another copy already runs), SaidaComErro when it could not open (no
+  // database, migrations pending), else the message loop's own code.
   int Executar();
+  static constexpr int SaidaComErro = 1;
 
   // The global modules and windows created so far, in order of creation.
   QList<QObject *> Criados() const;

@@ -88,8 +88,8 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent) : ui::Form(parent) {
   ui::FieldList campos(ld);
   edtLogin = campos.add(QStringLiteral("Usuário"), new ui::DBEdit(dsUsuarios, QStringLiteral("LOGIN")));
   edtLogin->setUpperCase(true);
-  edtSenha = new TCampoSenha(QStringLiteral("edtSenha"), 10);
-  edtConfirma = new TCampoSenha(QStringLiteral("edtConfirma"), 10);
+  edtSenha = new TCampoSenha(QStringLiteral("edtSenha"), TamanhoMaximoSenha);
+  edtConfirma = new TCampoSenha(QStringLiteral("edtConfirma"), TamanhoMaximoSenha);
   btnExibe = new QPushButton(QStringLiteral("Exibir"));
   btnExibe->setObjectName(QStringLiteral("btnExibe"));
   btnExibe->setAutoDefault(false);

@@ -82,6 +82,13 @@ void TMigrador::Aviso(const QString &texto) {
   RegistrarLog(QStringLiteral("AVISO"), texto);
 }
 
+namespace {
+
+// isc_no_meta_update: "unsuccessful metadata update".
+constexpr qint64 CodigoMetadadosRecusados = 335544351;
+
+} // namespace
+
 void TMigrador::RegistrarLog(const QString &tipo, const QString &texto) {
   const QString linha =
       QStringLiteral("[%1] %2 - %3").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), tipo, texto);
@@ -388,7 +395,17 @@ void TMigrador::AplicarPendentes() {
       QElapsedTimer t;
       t.start();
       QString erro;
-      const bool sucesso = ExecutaMigracao(m, erro);
+      bool sucesso = ExecutaMigracao(m, erro);
+      if (!sucesso && FFalhaDeMetadados) {
+        // A runner killed while the engine committed a metadata change can
+        // leave pieces of it (an index of a table that never came to be) that
+        // refuse the same change once; the failed attempt clears them. Steps
+        // are guarded, so the step is simply run once more.
+        RegistrarLog(QStringLiteral("INFO"),
+                     QStringLiteral("[%1] alteracao de metadados recusada - repetindo a etapa uma vez").arg(m.ID));
+        sucesso = ExecutaMigracao(m, erro);
+      }
+      if (AntesDoComando) AntesDoComando(m, FComandoNaEtapa);
       const int ms = int(t.elapsed());
       RegistrarNoLivro(m, pos + 1, erro, ms, sucesso);
       if (sucesso) {
@@ -423,10 +440,12 @@ void TMigrador::DescarregarLogsDeFundo() {
 
 bool TMigrador::ExecutaMigracao(const TMigracao &m, QString &erro) {
   erro.clear();
+  FFalhaDeMetadados = false;
   QList<QStringList> comandos;
   QStringList legendas;
   DividirComandos(m.Corpo, comandos, legendas);
   const int n = int(comandos.size());
+  FComandoNaEtapa = 0;
   for (int i = 0; i < n; ++i) {
     if (FTela) {
       FTela->MostrarOperacao(n < 2 ? m.Descricao
@@ -448,8 +467,13 @@ bool TMigrador::ExecutaMigracao(const TMigracao &m, QString &erro) {
       QString e;
       try {
         db::Script script(FConexao);
+        if (AntesDoComando)
+          script.OnProgress = [&](const db::ScriptStatement &st, int, int) {
+            if (st.kind == db::ScriptStatement::Sql) AntesDoComando(m, FComandoNaEtapa++);
+          };
         script.OnError = [&](const db::ScriptStatement &, const db::DatabaseError &err) {
           std::lock_guard<std::mutex> g(FMutexFundo);
+          if (err.ErrorCodes().contains(CodigoMetadadosRecusados)) FFalhaDeMetadados = true;
           if (executandoUsuario) {
             if (FErroMigracao.isEmpty()) FErroMigracao = err.message();
             FLogsDeFundo.append(QStringLiteral("ERRO\tSQL Usuario: ") + err.message());

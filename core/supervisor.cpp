@@ -19,7 +19,7 @@ TFrmSupervisor::TFrmSupervisor(QWidget *parent) : ui::Form(parent) {
   cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
   Edit2 = campos.add(QStringLiteral("Senha"), new QLineEdit);
   Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setMaxLength(10);
+  Edit2->setMaxLength(TamanhoMaximoSenha);
   Edit2->setEchoMode(QLineEdit::Password);
   setActions({{QStringLiteral("btnLiberar"), QStringLiteral("Liberar"), [this] { LiberarClick(); }, {}},
               {QStringLiteral("btnFechar"), QStringLiteral("Fechar"), [this] { FecharClick(); }, {}}});

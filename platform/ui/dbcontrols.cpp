@@ -356,10 +356,11 @@ void DBLookupCombo::reloadList() {
 }
 
 void DBLookupCombo::ensureLoaded() {
-  if (loaded_ || !list_) return;
+  if (loaded_) return;
   loaded_ = true;
   const QSignalBlocker block(this);
   clear();
+  if (!list_) return; // no list (or it was destroyed): nothing to choose from
   if (!list_->Active()) list_->Open();
   for (list_->First(); !list_->Eof(); list_->Next())
     addItem(list_->FieldByName(listField_).AsString(), list_->FieldByName(keyField_).AsString());

@@ -113,7 +113,7 @@ public:
 
 private:
   void ensureLoaded();
-  db::Query *list_ = nullptr;
+  db::QueryPointer list_;
   QString keyField_, listField_;
   bool loaded_ = false;
 };

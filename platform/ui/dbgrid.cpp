@@ -1,5 +1,7 @@
 #include "dbgrid.h"
 
+#include <QPointer>
+
 #include "dbcontrols.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
@@ -59,7 +61,7 @@ public:
   bool alternate = true;
   bool readOnly = false;
 
-  db::Query *q() const { return source_->dataSet(); }
+  db::Query *q() const { return source_ ? source_->dataSet() : nullptr; }
   bool active() const { return q() && q()->Active(); }
 
   // Index of the row the dataset is on, or -1.
@@ -199,7 +201,7 @@ public:
   }
 
   bool setData(const QModelIndex &index, const QVariant &value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !active()) return false;
     db::Query &query = *q();
     try {
       if (index.row() != currentRow()) query.SetRecNo(index.row() + 1);
@@ -258,7 +260,7 @@ private:
     return row >= 0 && row < int(rows_.size()) ? &rows_[row] : nullptr;
   }
 
-  DataSource *source_;
+  QPointer<DataSource> source_;
   std::vector<Row> rows_, previous_;
   QHash<QString, int> fieldIndex_;
   mutable int rowForRule_ = 0;
@@ -334,7 +336,7 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-    if (syncing_ || !current.isValid() || !model_->active()) return;
+    if (syncing_ || !current.isValid() || !model_->active() || !source_) return;
     if (current.row() == model_->currentRow()) return;
     try {
       source_->updateRecord();
@@ -352,7 +354,9 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
     syncCurrentRow();
     footer_->update();
   };
+  if (!source_) return;
   connect(source_, &DataSource::dataRefreshed, this, reload);
+  connect(source_, &DataSource::dataSetDestroyed, this, reload);
   connect(source_, &DataSource::datasetStateChanged, this, reload);
   connect(source_, &DataSource::currentRecordChanged, this, [this] {
     if (!model_->quiet()) syncCurrentRow();
@@ -402,7 +406,7 @@ void DBGrid::syncCurrentRow() {
 }
 
 void DBGrid::sortByColumn(int column) {
-  db::Query *q = source_->dataSet();
+  db::Query *q = source_ ? source_->dataSet() : nullptr;
   if (!q || column < 0 || column >= model_->columns.size()) return;
   if (!q->SQL().contains(QStringLiteral("/*ordem*/"), Qt::CaseInsensitive)) return;
   const GridColumn &c = model_->columns[column];

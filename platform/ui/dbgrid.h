@@ -6,6 +6,7 @@
 #include "datasource.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -52,7 +53,7 @@ public:
   void setReadOnly(bool on);
 
   QTableView *view() const { return view_; }
-  DataSource *dataSource() const { return source_; }
+  DataSource *dataSource() const { return source_.data(); }
 
   // Sorts by the column as a click on its title does; -1 when not sorted.
   void sortByColumn(int column);
@@ -67,7 +68,7 @@ public:
 private:
   void syncCurrentRow();
 
-  DataSource *source_;
+  QPointer<DataSource> source_; // a source destroyed first leaves the grid empty
   QTableView *view_;
   DatasetModel *model_;
   GridFooter *footer_;

@@ -172,7 +172,7 @@ TEST_F(ProgramTest, PendingStepsKeepTheProgramClosedWithTheirCount) {
       "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
       "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
   TPrograma programa(options());
-  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(programa.Executar(), TPrograma::SaidaComErro);
   EXPECT_EQ(msgs->modulesWhenShown, QList<bool>{false});
   EXPECT_EQ(frmPrincipal, nullptr);
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MARCAS")), "1");
@@ -196,7 +196,7 @@ TEST_F(ProgramTest, TheEarlierBuildOpensWithoutRunningOrCheckingMigrations) {
         "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
         "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
     TPrograma atual(options());
-    EXPECT_EQ(atual.Executar(), 0);
+    EXPECT_EQ(atual.Executar(), TPrograma::SaidaComErro);
     EXPECT_EQ(frmPrincipal, nullptr);
   }
   TPrograma programa(options(false));
@@ -231,7 +231,7 @@ TEST_F(ProgramTest, WithoutADatabaseTheProgramEndsAfterSayingSo) {
   // No Banco.ini: the connection fails; nothing else runs.
   msgs->expectError(QStringLiteral("Não foi possivel conectar na base de dados!"));
   TPrograma programa(options());
-  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(programa.Executar(), TPrograma::SaidaComErro);
   EXPECT_EQ(msgs->shown().size(), 1);
   EXPECT_EQ(frmPrincipal, nullptr);
 }

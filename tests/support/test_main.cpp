@@ -1,7 +1,10 @@
 // The one main of every test program: Qt runs offscreen, so tests never need a display.
 #include <gtest/gtest.h>
 
-#ifdef TARVENDO_TEST_GUI
+#if defined(TARVENDO_TEST_UI_APPLICATION)
+#include "platform/ui/errors.h"
+using TestApplication = ui::Application;
+#elif defined(TARVENDO_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
 #else

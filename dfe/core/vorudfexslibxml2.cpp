@@ -2,6 +2,11 @@
 
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/voruxmlseguro.h"
+
+#include <QRandomGenerator>
+
+#include <cstring>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -10,13 +15,14 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
-#include <mutex>
-
 namespace dfe {
 
 namespace {
 
 const char *const dsigNs = "http://www.w3.org/2000/09/xmldsig#";
+
+const xmlChar *bx(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
+const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
 
 QString texto(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
@@ -52,11 +58,6 @@ QString textoErro(const QString &prefixo, const ErroGuardado &e) {
   return r;
 }
 
-struct DocFree {
-  void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
 // Serialises a node alone, without formatting.
 QString serializarNo(xmlDoc *doc, xmlNode *no) {
   xmlBufferPtr buf = xmlBufferCreate();
@@ -69,7 +70,7 @@ QString serializarNo(xmlDoc *doc, xmlNode *no) {
 // Content of the first element of that local name (any case) under a node.
 xmlNode *primeiroSemCaixa(xmlNode *no, const char *nome) {
   for (xmlNode *n = no; n; n = n->next) {
-    if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(nome)) == 0) return n;
+    if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, bx(nome)) == 0) return n;
     if (xmlNode *f = primeiroSemCaixa(n->children, nome)) return f;
   }
   return nullptr;
@@ -83,12 +84,165 @@ QString conteudo(xmlNode *no) {
   return r;
 }
 
+// Formatting whitespace: a text of blanks only beside other elements. A
+// text value is never touched, even when it is all blanks.
+void removerFormatacao(xmlNode *elemento) {
+  bool temElemento = false;
+  for (xmlNode *c = elemento->children; c && !temElemento; c = c->next)
+    temElemento = c->type == XML_ELEMENT_NODE;
+  for (xmlNode *c = elemento->children; c;) {
+    xmlNode *proximo = c->next;
+    if (c->type == XML_ELEMENT_NODE) {
+      removerFormatacao(c);
+    } else if (temElemento && c->type == XML_TEXT_NODE && xmlIsBlankNode(c)) {
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    }
+    c = proximo;
+  }
+}
+
+// The serialised document without a raw line break, meaning unchanged: in
+// text a line break becomes a character reference, in CDATA the section is
+// split around one; outside the root element, in comments and in processing
+// instructions (none of them content of the elements) it is dropped or
+// becomes a blank. libxml2 already writes line breaks of attribute values
+// as references.
+QByteArray semQuebrasDeLinha(const char *s, qsizetype n) {
+  QByteArray r;
+  r.reserve(n + 64);
+  int profundidade = 0;
+  const auto comeca = [&](qsizetype i, const char *marca) {
+    const qsizetype t = qsizetype(std::strlen(marca));
+    return i + t <= n && std::memcmp(s + i, marca, size_t(t)) == 0;
+  };
+  const auto ate = [&](qsizetype i, const char *fim) {
+    const qsizetype t = qsizetype(std::strlen(fim));
+    for (qsizetype j = i; j + t <= n; ++j)
+      if (std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
+    return n;
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const char c = s[i];
+    if (c == '<') {
+      qsizetype f;
+      if (comeca(i, "<![CDATA[")) {
+        f = ate(i, "]]>");
+        for (qsizetype j = i; j < f; ++j) {
+          if (s[j] == '\n')
+            r += "]]>&#10;<![CDATA[";
+          else if (s[j] == '\r')
+            r += "]]>&#13;<![CDATA[";
+          else
+            r += s[j];
+        }
+      } else if (comeca(i, "<!--") || comeca(i, "<?")) {
+        f = ate(i, comeca(i, "<!--") ? "-->" : "?>");
+        for (qsizetype j = i; j < f; ++j)
+          r += (s[j] == '\n' || s[j] == '\r') ? ' ' : s[j];
+      } else {
+        char aspas = 0;
+        f = i + 1;
+        while (f < n && (aspas || s[f] != '>')) {
+          if (aspas && s[f] == aspas)
+            aspas = 0;
+          else if (!aspas && (s[f] == '"' || s[f] == '\''))
+            aspas = s[f];
+          ++f;
+        }
+        f = f < n ? f + 1 : n;
+        if (s[i + 1] == '/')
+          --profundidade;
+        else if (s[i + 1] != '!' && !(f >= 2 && s[f - 2] == '/'))
+          ++profundidade;
+        for (qsizetype j = i; j < f; ++j)
+          r += (s[j] == '\n' || s[j] == '\r') ? ' ' : s[j];
+      }
+      i = f;
+      continue;
+    }
+    if (c == '\n' || c == '\r') {
+      if (profundidade > 0) r += c == '\n' ? "&#10;" : "&#13;";
+    } else {
+      r += c;
+    }
+    ++i;
+  }
+  return r;
+}
+
+// A place-holder for one of the values of the signature: letters and digits
+// only, like the Base64 value that replaces it, and absent from the document.
+QByteArray novaMarca(const char *nome, const QByteArray &documento) {
+  for (;;) {
+    const QByteArray m = QByteArray("VORu") + nome + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    if (!documento.contains(m)) return m;
+  }
+}
+
+bool base64Limpo(const QByteArray &v) {
+  for (const char c : v)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+          c == '='))
+      return false;
+  return true;
+}
+
+xmlNode *elementoComConteudo(xmlNode *no, const xmlChar *nome, const QByteArray &valor) {
+  for (; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrEqual(no->name, nome)) {
+      xmlChar *c = xmlNodeGetContent(no);
+      const bool igual = c && valor == reinterpret_cast<const char *>(c);
+      xmlFree(c);
+      if (igual) return no;
+    }
+    if (xmlNode *f = elementoComConteudo(no->children, nome, valor)) return f;
+  }
+  return nullptr;
+}
+
+struct Visibilidade {
+  xmlNode *no;
+  xmlNode *excluido;
+};
+
+// A node is in the canonical form when it lies in the chosen subtree and
+// outside the left-out one; a namespace node goes with its element.
+int visivel(void *dados, xmlNodePtr n, xmlNodePtr pai) {
+  const auto *v = static_cast<const Visibilidade *>(dados);
+  for (xmlNodePtr x = n->type == XML_NAMESPACE_DECL ? pai : n; x; x = x->parent) {
+    if (x == v->excluido) return 0;
+    if (x == v->no) return 1;
+  }
+  return v->no == nullptr;
+}
+
+// libxml2's C14N mode named by an algorithm identifier.
+void modoDoAlgoritmo(const QString &algoritmo, int &modo, bool &comentarios) {
+  modo = XML_C14N_1_0;
+  if (algoritmo.contains(QLatin1String("xml-exc-c14n")))
+    modo = XML_C14N_EXCLUSIVE_1_0;
+  else if (algoritmo.contains(QLatin1String("xml-c14n11")))
+    modo = XML_C14N_1_1;
+  comentarios = algoritmo.endsWith(QLatin1String("#WithComments"));
+}
+
+QString atributo(xmlNode *no, const char *nome) {
+  xmlChar *v = no ? xmlGetProp(no, bx(nome)) : nullptr;
+  const QString r = texto(v);
+  xmlFree(v);
+  return r;
+}
+
 } // namespace
+
+void TDFeSSLXmlSignLibXml2::DocFree::operator()(xmlDoc *d) const { xmlFreeDoc(d); }
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+  PrepararLibXml2();
   FLibXml2Inicializada = true;
 }
 
@@ -97,30 +251,38 @@ void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString &SignatureNode, QString 
   SelectionNamespaces = QString::fromLatin1(dsigNs);
 }
 
-QString TDFeSSLXmlSignLibXml2::ErroLibXml(const QString &prefixo) {
-  ErroGuardado e;
-  if (const xmlError *ultimo = xmlGetLastError()) {
-    e.codigo = ultimo->code;
-    e.mensagem = QString::fromUtf8(ultimo->message);
+QString TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(const QString &xml) {
+  const QChar *d = xml.constData();
+  const qsizetype n = xml.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = d[i].unicode();
+    bool ruim = c == 0xFFFD;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode()))
+        ++i;
+      else
+        ruim = true;
+    } else if (QChar::isLowSurrogate(c)) {
+      ruim = true;
+    }
+    if (ruim)
+      return QStringLiteral("XML com caracteres inválidos: o conteúdo não é UTF-8 válido (posição %1)").arg(i + 1);
   }
-  return textoErro(prefixo, e);
+  return QString();
 }
 
 xmlDoc *TDFeSSLXmlSignLibXml2::LerXml(const QByteArray &xml, QString &erro) {
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  // No entity substitution and no network: documents from outside cannot pull in files.
-  xmlDoc *doc = ctxt ? xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, "UTF-8",
-                                         XML_PARSE_DTDATTR | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-                     : nullptr;
+  int codigo = 0;
+  QString mensagem;
+  xmlDoc *doc = LerXmlSeguro(xml, "UTF-8", XML_PARSE_COMPACT, mensagem, &codigo);
   if (!doc) {
-    ErroGuardado e;
-    if (const xmlError *ultimo = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr) {
-      e.codigo = ultimo->code;
-      e.mensagem = QString::fromUtf8(ultimo->message);
+    if (mensagem == MsgXmlComDoctype()) {
+      erro = mensagem;
+    } else {
+      ErroGuardado e{codigo, mensagem};
+      erro = textoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""), e);
     }
-    erro = textoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""), e);
   }
-  xmlFreeParserCtxt(ctxt);
   return doc;
 }
 
@@ -135,8 +297,8 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNo(xmlNode *inicio, const QString &nome
   // Depth-first in document order, from the start node itself.
   xmlNode *no = inicio;
   while (no) {
-    if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, reinterpret_cast<const xmlChar *>(n.constData())) &&
-        (ns.isEmpty() || (no->ns && xmlStrEqual(no->ns->href, reinterpret_cast<const xmlChar *>(u.constData())))))
+    if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, bx(n)) &&
+        (ns.isEmpty() || (no->ns && xmlStrEqual(no->ns->href, bx(u)))))
       return no;
     if (no->children && no->type == XML_ELEMENT_NODE) {
       no = no->children;
@@ -150,6 +312,25 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNo(xmlNode *inicio, const QString &nome
   return nullptr;
 }
 
+xmlNode *TDFeSSLXmlSignLibXml2::LocalizarPorId(xmlNode *inicio, const QString &IdAttr, const QString &id) {
+  const QByteArray valor = id.toUtf8();
+  QList<QByteArray> nomes;
+  if (IdAttr.isEmpty())
+    nomes = {QByteArrayLiteral("Id"), QByteArrayLiteral("ID"), QByteArrayLiteral("id")};
+  else
+    nomes = {IdAttr.toUtf8()};
+  for (xmlNode *no = inicio; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttr *a = no->properties; a; a = a->next) {
+      if (!a->children || a->children->next || a->children->type != XML_TEXT_NODE) continue;
+      for (const QByteArray &nome : nomes)
+        if (xmlStrEqual(a->name, bx(nome)) && xmlStrEqual(a->children->content, bx(valor))) return no;
+    }
+    if (xmlNode *f = LocalizarPorId(no->children, IdAttr, id)) return f;
+  }
+  return nullptr;
+}
+
 xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString &infElement) {
   xmlNode *raiz = xmlDocGetRootElement(doc);
   if (!raiz) return nullptr;
@@ -157,8 +338,7 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString
   AjustarNoAssinatura(nome, ns);
   const QByteArray n = nome.toUtf8(), u = ns.toUtf8();
   const auto ehAssinatura = [&](xmlNode *x) {
-    return x && x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, reinterpret_cast<const xmlChar *>(n.constData())) &&
-           x->ns && xmlStrEqual(x->ns->href, reinterpret_cast<const xmlChar *>(u.constData()));
+    return x && x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, bx(n)) && x->ns && xmlStrEqual(x->ns->href, bx(u));
   };
   const QString inf = SemPrefixo(infElement);
   if (!inf.isEmpty()) {
@@ -176,6 +356,30 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString
   return nullptr;
 }
 
+int TDFeSSLXmlSignLibXml2::ModoC14N() const {
+  return FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo,
+                                                bool comentarios) {
+  CapturaErrosLibXml2 captura;
+  Visibilidade v{no, excluido};
+  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+  if (!buf) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+  const int r = xmlC14NExecute(doc, &visivel, &v, modo, nullptr, comentarios ? 1 : 0, buf);
+  QByteArray saida;
+  if (r >= 0)
+    saida = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                       qsizetype(xmlOutputBufferGetSize(buf)));
+  xmlOutputBufferClose(buf);
+  if (r < 0 || saida.isEmpty()) throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao aplicar transformação C14N")));
+  return saida;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDoc *doc, xmlNode *no) {
+  return Canonicalizar(doc, no == xmlDocGetRootElement(doc) ? nullptr : no, nullptr, ModoC14N());
+}
+
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarElemento(xmlDoc *doc, const QString &nome) {
   const QString n = SemPrefixo(nome);
   xmlNode *no = nullptr;
@@ -186,40 +390,6 @@ QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarElemento(xmlDoc *doc, const QStri
     if (!no) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
   return CanonicalizarNo(doc, no);
-}
-
-QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDoc *doc, xmlNode *no) {
-  xmlChar *saida = nullptr;
-  int tam = -1;
-  if (!no || no == xmlDocGetRootElement(doc)) {
-    tam = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
-  } else {
-    DocPtr novo(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-    xmlNode *copia = novo ? xmlDocCopyNode(no, novo.get(), 1) : nullptr;
-    if (!copia) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
-    xmlDocSetRootElement(novo.get(), copia);
-    // Namespaces the copy uses that were declared above it.
-    xmlReconciliateNs(novo.get(), copia);
-    // The root's namespaces, unless the copy already declares that prefix.
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    const auto declara = [&](xmlNs *ns) {
-      for (xmlNs *d = copia->nsDef; d; d = d->next)
-        if (xmlStrEqual(d->prefix, ns->prefix)) return;
-      xmlNewNs(copia, ns->href, ns->prefix);
-    };
-    if (raiz->ns) declara(raiz->ns);
-    for (xmlNs *ns = raiz->nsDef; ns; ns = ns->next)
-      declara(ns);
-    const int modo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
-    tam = xmlC14NDocDumpMemory(novo.get(), nullptr, modo, nullptr, 0, &saida);
-  }
-  if (tam <= 0 || !saida) {
-    xmlFree(saida);
-    throw EVORuDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
-  }
-  const QByteArray r(reinterpret_cast<const char *>(saida), tam);
-  xmlFree(saida);
-  return r;
 }
 
 xmlNode *TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement) {
@@ -248,6 +418,7 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
   // Only digests the template can name are signed; any other is refused, not passed off as SHA-1.
   if (dgst != dgstSHA1 && dgst != dgstSHA256 && dgst != dgstSHA512)
     throw EVORuDFeException(QStringLiteral("Digest Algorithm, \"%1\" não suportado").arg(TSSLDgstToStr(dgst)));
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) throw EVORuDFeException(ruim);
   Preparado p;
   QString xml = ConteudoXML;
   if (!declaraUTF8(xml)) {
@@ -255,38 +426,84 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
     p.declaracaoAdicionada = true;
   }
   p.uri = ExtrairURI(xml, docElement, IdAttr);
+  const QByteArray bytes = xml.toUtf8();
   QString erro;
-  p.doc = LerXml(xml.toUtf8(), erro);
+  DocPtr original(LerXml(bytes, erro));
+  if (!original) throw EVORuDFeException(erro);
+  CapturaErrosLibXml2 captura;
+  xmlNode *raiz = xmlDocGetRootElement(original.get());
+  if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+  removerFormatacao(raiz);
+  if (xmlNode *velha = LocalizarNoAssinatura(original.get(), infElement)) {
+    xmlUnlinkNode(velha);
+    xmlFreeNode(velha);
+  }
+  const QString modelo = GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
+  xmlNode *assinatura = InserirAssinatura(original.get(), modelo, docElement);
+  p.marcaDigest = novaMarca("DigestValue", bytes);
+  p.marcaValor = novaMarca("SignatureValue", bytes);
+  p.marcaCertificado = novaMarca("X509Certificate", bytes);
+  const std::pair<const char *, const QByteArray *> lugares[] = {{"DigestValue", &p.marcaDigest},
+                                                                 {"SignatureValue", &p.marcaValor},
+                                                                 {"X509Certificate", &p.marcaCertificado}};
+  for (const auto &[nome, marca] : lugares) {
+    xmlNode *no = LocalizarNo(assinatura, QString::fromLatin1(nome));
+    if (!no) throw EVORuDFeException(QStringLiteral("Node %1 não encontrado").arg(QString::fromLatin1(nome)));
+    xmlNodeSetContent(no, bx(*marca));
+  }
+
+  xmlBufferPtr buf = xmlBufferCreate();
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
+  const long salvo = xmlSaveDoc(ctx, original.get());
+  xmlSaveClose(ctx);
+  if (salvo < 0) {
+    xmlBufferFree(buf);
+    throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao gravar o XML")));
+  }
+  p.texto = semQuebrasDeLinha(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+  xmlBufferFree(buf);
+  original.reset();
+
+  // The reading that a receiver of the text will make.
+  p.doc.reset(LerXml(p.texto, erro));
   if (!p.doc) throw EVORuDFeException(erro);
-  try {
-    if (xmlNode *velha = LocalizarNoAssinatura(p.doc, infElement)) {
-      xmlUnlinkNode(velha);
-      xmlFreeNode(velha);
-    }
-    p.canonico = p.uri.isEmpty() ? CanonicalizarNo(p.doc, nullptr) : CanonicalizarElemento(p.doc, infElement);
-    const QString modelo =
-        GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
-    p.assinatura = InserirAssinatura(p.doc, modelo, docElement);
-  } catch (...) {
-    xmlFreeDoc(p.doc);
-    throw;
+  xmlNode *raiz2 = xmlDocGetRootElement(p.doc.get());
+  xmlNode *digest = elementoComConteudo(raiz2, bx("DigestValue"), p.marcaDigest);
+  for (xmlNode *x = digest; x && !p.assinatura; x = x->parent)
+    if (x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, bx("Signature"))) p.assinatura = x;
+  if (!p.assinatura) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+  if (!p.uri.isEmpty()) {
+    p.referenciado = LocalizarPorId(raiz2, IdAttr, p.uri);
+    if (!p.referenciado && !SemPrefixo(infElement).isEmpty()) p.referenciado = LocalizarNo(raiz2, SemPrefixo(infElement));
+    if (!p.referenciado) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
   return p;
 }
 
-QString TDFeSSLXmlSignLibXml2::FinalizarAssinatura(Preparado &p) {
-  xmlBufferPtr buf = xmlBufferCreate();
-  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
-  xmlSaveDoc(ctx, p.doc);
-  xmlSaveClose(ctx);
-  QString r = texto(xmlBufferContent(buf));
-  xmlBufferFree(buf);
-  if (p.declaracaoAdicionada) r = semDeclaracao(r);
-  if (!r.trimmed().isEmpty()) {
-    r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    r.remove(QLatin1Char('\n'));
+QString TDFeSSLXmlSignLibXml2::ConcluirAssinatura(Preparado &p, const QByteArray &digest, const QByteArray &valor,
+                                                  const QByteArray &certificado) {
+  xmlNode *signedInfo = LocalizarNo(p.assinatura, QStringLiteral("SignedInfo"));
+  xmlNode *digestValue = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
+  if (!signedInfo || !digestValue) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
+  xmlNodeSetContent(digestValue, bx(digest));
+  // The signature must check with the certificate written beside it.
+  const QByteArray si = Canonicalizar(p.doc.get(), signedInfo, nullptr, ModoC14N());
+  const QByteArray bruto = QByteArray::fromBase64(valor);
+  if (bruto.isEmpty() || !FpDFeSSL->ValidarHash(si, FpDFeSSL->SSLDgst, bruto, true))
+    throw EVORuDFeException(
+        QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
+
+  QByteArray &t = p.texto;
+  const std::pair<const QByteArray *, const QByteArray *> valores[] = {
+      {&p.marcaDigest, &digest}, {&p.marcaValor, &valor}, {&p.marcaCertificado, &certificado}};
+  for (const auto &[marca, v] : valores) {
+    const qsizetype i = t.indexOf(*marca);
+    if (i < 0 || t.indexOf(*marca, i + 1) >= 0 || v->isEmpty() || !base64Limpo(*v))
+      throw EVORuDFeException(QStringLiteral("Erro: a assinatura gerada não confere; o XML não foi assinado"));
+    t.replace(i, marca->size(), *v);
   }
+  QString r = QString::fromUtf8(t);
+  if (p.declaracaoAdicionada) r = semDeclaracao(r);
   return r;
 }
 
@@ -294,24 +511,17 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
                                        const QString &, const QString &, const QString &IdSignature,
                                        const QString &IdAttr, const QString &IdSignatureValue) {
   Preparado p = PrepararAssinatura(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue);
-  DocPtr dono(p.doc);
   const TSSLDgst dgst = FpDFeSSL->SSLDgst;
-  xmlNode *digest = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
-  if (!digest) throw EVORuDFeException(QStringLiteral("Node DigestValue não encontrado"));
-  xmlNodeSetContent(
-      digest, reinterpret_cast<const xmlChar *>(FpDFeSSL->CalcHash(p.canonico, dgst, outBase64, false).constData()));
+  const QByteArray canonico = Canonicalizar(p.doc.get(), p.referenciado, p.assinatura, ModoC14N());
+  const QByteArray digest = FpDFeSSL->CalcHash(canonico, dgst, outBase64, false);
+  xmlNode *digestValue = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
+  if (!digestValue) throw EVORuDFeException(QStringLiteral("Node DigestValue não encontrado"));
+  xmlNodeSetContent(digestValue, bx(digest));
   xmlNode *signedInfo = LocalizarNo(p.assinatura, QStringLiteral("SignedInfo"));
   if (!signedInfo) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
-  const QByteArray si = CanonicalizarNo(p.doc, signedInfo);
-  xmlNode *valor = LocalizarNo(p.assinatura, QStringLiteral("SignatureValue"));
-  if (!valor) throw EVORuDFeException(QStringLiteral("Node SignatureValue não encontrado"));
-  xmlNodeSetContent(valor,
-                    reinterpret_cast<const xmlChar *>(FpDFeSSL->CalcHash(si, dgst, outBase64, true).constData()));
-  xmlNode *cert = LocalizarNo(p.assinatura, QStringLiteral("X509Certificate"));
-  if (!cert) throw EVORuDFeException(QStringLiteral("Node X509Certificate não encontrado"));
-  xmlNodeSetContent(cert,
-                    reinterpret_cast<const xmlChar *>(FpDFeSSL->DadosCertificado().DERBase64.toLatin1().constData()));
-  return FinalizarAssinatura(p);
+  const QByteArray si = Canonicalizar(p.doc.get(), signedInfo, nullptr, ModoC14N());
+  const QByteArray valor = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
+  return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
@@ -321,8 +531,13 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
     TDFeSSL *ssl;
     ~Descarregar() { ssl->DescarregarCertificado(); }
   } descarregar{FpDFeSSL};
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+    MsgErro = ruim;
+    return false;
+  }
   DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
   if (!doc) return false;
+  CapturaErrosLibXml2 captura;
   xmlNode *raiz = xmlDocGetRootElement(doc.get());
   if (!raiz) {
     MsgErro = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
@@ -345,40 +560,58 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
       QByteArray::fromBase64(conteudo(primeiroSemCaixa(assinatura, "DigestValue")).toLatin1());
   const TSSLDgst alg = ObterDigestAlgoritmo(textoAssinatura);
 
-  QByteArray canonico;
+  // The canonical forms the signature names (the last C14N transform of the
+  // reference; its CanonicalizationMethod for SignedInfo).
+  xmlNode *signedInfo = LocalizarNo(assinatura, QStringLiteral("SignedInfo"));
+  int modoRef = XML_C14N_1_0, modoSI = XML_C14N_1_0;
+  bool comentariosRef = false, comentariosSI = false;
+  if (xmlNode *ref = LocalizarNo(assinatura, QStringLiteral("Reference")))
+    for (xmlNode *t = LocalizarNo(ref, QStringLiteral("Transform")); t; t = t->next)
+      if (t->type == XML_ELEMENT_NODE && atributo(t, "Algorithm").contains(QLatin1String("c14n")))
+        modoDoAlgoritmo(atributo(t, "Algorithm"), modoRef, comentariosRef);
+  if (xmlNode *c = LocalizarNo(assinatura, QStringLiteral("CanonicalizationMethod")))
+    modoDoAlgoritmo(atributo(c, "Algorithm"), modoSI, comentariosSI);
+
+  xmlNode *referenciado = nullptr;
   if (!uri.isEmpty()) {
-    canonico = CanonicalizarElemento(doc.get(), infElement);
-  } else {
-    xmlUnlinkNode(assinatura);
-    try {
-      canonico = CanonicalizarNo(doc.get(), nullptr);
-    } catch (...) {
-      xmlFreeNode(assinatura);
-      throw;
-    }
-    xmlAddChild(raiz, assinatura);
+    referenciado = LocalizarPorId(raiz, QString(), uri.startsWith(QLatin1Char('#')) ? uri.mid(1) : uri);
+    if (!referenciado && !SemPrefixo(infElement).isEmpty()) referenciado = LocalizarNo(raiz, SemPrefixo(infElement));
+    if (!referenciado) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
+  const QByteArray canonico = Canonicalizar(doc.get(), referenciado, assinatura, modoRef, comentariosRef);
   if (!FpDFeSSL->ValidarHash(canonico, alg, digestValue.isEmpty() ? QByteArray(1, '\0') : digestValue, false)) {
     MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
     return false;
   }
+  if (!signedInfo) {
+    MsgErro = QStringLiteral("Node SignedInfo não encontrado");
+    return false;
+  }
   FpDFeSSL->CarregarCertificadoPublico(conteudo(primeiroSemCaixa(assinatura, "X509Certificate")));
-  const QByteArray signedInfo = CanonicalizarElemento(doc.get(), QStringLiteral("SignedInfo"));
+  const QByteArray si = Canonicalizar(doc.get(), signedInfo, nullptr, modoSI, comentariosSI);
   const QByteArray valor = QByteArray::fromBase64(conteudo(primeiroSemCaixa(assinatura, "SignatureValue")).toLatin1());
-  return FpDFeSSL->ValidarHash(signedInfo, alg, valor.isEmpty() ? QByteArray(1, '\0') : valor, true);
+  return FpDFeSSL->ValidarHash(si, alg, valor.isEmpty() ? QByteArray(1, '\0') : valor, true);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+    MsgErro = ruim;
+    return false;
+  }
   DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
   if (!doc) return false;
   if (!xmlDocGetRootElement(doc.get())) {
     MsgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;
   }
+  CapturaErrosLibXml2 captura;
   ErroGuardado erro;
   const QByteArray arquivo = ArqSchema.toLocal8Bit();
+  // The schema and the files it includes are read from the disk; nothing
+  // else, and nothing from the network.
+  PermitirLeituraSchema permitir;
   xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(arquivo.constData());
   if (!pctx) {
     MsgErro = textoErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"), erro);

@@ -1,5 +1,7 @@
 #include "dfe/core/voruxmldocument.h"
 
+#include "dfe/core/voruxmlseguro.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -21,10 +23,7 @@ namespace dfe {
 namespace {
 
 // libxml2 is initialised once per process, before the first document.
-void ensureLibXml() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-}
+void ensureLibXml() { PrepararLibXml2(); }
 
 const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
 
@@ -398,15 +397,9 @@ void TVORuXmlNode::SetText(const QString &aContent) {
 void TVORuXmlNode::ImportXml(const QString &aXmlString) {
   if (aXmlString.isEmpty()) return;
   const QByteArray wrapped = "<a>" + aXmlString.toUtf8() + "</a>";
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  xmlDocPtr temp = xmlCtxtReadMemory(ctxt, wrapped.constData(), wrapped.size(), nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!temp) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
+  QString message;
+  xmlDocPtr temp = LerXmlSeguro(wrapped, nullptr, 0, message);
+  if (!temp) throw EVORuXmlException(message);
   for (xmlNodePtr c = xmlDocGetRootElement(temp)->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
     xmlNodePtr copy = xmlDocCopyNode(c, document_->xmlDoc(), 1);
@@ -591,13 +584,14 @@ void TVORuXmlDocument::SetRoot(std::unique_ptr<TVORuXmlNode> root) {
 QString TVORuXmlDocument::Name() const { return doc_ && doc_->name ? QString::fromUtf8(doc_->name) : QString(); }
 
 QByteArray TVORuXmlDocument::Xml() const {
+  CapturaErrosLibXml2 captured;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(saveOptions_.toInt()));
   const long saved = xmlSaveDoc(ctxt, doc_);
   xmlSaveClose(ctxt);
   if (saved == -1) {
     xmlBufferFree(buf);
-    throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+    throw EVORuXmlException(captured.codigo() ? captured.mensagem() : lastErrorMessage(xmlGetLastError()));
   }
   QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
   xmlBufferFree(buf);
@@ -605,11 +599,13 @@ QByteArray TVORuXmlDocument::Xml() const {
 }
 
 void TVORuXmlDocument::SaveToFile(const QString &aFilename) const {
+  CapturaErrosLibXml2 captured;
+  const auto message = [&] { return captured.codigo() ? captured.mensagem() : lastErrorMessage(xmlGetLastError()); };
   xmlSaveCtxtPtr ctxt = xmlSaveToFilename(QFile::encodeName(aFilename).constData(), "UTF-8", int(saveOptions_.toInt()));
-  if (!ctxt) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  if (!ctxt) throw EVORuXmlException(message());
   const long saved = xmlSaveDoc(ctxt, doc_);
   const int closed = xmlSaveClose(ctxt);
-  if (saved == -1 || closed == -1) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  if (saved == -1 || closed == -1) throw EVORuXmlException(message());
 }
 
 void TVORuXmlDocument::SaveToStream(QIODevice &aStream) const { aStream.write(Xml()); }
@@ -630,39 +626,20 @@ void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   root_ = std::make_unique<TVORuXmlNode>(this, xmlDocGetRootElement(doc_));
 }
 
-namespace {
-// Outside input: no network access while parsing, errors kept for the message
-// instead of printed.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-} // namespace
-
 void TVORuXmlDocument::LoadFromXml(const QByteArray &aXmlDocument) {
-  ensureLibXml();
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw std::bad_alloc();
-  xmlDocPtr parsed =
-      xmlCtxtReadMemory(ctxt, aXmlDocument.constData(), aXmlDocument.size(), nullptr, nullptr, kParseOptions);
-  if (!parsed) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
+  QString message;
+  xmlDocPtr parsed = LerXmlSeguro(aXmlDocument, nullptr, 0, message);
+  if (!parsed) throw EVORuXmlException(message);
   replaceWith(parsed);
 }
 
+// Read here rather than by libxml2, whose loader of outside resources
+// refuses every file.
 void TVORuXmlDocument::LoadFromFile(const QString &aFilename) {
-  ensureLibXml();
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw std::bad_alloc();
-  xmlDocPtr parsed = xmlCtxtReadFile(ctxt, QFile::encodeName(aFilename).constData(), nullptr, kParseOptions);
-  if (!parsed) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
-  replaceWith(parsed);
+  QFile file(aFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EVORuXmlException(QStringLiteral("failed to load external entity \"%1\"\n").arg(aFilename));
+  LoadFromXml(file.readAll());
 }
 
 void TVORuXmlDocument::LoadFromStream(QIODevice &aStream) { LoadFromXml(aStream.readAll()); }

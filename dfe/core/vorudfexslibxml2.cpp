@@ -6,7 +6,9 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -102,74 +104,148 @@ void removerFormatacao(xmlNode *elemento) {
   }
 }
 
-// The serialised document without a raw line break, meaning unchanged: in
-// text a line break becomes a character reference, in CDATA the section is
-// split around one; outside the root element, in comments and in processing
-// instructions (none of them content of the elements) it is dropped or
-// becomes a blank. libxml2 already writes line breaks of attribute values
-// as references.
-QByteArray semQuebrasDeLinha(const char *s, qsizetype n) {
-  QByteArray r;
-  r.reserve(n + 64);
-  int profundidade = 0;
-  const auto comeca = [&](qsizetype i, const char *marca) {
-    const qsizetype t = qsizetype(std::strlen(marca));
-    return i + t <= n && std::memcmp(s + i, marca, size_t(t)) == 0;
+bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Appends s[i, f) with every line break (CR LF, CR or LF, one break each)
+// written as `troca`.
+void copiarSemQuebras(QByteArray &out, const char *s, qsizetype i, qsizetype f, const char *troca) {
+  qsizetype inicio = i;
+  while (i < f) {
+    if (s[i] != '\r' && s[i] != '\n') {
+      ++i;
+      continue;
+    }
+    out.append(s + inicio, i - inicio);
+    out.append(troca);
+    i += (s[i] == '\r' && i + 1 < f && s[i + 1] == '\n') ? 2 : 1;
+    inicio = i;
+  }
+  out.append(s + inicio, f - inicio);
+}
+
+qsizetype procurar(const char *s, qsizetype i, qsizetype n, const char *fim) {
+  const qsizetype t = qsizetype(std::strlen(fim));
+  for (qsizetype j = i; j + t <= n; ++j)
+    if (s[j] == fim[0] && std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
+  return -1;
+}
+
+// One pass over the text of a document that gives the text to be signed:
+// - formatting whitespace (text of blanks only in an element that has
+//   element children) is removed; a text value is never touched;
+// - no raw line break is left and the meaning stays: in text a break becomes
+//   a character reference, in CDATA the section is split around one, in an
+//   attribute value or a tag it becomes the blank a reader would see, in a
+//   comment or a processing instruction (not signed) a blank;
+// - `modelo`, when given, goes in as the last child of the first element
+//   whose local name is `alvo` (the root when `alvo` is empty).
+// False when the text needs a full reading instead: a DOCTYPE, a signature
+// already there (when `semAssinaturas`), the target not found or empty, or
+// markup this pass does not follow.
+bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const QByteArray &modelo,
+                      bool semAssinaturas, QByteArray &saida) {
+  const char *s = entrada.constData();
+  const qsizetype n = entrada.size();
+  QByteArray out;
+  out.reserve(n + modelo.size() + 256);
+  struct Aberto {
+    qsizetype nome, tamanho;
+    bool temElemento, alvo;
+    size_t brancos;
   };
-  const auto ate = [&](qsizetype i, const char *fim) {
-    const qsizetype t = qsizetype(std::strlen(fim));
-    for (qsizetype j = i; j + t <= n; ++j)
-      if (std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
-    return n;
-  };
+  std::vector<Aberto> pilha;
+  std::vector<std::pair<qsizetype, qsizetype>> brancos, remover;
+  bool alvoVisto = false, inserido = modelo.isEmpty();
   qsizetype i = 0;
   while (i < n) {
-    const char c = s[i];
-    if (c == '<') {
-      qsizetype f;
-      if (comeca(i, "<![CDATA[")) {
-        f = ate(i, "]]>");
-        for (qsizetype j = i; j < f; ++j) {
-          if (s[j] == '\n')
-            r += "]]>&#10;<![CDATA[";
-          else if (s[j] == '\r')
-            r += "]]>&#13;<![CDATA[";
-          else
-            r += s[j];
-        }
-      } else if (comeca(i, "<!--") || comeca(i, "<?")) {
-        f = ate(i, comeca(i, "<!--") ? "-->" : "?>");
-        for (qsizetype j = i; j < f; ++j)
-          r += (s[j] == '\n' || s[j] == '\r') ? ' ' : s[j];
+    if (s[i] != '<') {
+      const char *lt = static_cast<const char *>(std::memchr(s + i, '<', size_t(n - i)));
+      const qsizetype f = lt ? lt - s : n;
+      bool soBrancos = true;
+      for (qsizetype j = i; j < f && soBrancos; ++j)
+        soBrancos = branco(s[j]);
+      if (pilha.empty()) {
+        if (!soBrancos) return false;
       } else {
-        char aspas = 0;
-        f = i + 1;
-        while (f < n && (aspas || s[f] != '>')) {
-          if (aspas && s[f] == aspas)
-            aspas = 0;
-          else if (!aspas && (s[f] == '"' || s[f] == '\''))
-            aspas = s[f];
-          ++f;
-        }
-        f = f < n ? f + 1 : n;
-        if (s[i + 1] == '/')
-          --profundidade;
-        else if (s[i + 1] != '!' && !(f >= 2 && s[f - 2] == '/'))
-          ++profundidade;
-        for (qsizetype j = i; j < f; ++j)
-          r += (s[j] == '\n' || s[j] == '\r') ? ' ' : s[j];
+        const qsizetype ini = out.size();
+        copiarSemQuebras(out, s, i, f, "&#10;");
+        if (soBrancos) brancos.emplace_back(ini, out.size());
       }
       i = f;
       continue;
     }
-    if (c == '\n' || c == '\r') {
-      if (profundidade > 0) r += c == '\n' ? "&#10;" : "&#13;";
+    qsizetype f;
+    if (n - i >= 4 && std::memcmp(s + i, "<!--", 4) == 0) {
+      if ((f = procurar(s, i + 4, n, "-->")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, " ");
+    } else if (n - i >= 9 && std::memcmp(s + i, "<![CDATA[", 9) == 0) {
+      if (pilha.empty() || (f = procurar(s, i + 9, n, "]]>")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, "]]>&#10;<![CDATA[");
+    } else if (n - i >= 2 && s[i + 1] == '?') {
+      if ((f = procurar(s, i + 2, n, "?>")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, " ");
+    } else if (n - i >= 2 && s[i + 1] == '!') {
+      return false;
     } else {
-      r += c;
+      char aspas = 0;
+      f = i + 1;
+      while (f < n && (aspas || s[f] != '>')) {
+        if (aspas && s[f] == aspas)
+          aspas = 0;
+        else if (!aspas && (s[f] == '"' || s[f] == '\''))
+          aspas = s[f];
+        ++f;
+      }
+      if (f >= n) return false;
+      ++f;
+      const bool fim = s[i + 1] == '/';
+      const qsizetype nome = i + (fim ? 2 : 1);
+      qsizetype tamanho = 0;
+      while (nome + tamanho < f && !branco(s[nome + tamanho]) && s[nome + tamanho] != '>' && s[nome + tamanho] != '/')
+        ++tamanho;
+      if (tamanho == 0) return false;
+      const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
+      const QByteArray local = dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
+      if (fim) {
+        if (pilha.empty()) return false;
+        Aberto topo = pilha.back();
+        if (topo.tamanho != tamanho || std::memcmp(s + topo.nome, s + nome, size_t(tamanho)) != 0) return false;
+        if (topo.alvo && !inserido) {
+          out += modelo;
+          inserido = true;
+          topo.temElemento = true;
+        }
+        if (topo.temElemento)
+          remover.insert(remover.end(), brancos.begin() + qsizetype(topo.brancos), brancos.end());
+        brancos.resize(topo.brancos);
+        pilha.pop_back();
+      } else {
+        if (semAssinaturas && local == "Signature") return false;
+        if (!pilha.empty()) pilha.back().temElemento = true;
+        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty() : local == alvo);
+        alvoVisto = alvoVisto || ehAlvo;
+        if (s[f - 2] == '/') {
+          if (ehAlvo && !inserido) return false;
+          if (pilha.empty()) return false;
+        } else {
+          pilha.push_back({nome, tamanho, false, ehAlvo, brancos.size()});
+        }
+      }
+      copiarSemQuebras(out, s, i, f, " ");
     }
-    ++i;
+    i = f;
   }
-  return r;
+  if (!pilha.empty() || !inserido) return false;
+  std::sort(remover.begin(), remover.end());
+  saida.clear();
+  saida.reserve(out.size());
+  qsizetype de = 0;
+  for (const auto &[ini, fim] : remover) {
+    saida.append(out.constData() + de, ini - de);
+    de = fim;
+  }
+  saida.append(out.constData() + de, out.size() - de);
+  return true;
 }
 
 // A place-holder for one of the values of the signature: letters and digits
@@ -427,42 +503,51 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
   }
   p.uri = ExtrairURI(xml, docElement, IdAttr);
   const QByteArray bytes = xml.toUtf8();
-  QString erro;
-  DocPtr original(LerXml(bytes, erro));
-  if (!original) throw EVORuDFeException(erro);
-  CapturaErrosLibXml2 captura;
-  xmlNode *raiz = xmlDocGetRootElement(original.get());
-  if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
-  removerFormatacao(raiz);
-  if (xmlNode *velha = LocalizarNoAssinatura(original.get(), infElement)) {
-    xmlUnlinkNode(velha);
-    xmlFreeNode(velha);
-  }
-  const QString modelo = GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
-  xmlNode *assinatura = InserirAssinatura(original.get(), modelo, docElement);
   p.marcaDigest = novaMarca("DigestValue", bytes);
   p.marcaValor = novaMarca("SignatureValue", bytes);
   p.marcaCertificado = novaMarca("X509Certificate", bytes);
-  const std::pair<const char *, const QByteArray *> lugares[] = {{"DigestValue", &p.marcaDigest},
-                                                                 {"SignatureValue", &p.marcaValor},
-                                                                 {"X509Certificate", &p.marcaCertificado}};
-  for (const auto &[nome, marca] : lugares) {
-    xmlNode *no = LocalizarNo(assinatura, QString::fromLatin1(nome));
-    if (!no) throw EVORuDFeException(QStringLiteral("Node %1 não encontrado").arg(QString::fromLatin1(nome)));
-    xmlNodeSetContent(no, bx(*marca));
-  }
+  const QString modelo = GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
+  QByteArray marcado = modelo.toUtf8();
+  marcado.replace("<DigestValue></DigestValue>", QByteArray("<DigestValue>" + p.marcaDigest + "</DigestValue>"));
+  marcado.replace("></SignatureValue>", QByteArray(">" + p.marcaValor + "</SignatureValue>"));
+  marcado.replace("<X509Certificate></X509Certificate>",
+                  QByteArray("<X509Certificate>" + p.marcaCertificado + "</X509Certificate>"));
 
-  xmlBufferPtr buf = xmlBufferCreate();
-  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
-  const long salvo = xmlSaveDoc(ctx, original.get());
-  xmlSaveClose(ctx);
-  if (salvo < 0) {
+  QString erro;
+  // Most documents (those this program writes) go straight to the text to be
+  // signed; the others (with a signature to replace, or markup the text pass
+  // does not follow) are read, changed in the tree and written first.
+  if (!textoParaAssinar(bytes, SemPrefixo(docElement).toUtf8(), marcado, true, p.texto)) {
+    DocPtr original(LerXml(bytes, erro));
+    if (!original) throw EVORuDFeException(erro);
+    CapturaErrosLibXml2 captura;
+    xmlNode *raiz = xmlDocGetRootElement(original.get());
+    if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    removerFormatacao(raiz);
+    if (xmlNode *velha = LocalizarNoAssinatura(original.get(), infElement)) {
+      xmlUnlinkNode(velha);
+      xmlFreeNode(velha);
+    }
+    xmlNode *assinatura = InserirAssinatura(original.get(), modelo, docElement);
+    const std::pair<const char *, const QByteArray *> lugares[] = {{"DigestValue", &p.marcaDigest},
+                                                                   {"SignatureValue", &p.marcaValor},
+                                                                   {"X509Certificate", &p.marcaCertificado}};
+    for (const auto &[nome, marca] : lugares) {
+      xmlNode *no = LocalizarNo(assinatura, QString::fromLatin1(nome));
+      if (!no) throw EVORuDFeException(QStringLiteral("Node %1 não encontrado").arg(QString::fromLatin1(nome)));
+      xmlNodeSetContent(no, bx(*marca));
+    }
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
+    const long salvo = xmlSaveDoc(ctx, original.get());
+    xmlSaveClose(ctx);
+    const QByteArray gravado = salvo < 0 ? QByteArray()
+                                         : QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buf)),
+                                                      xmlBufferLength(buf));
     xmlBufferFree(buf);
-    throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao gravar o XML")));
+    if (salvo < 0 || !textoParaAssinar(gravado, QByteArray(), QByteArray(), false, p.texto))
+      throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao gravar o XML")));
   }
-  p.texto = semQuebrasDeLinha(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
-  xmlBufferFree(buf);
-  original.reset();
 
   // The reading that a receiver of the text will make.
   p.doc.reset(LerXml(p.texto, erro));

@@ -58,15 +58,17 @@ std::unique_ptr<TDFeSSL> facade(TSSLXmlSignLib lib, TSSLDgst dgst) {
 
 const EVP_MD *md(TSSLDgst d) { return d == dgstSHA256 ? EVP_sha256() : EVP_sha1(); }
 
-void BM_Assinar(benchmark::State &state, TSSLXmlSignLib lib, TSSLDgst dgst) {
+void BM_Assinar(benchmark::State &state, TSSLXmlSignLib lib, TSSLDgst dgst, TSSLC14NMode modo) {
   auto ssl = facade(lib, dgst);
+  ssl->SSLC14NMode = modo;
   const QString xml = nfe500();
   for (auto _ : state)
     benchmark::DoNotOptimize(ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")));
 }
 
-void BM_Verificar(benchmark::State &state, TSSLXmlSignLib lib, TSSLDgst dgst) {
+void BM_Verificar(benchmark::State &state, TSSLXmlSignLib lib, TSSLDgst dgst, TSSLC14NMode modo) {
   auto ssl = facade(lib, dgst);
+  ssl->SSLC14NMode = modo;
   const QString assinado = ssl->Assinar(nfe500(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
   QString msg;
   for (auto _ : state)
@@ -149,17 +151,25 @@ void BM_PisoVerificar(benchmark::State &state, TSSLDgst dgst) {
 }
 
 BENCHMARK_CAPTURE(BM_PisoAssinar, SHA1, dgstSHA1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA1, xsLibXml2, dgstSHA1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA1, xsXmlSec, dgstSHA1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA1_exc, xsLibXml2, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA1_c14n, xsLibXml2, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA1_exc, xsXmlSec, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA1_c14n, xsXmlSec, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PisoAssinar, SHA256, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256, xsLibXml2, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA256, xsXmlSec, dgstSHA256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256_c14n, xsLibXml2, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA256_c14n, xsXmlSec, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PisoVerificar, SHA1, dgstSHA1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA1, xsLibXml2, dgstSHA1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA1, xsXmlSec, dgstSHA1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA1_exc, xsLibXml2, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA1_c14n, xsLibXml2, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA1_exc, xsXmlSec, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA1_c14n, xsXmlSec, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PisoVerificar, SHA256, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256, xsLibXml2, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256, xsXmlSec, dgstSHA256)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256_c14n, xsLibXml2, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_c14n, xsXmlSec, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per operation so the ratios can be printed at the end.
 class Relator : public benchmark::ConsoleReporter {
@@ -179,11 +189,13 @@ int main(int argc, char **argv) {
   Relator relator;
   benchmark::RunSpecifiedBenchmarks(&relator);
   const auto t = [&](const std::string &nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };
+  // "exc": exclusive C14N, as the floor; "c14n": inclusive C14N 1.0, which the NF-e uses.
   std::printf("\n%-32s %10s %10s %8s %8s\n", "500-item NF-e", "ms", "floor ms", "ratio", "budget");
   for (const char *op : {"Assinar", "Verificar"})
     for (const char *dg : {"SHA1", "SHA256"})
-      for (const char *lib : {"LibXml2", "XmlSec"}) {
-        const std::string nome = std::string("BM_") + op + "/" + lib + "_" + dg;
+      for (const char *lib : {"LibXml2", "XmlSec"})
+        for (const char *modo : {"exc", "c14n"}) {
+        const std::string nome = std::string("BM_") + op + "/" + lib + "_" + dg + "_" + modo;
         const double s = t(nome);
         const double piso = t(std::string("BM_Piso") + op + "/" + dg);
         if (s <= 0 || piso <= 0) continue;

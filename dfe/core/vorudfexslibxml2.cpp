@@ -440,9 +440,48 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
                                                 bool comentarios) {
   CapturaErrosLibXml2 captura;
   Visibilidade v{no, excluido};
+  // Inclusive C14N is exclusive C14N with every prefix of the document kept
+  // inclusively, and libxml2 does the latter much faster. The two differ
+  // only in the xml:* attributes an ancestor passes down, so with those the
+  // inclusive form itself is used.
+  std::vector<QByteArray> prefixos;
+  std::vector<xmlChar *> lista;
+  if (modo == XML_C14N_1_0) {
+    bool herdaXml = false;
+    for (xmlNode *a = no ? no->parent : nullptr; a && a->type == XML_ELEMENT_NODE && !herdaXml; a = a->parent)
+      for (xmlAttr *at = a->properties; at && !herdaXml; at = at->next)
+        herdaXml = at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml"));
+    if (!herdaXml) {
+      for (xmlNode *x = xmlDocGetRootElement(doc); x;) {
+        for (xmlNs *ns = x->nsDef; ns; ns = ns->next) {
+          const QByteArray prefixo = ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix))
+                                                : QByteArrayLiteral("#default");
+          if (std::find(prefixos.begin(), prefixos.end(), prefixo) == prefixos.end()) prefixos.push_back(prefixo);
+        }
+        xmlNode *proximo = x->children;
+        while (proximo && proximo->type != XML_ELEMENT_NODE)
+          proximo = proximo->next;
+        if (!proximo) {
+          for (; x; x = x->parent) {
+            proximo = x->next;
+            while (proximo && proximo->type != XML_ELEMENT_NODE)
+              proximo = proximo->next;
+            if (proximo || x->parent == nullptr || x->parent->type != XML_ELEMENT_NODE) break;
+          }
+        }
+        x = proximo;
+      }
+      if (prefixos.empty()) prefixos.push_back(QByteArrayLiteral("#default"));
+      for (QByteArray &p : prefixos)
+        lista.push_back(reinterpret_cast<xmlChar *>(p.data()));
+      lista.push_back(nullptr);
+      modo = XML_C14N_EXCLUSIVE_1_0;
+    }
+  }
   xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
   if (!buf) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
-  const int r = xmlC14NExecute(doc, &visivel, &v, modo, nullptr, comentarios ? 1 : 0, buf);
+  const int r =
+      xmlC14NExecute(doc, &visivel, &v, modo, lista.empty() ? nullptr : lista.data(), comentarios ? 1 : 0, buf);
   QByteArray saida;
   if (r >= 0)
     saida = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),

@@ -295,6 +295,31 @@ TEST_P(XmlSign, LineBreaksInsideValuesAreSignedAsTheyStand) {
   }
 }
 
+TEST_P(XmlSign, NamespacesCommentsAndCDataCanonicaliseAsTheToolReadsThem) {
+  // Unused prefixes above and inside the signed element, an inherited
+  // xml:lang, a comment, a CDATA section and an attribute value with line
+  // breaks, indented with CR LF.
+  const QString xml = QStringLiteral(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:x=\"urn:x\"%1>\r\n"
+      "  <infNFe Id=\"NFe35240112345678000195550010000000011000000010\" versao=\"4.00\">\r\n"
+      "    <!-- emitido\r\n em teste -->\r\n"
+      "    <ide y:a=\"um\r\ndois\" xmlns:y=\"urn:y\"><cUF>35</cUF></ide>\r\n"
+      "    <infAdic><infCpl><![CDATA[linha 1\r\nlinha 2]]></infCpl></infAdic>\r\n"
+      "  </infNFe>\r\n"
+      "</NFe>\r\n");
+  for (const QString &lang : {QString(), QStringLiteral(" xml:lang=\"pt-BR\"")})
+    for (TSSLC14NMode modo : {cmC14N_1_0, cmC14N_EXCLUSIVE}) {
+      ssl->SSLC14NMode = modo;
+      const QString assinado = ssl->Assinar(xml.arg(lang), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+      EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')));
+      EXPECT_TRUE(folhas(assinado.toUtf8()).contains(QStringLiteral("infCpl=linha 1\nlinha 2")));
+      QString msg;
+      EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+      EXPECT_TRUE(xmlsec1Confere(assinado)) << assinado.toStdString();
+    }
+}
+
 // Signs with a digest and a signature value that do not belong to the document.
 class AssinaturaTrocada : public TDFeSSLXmlSignLibXml2 {
 public:

@@ -29,15 +29,26 @@ const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *
 
 QString fromXmlChars(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
+bool ascii(const char *s, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
 // Text read back from libxml2: UTF-8, or 8-bit text when the bytes are not UTF-8.
+QString decodeBytes(const char *s, qsizetype n) {
+  // Most fields are plain ASCII, which needs no decoder.
+  if (ascii(s, n)) return QString::fromLatin1(s, n);
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder.decode(QByteArrayView(s, n));
+  if (decoder.hasError()) return QString::fromLatin1(s, n);
+  return text;
+}
+
 QString decodeContent(const xmlChar *s) {
   if (!s) return QString();
-  const QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char *>(s), int(std::strlen(reinterpret_cast<const char *>(s))));
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return QString::fromLatin1(bytes);
-  return text;
+  const char *c = reinterpret_cast<const char *>(s);
+  return decodeBytes(c, qsizetype(std::strlen(c)));
 }
 
 QString takeContent(xmlChar *s) {
@@ -141,21 +152,35 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
   return result;
 }
 
+namespace {
+// Whether a libxml2 name (UTF-8) equals a name asked for. An ASCII key is
+// compared without converting it: bytes of 0x80 and above never match it.
+bool sameName(const char *n, const QString &key, const QByteArray &utf8) {
+  if (utf8.isNull()) return QLatin1StringView(n) == key;
+  return utf8 == n;
+}
+QByteArray keyBytes(const QString &name) {
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) return name.toUtf8();
+  return QByteArray();
+}
+} // namespace
+
 TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
-  const QByteArray key = name.toUtf8();
+  const QByteArray key = keyBytes(name);
   for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) return item;
+    if (n && sameName(localPart(reinterpret_cast<const char *>(n)), name, key)) return item;
   }
   return nullptr;
 }
 
 TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
   TVORuXmlNodeArray result;
-  const QByteArray key = name.toUtf8();
+  const QByteArray key = keyBytes(name);
   for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item);
+    if (n && sameName(localPart(reinterpret_cast<const char *>(n)), name, key)) result.push_back(item);
   }
   return result;
 }
@@ -307,12 +332,19 @@ void TVORuXmlNode::SetName(const QString &name) {
 }
 
 QString TVORuXmlNode::LocalName() const {
-  const QString n = Name();
-  const int p = n.indexOf(QLatin1Char(':'));
-  return p < 0 ? n : n.mid(p + 1);
+  if (!xmlNode_->name) return QString();
+  const char *local = localPart(reinterpret_cast<const char *>(xmlNode_->name));
+  const qsizetype n = qsizetype(std::strlen(local));
+  return ascii(local, n) ? QString::fromLatin1(local, n) : QString::fromUtf8(local, n);
 }
 
-QString TVORuXmlNode::Content() const { return takeContent(xmlNodeGetContent(xmlNode_)); }
+QString TVORuXmlNode::Content() const {
+  // An element holding one text node, as almost every field does: its text
+  // is read where it lies instead of being copied out first.
+  const xmlNodePtr c = xmlNode_->type == XML_ELEMENT_NODE ? xmlNode_->children : nullptr;
+  if (c && !c->next && c->type == XML_TEXT_NODE && c->content) return decodeContent(c->content);
+  return takeContent(xmlNodeGetContent(xmlNode_));
+}
 
 void TVORuXmlNode::SetContent(const QString &value) {
   static const QString open = QStringLiteral("<![CDATA[");

@@ -1,9 +1,15 @@
-// Parsing and re-serialising an NF-e-sized document through the XML document
-// layer, side by side with libxml2 used directly with the same options.
-// Budget: the layer within 1.3x of libxml2 alone.
+// A 500-item NF-e through the XML document layer, side by side with libxml2
+// used directly with the same options: parse and serialise; and parse, read
+// every field as the readers do (each element looked up by its name among
+// its siblings, its text or its attributes read into a QString) and
+// serialise. Budget: the layer within 1.3x of libxml2 alone.
 #include "dfe/core/voruxmldocument.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -78,8 +84,136 @@ void BM_VORuXmlDocument(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
 }
 
+
+const char *localDe(const xmlChar *name) {
+  const char *n = reinterpret_cast<const char *>(name);
+  const char *colon = std::strchr(n, ':');
+  return colon ? colon + 1 : n;
+}
+
+bool temFilhoElemento(xmlNodePtr n) {
+  for (xmlNodePtr c = n->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) return true;
+  return false;
+}
+
+// The readers' walk on bare libxml2: each child looked up by name among its
+// siblings, every attribute and every leaf text read into a QString.
+qsizetype lerLibXml2(xmlNodePtr elemento) {
+  qsizetype total = 0;
+  for (xmlNodePtr c = elemento->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    const char *nome = localDe(c->name);
+    xmlNodePtr achado = nullptr;
+    for (xmlNodePtr x = elemento->children; x && !achado; x = x->next)
+      if (x->type == XML_ELEMENT_NODE && std::strcmp(localDe(x->name), nome) == 0) achado = x;
+    for (xmlAttrPtr a = achado->properties; a; a = a->next) {
+      xmlChar *v = xmlGetProp(achado, a->name);
+      total += QString::fromUtf8(reinterpret_cast<const char *>(v)).size();
+      xmlFree(v);
+    }
+    if (temFilhoElemento(achado)) {
+      total += lerLibXml2(achado);
+    } else {
+      xmlChar *t = xmlNodeGetContent(achado);
+      total += QString::fromUtf8(reinterpret_cast<const char *>(t)).size();
+      xmlFree(t);
+    }
+  }
+  return total;
+}
+
+bool temFilhoElemento(dfe::TVORuXmlNode *n) {
+  for (const dfe::TVORuXmlNode *c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement) return true;
+  return false;
+}
+
+// The same walk through the layer, as a reader makes it.
+qsizetype lerCamada(dfe::TVORuXmlNode *elemento) {
+  qsizetype total = 0;
+  for (dfe::TVORuXmlNode *c : elemento->Childrens()) {
+    if (c->NodeType() != dfe::ntElement) continue;
+    dfe::TVORuXmlNode *achado = elemento->Childrens().FindAnyNs(c->LocalName());
+    for (int i = 0; i < achado->Attributes().Count(); ++i) {
+      const QString nome = achado->Attributes().Items(i)->Name();
+      total += achado->Attributes().Items(nome)->Content().size();
+    }
+    if (temFilhoElemento(achado))
+      total += lerCamada(achado);
+    else
+      total += achado->Content().size();
+  }
+  return total;
+}
+
+void BM_LibXml2Leitura(benchmark::State &state) {
+  const QByteArray &in = document();
+  for (auto _ : state) {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, in.constData(), in.size(), nullptr, nullptr, kParse);
+    xmlFreeParserCtxt(ctxt);
+    benchmark::DoNotOptimize(lerLibXml2(xmlDocGetRootElement(doc)));
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, "UTF-8", kSave);
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    QByteArray out(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    benchmark::DoNotOptimize(out);
+    xmlBufferFree(buf);
+    xmlFreeDoc(doc);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
+}
+
+void BM_VORuXmlLeitura(benchmark::State &state) {
+  const QByteArray &in = document();
+  for (auto _ : state) {
+    dfe::TVORuXmlDocument doc;
+    doc.SetSaveOptions(dfe::TSaveOptions(dfe::soNoDecl) | dfe::soNoEmptyTags);
+    doc.LoadFromXml(in);
+    benchmark::DoNotOptimize(lerCamada(doc.Root()));
+    QByteArray out = doc.Xml();
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
+}
+
+// Keeps each run's time per operation so the ratios can be printed at the end.
+class Relator : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> segundos;
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs)
+      if (r.iterations > 0 && !r.error_occurred)
+        segundos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
 } // namespace
 
 BENCHMARK(BM_LibXml2Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VORuXmlDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LibXml2Leitura)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VORuXmlLeitura)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  Relator relator;
+  benchmark::RunSpecifiedBenchmarks(&relator);
+  const auto t = [&](const char *nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };
+  std::printf("\n%-44s %10s %10s %8s %8s\n", "500-item NF-e", "layer ms", "libxml2 ms", "ratio", "budget");
+  const struct {
+    const char *rotulo, *camada, *bruto;
+  } linhas[] = {{"parse + serialise", "BM_VORuXmlDocument", "BM_LibXml2Direct"},
+                {"parse + read every field + serialise", "BM_VORuXmlLeitura", "BM_LibXml2Leitura"}};
+  for (const auto &l : linhas) {
+    const double c = t(l.camada), b = t(l.bruto);
+    if (c <= 0 || b <= 0) continue;
+    std::printf("%-44s %10.2f %10.2f %7.2fx %7.1fx%s\n", l.rotulo, c * 1e3, b * 1e3, c / b, 1.3,
+                c / b <= 1.3 ? "" : "  OVER");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

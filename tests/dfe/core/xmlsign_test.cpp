@@ -345,6 +345,23 @@ TEST(XmlSignSelfCheck, ASignatureThatWouldNotVerifyIsAnError) {
             QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
 }
 
+TEST(XmlSignXmlSec, TheKeptKeyFollowsTheCertificate) {
+  // The back end keeps its key between calls; another certificate brings its own.
+  auto ssl = facadeComCertificado();
+  ssl->SetSSLXmlSignLib(xsXmlSec);
+  TestPki outra;
+  for (const QByteArray &pfx : {TestPki::shared().companyPkcs12(), outra.companyPkcs12(), outra.companyPkcs12()}) {
+    ssl->SetDadosPFX(pfx);
+    ssl->SetSenha("1234");
+    ssl->CarregarCertificado();
+    const QString der = ssl->DadosCertificado().DERBase64;
+    const QString assinado = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_TRUE(assinado.contains(QStringLiteral("<X509Certificate>") + der + QStringLiteral("</X509Certificate>")));
+    QString msg;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+  }
+}
+
 TEST_P(XmlSign, DocumentsFromOutsideCannotPullInFiles) {
   // Each case carries a marker that only a file read or an entity can bring in.
   writeFile(QStringLiteral("segredo.txt"), "MARCA-ARQUIVO");

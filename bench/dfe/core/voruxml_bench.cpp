@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
@@ -179,17 +180,36 @@ void BM_VORuXmlLeitura(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
 }
 
-// Keeps each run's time per operation so the ratios can be printed at the end.
+// Keeps each benchmark's time (the median of the repetitions, run
+// interleaved so that a busy machine weighs on all of them alike) so that
+// the ratios can be printed at the end. All times are in milliseconds.
 class Relator : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> segundos;
   void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs)
-      if (r.iterations > 0 && !r.error_occurred)
-        segundos[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+    for (const Run &r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.str()))
+        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
+
+// Repetitions and interleaving unless the command line says otherwise.
+std::vector<char *> argumentos(int argc, char **argv) {
+  static char repeticoes[] = "--benchmark_repetitions=7";
+  static char intercalar[] = "--benchmark_enable_random_interleaving=true";
+  static char agregados[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char *> r(argv, argv + argc);
+  bool dado = false;
+  for (int i = 1; i < argc; ++i)
+    dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  if (!dado) r.insert(r.begin() + 1, {repeticoes, intercalar, agregados});
+  return r;
+}
 
 } // namespace
 
@@ -199,7 +219,9 @@ BENCHMARK(BM_LibXml2Leitura)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VORuXmlLeitura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char *> args = argumentos(argc, argv);
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
   Relator relator;
   benchmark::RunSpecifiedBenchmarks(&relator);
   const auto t = [&](const char *nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };

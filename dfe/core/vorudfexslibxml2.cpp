@@ -265,8 +265,9 @@ bool base64Limpo(const QByteArray &v) {
   return true;
 }
 
+// Searched from the end: the signature is one of the last elements.
 xmlNode *elementoComConteudo(xmlNode *no, const xmlChar *nome, const QByteArray &valor) {
-  for (; no; no = no->next) {
+  for (; no; no = no->prev) {
     if (no->type != XML_ELEMENT_NODE) continue;
     if (xmlStrEqual(no->name, nome)) {
       xmlChar *c = xmlNodeGetContent(no);
@@ -274,7 +275,7 @@ xmlNode *elementoComConteudo(xmlNode *no, const xmlChar *nome, const QByteArray 
       xmlFree(c);
       if (igual) return no;
     }
-    if (xmlNode *f = elementoComConteudo(no->children, nome, valor)) return f;
+    if (xmlNode *f = elementoComConteudo(no->last, nome, valor)) return f;
   }
   return nullptr;
 }
@@ -452,22 +453,26 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
       for (xmlAttr *at = a->properties; at && !herdaXml; at = at->next)
         herdaXml = at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml"));
     if (!herdaXml) {
-      for (xmlNode *x = xmlDocGetRootElement(doc); x;) {
-        for (xmlNs *ns = x->nsDef; ns; ns = ns->next) {
-          const QByteArray prefixo = ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix))
-                                                : QByteArrayLiteral("#default");
-          if (std::find(prefixos.begin(), prefixos.end(), prefixo) == prefixos.end()) prefixos.push_back(prefixo);
-        }
+      const auto guardar = [&](xmlNs *ns) {
+        const QByteArray prefixo =
+            ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix)) : QByteArrayLiteral("#default");
+        if (std::find(prefixos.begin(), prefixos.end(), prefixo) == prefixos.end()) prefixos.push_back(prefixo);
+      };
+      // The prefixes in scope above the element and those declared inside it.
+      xmlNode *apice = no ? no : xmlDocGetRootElement(doc);
+      for (xmlNode *a = apice ? apice->parent : nullptr; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (xmlNs *ns = a->nsDef; ns; ns = ns->next)
+          guardar(ns);
+      for (xmlNode *x = apice; x;) {
+        for (xmlNs *ns = x->nsDef; ns; ns = ns->next)
+          guardar(ns);
         xmlNode *proximo = x->children;
         while (proximo && proximo->type != XML_ELEMENT_NODE)
           proximo = proximo->next;
-        if (!proximo) {
-          for (; x; x = x->parent) {
-            proximo = x->next;
-            while (proximo && proximo->type != XML_ELEMENT_NODE)
-              proximo = proximo->next;
-            if (proximo || x->parent == nullptr || x->parent->type != XML_ELEMENT_NODE) break;
-          }
+        for (xmlNode *y = x; !proximo && y != apice; y = y->parent) {
+          proximo = y->next;
+          while (proximo && proximo->type != XML_ELEMENT_NODE)
+            proximo = proximo->next;
         }
         x = proximo;
       }
@@ -489,6 +494,31 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
   xmlOutputBufferClose(buf);
   if (r < 0 || saida.isEmpty()) throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao aplicar transformação C14N")));
   return saida;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios) {
+  // libxml2's C14N walks the whole document whatever part it writes, so a
+  // small element (SignedInfo) is copied out with the namespaces in scope
+  // where it stands. An xml:* attribute above it would be inherited too:
+  // then the element is written in place.
+  for (xmlNode *a = no->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+    for (xmlAttr *at = a->properties; at; at = at->next)
+      if (at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml")))
+        return Canonicalizar(doc, no, nullptr, modo, comentarios);
+  DocPtr copia(xmlNewDoc(bx("1.0")));
+  xmlNode *raiz = copia ? xmlDocCopyNode(no, copia.get(), 1) : nullptr;
+  if (!raiz) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+  xmlDocSetRootElement(copia.get(), raiz);
+  if (xmlNs **emEscopo = xmlGetNsList(doc, no)) {
+    for (xmlNs **ns = emEscopo; *ns; ++ns) {
+      bool declarado = false;
+      for (xmlNs *d = raiz->nsDef; d && !declarado; d = d->next)
+        declarado = xmlStrEqual(d->prefix, (*ns)->prefix);
+      if (!declarado) xmlNewNs(raiz, (*ns)->href, (*ns)->prefix);
+    }
+    xmlFree(emEscopo);
+  }
+  return Canonicalizar(copia.get(), nullptr, nullptr, modo, comentarios);
 }
 
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDoc *doc, xmlNode *no) {
@@ -611,7 +641,7 @@ QString TDFeSSLXmlSignLibXml2::ConcluirAssinatura(Preparado &p, const QByteArray
   if (!signedInfo || !digestValue) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
   xmlNodeSetContent(digestValue, bx(digest));
   // The signature must check with the certificate written beside it.
-  const QByteArray si = Canonicalizar(p.doc.get(), signedInfo, nullptr, ModoC14N());
+  const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
   const QByteArray bruto = QByteArray::fromBase64(valor);
   if (bruto.isEmpty() || !FpDFeSSL->ValidarHash(si, FpDFeSSL->SSLDgst, bruto, true))
     throw EVORuDFeException(
@@ -643,7 +673,7 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
   xmlNodeSetContent(digestValue, bx(digest));
   xmlNode *signedInfo = LocalizarNo(p.assinatura, QStringLiteral("SignedInfo"));
   if (!signedInfo) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
-  const QByteArray si = Canonicalizar(p.doc.get(), signedInfo, nullptr, ModoC14N());
+  const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
   const QByteArray valor = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
   return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
 }
@@ -712,7 +742,7 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
     return false;
   }
   FpDFeSSL->CarregarCertificadoPublico(conteudo(primeiroSemCaixa(assinatura, "X509Certificate")));
-  const QByteArray si = Canonicalizar(doc.get(), signedInfo, nullptr, modoSI, comentariosSI);
+  const QByteArray si = CanonicalizarPequeno(doc.get(), signedInfo, modoSI, comentariosSI);
   const QByteArray valor = QByteArray::fromBase64(conteudo(primeiroSemCaixa(assinatura, "SignatureValue")).toLatin1());
   return FpDFeSSL->ValidarHash(si, alg, valor.isEmpty() ? QByteArray(1, '\0') : valor, true);
 }

@@ -72,6 +72,8 @@ protected:
   // document when null), leaving out the subtree `excluido` (the enveloped
   // signature). `modo` is libxml2's C14N mode.
   static QByteArray Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo, bool comentarios = false);
+  // The same for a small element, copied out so that the whole document is not walked.
+  static QByteArray CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios = false);
   QByteArray CanonicalizarNo(xmlDoc *doc, xmlNode *no);
   int ModoC14N() const;
   static xmlNode *InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement);

@@ -179,7 +179,7 @@ QString TDFeSSLXmlSignXmlSec::Assinar(const QString &ConteudoXML, const QString 
   CapturaErrosLibXml2 captura;
   const int r = xmlSecDSigCtxSign(ctx.get(), p.assinatura);
   devolver();
-  if (r < 0) throw EVORuDFeException(QStringLiteral("Erro ao assinar o XML com o XMLSec"));
+  if (r < 0) throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao assinar o XML com o XMLSec")));
   const QByteArray digest = conteudoNo(LocalizarNo(p.assinatura, QStringLiteral("DigestValue")));
   const QByteArray valor = conteudoNo(LocalizarNo(p.assinatura, QStringLiteral("SignatureValue")));
   return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());

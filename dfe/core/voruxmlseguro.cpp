@@ -101,7 +101,8 @@ CapturaErrosLibXml2::~CapturaErrosLibXml2() {
 
 void CapturaErrosLibXml2::guardar(void *dados, const _xmlError *erro) {
   auto *c = static_cast<CapturaErrosLibXml2 *>(dados);
-  if (!erro || !c) return;
+  // The first error is the cause; those after it follow from it.
+  if (!erro || !c || c->codigo_ != 0) return;
   c->codigo_ = erro->code;
   c->mensagem_ = erro->message ? QString::fromUtf8(erro->message) : QString();
 }

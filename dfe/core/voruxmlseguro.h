@@ -26,7 +26,8 @@ xmlDoc *LerXmlSeguro(const QByteArray &dados, const char *encoding, int opcoesEx
 void PrepararLibXml2();
 
 // Errors that libxml2 reports while this lives (C14N, saving, xmlsec's own
-// parsing) are kept here instead of being printed on the standard error.
+// parsing) are kept here instead of being printed on the standard error;
+// the first one, the cause, is the one given.
 class CapturaErrosLibXml2 {
 public:
   CapturaErrosLibXml2();

@@ -230,6 +230,19 @@ TEST_P(XmlSign, SigningFailuresGiveTheirMessages) {
                 ssl->Assinar(QStringLiteral("<NFe><infNFe Id=\"a\"></NFe>"), QStringLiteral("NFe"),
                              QStringLiteral("infNFe"));
               }).startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ")));
+  // libxml2's C14N refuses a relative namespace URI; its reason goes into the
+  // message and nothing is printed.
+  QString c14n;
+  EXPECT_TRUE(saidaDeErro([&] {
+                c14n = mensagemDe([&] {
+                  ssl->Assinar(QStringLiteral("<NFe xmlns=\"nfe\"><infNFe Id=\"NFe1\"><a>1</a></infNFe></NFe>"),
+                               QStringLiteral("NFe"), QStringLiteral("infNFe"));
+                });
+              }).isEmpty());
+  EXPECT_TRUE(c14n.startsWith(GetParam() == xsLibXml2 ? QStringLiteral("Erro ao aplicar transformação C14N --> ")
+                                                       : QStringLiteral("Erro ao assinar o XML com o XMLSec --> ")) &&
+              c14n.contains(QStringLiteral("elative namespace")))
+      << c14n.toStdString();
   for (TSSLDgst d : {dgstMD5, dgstSHA, dgstRMD160}) {
     ssl->SSLDgst = d;
     EXPECT_EQ(mensagemDe([&] { ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe")); }),

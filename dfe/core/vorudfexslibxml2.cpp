@@ -521,22 +521,6 @@ QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarPequeno(xmlDoc *doc, xmlNode *no,
   return Canonicalizar(copia.get(), nullptr, nullptr, modo, comentarios);
 }
 
-QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDoc *doc, xmlNode *no) {
-  return Canonicalizar(doc, no == xmlDocGetRootElement(doc) ? nullptr : no, nullptr, ModoC14N());
-}
-
-QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarElemento(xmlDoc *doc, const QString &nome) {
-  const QString n = SemPrefixo(nome);
-  xmlNode *no = nullptr;
-  if (!n.isEmpty()) {
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
-    no = LocalizarNo(raiz, n);
-    if (!no) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
-  }
-  return CanonicalizarNo(doc, no);
-}
-
 xmlNode *TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement) {
   const QByteArray envolto = QByteArrayLiteral("<a>") + modelo.toUtf8() + QByteArrayLiteral("</a>");
   QString erro;

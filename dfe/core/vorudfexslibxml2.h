@@ -67,14 +67,12 @@ protected:
   // The element whose attribute `IdAttr` ("Id" when empty) holds `id`.
   static xmlNode *LocalizarPorId(xmlNode *inicio, const QString &IdAttr, const QString &id);
   xmlNode *LocalizarNoAssinatura(xmlDoc *doc, const QString &infElement);
-  QByteArray CanonicalizarElemento(xmlDoc *doc, const QString &nome);
   // Canonical form of `no` where it stands in the document (the whole
   // document when null), leaving out the subtree `excluido` (the enveloped
   // signature). `modo` is libxml2's C14N mode.
   static QByteArray Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo, bool comentarios = false);
   // The same for a small element, copied out so that the whole document is not walked.
   static QByteArray CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios = false);
-  QByteArray CanonicalizarNo(xmlDoc *doc, xmlNode *no);
   int ModoC14N() const;
   static xmlNode *InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement);
   static QString SemPrefixo(const QString &nome);

@@ -142,8 +142,8 @@ qsizetype procurar(const char *s, qsizetype i, qsizetype n, const char *fim) {
 // False when the text needs a full reading instead: a DOCTYPE, a signature
 // already there (when `semAssinaturas`), the target not found or empty, or
 // markup this pass does not follow.
-bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const QByteArray &modelo,
-                      bool semAssinaturas, QByteArray &saida) {
+bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const QByteArray &modelo, bool semAssinaturas,
+                      QByteArray &saida) {
   const char *s = entrada.constData();
   const qsizetype n = entrada.size();
   QByteArray out;
@@ -205,7 +205,8 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
         ++tamanho;
       if (tamanho == 0) return false;
       const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
-      const QByteArray local = dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
+      const QByteArray local =
+          dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
       if (fim) {
         if (pilha.empty()) return false;
         Aberto topo = pilha.back();
@@ -215,8 +216,7 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
           inserido = true;
           topo.temElemento = true;
         }
-        if (topo.temElemento)
-          remover.insert(remover.end(), brancos.begin() + qsizetype(topo.brancos), brancos.end());
+        if (topo.temElemento) remover.insert(remover.end(), brancos.begin() + qsizetype(topo.brancos), brancos.end());
         brancos.resize(topo.brancos);
         pilha.pop_back();
       } else {
@@ -492,7 +492,8 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
     saida = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
                        qsizetype(xmlOutputBufferGetSize(buf)));
   xmlOutputBufferClose(buf);
-  if (r < 0 || saida.isEmpty()) throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao aplicar transformação C14N")));
+  if (r < 0 || saida.isEmpty())
+    throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao aplicar transformação C14N")));
   return saida;
 }
 
@@ -582,9 +583,8 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
       xmlFreeNode(velha);
     }
     xmlNode *assinatura = InserirAssinatura(original.get(), modelo, docElement);
-    const std::pair<const char *, const QByteArray *> lugares[] = {{"DigestValue", &p.marcaDigest},
-                                                                   {"SignatureValue", &p.marcaValor},
-                                                                   {"X509Certificate", &p.marcaCertificado}};
+    const std::pair<const char *, const QByteArray *> lugares[] = {
+        {"DigestValue", &p.marcaDigest}, {"SignatureValue", &p.marcaValor}, {"X509Certificate", &p.marcaCertificado}};
     for (const auto &[nome, marca] : lugares) {
       xmlNode *no = LocalizarNo(assinatura, QString::fromLatin1(nome));
       if (!no) throw EVORuDFeException(QStringLiteral("Node %1 não encontrado").arg(QString::fromLatin1(nome)));
@@ -594,9 +594,9 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
     xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
     const long salvo = xmlSaveDoc(ctx, original.get());
     xmlSaveClose(ctx);
-    const QByteArray gravado = salvo < 0 ? QByteArray()
-                                         : QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buf)),
-                                                      xmlBufferLength(buf));
+    const QByteArray gravado =
+        salvo < 0 ? QByteArray()
+                  : QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
     xmlBufferFree(buf);
     if (salvo < 0 || !textoParaAssinar(gravado, QByteArray(), QByteArray(), false, p.texto))
       throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao gravar o XML")));
@@ -612,7 +612,8 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
   if (!p.assinatura) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   if (!p.uri.isEmpty()) {
     p.referenciado = LocalizarPorId(raiz2, IdAttr, p.uri);
-    if (!p.referenciado && !SemPrefixo(infElement).isEmpty()) p.referenciado = LocalizarNo(raiz2, SemPrefixo(infElement));
+    if (!p.referenciado && !SemPrefixo(infElement).isEmpty())
+      p.referenciado = LocalizarNo(raiz2, SemPrefixo(infElement));
     if (!p.referenciado) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
   return p;

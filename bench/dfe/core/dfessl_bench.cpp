@@ -157,7 +157,8 @@ BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA1_c14n, xsLibXml2, dgstSHA1, cmC14N_1_0
 BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA1_exc, xsXmlSec, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA1_c14n, xsXmlSec, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PisoAssinar, SHA256, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Assinar, LibXml2_SHA256_c14n, xsLibXml2, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Assinar, XmlSec_SHA256_c14n, xsXmlSec, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
@@ -167,9 +168,11 @@ BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA1_c14n, xsLibXml2, dgstSHA1, cmC14N_1
 BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA1_exc, xsXmlSec, dgstSHA1, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA1_c14n, xsXmlSec, dgstSHA1, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PisoVerificar, SHA256, dgstSHA256)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256_exc, xsLibXml2, dgstSHA256, cmC14N_EXCLUSIVE)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verificar, LibXml2_SHA256_c14n, xsLibXml2, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_EXCLUSIVE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_EXCLUSIVE)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_c14n, xsXmlSec, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time (the median of the repetitions, run
@@ -218,13 +221,13 @@ int main(int argc, char **argv) {
     for (const char *dg : {"SHA1", "SHA256"})
       for (const char *lib : {"LibXml2", "XmlSec"})
         for (const char *modo : {"exc", "c14n"}) {
-        const std::string nome = std::string("BM_") + op + "/" + lib + "_" + dg + "_" + modo;
-        const double s = t(nome);
-        const double piso = t(std::string("BM_Piso") + op + "/" + dg);
-        if (s <= 0 || piso <= 0) continue;
-        std::printf("%-32s %10.2f %10.2f %7.2fx %7.1fx%s\n", nome.c_str() + 3, s * 1e3, piso * 1e3, s / piso, 1.5,
-                    s / piso <= 1.5 ? "" : "  OVER");
-      }
+          const std::string nome = std::string("BM_") + op + "/" + lib + "_" + dg + "_" + modo;
+          const double s = t(nome);
+          const double piso = t(std::string("BM_Piso") + op + "/" + dg);
+          if (s <= 0 || piso <= 0) continue;
+          std::printf("%-32s %10.2f %10.2f %7.2fx %7.1fx%s\n", nome.c_str() + 3, s * 1e3, piso * 1e3, s / piso, 1.5,
+                      s / piso <= 1.5 ? "" : "  OVER");
+        }
   benchmark::Shutdown();
   return 0;
 }

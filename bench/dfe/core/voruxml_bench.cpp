@@ -8,12 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
-#include <vector>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,7 +84,6 @@ void BM_VORuXmlDocument(benchmark::State &state) {
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
 }
-
 
 const char *localDe(const xmlChar *name) {
   const char *n = reinterpret_cast<const char *>(name);

@@ -277,12 +277,9 @@ TEST(Verificacoes, MaskedAndBareDocumentNumbersAreAcceptedAlike) {
     bool valido;
   };
   const Row rows[] = {
-      {"06.929.383/0001-63", "06929383000163", true, true},
-      {"11.222.333/0001-81", "11222333000181", true, true},
-      {"12.ABC.345/01DE-35", "12ABC34501DE35", true, true},
-      {"06.929.383/0001-64", "06929383000164", true, false},
-      {"529.982.247-25", "52998224725", false, true},
-      {"111.444.777-35", "11144477735", false, true},
+      {"06.929.383/0001-63", "06929383000163", true, true}, {"11.222.333/0001-81", "11222333000181", true, true},
+      {"12.ABC.345/01DE-35", "12ABC34501DE35", true, true}, {"06.929.383/0001-64", "06929383000164", true, false},
+      {"529.982.247-25", "52998224725", false, true},       {"111.444.777-35", "11144477735", false, true},
       {"529.982.247-24", "52998224724", false, false},
   };
   for (const Row &r : rows) {

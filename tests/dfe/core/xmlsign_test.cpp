@@ -240,7 +240,7 @@ TEST_P(XmlSign, SigningFailuresGiveTheirMessages) {
                 });
               }).isEmpty());
   EXPECT_TRUE(c14n.startsWith(GetParam() == xsLibXml2 ? QStringLiteral("Erro ao aplicar transformação C14N --> ")
-                                                       : QStringLiteral("Erro ao assinar o XML com o XMLSec --> ")) &&
+                                                      : QStringLiteral("Erro ao assinar o XML com o XMLSec --> ")) &&
               c14n.contains(QStringLiteral("elative namespace")))
       << c14n.toStdString();
   for (TSSLDgst d : {dgstMD5, dgstSHA, dgstRMD160}) {
@@ -272,9 +272,9 @@ TEST_P(XmlSign, RealDocumentsAsSavedAreSignedAndVerifiedByTheXmlsecTool) {
       ssl->SSLDgst = d;
       const QString assinado = ssl->Assinar(QString::fromUtf8(salvo), QStringLiteral("NFe"), QStringLiteral("infNFe"));
       EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r'))) << nome;
-      EXPECT_EQ(contar(assinado, QStringLiteral("<SignatureValue>")), 1 + contar(QString::fromUtf8(salvo).section(
-                                                                                   QStringLiteral("</NFe>"), 1),
-                                                                               QStringLiteral("<SignatureValue>")))
+      EXPECT_EQ(
+          contar(assinado, QStringLiteral("<SignatureValue>")),
+          1 + contar(QString::fromUtf8(salvo).section(QStringLiteral("</NFe>"), 1), QStringLiteral("<SignatureValue>")))
           << nome << ": the old signature of the NF-e is replaced";
       EXPECT_EQ(folhas(assinado.toUtf8()), folhas(salvo)) << nome << ": every value is sent as it was";
       QString msg;
@@ -312,15 +312,15 @@ TEST_P(XmlSign, NamespacesCommentsAndCDataCanonicaliseAsTheToolReadsThem) {
   // Unused prefixes above and inside the signed element, an inherited
   // xml:lang, a comment, a CDATA section and an attribute value with line
   // breaks, indented with CR LF.
-  const QString xml = QStringLiteral(
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-      "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:x=\"urn:x\"%1>\r\n"
-      "  <infNFe Id=\"NFe35240112345678000195550010000000011000000010\" versao=\"4.00\">\r\n"
-      "    <!-- emitido\r\n em teste -->\r\n"
-      "    <ide y:a=\"um\r\ndois\" xmlns:y=\"urn:y\"><cUF>35</cUF></ide>\r\n"
-      "    <infAdic><infCpl><![CDATA[linha 1\r\nlinha 2]]></infCpl></infAdic>\r\n"
-      "  </infNFe>\r\n"
-      "</NFe>\r\n");
+  const QString xml =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                     "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:x=\"urn:x\"%1>\r\n"
+                     "  <infNFe Id=\"NFe35240112345678000195550010000000011000000010\" versao=\"4.00\">\r\n"
+                     "    <!-- emitido\r\n em teste -->\r\n"
+                     "    <ide y:a=\"um\r\ndois\" xmlns:y=\"urn:y\"><cUF>35</cUF></ide>\r\n"
+                     "    <infAdic><infCpl><![CDATA[linha 1\r\nlinha 2]]></infCpl></infAdic>\r\n"
+                     "  </infNFe>\r\n"
+                     "</NFe>\r\n");
   for (const QString &lang : {QString(), QStringLiteral(" xml:lang=\"pt-BR\"")})
     for (TSSLC14NMode modo : {cmC14N_1_0, cmC14N_EXCLUSIVE}) {
       ssl->SSLC14NMode = modo;
@@ -398,8 +398,7 @@ TEST_P(XmlSign, DocumentsFromOutsideCannotPullInFiles) {
   const QString xsd = writeFile(QStringLiteral("a.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
                                                          "<xs:element name=\"NFe\"/></xs:schema>");
   for (const auto &c : cases) {
-    const QString xml =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + c.doctype + corpo.arg(c.uso);
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + c.doctype + corpo.arg(c.uso);
     QString assinado, msg;
     const QByteArray erros = saidaDeErro([&] {
       try {
@@ -431,8 +430,9 @@ TEST_P(XmlSign, TextThatWasNotValidUtf8IsRefused) {
   EXPECT_EQ(mensagemDe([&] { ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); }), esperado);
   QString sozinho = nfe();
   sozinho.replace(QStringLiteral("CAFÉ"), QStringLiteral("CAF") + QChar(0xD800));
-  EXPECT_TRUE(mensagemDe([&] { ssl->Assinar(sozinho, QStringLiteral("NFe"), QStringLiteral("infNFe")); })
-                  .startsWith(QStringLiteral("XML com caracteres inválidos")));
+  EXPECT_TRUE(mensagemDe([&] {
+                ssl->Assinar(sozinho, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+              }).startsWith(QStringLiteral("XML com caracteres inválidos")));
   QString msg;
   EXPECT_FALSE(ssl->VerificarAssinatura(xml, msg, QStringLiteral("infNFe")));
   EXPECT_EQ(msg, esperado);

@@ -555,7 +555,11 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
     xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + semDeclaracao(xml);
     p.declaracaoAdicionada = true;
   }
+  // As a reader sees the attribute: each line break or tab a blank.
   p.uri = ExtrairURI(xml, docElement, IdAttr);
+  p.uri.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  for (const char c : {'\r', '\n', '\t'})
+    p.uri.replace(QLatin1Char(c), QLatin1Char(' '));
   const QByteArray bytes = xml.toUtf8();
   p.marcaDigest = novaMarca("DigestValue", bytes);
   p.marcaValor = novaMarca("SignatureValue", bytes);

@@ -11,6 +11,7 @@
 #include "qstringprint.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <unistd.h>
 
 using namespace dfe;
@@ -356,6 +358,67 @@ TEST(XmlSignSelfCheck, ASignatureThatWouldNotVerifyIsAnError) {
                              QString(), QString());
             }),
             QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
+}
+
+TEST(XmlSignMutations, EverySignedResultVerifiesAndEveryOtherInputRaises) {
+  // Seeded mutations of documents: signing either gives a text whose
+  // signature checks, or raises; it never crashes nor hands back a signature
+  // that would not verify.
+  auto ssl = facadeComCertificado();
+  const QByteArray sementes[] = {QByteArray(kNFe), amostra("NFe.xml"), amostra("nfce_sem_qrcode.xml")};
+  const char *const pedacos[] = {"\r\n",
+                                 "\n  ",
+                                 " ",
+                                 "\t",
+                                 "<!--c\r\nd-->",
+                                 "<![CDATA[a\nb]]>",
+                                 "&amp;",
+                                 "&#10;",
+                                 "<",
+                                 ">",
+                                 "</",
+                                 "/>",
+                                 "\"",
+                                 "'",
+                                 "=",
+                                 "<Signature>",
+                                 "<x:a xmlns:x=\"urn:x\"/>",
+                                 "<?p d?>",
+                                 "<!DOCTYPE",
+                                 "\xc3",
+                                 "]]>",
+                                 "<b>\n</b>"};
+  std::mt19937 rng(20261217);
+  QElapsedTimer relogio;
+  relogio.start();
+  int assinados = 0, casos = 0;
+  for (; casos < 400 && relogio.elapsed() < 2000; ++casos) {
+    ssl->SetSSLXmlSignLib(casos % 2 ? xsXmlSec : xsLibXml2);
+    QByteArray x = sementes[rng() % std::size(sementes)];
+    for (int passos = 1 + int(rng() % 3); passos > 0; --passos) {
+      const int pos = int(rng() % (x.size() + 1));
+      if (rng() % 3 == 0)
+        x.remove(pos, int(rng() % 6));
+      else
+        x.insert(pos, pedacos[rng() % std::size(pedacos)]);
+    }
+    QString assinado;
+    try {
+      assinado = ssl->Assinar(QString::fromUtf8(x), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    } catch (const EVORuDFeException &) {
+      continue;
+    }
+    ++assinados;
+    QString msg;
+    ASSERT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString() << "\n"
+                                                                                   << x.toStdString();
+    ASSERT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')))
+        << x.toStdString() << "\n=>\n"
+        << assinado.toStdString();
+  }
+  EXPECT_GT(assinados, 0);
+  RecordProperty("signed", assinados);
+  RecordProperty("inputs", casos);
 }
 
 TEST(XmlSignXmlSec, TheKeptKeyFollowsTheCertificate) {

@@ -124,7 +124,9 @@ TServicosPrincipal ServicosPrincipalPadrao() {
     confirmacao.exec();
     return confirmacao.bResposta;
   };
-  s.CriarFundoEsmaecido = []() -> std::unique_ptr<QWidget> { return std::make_unique<Tform_esmaecer_fundo>(); };
+  s.CriarFundoEsmaecido = [](QWidget *janela) -> std::unique_ptr<QWidget> {
+    return std::make_unique<Tform_esmaecer_fundo>(janela);
+  };
   s.Encerrar = [] {
     if (QCoreApplication::instance())
       QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -190,6 +192,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent) {
   CriaMenu();
   CriaBarra();
   CriaStatus();
+  // On a screen smaller than its design the window opens maximised.
+  ui::fitToScreen(this, true);
   FormCreate();
 }
 
@@ -294,11 +298,18 @@ void TfrmPrincipal::CriaStatus() {
   barra->setSizeGripEnabled(false);
   barra->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(44,44,44); } "
                                       "QLabel { color: white; font-weight: bold; padding: 0 4px; }"));
-  const int larguras[8] = {300, 300, 150, 150, 150, 150, 150, 150};
+  // The short texts (user, IP, date, version, internet) always show whole; the
+  // company and the screen's name give way first on a narrow screen, never
+  // below what keeps them readable.
   for (int i = 0; i < 8; ++i) {
     auto *p = new QLabel(barra);
     p->setObjectName(QStringLiteral("Panel%1").arg(i));
-    p->setMinimumWidth(larguras[i]);
+    if (i < 2) {
+      p->setMinimumWidth(160);
+      p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    } else {
+      p->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
     p->setAlignment((i < 4 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     barra->addWidget(p, i == 7 ? 1 : 0);
     FPaineis.append(p);
@@ -731,8 +742,9 @@ bool TfrmPrincipal::event(QEvent *event) {
   // A modal window blocks this one while it runs: the dimmed background goes
   // up behind it and comes down when it ends.
   if (event->type() == QEvent::WindowBlocked && servicos().CriarFundoEsmaecido) {
-    if (std::unique_ptr<QWidget> fundo = servicos().CriarFundoEsmaecido()) {
+    if (std::unique_ptr<QWidget> fundo = servicos().CriarFundoEsmaecido(this)) {
       fundo->show();
+      fundo->raise();
       FFundos.append(fundo.release());
     }
   } else if (event->type() == QEvent::WindowUnblocked) {

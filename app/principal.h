@@ -34,8 +34,9 @@ struct TServicosPrincipal {
   std::function<void()> Login;
   // The shared confirmation window: a question and its text; true on yes.
   std::function<bool(const QString &pergunta, const QString &texto)> Confirmar;
-  // The dimmed background shown behind modal windows; none: no dimming.
-  std::function<std::unique_ptr<QWidget>()> CriarFundoEsmaecido;
+  // The dimmed background shown inside the window behind its modal windows;
+  // none: no dimming.
+  std::function<std::unique_ptr<QWidget>(QWidget *janela)> CriarFundoEsmaecido;
   // Tells the application to terminate once control returns to its loop.
   std::function<void()> Encerrar;
   // Starts a program file in its own folder; opens an address with the desktop's handler.

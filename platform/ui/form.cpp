@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -115,7 +117,38 @@ Form::~Form() = default;
 
 int Form::showModal() {
   embedded_ = false;
+  fitToScreen(this);
   return exec();
+}
+
+QRect placeWithin(const QSize &design, const QRect &available, bool *maximise) {
+  *maximise = design.width() > available.width() || design.height() > available.height();
+  const QSize size = design.boundedTo(available.size());
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(available.center());
+  return r;
+}
+
+void fitToScreen(QWidget *window, bool maximiseWhenLarger) {
+  QScreen *screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  // The frame the window manager adds is not part of the widget's size.
+  const QRect available = screen->availableGeometry();
+  window->ensurePolished();
+  const QSize design = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+  bool maximise = false;
+  const QRect r = placeWithin(design, available, &maximise);
+  if (maximise && maximiseWhenLarger) {
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return;
+  }
+  if (maximise) {
+    window->resize(r.size());
+    window->move(r.topLeft());
+  } else if (window->parentWidget() == nullptr) {
+    window->move(r.topLeft());
+  }
 }
 
 void Form::embed(QWidget *host) {

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRect>
 
 class QAbstractButton;
 class QFormLayout;
@@ -67,6 +68,14 @@ private:
   mutable QHBoxLayout *commandLayout_ = nullptr;
   bool embedded_ = false;
 };
+
+// Where a window of its design size opens on a screen whose free area is
+// available: centred, never larger than that area. maximise tells whether it
+// should rather open maximised (its design does not fit).
+QRect placeWithin(const QSize &design, const QRect &available, bool *maximise);
+// Places a top-level window within the free area of its screen before it shows;
+// a window that asks to be maximised on a smaller screen (the main window) is.
+void fitToScreen(QWidget *window, bool maximiseWhenLarger = false);
 
 // A column of labelled fields, so that a form reads as the list of its fields.
 //   FieldList fields(form->body());

@@ -66,7 +66,12 @@ TfrmConsEmpresa::TfrmConsEmpresa(QWidget *parent)
   DBGrid1TitleClick(0);
 }
 
-TfrmConsEmpresa::~TfrmConsEmpresa() = default;
+TfrmConsEmpresa::~TfrmConsEmpresa() {
+  // The grid and the data source outlive the query they show (they go with the
+  // widget), so they let go of it first.
+  ui_->DBGrid1->setDataSource(nullptr);
+  dtsEmpresas_->setDataSet(nullptr);
+}
 
 void TfrmConsEmpresa::showEvent(QShowEvent *event) {
   ui::Form::showEvent(event);

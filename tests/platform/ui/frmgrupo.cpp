@@ -36,7 +36,11 @@ TfrmGrupo::TfrmGrupo(db::Connection &conexao, QWidget *parent)
   AtualizaBotoes();
 }
 
-TfrmGrupo::~TfrmGrupo() = default;
+TfrmGrupo::~TfrmGrupo() {
+  // The grid and the data source go with the widget, after the query: they let go of it first.
+  DBGrid->setDataSource(nullptr);
+  dtsGrupo_->setDataSet(nullptr);
+}
 
 void TfrmGrupo::AtualizaBotoes() {
   const bool editando = dtsGrupo_->editing();

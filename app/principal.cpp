@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,22 +57,33 @@ struct AtalhoBarra {
   const char *legenda;
   const char *entrada;
   bool sempre;
+  const char *icone; // in the program's resources, /icones/<name>.png
 };
 const AtalhoBarra kBarra[] = {
-    {"O.S.", "MnServicos", true},
-    {"Pessoas", "MnContatos", false},
-    {"Produtos", "MnProdutos", false},
-    {"Compras", "MnCompra", false},
-    {"Vendas", "MnListadeVendas", false},
-    {"Orçamento", "MnOrcamento", false},
-    {"Caixa", "MnLivroCaixa", false},
-    {"PDV", "MnPDV", false},
-    {"NFCe", "MnNFCe", false},
-    {"NFe", "MnNFe", false},
-    {"NFSe", "MnNFSeEmitidas", false},
-    {"Á Receber", "MnContasReceber", false},
-    {"Á Pagar", "MnContasPagar", false},
+    {"O.S.", "MnServicos", true, "applications-engineering"},
+    {"Pessoas", "MnContatos", false, "system-users"},
+    {"Produtos", "MnProdutos", false, "emblem-package"},
+    {"Compras", "MnCompra", false, "emblem-downloads"},
+    {"Vendas", "MnListadeVendas", false, "applications-office"},
+    {"Orçamento", "MnOrcamento", false, "accessories-calculator"},
+    {"Caixa", "MnLivroCaixa", false, "emblem-documents"},
+    {"PDV", "MnPDV", false, "printer-printing"},
+    {"NFCe", "MnNFCe", false, "document-print"},
+    {"NFe", "MnNFe", false, "document-new"},
+    {"NFSe", "MnNFSeEmitidas", false, "document-send"},
+    {"Á Receber", "MnContasReceber", false, "go-down"},
+    {"Á Pagar", "MnContasPagar", false, "go-up"},
 };
+
+// Menu entries with a picture besides those the toolbar shares with them.
+const std::pair<const char *, const char *> kIconesMenu[] = {
+    {"MnUsuarios", "system-users"},        {"MnTroca", "system-users"},
+    {"MnEmpresa", "applications-office"},  {"MnEstadoBanco", "preferences-system"},
+    {"MnConfigFiscais", "preferences-system"}, {"MnTeinamentos", "help-browser"},
+    {"MnGrupo", "emblem-package"},
+};
+
+QIcon icone(const char *nome) { return QIcon(QStringLiteral(":/icones/%1.png").arg(QString::fromLatin1(nome))); }
 
 // The O.S. drop-down: entry, caption, main-menu twin, sub-menu it sits in.
 struct ItemOS {
@@ -248,6 +260,7 @@ void TfrmPrincipal::CriaBarra() {
     b->setText(legenda);
     b->setFixedSize(largura, 82);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(40, 40));
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
@@ -260,6 +273,8 @@ void TfrmPrincipal::CriaBarra() {
     QToolButton *b = botao(QString::fromUtf8(d.legenda), primeiro ? 94 : 82);
     primeiro = false;
     const QString entrada = QString::fromUtf8(d.entrada);
+    b->setIcon(icone(d.icone));
+    if (QAction *a = Entrada(entrada)) a->setIcon(b->icon());
     connect(b, &QToolButton::clicked, this, [this, entrada] { AbrirEntrada(entrada); });
   }
   QToolButton *os = FBotoes.value(QStringLiteral("O.S."));
@@ -289,6 +304,9 @@ void TfrmPrincipal::CriaBarra() {
   connect(FPopupOS, &QMenu::aboutToShow, this, &TfrmPrincipal::PopupMenu_OSPopup);
   linha->addStretch(1);
   QToolButton *sair = botao(QStringLiteral("Sair"), 82);
+  sair->setIcon(icone("application-exit"));
+  for (const auto &[entrada, nome] : kIconesMenu)
+    if (QAction *a = Entrada(QString::fromLatin1(entrada))) a->setIcon(icone(nome));
   connect(sair, &QToolButton::clicked, this, &TfrmPrincipal::cxButton_fecharClick);
 }
 

@@ -473,3 +473,17 @@ TEST(MenuPrincipal, WindowsOpenWithinTheAvailableScreen) {
     EXPECT_EQ(maximizar, c.maximizar) << c.desenho.width();
   }
 }
+
+TEST_F(PrincipalTest, ToolbarButtonsAndTheirMenuEntriesCarryTheBundledIcons) {
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  for (const char *legenda : {"O.S.", "Pessoas", "Produtos", "Compras", "Vendas", "Orçamento", "Caixa", "PDV", "NFCe",
+                              "NFe", "NFSe", "Á Receber", "Á Pagar", "Sair"}) {
+    QToolButton *b = w->BotaoBarra(QString::fromUtf8(legenda));
+    ASSERT_NE(b, nullptr) << legenda;
+    EXPECT_FALSE(b->icon().pixmap(40, 40).isNull()) << legenda;
+  }
+  for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
+    EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+}

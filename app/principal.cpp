@@ -36,6 +36,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include "ui_principal.h"
 #include <cmath>
 
 TfrmPrincipal *frmPrincipal = nullptr;
@@ -164,42 +166,20 @@ QRect PosicaoImagemFundo(const QSize &area, const QSize &imagem) {
   return QRect((W - w) / 2, (H - h) / 2, w, h);
 }
 
-TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent) {
+TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmPrincipal>()) {
   frmPrincipal = this;
-  setObjectName(QStringLiteral("frmPrincipal"));
+  ui_->setupUi(this);
   setWindowTitle(TituloDeProjeto);
-  resize(1440, 730 + 90);
-
-  auto *central = new QWidget(this);
-  auto *coluna = new QVBoxLayout(central);
-  coluna->setContentsMargins(0, 0, 0, 0);
-  coluna->setSpacing(0);
-  Panel1 = new QWidget(central);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(90);
-  coluna->addWidget(Panel1);
-  FFormularios = new QWidget(central);
-  FFormularios->setObjectName(QStringLiteral("pnl_formularios"));
-  FFormularios->setAutoFillBackground(true);
-  QPalette branco = FFormularios->palette();
-  branco.setColor(QPalette::Window, Qt::white);
-  FFormularios->setPalette(branco);
+  Panel1 = ui_->Panel1;
+  FFormularios = ui_->pnl_formularios;
+  pnNotificacao = ui_->pnNotificacao;
+  lbNotificacao = ui_->lbNotificacao;
+  FMenu = ui_->MmPrincipal;
+  // The embedded screens lie on top of each other in the form area.
   auto *pilha = new QStackedLayout(FFormularios);
   pilha->setStackingMode(QStackedLayout::StackAll);
   pilha->setContentsMargins(0, 0, 0, 0);
   FFormularios->installEventFilter(this);
-  coluna->addWidget(FFormularios, 1);
-  setCentralWidget(central);
-
-  pnNotificacao = new QFrame(FFormularios);
-  pnNotificacao->setObjectName(QStringLiteral("pnNotificacao"));
-  pnNotificacao->resize(368, 150);
-  lbNotificacao = new QLabel(pnNotificacao);
-  lbNotificacao->setObjectName(QStringLiteral("lbNotificacao"));
-  lbNotificacao->setAlignment(Qt::AlignCenter);
-  lbNotificacao->setWordWrap(true);
-  (new QVBoxLayout(pnNotificacao))->addWidget(lbNotificacao);
-  pnNotificacao->hide();
 
   CriaMenu();
   CriaBarra();
@@ -216,9 +196,6 @@ TfrmPrincipal::~TfrmPrincipal() {
 }
 
 void TfrmPrincipal::CriaMenu() {
-  FMenu = new QMenuBar(this);
-  FMenu->setObjectName(QStringLiteral("MmPrincipal"));
-  setMenuBar(FMenu);
   QHash<QString, QMenu *> menus;
   for (const TEntradaMenu &e : EntradasMenu()) {
     QMenu *pai = menus.value(e.pai);
@@ -252,9 +229,7 @@ void TfrmPrincipal::CriaMenu() {
 }
 
 void TfrmPrincipal::CriaBarra() {
-  auto *linha = new QHBoxLayout(Panel1);
-  linha->setContentsMargins(4, 4, 4, 4);
-  linha->setSpacing(2);
+  auto *linha = ui_->layBarra;
   auto botao = [&](const QString &legenda, int largura) {
     auto *b = new QToolButton(Panel1);
     b->setText(legenda);
@@ -311,11 +286,7 @@ void TfrmPrincipal::CriaBarra() {
 }
 
 void TfrmPrincipal::CriaStatus() {
-  auto *barra = new QStatusBar(this);
-  barra->setObjectName(QStringLiteral("dxStatusBar1"));
-  barra->setSizeGripEnabled(false);
-  barra->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(44,44,44); } "
-                                      "QLabel { color: white; font-weight: bold; padding: 0 4px; }"));
+  QStatusBar *barra = ui_->dxStatusBar1;
   // The short texts (user, IP, date, version, internet) always show whole; the
   // company and the screen's name give way first on a narrow screen, never
   // below what keeps them readable.
@@ -332,7 +303,6 @@ void TfrmPrincipal::CriaStatus() {
     barra->addWidget(p, i == 7 ? 1 : 0);
     FPaineis.append(p);
   }
-  setStatusBar(barra);
 }
 
 QLabel *TfrmPrincipal::Painel(int indice) const { return FPaineis.value(indice); }

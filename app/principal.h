@@ -21,6 +21,9 @@ class QMenuBar;
 class QToolButton;
 struct TEntradaMenu;
 class TFilaTransmissaoNFCe;
+namespace Ui {
+class frmPrincipal;
+}
 
 // The windows and outside services the main window calls; the program's
 // defaults are installed at start, tests replace them for as long as a
@@ -133,6 +136,7 @@ private:
   void PosicionaEmpresa();
   void Sair(bool pararFila);
 
+  std::unique_ptr<Ui::frmPrincipal> ui_;
   QMenuBar *FMenu = nullptr;
   QWidget *Panel1 = nullptr;
   QWidget *FFormularios = nullptr;

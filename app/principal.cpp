@@ -31,6 +31,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -769,7 +771,26 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *event) {
   AjustaImagemFundo();
 }
 
+// The program's own background of the empty form area, under the picture a
+// shop may put in Imagens/: a light slate gradient with the program's name.
+void TfrmPrincipal::PintaFundo() {
+  QPainter p(FFormularios);
+  const QRect r = FFormularios->rect();
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(250, 251, 253));
+  g.setColorAt(1, QColor(222, 229, 237));
+  p.fillRect(r, g);
+  if (FImagemFundo && !FImagemFundo->pixmap().isNull()) return;
+  QFont f = FFormularios->font();
+  f.setPixelSize(std::max(24, r.height() / 9));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(25, 98, 163, 40));
+  p.drawText(r, Qt::AlignCenter, TituloDeProjeto);
+}
+
 bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FFormularios && event->type() == QEvent::Paint) PintaFundo();
   if (watched == FFormularios && event->type() == QEvent::Resize) AjustaImagemFundo();
   return QMainWindow::eventFilter(watched, event);
 }

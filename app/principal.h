@@ -134,6 +134,7 @@ private:
   void MnTeinamentosClick();
   QString CaminhoMensageiro() const;
   void PosicionaEmpresa();
+  void PintaFundo();
   void Sair(bool pararFila);
 
   std::unique_ptr<Ui::frmPrincipal> ui_;

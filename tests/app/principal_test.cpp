@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
@@ -474,7 +475,7 @@ TEST(MenuPrincipal, WindowsOpenWithinTheAvailableScreen) {
   }
 }
 
-TEST_F(PrincipalTest, ToolbarButtonsAndTheirMenuEntriesCarryTheBundledIcons) {
+TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
   criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
   criarUsuario(QStringLiteral("ADMIN"));
   TfrmPrincipal *w = iniciar();
@@ -486,4 +487,9 @@ TEST_F(PrincipalTest, ToolbarButtonsAndTheirMenuEntriesCarryTheBundledIcons) {
   }
   for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
     EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+  // No picture in the program's folder: the empty area is not plain white.
+  const QImage area = w->pnl_formularios()->grab().toImage();
+  ASSERT_GT(area.height(), 10);
+  EXPECT_NE(area.pixelColor(2, 2), area.pixelColor(2, area.height() - 3));
+  EXPECT_NE(area.pixelColor(2, area.height() - 3), QColor(Qt::white));
 }

@@ -333,6 +333,11 @@ void DBComboBox::setItems(const QStringList &items, const QStringList &values) {
   refresh();
 }
 
+void DBComboBox::setItemValues(const QStringList &values) {
+  values_ = values;
+  refresh();
+}
+
 void DBComboBox::refresh() {
   db::Field *f = field();
   const QSignalBlocker block(this);

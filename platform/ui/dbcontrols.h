@@ -115,10 +115,14 @@ private:
 class DBComboBox : public QComboBox, public DataControl {
   Q_OBJECT
   TARVENDO_DATA_FIELD
+  // What the field keeps for each item of a Designer form, in order.
+  Q_PROPERTY(QStringList itemValues READ itemValues WRITE setItemValues)
 public:
   explicit DBComboBox(QWidget *parent = nullptr);
   DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
   void setItems(const QStringList &items, const QStringList &values = {});
+  QStringList itemValues() const { return values_; }
+  void setItemValues(const QStringList &values);
   void refresh() override;
 
 private:

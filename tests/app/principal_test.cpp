@@ -1,5 +1,6 @@
 #include "principalfixture.h"
 
+#include "app/correcoes.h"
 #include "app/empresa.h"
 #include "app/filatransmissaonfce.h"
 #include "app/menu.h"
@@ -23,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -492,4 +494,12 @@ TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
   ASSERT_GT(area.height(), 10);
   EXPECT_NE(area.pixelColor(2, 2), area.pixelColor(2, area.height() - 3));
   EXPECT_NE(area.pixelColor(2, area.height() - 3), QColor(Qt::white));
+}
+
+TEST(MenuPrincipal, TheListOfUpdatesIsReadOnly) {
+  TfrmCorrecoes lista;
+  EXPECT_TRUE(lista.MemoCorrecoes->isReadOnly());
+  EXPECT_TRUE(lista.MemoCorrecoes->toPlainText().startsWith(QString(60, u'=') + u"\n6.0 (Lançado em 01/01/2025)"));
+  ui::testing::showActive(&lista);
+  ui::testing::shotPoint(&lista, QStringLiteral("frmCorrecoes"));
 }

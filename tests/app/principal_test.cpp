@@ -489,6 +489,8 @@ TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
   }
   for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
     EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+  // Its design (1440x820) is larger than this screen: it opens maximised.
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   // No picture in the program's folder: the empty area is not plain white.
   const QImage area = w->pnl_formularios()->grab().toImage();
   ASSERT_GT(area.height(), 10);

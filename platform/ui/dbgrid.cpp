@@ -176,6 +176,7 @@ public:
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     return fi < 0 ? QString() : raw(rowForRule_, fi);
   }
+  int position() const override { return rowForRule_; }
   bool isNull(const QString &field) const override {
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     if (fi < 0) return true;

@@ -35,6 +35,7 @@ public:
   virtual ~GridRow() = default;
   virtual QString text(const QString &field) const = 0; // the field's AsString
   virtual bool isNull(const QString &field) const = 0;
+  virtual int position() const = 0; // its place in the grid, from 0
 };
 
 class DBGrid : public QWidget {

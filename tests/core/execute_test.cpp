@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/testing/driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +140,7 @@ TEST_F(SpineTest, AFailingStatementFailsItsStepAndTheRestOfTheStepIsNotRun) {
     EXPECT_FALSE(frm.MemoLog->isHidden());
     EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ocultar detalhes"));
     EXPECT_EQ(frm.height(), 200 + 220 + 24);
+    ui::testing::shotPoint(&frm, QStringLiteral("frmExecute"));
     frm.btnDetalhes->click();
     EXPECT_TRUE(frm.MemoLog->isHidden());
     EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ver detalhes"));

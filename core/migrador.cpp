@@ -115,7 +115,8 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else if (!f.open(QIODevice::ReadOnly)) {
     Aviso(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + f.errorString());
   } else {
-    FComandosUsuario = LinhasDoScript(QString::fromUtf8(f.readAll()));
+    FComandosUsuario = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                                      [this](const QString &texto) { Aviso(texto); });
   }
   if (!sqlAvulso.trimmed().isEmpty()) {
     const QStringList avulso = LinhasDoScript(sqlAvulso);

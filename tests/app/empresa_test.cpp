@@ -49,8 +49,10 @@ protected:
                QStringLiteral("\r\n[SERVICOS]\r\nURL_CNPJ=") + servidor.url("/cnpj/") + QStringLiteral("\r\nURL_CEP=") +
                servidor.url("/ws/") + QStringLiteral("\r\n"))
                   .toUtf8());
-    executa("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)");
-    executa("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23)");
+    executa("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35) "
+            "MATCHING (CODIGO)");
+    executa("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23) "
+            "MATCHING (CODIGO)");
     executa("INSERT INTO CONTADOR (CODIGO, NOME, CNPJ, EMAIL) VALUES (1, 'CONTABIL', '11222333000181', "
             "'contador@exemplo.com.br')");
     TDados::TemConexaoInternet = [] { return true; };

@@ -16,6 +16,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/ui/testing/scriptedmessages.h"
+#include "support/migrado.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +26,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <csignal>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -272,4 +275,64 @@ TEST_F(ProgramTest, TheBuiltProgramHoldsItsLockWhileItRuns) {
   // The lock of a copy that is gone is taken over.
   TInstanciaUnica after(QStringLiteral("tarvendo"));
   EXPECT_TRUE(after.Adquirir());
+}
+
+namespace {
+
+// The built program in a folder of its own with its Banco.ini, on a migrated
+// database without a company: it waits at the company window.
+class BuiltProgramTest : public ProgramTest {
+protected:
+  std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
+
+  QString installProgram() {
+    const QString folder = path(QStringLiteral("programa"));
+    QDir().mkpath(folder);
+    const QString exe = folder + QStringLiteral("/tarvendo");
+    if (::link(TARVENDO_PROGRAMA, qPrintable(exe)) != 0) QFile::copy(QStringLiteral(TARVENDO_PROGRAMA), exe);
+    writeFile(QStringLiteral("programa/Banco.ini"),
+              (QStringLiteral("[BD]\nUSER=SYSDBA\nIP=\nPath=") + databasePath() + QStringLiteral("\n")).toUtf8());
+    return exe;
+  }
+  void start(QProcess &program, const QString &exe) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+  }
+};
+
+} // namespace
+
+TEST_F(BuiltProgramTest, TermIntAndHupEndTheProgramInOrderWithStatusZero) {
+  const QString exe = installProgram();
+  conn().Close(); // the program's embedded engine opens the file alone
+  const QString lockFile = TInstanciaUnica(QStringLiteral("tarvendo")).Arquivo();
+  for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+    QProcess program;
+    start(program, exe);
+    ASSERT_TRUE(program.waitForStarted());
+    for (int i = 0; i < 200 && !QFileInfo::exists(lockFile) && program.state() == QProcess::Running; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(QFileInfo::exists(lockFile)) << program.readAllStandardError().toStdString();
+    // Long enough to be attached to the database and showing the company window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), sinal);
+    EXPECT_TRUE(program.waitForFinished(5000)) << "signal " << sinal;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << sinal;
+    EXPECT_EQ(program.exitCode(), 0) << "signal " << sinal << ": " << program.readAllStandardError().toStdString();
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    // The lock is released and the database opens at once, in normal state.
+    TInstanciaUnica after(QStringLiteral("tarvendo"));
+    EXPECT_TRUE(after.Adquirir()) << "signal " << sinal;
+    ASSERT_NO_THROW(conn().Open());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")), "0");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), "0") << "nothing half-saved";
+    conn().Close();
+  }
 }

@@ -336,3 +336,20 @@ TEST_F(BuiltProgramTest, TermIntAndHupEndTheProgramInOrderWithStatusZero) {
     conn().Close();
   }
 }
+
+TEST(BuiltProgram, TheEmbeddedBrowserIsNotLinkedAtStartButLivesInItsPlugin) {
+  const auto dependencias = [](const QString &arquivo) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {arquivo});
+    EXPECT_TRUE(ldd.waitForFinished(10000));
+    return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+  };
+  const QString programa = dependencias(QStringLiteral(TARVENDO_PROGRAMA));
+  ASSERT_TRUE(programa.contains(QStringLiteral("libQt6Widgets"))) << programa.toStdString();
+  EXPECT_FALSE(programa.contains(QStringLiteral("WebEngine"), Qt::CaseInsensitive)) << programa.toStdString();
+  EXPECT_FALSE(programa.contains(QStringLiteral("not found"))) << programa.toStdString();
+  const QString plugin =
+      QFileInfo(QStringLiteral(TARVENDO_PROGRAMA)).absolutePath() + QStringLiteral("/libtarvendo_navegadorweb.so");
+  ASSERT_TRUE(QFileInfo::exists(plugin));
+  EXPECT_TRUE(dependencias(plugin).contains(QStringLiteral("libQt6WebEngineWidgets")));
+}

@@ -1,5 +1,7 @@
 #include "migrador.h"
 
+#include <QHash>
+
 #include "dados.h"
 
 #include "platform/db/connection.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 #include <QtMath>
 #include <cmath>
@@ -115,8 +118,30 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else if (!f.open(QIODevice::ReadOnly)) {
     Aviso(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + f.errorString());
   } else {
-    FComandosUsuario = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
-                                      [this](const QString &texto) { Aviso(texto); });
+    // The program's own resources cannot change during a run, and the start-up
+    // reads the script three times: it is read and expanded once.
+    struct TFonteLida {
+      QStringList linhas, avisos;
+    };
+    const auto ler = [&f] {
+      TFonteLida lida;
+      lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                                   [&lida](const QString &texto) { lida.avisos.append(texto); });
+      return lida;
+    };
+    static QHash<QString, TFonteLida> lidas;
+    TFonteLida avulsa;
+    const TFonteLida *fonte = &avulsa;
+    if (recurso.startsWith(QLatin1String(":/"))) {
+      auto it = lidas.find(recurso);
+      if (it == lidas.end()) it = lidas.insert(recurso, ler());
+      fonte = &*it;
+    } else {
+      avulsa = ler();
+    }
+    FComandosUsuario = fonte->linhas;
+    for (const QString &a : fonte->avisos)
+      Aviso(a);
   }
   if (!sqlAvulso.trimmed().isEmpty()) {
     const QStringList avulso = LinhasDoScript(sqlAvulso);

@@ -478,14 +478,12 @@ QStringList ExpandirCargas(const QStringList &linhas, const TLerReferencia &ler,
       if (++noBloco == kComandosPorBloco) {
         saida.append(QStringLiteral("END^"));
         saida.append(QStringLiteral("SET TERM ; ^"));
-        saida.append(QStringLiteral("COMMIT;"));
         noBloco = 0;
       }
     }
     if (noBloco > 0) {
       saida.append(QStringLiteral("END^"));
       saida.append(QStringLiteral("SET TERM ; ^"));
-      saida.append(QStringLiteral("COMMIT;"));
     }
     if (!erroLinha.isEmpty()) {
       if (aviso) aviso(erroLinha);

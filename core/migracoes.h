@@ -61,8 +61,8 @@ std::optional<QByteArray> LerReferenciaDoPrograma(const QString &arquivo);
 // Replaces each load line of the script
 //   --#carga <arquivo> -> <TABELA> (<COLUNA>=<coluna do arquivo>, ...) MATCHING (<COLUNA>, ...)
 // by guarded upserts of every row of that comma-separated file (header row
-// first, UTF-8), cut into EXECUTE BLOCKs of at most 60 statements, each
-// followed by a COMMIT line. The rows thus become part of the step's text and
+// first, UTF-8), cut into EXECUTE BLOCKs of at most 60 statements that run as
+// one statement of the step (one commit). The rows thus become part of the step's text and
 // checksum: a repeatable step reruns when its table changes. A line that
 // cannot be expanded becomes a statement that fails with the reason, and is
 // warned about.

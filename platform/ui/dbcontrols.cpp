@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <cmath>
@@ -369,6 +370,11 @@ void DBLookupCombo::showPopup() {
   ensureLoaded();
   refresh();
   QComboBox::showPopup();
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent *event) {
+  ensureLoaded();
+  QComboBox::keyPressEvent(event);
 }
 
 void DBLookupCombo::refresh() {

@@ -111,6 +111,10 @@ public:
   void refresh() override;
   void showPopup() override;
 
+protected:
+  // Typing on the closed list picks an entry, so the list is read first.
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
   void ensureLoaded();
   db::Query *list_ = nullptr;

@@ -299,20 +299,20 @@ TEST(ExpandirCargas, RowsBecomeGuardedUpsertsInBlocksOfSixtyAndBadLinesFailTheir
   EXPECT_TRUE(avisos.isEmpty());
   EXPECT_EQ(out.mid(0, 2), (QStringList{QStringLiteral("--#migracao R:x | X"), carga}));
   EXPECT_EQ(out.count(QStringLiteral("EXECUTE BLOCK AS")), 2); // 61 rows: 60 + 1
-  EXPECT_EQ(out.count(QStringLiteral("COMMIT;")), 2);
+  EXPECT_EQ(out.count(QStringLiteral("END^")), 2);
   EXPECT_TRUE(out.contains(
       QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('1', 'ALAND, ILHAS') MATCHING (CODIGO);")));
   EXPECT_TRUE(out.contains(QStringLiteral(
       "  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('2', 'Alta Floresta D''Oeste') MATCHING (CODIGO);")));
   EXPECT_TRUE(out.contains(
       QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('61', 'N61') MATCHING (CODIGO);")));
-  // The runner sees each block as one statement.
+  // The runner runs the blocks as one statement, committed once.
   const std::vector<TMigracao> steps = LerMigracoes(out, {});
   ASSERT_EQ(steps.size(), 1u);
   QList<QStringList> comandos;
   QStringList legendas;
   DividirComandos(steps[0].Corpo, comandos, legendas);
-  EXPECT_EQ(comandos.size(), 2);
+  EXPECT_EQ(comandos.size(), 1);
 
   // A changed table changes the step's checksum, so a repeatable step runs again.
   const QString antes = steps[0].Checksum;

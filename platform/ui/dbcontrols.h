@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -112,7 +113,8 @@ public:
   void showPopup() override;
 
 protected:
-  // Typing on the closed list picks an entry, so the list is read first.
+  // Typing on the closed list picks an entry by the start of its text or, for
+  // digits, by its whole key (a city by name or by IBGE code); the list is read first.
   void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -120,6 +122,8 @@ private:
   db::Query *list_ = nullptr;
   QString keyField_, listField_;
   bool loaded_ = false;
+  QString typedKey_;
+  QElapsedTimer typedAt_;
 };
 
 // Multi-line text (Enter makes a new line).

@@ -15,6 +15,7 @@
 #include "registers/dmrotinas.h"
 #include "support/migrado.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -622,4 +623,27 @@ TEST_F(CompanyScreen, LeavingAsksAndCancels) {
   EXPECT_EQ(f.result(), QDialog::Rejected);
   EXPECT_EQ(f.qryEmpresa->State(), db::DatasetState::Browse);
   EXPECT_EQ(lido("SELECT COUNT(*) FROM EMPRESA"), "0");
+}
+
+TEST_F(CompanyScreen, TheCityIsPickedOfflineByNameOrByItsIbgeCode) {
+  TfrmEmpresa &f = novaEmpresa();
+  const struct {
+    const char *digitado, *lista, *cidade, *uf;
+    int codigo;
+  } casos[] = {
+      {"Fortal", "FORTALEZA - CE", "FORTALEZA", "CE", 2304400},
+      {"3550308", "SÃO PAULO - SP", "SÃO PAULO", "SP", 3550308},
+      {"1501402", "Belém - PA", "Belém", "PA", 1501402},
+  };
+  for (const auto &c : casos) {
+    f.cbxCidade->setFocus();
+    QTest::keyClicks(f.cbxCidade, QString::fromUtf8(c.digitado));
+    EXPECT_EQ(f.cbxCidade->currentText(), QString::fromUtf8(c.lista)) << c.digitado;
+    f.edtFantasia->setFocus(); // leaving the list copies the city's name and state
+    EXPECT_EQ(campo("ID_CIDADE").AsInteger(), c.codigo) << c.digitado;
+    EXPECT_EQ(campo("CIDADE").AsString(), QString::fromUtf8(c.cidade)) << c.digitado;
+    EXPECT_EQ(campo("UF").AsString(), QString::fromUtf8(c.uf)) << c.digitado;
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  }
+  EXPECT_TRUE(msgs->shown().isEmpty());
 }

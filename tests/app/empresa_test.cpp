@@ -647,3 +647,32 @@ TEST_F(CompanyScreen, TheCityIsPickedOfflineByNameOrByItsIbgeCode) {
   }
   EXPECT_TRUE(msgs->shown().isEmpty());
 }
+
+TEST_F(CompanyScreen, LookupsFillOnlyWhatTheyFind) {
+  // Answers without street or district, with a town the city table lacks.
+  servidor.answer("GET", "/cnpj/11222333000181",
+                  fakes::jsonAnswer(R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "",
+    "logradouro": "", "numero": "", "bairro": "", "municipio": "Cidade Que Nao Existe", "uf": "SP",
+    "cep": "", "email": ""})"));
+  servidor.answer("GET", "/ws/60115170/json/", fakes::jsonAnswer(R"({"cep": "60115-170", "logradouro": "",
+    "complemento": "", "bairro": "", "localidade": "Fortaleza", "uf": "CE", "ibge": ""})"));
+  TfrmEmpresa &f = novaEmpresa();
+  const std::pair<const char *, const char *> digitados[] = {{"TIPO", "JURÍDICA"},       {"FANTASIA", "MINHA LOJA"},
+                                                             {"ENDERECO", "RUA TIPADA"}, {"NUMERO", "12"},
+                                                             {"BAIRRO", "CENTRO"},       {"CEP", "60115170"}};
+  for (const auto &[nome, valor] : digitados)
+    campo(nome).SetAsString(QString::fromUtf8(valor));
+  campo("ID_CIDADE").SetAsInteger(2304400);
+  typeInto(&f, "CNPJ", "11222333000181");
+  pressKey(f.edtCNPJ, Qt::Key_F2);
+  find<QPushButton>(&f, "btnBuscaCEP")->click();
+  EXPECT_EQ(campo("RAZAO").AsString(), "LOJA EXEMPLO LTDA"); // found: filled
+  for (const char *nome : {"FANTASIA", "ENDERECO", "NUMERO", "BAIRRO", "CEP"})
+    EXPECT_EQ(campo(nome).AsString(),
+              QString::fromUtf8(std::find_if(std::begin(digitados), std::end(digitados),
+                                             [&](const auto &d) { return QByteArray(d.first) == nome; })
+                                    ->second))
+        << nome;
+  EXPECT_EQ(campo("ID_CIDADE").AsInteger(), 2304400); // neither answer names a known city code
+  EXPECT_TRUE(msgs->shown().isEmpty());
+}

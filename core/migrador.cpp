@@ -160,7 +160,21 @@ void TMigrador::Preparar() {
   else
     PrepararLivro();
   try {
-    FMigracoes = LerMigracoes(FComandosUsuario, [this](const QString &t) { Aviso(t); });
+    // The start-up parses the same shared script three times: the steps of
+    // the last script parsed are kept while it is the very same list.
+    static struct {
+      QStringList linhas;
+      std::vector<TMigracao> migracoes;
+      QStringList avisos;
+    } ultimo;
+    if (FComandosUsuario.isEmpty() || !FComandosUsuario.isSharedWith(ultimo.linhas)) {
+      ultimo.avisos.clear();
+      ultimo.migracoes = LerMigracoes(FComandosUsuario, [](const QString &t) { ultimo.avisos.append(t); });
+      ultimo.linhas = FComandosUsuario;
+    }
+    FMigracoes = ultimo.migracoes;
+    for (const QString &a : ultimo.avisos)
+      Aviso(a);
     LerLivro();
     CalcularPendentes();
   } catch (const std::exception &e) {

@@ -67,10 +67,10 @@ TEST_F(AcessoTest, AWrongPasswordIsRefusedAndTheRightOneLogsIntoTheChosenCompany
 
 struct CasoLogin {
   const char *nome;
-  bool retaguarda;        // vTarvendo
+  bool retaguarda;      // vTarvendo
   const char *direitoPdv; // VISUALIZAR of MnPDV; "" no row
   bool terminal;
-  const char *mensagem; // "" none
+  const char *mensagem;  // "" none
   bool entra;
   bool encerra;
 };

@@ -4,9 +4,9 @@
 #include "core/senhas.h"
 
 #include "platform/db/query.h"
+#include "support/migrado.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
-#include "support/migrado.h"
 
 #include <QCoreApplication>
 
@@ -32,6 +32,7 @@ void AppTest::TearDown() {
   setProgramFolder(QCoreApplication::applicationDirPath());
   DbTest::TearDown();
 }
+
 
 QString AppTest::valor(const QString &sql) {
   db::Query q(conn());

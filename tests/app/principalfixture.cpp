@@ -1,8 +1,8 @@
 #include "principalfixture.h"
 
+#include "support/migrado.h"
 #include "app/principal.h"
 #include "core/dados.h"
-#include "support/migrado.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -105,3 +105,6 @@ void PrincipalTest::definirDireito(int usuario, const QString &tela, const QStri
   ASSERT_EQ(q.ExecSQL(), 1) << qPrintable(tela);
   conn().Commit();
 }
+
+
+

@@ -154,17 +154,17 @@ TEST_P(UsuariosSalvar, NameAndPasswordRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, UsuariosSalvar,
-                         ::testing::Values(CasoSalvar{"NovoSemNome", true, "", "A", "A", "Digite o usuário!"},
-                                           CasoSalvar{"NovoSemConfirmacao", true, "ZE", "A", "", "Digite a senha!"},
-                                           CasoSalvar{"NovoSemSenha", true, "ZE", "", "", "Digite a senha!"},
-                                           CasoSalvar{"NovoSenhasDiferentes", true, "ZE", "A", "B",
-                                                      "Senhas são diferentes!\r\nSenhas devem ser iguais!"},
-                                           CasoSalvar{"NovoGravado", true, "ZE", "A", "A", ""},
-                                           CasoSalvar{"AlteradoSoComConfirmacao", false, "CHEFE", "", "X",
-                                                      "Digite a senha!"},
-                                           CasoSalvar{"AlteradoSemSenhaMantemAAntiga", false, "CHEFE2", "", "", ""}),
-                         [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(
+    Casos, UsuariosSalvar,
+    ::testing::Values(CasoSalvar{"NovoSemNome", true, "", "A", "A", "Digite o usuário!"},
+                      CasoSalvar{"NovoSemConfirmacao", true, "ZE", "A", "", "Digite a senha!"},
+                      CasoSalvar{"NovoSemSenha", true, "ZE", "", "", "Digite a senha!"},
+                      CasoSalvar{"NovoSenhasDiferentes", true, "ZE", "A", "B",
+                                 "Senhas são diferentes!\r\nSenhas devem ser iguais!"},
+                      CasoSalvar{"NovoGravado", true, "ZE", "A", "A", ""},
+                      CasoSalvar{"AlteradoSoComConfirmacao", false, "CHEFE", "", "X", "Digite a senha!"},
+                      CasoSalvar{"AlteradoSemSenhaMantemAAntiga", false, "CHEFE2", "", "", ""}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(UsuariosTest, WithoutTheIncludeRightThereIsNoNewButtonAndF2DoesNothing) {
   criaUsuario(1, QStringLiteral("CHEFE"), QStringLiteral("VELHA"), true);

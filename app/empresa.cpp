@@ -578,11 +578,15 @@ void TfrmEmpresa::BuscaDocumento() {
                                                       {"UF", p.uf},
                                                       {"CEP", validador::semMascara(p.cep)},
                                                       {"EMAIL", p.email}};
+    // What the answer leaves out keeps what was typed; a town missing from
+    // the city table leaves the chosen city alone.
     for (const auto &[campo, valor] : copia) {
+      if (valor.trimmed().isEmpty()) continue;
       db::Field &f = qryEmpresa->FieldByName(QString::fromLatin1(campo));
       f.SetAsString(f.Size() > 0 ? valor.toUpper().left(f.Size()) : valor.toUpper());
     }
-    qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(codigoIbge(*Dados->Conexao, p.municipio, p.uf));
+    if (const int ibge = codigoIbge(*Dados->Conexao, p.municipio, p.uf); ibge > 0)
+      qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
   } catch (const std::exception &e) {
     ui::error(QString::fromUtf8(e.what()));
   }
@@ -604,6 +608,7 @@ void TfrmEmpresa::BuscarCEP() {
   if (!dtsEmpresa->edit()) return;
   const TEnderecoCEP &e = enderecos.front();
   auto grava = [this](const char *campo, const QString &valor) {
+    if (valor.trimmed().isEmpty()) return; // what the answer leaves out keeps what was typed
     db::Field &f = qryEmpresa->FieldByName(QString::fromLatin1(campo));
     f.SetAsString(f.Size() > 0 ? valor.toUpper().left(f.Size()) : valor.toUpper());
   };
@@ -613,7 +618,7 @@ void TfrmEmpresa::BuscarCEP() {
   grava("UF", e.UF);
   bool ok = false;
   const int ibge = e.IBGE_Municipio.toInt(&ok);
-  if (ok) qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
+  if (ok && ibge > 0) qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
 }
 
 // ------------------------------------------------------------------ save and leave

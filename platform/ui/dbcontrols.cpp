@@ -5,9 +5,11 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <cmath>
@@ -406,6 +408,27 @@ void DBLookupCombo::showPopup() {
   ensureLoaded();
   refresh();
   QComboBox::showPopup();
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent *event) {
+  ensureLoaded();
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].isDigit() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    // Digits typed in quick succession make one key, as letters make one search.
+    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typedKey_.clear();
+    typedKey_ += text;
+    typedAt_.start();
+    const int index = findData(typedKey_);
+    if (index >= 0) {
+      setCurrentIndex(index);
+      Q_EMIT activated(index);
+      event->accept();
+      return;
+    }
+  } else {
+    typedKey_.clear();
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void DBLookupCombo::refresh() {

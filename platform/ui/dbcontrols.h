@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -152,11 +153,18 @@ public:
   void refresh() override;
   void showPopup() override;
 
+protected:
+  // Typing on the closed list picks an entry by the start of its text or, for
+  // digits, by its whole key (a city by name or by IBGE code); the list is read first.
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
   void ensureLoaded();
   db::QueryPointer list_;
   QString keyField_, listField_;
   bool loaded_ = false;
+  QString typedKey_;
+  QElapsedTimer typedAt_;
 };
 
 // Multi-line text (Enter makes a new line).

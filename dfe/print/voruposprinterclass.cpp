@@ -23,7 +23,13 @@ QString nomeStatus(TVORuPosTipoStatus s) {
 }
 
 void TVORuPosComandos::Clear() {
-  *this = TVORuPosComandos{};
+  for (QByteArray *c : {&Zera, &EspacoEntreLinhas, &EspacoEntreLinhasPadrao, &LigaNegrito, &DesligaNegrito,
+                        &LigaExpandido, &DesligaExpandido, &LigaAlturaDupla, &DesligaAlturaDupla, &LigaSublinhado,
+                        &DesligaSublinhado, &LigaItalico, &DesligaItalico, &LigaCondensado, &DesligaCondensado,
+                        &LigaInvertido, &DesligaInvertido, &FonteNormal, &FonteA, &FonteB, &AlinhadoEsquerda,
+                        &AlinhadoDireita, &AlinhadoCentro, &Beep, &CorteTotal, &CorteParcial, &LigaModoPagina,
+                        &DesligaModoPagina, &ImprimePagina})
+    c->clear();
   PuloDeLinha = QByteArray(1, '\x0A');
   PuloDePagina = QByteArray(1, '\x0C');
 }

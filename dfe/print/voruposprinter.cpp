@@ -1,6 +1,6 @@
 #include "dfe/print/voruposprinter.h"
 
-#include "dfe/print/voruescposepson.h"
+#include "dfe/print/voruescdialetos.h"
 #include "platform/device/codepages.h"
 #include "platform/rtl/textcodec.h"
 
@@ -201,13 +201,11 @@ TVORuPosPrinter::~TVORuPosPrinter() {
 }
 
 void TVORuPosPrinter::criarDialeto(TVORuPosPrinterModelo m) {
-  switch (m) {
-  case ppEscPosEpson: proprio_ = std::make_unique<TVORuEscPosEpson>(this); break;
-  default:
+  proprio_ = criarDialetoModelo(m, this);
+  if (!proprio_) {
     proprio_ = std::make_unique<TVORuPosPrinterClass>(this);
     proprio_->RazaoColunaFonte = {1.0, 1.0};
     m = ppTexto;
-    break;
   }
   dialeto_ = proprio_.get();
   modelo_ = m;

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace pos {
 
@@ -131,6 +132,14 @@ RasterImagem ArquivoImagemToRasterStr(const QString &arquivoImagem);
 QList<QByteArray> RasterStrToColunas(const RasterImagem &img, int alturaBanda);
 
 QByteArray LE2(int v);
+// Bytes from integers: Bytes({0x1B, 0x40}).
+inline QByteArray Bytes(std::initializer_list<int> l) {
+  QByteArray r;
+  r.reserve(qsizetype(l.size()));
+  for (int c : l)
+    r += char(c);
+  return r;
+}
 QByteArray LE4(qint64 v);
 
 class TVORuPosPrinterClass {

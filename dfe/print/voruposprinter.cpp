@@ -198,6 +198,60 @@ TVORuPosPrinter::~TVORuPosPrinter() {
     device_.Desativar();
   } catch (...) {
   }
+  try {
+    liberarHook();
+  } catch (...) {
+  }
+}
+
+void TVORuPosPrinter::liberarHook() {
+  device_.HookAtivar = nullptr;
+  device_.HookDesativar = nullptr;
+  device_.HookEnviaString = nullptr;
+  device_.HookLeString = nullptr;
+  hook_.reset();
+  hookBrand_.clear();
+}
+
+void TVORuPosPrinter::vincularHook() {
+  if (device_.Tipo() != device::TipoDevice::dtHook) {
+    liberarHook();
+    return;
+  }
+  const QString porta = Porta();
+  const qsizetype dp = porta.indexOf(QLatin1Char(':'));
+  QString marca = dp < 0 ? QString() : porta.mid(dp + 1).toUpper().trimmed();
+  const QList<TVORuPosPrinterHookClass> classes = PosPrinterHooks();
+  if (marca.isEmpty()) {
+    for (const auto &c : classes)
+      if (c.CanInitilize()) {
+        marca = c.Brand;
+        break;
+      }
+    if (marca.isEmpty())
+      throw EPosPrinterException(QStringLiteral("Nenhuma biblioteca de modo USB encontrada"));
+  }
+  if (hook_ && hookBrand_ == marca)
+    return;
+  liberarHook();
+  const TVORuPosPrinterHookClass *classe = nullptr;
+  for (const auto &c : classes)
+    if (c.Brand == marca) {
+      classe = &c;
+      break;
+    }
+  if (!classe)
+    throw EPosPrinterException(QStringLiteral("Marca ") + marca + QStringLiteral(", não tem suporte em modo USB"));
+  std::unique_ptr<TVORuPosPrinterHook> h = classe->Criar();
+  SetModelo(TVORuPosPrinterModelo(h->PosPrinterModel()));
+  h->Init();
+  hook_ = std::move(h);
+  hookBrand_ = marca;
+  TVORuPosPrinterHook *ph = hook_.get();
+  device_.HookAtivar = [ph](const QString &p) { ph->Open(p); };
+  device_.HookDesativar = [ph] { ph->Close(); };
+  device_.HookEnviaString = [ph](const QByteArray &d) { ph->WriteData(d); };
+  device_.HookLeString = [ph](int n, int t) { return ph->ReadData(n, t); };
 }
 
 void TVORuPosPrinter::criarDialeto(TVORuPosPrinterModelo m) {
@@ -395,6 +449,7 @@ void TVORuPosPrinter::Ativar() {
     bloco += QStringLiteral("  - Params.: ") + device_.ParamsString() + QStringLiteral("\r\n");
   bloco += QString::fromLatin1(kLinhaTracos) + QStringLiteral("\r\n");
   GravarLog(bloco);
+  vincularHook();
   if (!ControlePorta)
     abrirPorta();
   ativo_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The receipt-printer component: tag language, port, status and direct commands.
 // It asks its dialect for every byte and writes them to the device port.
+#include "dfe/print/voruescposhook.h"
 #include "dfe/print/voruposprinterclass.h"
 #include "platform/device/vorudevice.h"
 
@@ -57,6 +58,7 @@ public:
 
   // State
   TVORuPosPrinterClass *PosPrinter() const { return dialeto_; }
+  TVORuPosPrinterHook *Hook() const { return hook_.get(); }
   bool Ativo() const { return ativo_; }
   void SetAtivo(bool a) { a ? Ativar() : Desativar(); }
   const QStringList &TagsNaoSuportadas() const { return dialeto_->TagsNaoSuportadas; }
@@ -130,6 +132,8 @@ public:
 
 private:
   void criarDialeto(TVORuPosPrinterModelo m);
+  void vincularHook();
+  void liberarHook();
   void liberarDialeto();
   void abrirPorta();
   void fecharPorta();
@@ -143,6 +147,8 @@ private:
   const TagRegistro *acharTag(const QByteArray &nome) const;
 
   device::TVORuDevice device_;
+  std::unique_ptr<TVORuPosPrinterHook> hook_;
+  QString hookBrand_;
   TVORuPosPrinterClass *dialeto_ = nullptr;
   std::unique_ptr<TVORuPosPrinterClass> proprio_;
   TVORuPosPrinterClass *externo_ = nullptr;

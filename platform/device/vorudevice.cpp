@@ -244,7 +244,10 @@ public:
     d_.HookEnviaString(dados);
   }
   QByteArray ler(int max, int timeoutMs) override {
-    return d_.HookLeString ? d_.HookLeString(max, timeoutMs) : QByteArray();
+    const QByteArray r = d_.HookLeString ? d_.HookLeString(max, timeoutMs) : QByteArray();
+    if (r.isEmpty())
+      QThread::msleep(std::min(5, std::max(0, timeoutMs))); // libraries answer at once or never
+    return r;
   }
 
 private:
@@ -359,6 +362,7 @@ void TVORuDevice::Ativar() {
 }
 
 void TVORuDevice::Desativar() {
+  pendente_.clear();
   if (!impl_)
     return;
   auto p = std::move(impl_);
@@ -382,36 +386,50 @@ void TVORuDevice::EnviaString(const QByteArray &dados) {
 QByteArray TVORuDevice::LeString(int quantos, int timeoutMs) {
   if (!impl_)
     throw EVORuDeviceException(QStringLiteral("Porta não está ativa: ") + porta_);
-  QByteArray out;
   QDeadlineTimer prazo(timeoutMs);
-  while (out.size() < quantos) {
-    const QByteArray b = impl_->ler(int(quantos - out.size()), int(prazo.remainingTime()));
-    if (b.isEmpty() && prazo.hasExpired())
-      break;
-    out += b;
+  while (pendente_.size() < quantos) {
+    const QByteArray b = impl_->ler(int(quantos - pendente_.size()), int(prazo.remainingTime()));
+    pendente_ += b;
     if (prazo.hasExpired())
       break;
+    if (b.isEmpty())
+      QThread::msleep(1);
   }
+  const QByteArray out = pendente_.left(quantos);
+  pendente_.remove(0, out.size());
   return out;
 }
 
 QByteArray TVORuDevice::LeAteTerminador(char terminador, int timeoutMs) {
   if (!impl_)
     throw EVORuDeviceException(QStringLiteral("Porta não está ativa: ") + porta_);
-  QByteArray out;
   QDeadlineTimer prazo(timeoutMs);
-  while (!prazo.hasExpired()) {
-    const QByteArray b = impl_->ler(1, int(prazo.remainingTime()));
-    if (b.isEmpty())
-      continue;
-    if (b.at(0) == terminador)
+  for (;;) {
+    const qsizetype fim = pendente_.indexOf(terminador);
+    if (fim >= 0) {
+      const QByteArray out = pendente_.left(fim);
+      pendente_.remove(0, fim + 1);
       return out;
-    out += b;
+    }
+    if (prazo.hasExpired()) {
+      // Some peers end an answer by going quiet rather than by the terminator.
+      if (!pendente_.isEmpty()) {
+        const QByteArray out = pendente_;
+        pendente_.clear();
+        return out;
+      }
+      break;
+    }
+    const QByteArray b = impl_->ler(256, int(prazo.remainingTime()));
+    pendente_ += b;
+    if (b.isEmpty())
+      QThread::msleep(1);
   }
   throw EVORuDeviceException(QStringLiteral("Tempo esgotado aguardando resposta da porta ") + porta_);
 }
 
 void TVORuDevice::Limpar() {
+  pendente_.clear();
   if (impl_)
     impl_->limpar();
 }

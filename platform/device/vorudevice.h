@@ -64,7 +64,7 @@ public:
   void EnviaString(const QByteArray &dados);
   // Up to `quantos` bytes within `timeoutMs`; what arrived by then.
   QByteArray LeString(int quantos, int timeoutMs);
-  // Up to and without the terminator byte; raises on time-out with nothing.
+  // Up to and without the terminator byte; at time-out what arrived, or an error when nothing did.
   QByteArray LeAteTerminador(char terminador, int timeoutMs);
   void Limpar(); // drop pending input
 
@@ -78,7 +78,7 @@ private:
   QString porta_;
   TipoDevice tipo_ = TipoDevice::dtNenhum;
   std::unique_ptr<PortaImpl> impl_;
-  bool hookAtivo_ = false;
+  QByteArray pendente_; // bytes read past what the last call asked for
 };
 
 } // namespace device

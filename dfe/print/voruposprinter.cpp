@@ -2,9 +2,12 @@
 
 #include "dfe/print/voruescdialetos.h"
 #include "platform/device/codepages.h"
+#include "platform/rtl/extenso.h"
 #include "platform/rtl/textcodec.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QLocale>
 #include <QFileInfo>
 #include <QThread>
 #include <QtEndian>
@@ -1140,6 +1143,143 @@ bool TVORuPosPrinter::ValidaLogoBmp(const QString &APathLogo) {
   const QByteArray h = f.read(30);
   return h.size() >= 30 && h.startsWith("BM") && qFromLittleEndian<quint16>(h.constData() + 26) == 1 &&
          qFromLittleEndian<quint16>(h.constData() + 28) == 1;
+}
+
+// ---- Cheques
+
+bool TVORuPosPrinter::AguardarCheque(TVORuPosOperacaoCheque Operacao) {
+  if (!PodeLerDaPorta() || TemCheque() != 1)
+    return false;
+  TVORuPosPrinterStatus st;
+  dialeto_->LerStatus(st);
+  if (!st.contem(stAguardandoSlip))
+    return false;
+  cancelarEspera_ = false;
+  while (!cancelarEspera_ && !st.contem(stTOF)) {
+    const QDeadlineTimer prazo(500);
+    if (OnAguardarCheque)
+      OnAguardarCheque(st, Operacao, cancelarEspera_);
+    while (!cancelarEspera_ && !prazo.hasExpired()) {
+      if (OnAguardarCheque)
+        OnAguardarCheque(st, agcSleep, cancelarEspera_);
+      QThread::msleep(50);
+    }
+    dialeto_->LerStatus(st);
+  }
+  const bool ok = !cancelarEspera_;
+  bool ignorado = false;
+  if (!ok) {
+    if (OnAguardarCheque)
+      OnAguardarCheque(st, agcCancelado, ignorado);
+    EjetarCheque();
+  } else if (OnAguardarCheque)
+    OnAguardarCheque(st, agcConcluido, ignorado);
+  cancelarEspera_ = false;
+  return ok;
+}
+
+QByteArray TVORuPosPrinter::textoCheque(QPoint p, QPoint dim, const QString &texto) {
+  const int x = int(5.65 * std::max(dim.x() - p.x(), 1));
+  const int y = int(6.2 * std::max(dim.y() - p.y(), 1));
+  return dialeto_->ComandoPosicionaModoPagina(QPoint(x, y)) + DecodificarTagsFormatacao(bytesDaPagina(texto)) +
+         dialeto_->Cmd.PuloDeLinha;
+}
+
+QByteArray TVORuPosPrinter::molduraCheque(const QByteArray &campos) {
+  const QByteArray abre = dialeto_->Cmd.LigaModoPagina;
+  ConfigModoPagina.Direcao = dirBaixoParaTopo;
+  ConfigModoPagina.Esquerda = 0;
+  ConfigModoPagina.Topo = 0;
+  ConfigModoPagina.Largura = 540;
+  ConfigModoPagina.Altura = 858;
+  ConfigModoPagina.EspacoEntreLinhas = 0;
+  return abre + dialeto_->ComandoConfiguraModoPagina() + campos + dialeto_->Cmd.ImprimePagina +
+         dialeto_->Cmd.DesligaModoPagina + dialeto_->Cmd.PuloDePagina;
+}
+
+void TVORuPosPrinter::ImprimirCheque(int CodBanco, double AValor, const QDateTime &ADataEmissao,
+                                     const QString &AFavorecido, const QString &ACidade, const QString &AComplemento,
+                                     bool LerCMC7, int SegundosEspera) {
+  const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+  GravarLog(QStringLiteral("ImprimirCheque( %1, %2, %3, %4, %5, %6, %7, %8 )")
+                .arg(CodBanco)
+                .arg(br.toString(AValor))
+                .arg(ADataEmissao.date().toString(QStringLiteral("dd/MM/yyyy")), AFavorecido, ACidade, AComplemento,
+                     LerCMC7 ? QStringLiteral("LerCMC7") : QStringLiteral("NaoLerCMC7"))
+                .arg(SegundosEspera),
+            false, true);
+  if (TemCheque() == 0)
+    throw EPosPrinterException(QStringLiteral("Sem Impressora de Cheques"));
+  const bool lerLinha = LerCMC7 && PodeLerDaPorta() && TemMICR() == 1;
+  buffer_.clear();
+  ImprimirCmd(dialeto_->ComandoCarregaCheque(lerLinha, uint8_t(SegundosEspera)));
+  int banco = CodBanco;
+  if (lerLinha) {
+    // A print that cannot go on says so instead of ending in silence.
+    if (!AguardarCheque(agcImpressao))
+      throw EPosPrinterException(QStringLiteral("Cheque não impresso: a impressora não recebeu o cheque"));
+    try {
+      const int lido = BancoDoCMC7(LeituraCheque());
+      if (lido != CodBanco) {
+        GravarLog(QStringLiteral("   Usando CodBanco %1, lido do CMC7").arg(lido), false, true);
+        banco = lido;
+      }
+    } catch (const std::exception &) {
+    }
+  }
+  const TVORuPosCheque *layout = cheques_->FindPosCheque(banco, true);
+  if (!layout)
+    throw EPosPrinterException(QStringLiteral("Erro ao ler coordenadas do Banco: ") + QString::number(banco));
+  if (layout->CodBanco != banco)
+    GravarLog(QStringLiteral("   Banco %1 nao encontrado, usando Banco: %2").arg(banco).arg(layout->CodBanco), false,
+              true);
+  static const char *const meses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
+                                      "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+  const QDate d = ADataEmissao.date();
+  const QPoint dim = cheques_->Dimensao();
+  const QByteArray campos =
+      textoCheque(layout->Valor, dim, QLatin1Char('#') + br.toString(AValor, 'f', 2) + QLatin1Char('#')) +
+      textoCheque(layout->Extenso, dim, QLatin1Char('#') + ValorPorExtenso(AValor) + QLatin1Char('#')) +
+      textoCheque(layout->Favorecido, dim, AFavorecido) + textoCheque(layout->Cidade, dim, ACidade) +
+      textoCheque(layout->Dia, dim, QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'))) +
+      textoCheque(layout->Mes, dim, QString::fromUtf8(meses[d.month() - 1])) +
+      textoCheque(layout->Ano, dim, QString::number(d.year())) + textoCheque(layout->Complemento, dim, AComplemento);
+  ImprimirCmd(molduraCheque(campos));
+}
+
+void TVORuPosPrinter::ImprimirTextoCheque(int X, int Y, const QString &AString, bool AguardaCheque,
+                                          int SegundosEspera) {
+  GravarLog(QStringLiteral("ImprimirTextoCheque( %1, %2, %3 )").arg(X).arg(Y).arg(AString), false, true);
+  if (TemCheque() == 0)
+    throw EPosPrinterException(QStringLiteral("Sem Impressora de Cheques"));
+  buffer_.clear();
+  ImprimirCmd(dialeto_->ComandoCarregaCheque(false, uint8_t(SegundosEspera)));
+  if (AguardaCheque && PodeLerDaPorta() && !AguardarCheque(agcImpressao))
+    throw EPosPrinterException(QStringLiteral("Cheque não impresso: a impressora não recebeu o cheque"));
+  ImprimirCmd(molduraCheque(textoCheque(QPoint(X, Y), cheques_->Dimensao(), AString)));
+}
+
+void TVORuPosPrinter::EjetarCheque() {
+  GravarLog(QStringLiteral("EjetarCheque"), false, true);
+  ImprimirCmd(dialeto_->ComandoEjetarCheque());
+  cancelarEspera_ = true;
+}
+
+void TVORuPosPrinter::LerCMC7(bool AguardaCheque, int) {
+  GravarLog(QStringLiteral("LerCMC7"), false, true);
+  if (!PodeLerDaPorta())
+    throw EPosPrinterException(QStringLiteral("Leitura de Informações não disponível na porta: ") +
+                               device::nomeTipoDevice(device_.Tipo()));
+  if (TemMICR() == 0)
+    throw EPosPrinterException(QStringLiteral("Sem leitor MICR"));
+  ImprimirCmd(dialeto_->ComandoLerCMC7(0));
+  if (AguardaCheque)
+    AguardarCheque(agcLerCMC7);
+}
+
+QByteArray TVORuPosPrinter::LeituraCheque() {
+  GravarLog(QStringLiteral("GetLeituraCheque"), false, true);
+  return dialeto_->LeituraCheque();
 }
 
 // ---- Layout calculations

@@ -2,6 +2,7 @@
 // The receipt-printer component: tag language, port, status and direct commands.
 // It asks its dialect for every byte and writes them to the device port.
 #include "dfe/print/voruescposhook.h"
+#include "dfe/print/voruposcheque.h"
 #include "dfe/print/voruposprinterclass.h"
 #include "platform/device/vorudevice.h"
 
@@ -115,6 +116,17 @@ public:
   void ApagarLogo(int AKC1 = -1, int AKC2 = -1);
   static bool ValidaLogoBmp(const QString &APathLogo);
 
+  // Cheques
+  TVORuPosCheques &Cheques() { return *cheques_; }
+  std::function<void(TVORuPosPrinterStatus, TVORuPosOperacaoCheque, bool &)> OnAguardarCheque;
+  void ImprimirCheque(int CodBanco, double AValor, const QDateTime &ADataEmissao, const QString &AFavorecido,
+                      const QString &ACidade, const QString &AComplemento, bool LerCMC7 = false,
+                      int SegundosEspera = 5);
+  void ImprimirTextoCheque(int X, int Y, const QString &AString, bool AguardaCheque = false, int SegundosEspera = 5);
+  void EjetarCheque();
+  void LerCMC7(bool AguardaCheque = true, int SegundosEspera = 5);
+  QByteArray LeituraCheque();
+
   // Layout calculations for page-mode receipts
   int CalcularAlturaTexto(int ALinhas) const;
   int CalcularLinhasAltura(int AAltura) const;
@@ -131,6 +143,9 @@ public:
   std::function<QDateTime()> Agora = [] { return QDateTime::currentDateTime(); };
 
 private:
+  bool AguardarCheque(TVORuPosOperacaoCheque Operacao);
+  QByteArray textoCheque(QPoint p, QPoint dim, const QString &texto);
+  QByteArray molduraCheque(const QByteArray &campos);
   void criarDialeto(TVORuPosPrinterModelo m);
   void vincularHook();
   void liberarHook();
@@ -162,6 +177,8 @@ private:
   bool inicializada_ = false;
   bool ativo_ = false;
   bool imprimindoBuffer_ = false;
+  bool cancelarEspera_ = false;
+  std::unique_ptr<TVORuPosCheques> cheques_ = std::make_unique<TVORuPosCheques>();
   int temGuilhotina_ = -2, temCheque_ = -2, temAutenticacao_ = -2, temMICR_ = -2;
 };
 

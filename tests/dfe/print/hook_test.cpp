@@ -123,6 +123,27 @@ TEST_F(HookRegistrado, ImprimeELeStatusPelaBiblioteca) {
   p.Desativar();
 }
 
+TEST_F(HookRegistrado, ChequeQueNaoPodeSeguirAvisa) {
+  TVORuPosPrinter p;
+  p.SetPorta(QStringLiteral("USB:EPSONTESTE"));
+  p.Device().TimeOut = 50;
+  p.Ativar();
+  ASSERT_EQ(p.TemCheque(), 1);
+  ASSERT_EQ(p.TemMICR(), 1);
+  ultimaFalsa->slip = "011 "; // no cheque waiting in the station
+  ultimaFalsa->enviado.clear();
+  try {
+    p.ImprimirCheque(341, 10, QDateTime::currentDateTime(), QStringLiteral("X"), QStringLiteral("Y"), QString(), true,
+                     1);
+    FAIL();
+  } catch (const EPosPrinterException &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Cheque não impresso: a impressora não recebeu o cheque"));
+  }
+  // The load command went; no field did.
+  EXPECT_TRUE(ultimaFalsa->enviado.contains(H("1C6130 01")));
+  EXPECT_FALSE(ultimaFalsa->enviado.contains("#10,00#"));
+}
+
 TEST(HookEpson, EmulacaoDeStatus) {
   auto lib = std::make_unique<EpsonNFFalsa>();
   EpsonNFFalsa *f = lib.get();

@@ -84,6 +84,18 @@ TEST(ImpressoraFake, InformacoesECapacidades) {
   EXPECT_EQ(p.TemGuilhotina(), 1);
   EXPECT_EQ(p.TemCheque(), 0);
   EXPECT_EQ(p.TemMICR(), 0);
+  try {
+    p.ImprimirCheque(1, 1, QDateTime::currentDateTime(), {}, {}, {});
+    FAIL();
+  } catch (const EPosPrinterException &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Sem Impressora de Cheques"));
+  }
+  try {
+    p.LerCMC7();
+    FAIL();
+  } catch (const EPosPrinterException &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Sem leitor MICR"));
+  }
 }
 
 TEST(ImpressoraFake, SerialPorPseudoTerminal) {

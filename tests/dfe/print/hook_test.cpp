@@ -174,3 +174,60 @@ TEST(HookEpson, EmulacaoDeStatus) {
 }
 
 } // namespace
+
+namespace {
+
+class ElginHprtFalsa : public ElginHprtBiblioteca {
+public:
+  int criar = 0, abrir = 0;
+  QByteArray escrito, resposta = "\x12";
+  QString porta;
+  int handle = 7;
+  int PrtPrinterCreatorW(void **printer, const QString &modelo) override {
+    EXPECT_EQ(modelo, QStringLiteral("i7"));
+    if (criar == 0)
+      *printer = &handle;
+    return criar;
+  }
+  int PrtPortOpenW(void *, const QString &p) override {
+    porta = p;
+    return abrir;
+  }
+  int PrtPortClose(void *) override { return 0; }
+  int PrtDirectIO(void *printer, const QByteArray &w, QByteArray *r) override {
+    EXPECT_EQ(printer, &handle);
+    escrito += w;
+    if (r)
+      *r = resposta;
+    return 0;
+  }
+};
+
+TEST(HookElgin, BibliotecaFalsa) {
+  auto lib = std::make_unique<ElginHprtFalsa>();
+  ElginHprtFalsa *f = lib.get();
+  TElginUSBPrinter h(std::move(lib));
+  EXPECT_THROW(h.Open(QStringLiteral("USB")), EVORuPosPrinterHook); // not initialised
+  h.Init();
+  EXPECT_TRUE(h.Initialized());
+  h.Open(QStringLiteral("usb"));
+  EXPECT_EQ(f->porta, QStringLiteral("USB"));
+  h.WriteData("abc");
+  EXPECT_EQ(f->escrito, QByteArray("abc"));
+  EXPECT_EQ(h.ReadData(1, 10), QByteArray("\x12"));
+  h.Close();
+  EXPECT_THROW(h.WriteData("x"), EVORuPosPrinterHook);
+
+  auto ruim = std::make_unique<ElginHprtFalsa>();
+  ruim->criar = 5;
+  TElginUSBPrinter h2(std::move(ruim));
+  try {
+    h2.Init();
+    FAIL();
+  } catch (const EVORuPosPrinterHook &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Erro ao criar instância do Objeto da impressora ELGIN: 5"));
+  }
+  EXPECT_FALSE(h2.Initialized());
+}
+
+} // namespace

@@ -226,6 +226,19 @@ TEST_F(ImpressoraArquivo, PaginaSemAcentosELog) {
   EXPECT_TRUE(log.contains(QStringLiteral("Imprimir, Copias:1, DecodificarTags:SIM, TraduzirTags:SIM")));
 }
 
+TEST_F(ImpressoraArquivo, ImprimirTagsListaCondensadaELiteral) {
+  p.Ativar();
+  p.LinhasEntreCupons = 1;
+  p.ImprimirTags();
+  const QByteArray b = enviado();
+  EXPECT_TRUE(b.startsWith(QByteArray(H("1B40 1B32 1B7402 1B2101") + "\n<e> - Liga Expandido\n</e> - Desliga Expandido\n")));
+  EXPECT_TRUE(b.contains("\n<ad> - Bloco - Texto Alinhado a Direita\n"));
+  EXPECT_TRUE(b.endsWith(QByteArray(QByteArray("<ignorar_tags> - Bloco - Ignora todas as Tags contidas no Bloco\n\n") +
+                                    H("200A 1D5600"))))
+      << mostrar(b.right(20));
+  EXPECT_TRUE(log.contains(QStringLiteral("ImprimirTags")));
+}
+
 TEST_F(ImpressoraArquivo, PortaSemLeitura) {
   EXPECT_EQ(p.LerStatusImpressora(3).bits(), TVORuPosPrinterStatus{stApenasEscrita}.bits());
   try {

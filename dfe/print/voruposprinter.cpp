@@ -966,10 +966,12 @@ TVORuPosPrinterStatus TVORuPosPrinter::LerStatusImpressora(int Tentativas) {
     st = TVORuPosPrinterStatus{stApenasEscrita};
   else {
     const bool eraAtivo = ativo_;
+    const bool portaAberta = device_.Ativo();
+    // Only what this call opened is closed: a nested read must not pull the port from under its caller.
     auto restaurar = [&] {
       if (!eraAtivo)
         Desativar();
-      if (ControlePorta)
+      if (ControlePorta && !portaAberta)
         fecharPorta();
     };
     try {
@@ -1004,10 +1006,11 @@ QString TVORuPosPrinter::LerInfoImpressora() {
     throw EPosPrinterException(QStringLiteral("Leitura de Informações não disponível na porta: ") +
                                device::nomeTipoDevice(device_.Tipo()));
   const bool eraAtivo = ativo_;
+  const bool portaAberta = device_.Ativo();
   auto restaurar = [&] {
     if (!eraAtivo)
       Desativar();
-    if (ControlePorta)
+    if (ControlePorta && !portaAberta)
       fecharPorta();
   };
   QString r;

@@ -98,6 +98,23 @@ TEST(ImpressoraFake, InformacoesECapacidades) {
   }
 }
 
+TEST(ImpressoraFake, ControlePortaAbreEFechaEmVoltaDaLeitura) {
+  FakePosPrinter fake;
+  fake.semPapel = true;
+  TVORuPosPrinter p;
+  p.SetModelo(ppEscPosEpson);
+  p.SetPorta(fake.porta());
+  p.ControlePorta = true;
+  p.Ativar();
+  EXPECT_FALSE(p.Device().Ativo());
+  // The first status read also asks for the capabilities; neither closes the port under the other.
+  const TVORuPosPrinterStatus st = p.LerStatusImpressora();
+  EXPECT_TRUE(st.contem(stSemPapel));
+  EXPECT_FALSE(st.contem(stErroLeitura));
+  EXPECT_FALSE(p.Device().Ativo());
+  EXPECT_TRUE(p.Ativo());
+}
+
 TEST(ImpressoraFake, SerialPorPseudoTerminal) {
   FakePosPrinter fake(FakePosPrinter::Transporte::Pty);
   TVORuPosPrinter p;

@@ -123,6 +123,19 @@ TEST_F(HookRegistrado, ImprimeELeStatusPelaBiblioteca) {
   p.Desativar();
 }
 
+TEST_F(HookRegistrado, ControlePortaNaoFechaAPortaNoMeioDaLeitura) {
+  TVORuPosPrinter p;
+  p.SetPorta(QStringLiteral("USB:EPSONTESTE"));
+  p.Device().TimeOut = 50;
+  p.ControlePorta = true;
+  p.Ativar();
+  // The capabilities are read inside the status read (cheque station: slip requests follow).
+  const TVORuPosPrinterStatus st = p.LerStatusImpressora();
+  EXPECT_FALSE(st.contem(stErroLeitura));
+  EXPECT_TRUE(st.contem(stAguardandoSlip)); // slip "101": waiting for a cheque
+  EXPECT_FALSE(p.Device().Ativo());
+}
+
 TEST_F(HookRegistrado, ChequeQueNaoPodeSeguirAvisa) {
   TVORuPosPrinter p;
   p.SetPorta(QStringLiteral("USB:EPSONTESTE"));

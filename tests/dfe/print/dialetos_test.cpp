@@ -12,7 +12,7 @@ namespace {
 struct CasoDialeto {
   TVORuPosPrinterModelo modelo;
   const char *modeloStr;
-  // Each a text decoded through the component and the bytes the Part gives.
+  // Each a text decoded through the component and the bytes it must give.
   std::vector<std::pair<const char *, QByteArray>> tags;
 };
 

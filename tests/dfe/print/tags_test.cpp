@@ -19,7 +19,7 @@ struct CasoTag {
 
 class TagTabela : public ::testing::TestWithParam<CasoTag> {};
 
-TEST_P(TagTabela, DecodificaComoAParteDiz) {
+TEST_P(TagTabela, DecodificaComoEsperado) {
   const CasoTag &c = GetParam();
   TVORuPosPrinter p;
   p.SetModelo(c.modelo);

@@ -291,11 +291,12 @@ void TVORuPosPrinter::SetModeloExterno(TVORuPosPrinterClass *d) {
     return;
   GravarLog(QStringLiteral("SetModeloExterno()"));
   if (!d) {
+    const bool eraAtual = modelo_ == ppExterno;
     externo_ = nullptr;
-    if (modelo_ == ppExterno) {
+    if (eraAtual) {
+      Desativar();
       OnEnviarStringDevice = onEnviarPadrao_;
-      modelo_ = ppEscSunmi; // any value other than ppTexto, so that the change below happens
-      SetModelo(ppTexto);
+      criarDialeto(ppTexto);
     }
     return;
   }

@@ -280,7 +280,24 @@ TEST_F(ImpressoraArquivo, TrocaDeModelo) {
   EXPECT_EQ(p.PosPrinter(), &externo);
   p.SetModelo(ppTexto);
   EXPECT_EQ(p.PosPrinter()->ModeloStr, QStringLiteral("Texto"));
+  p.SetModeloExterno(&externo);
   p.SetModeloExterno(nullptr);
+  EXPECT_EQ(p.Modelo(), ppTexto);
+  EXPECT_EQ(p.PosPrinter()->ModeloStr, QStringLiteral("Texto"));
+}
+
+TEST_F(ImpressoraArquivo, LogEmArquivoComHora) {
+  p.OnGravarLog = nullptr;
+  p.ArqLOG = path(QStringLiteral("impressora.log"));
+  p.Agora = [] { return QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9, 12)); };
+  p.Ativar();
+  p.Imprimir(QStringLiteral("<n>"));
+  const QString log = QString::fromUtf8(readFile(QStringLiteral("impressora.log")));
+  EXPECT_TRUE(log.contains(QStringLiteral("ATIVAR - 05/03/26 14:07:09:012\r\n  - Modelo.: EscPosEpson\r\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral("  - Tipo...: File\r\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral("-- 05/03 14:07:09:012 - Ativando a porta: ")));
+  EXPECT_TRUE(log.contains(QStringLiteral("-- 05/03 14:07:09:012 - TraduzirTag(<n>) -> [ESC]![BS]")));
+  EXPECT_TRUE(log.contains(QStringLiteral("EnviarStringDevice([ESC]2[ESC]t[STX][ESC]![BS])")));
 }
 
 } // namespace

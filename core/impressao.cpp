@@ -90,15 +90,6 @@ void TDMImpressao::ImprimeTexto(const QString &sl) {
 QString TDMImpressao::logomarca() {
   if (!empresa_)
     return {};
-  // The column joins VENDAS_PARAMETROS with a later migration step; until then there is no logo.
-  db::Query existe(conexao_);
-  existe.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATION_FIELDS WHERE TRIM(RDB$RELATION_NAME) = "
-                               "'VENDAS_PARAMETROS' AND TRIM(RDB$FIELD_NAME) = 'LOGOMARCA'"));
-  existe.Open();
-  const bool tem = existe.FieldByName(QStringLiteral("N")).AsInteger() > 0;
-  existe.Close();
-  if (!tem)
-    return {};
   db::Query q(conexao_);
   q.SetSQL(QStringLiteral("SELECT LOGOMARCA FROM VENDAS_PARAMETROS WHERE EMPRESA = :EMPRESA"));
   q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(*empresa_);

@@ -111,7 +111,7 @@ TEST_F(ImpressaoTest, TestePaginaRelataFalha) {
   terminal(QStringLiteral("2"), QStringLiteral("EPSON"), QStringLiteral("tcp:127.0.0.1:1"), {});
   TDMImpressao dm(conn(), QStringLiteral("CAIXA1"));
   EXPECT_THROW(dm.TestaImpressora(), std::exception);
-  // No logo column or file: nothing printed, no error.
+  // No logo file: nothing printed, no error.
   dm.ImprimeLogo();
 }
 

@@ -3,6 +3,7 @@
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 #include "dfe/nfe/pcnnfexmlwriter.h"
+#include "nfeexemplo.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,10 @@ QString xmlDe(TNFeXmlWriter &w) { return QString::fromUtf8(w.Document()->Xml());
 
 // The identification the key is built from: the worked example of the
 // technical note on the CSRT (key 41180678393592000146558900000006041028190697).
+// Over a document the writer raises no alert for, so that the frame's own
+// alerts stand alone.
 void identificar(TNFe &n) {
+  MontarNFeValida(n, 1, 55, QDateTime(QDate(2018, 6, 20), QTime(10, 1)));
   n.infNFe.Versao = 4.00;
   n.Ide.cUF = 41;
   n.Ide.dEmi = QDateTime(QDate(2018, 6, 20), QTime(10, 0));

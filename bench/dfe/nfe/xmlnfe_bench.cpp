@@ -130,6 +130,29 @@ void BM_NFeEscreverELer(benchmark::State &state) {
 }
 BENCHMARK(BM_NFeEscreverELer)->Unit(benchmark::kMillisecond);
 
+// The two halves apart, to see where the time goes.
+void BM_NFeEscrever(benchmark::State &state) {
+  nfe::TNFe n = documento();
+  for (auto _ : state) {
+    nfe::TNFeXmlWriter w(n);
+    w.GerarXml();
+    benchmark::DoNotOptimize(w.Document()->Xml());
+  }
+}
+BENCHMARK(BM_NFeEscrever)->Unit(benchmark::kMillisecond);
+
+void BM_NFeLer(benchmark::State &state) {
+  const QString t = QString::fromUtf8(texto());
+  for (auto _ : state) {
+    nfe::TNFe lido;
+    nfe::TNFeXmlReader r(&lido);
+    r.Arquivo = t;
+    r.LerXml();
+    benchmark::DoNotOptimize(lido.Det.Count());
+  }
+}
+BENCHMARK(BM_NFeLer)->Unit(benchmark::kMillisecond);
+
 class Registro : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> tempos;

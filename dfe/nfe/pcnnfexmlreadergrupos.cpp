@@ -5,6 +5,11 @@
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <libxml/tree.h>
+
 namespace nfe {
 
 using dfe::TVORuXmlNode;
@@ -14,8 +19,16 @@ namespace {
 
 using No = const TVORuXmlNode *;
 
+// Children by exact name, compared on libxml2's own UTF-8 names: the reader
+// looks up thousands of elements and converting every name costs more than
+// the search.
 No filho(No no, const char *nome) {
-  return no ? const_cast<TVORuXmlNode *>(no)->Childrens().Find(QLatin1String(nome)) : nullptr;
+  if (!no) return nullptr;
+  for (TVORuXmlNode *c : no->Childrens()) {
+    const xmlNode *x = c->xmlNode();
+    if (x && x->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(x->name), nome) == 0) return c;
+  }
+  return nullptr;
 }
 No filhoNs(No no, const char *nome) {
   return no ? const_cast<TVORuXmlNode *>(no)->Childrens().FindAnyNs(QLatin1String(nome)) : nullptr;
@@ -23,7 +36,10 @@ No filhoNs(No no, const char *nome) {
 QList<TVORuXmlNode *> filhos(No no, const char *nome) {
   QList<TVORuXmlNode *> r;
   if (!no) return r;
-  for (TVORuXmlNode *x : const_cast<TVORuXmlNode *>(no)->Childrens().FindAll(QLatin1String(nome))) r << x;
+  for (TVORuXmlNode *c : no->Childrens()) {
+    const xmlNode *x = c->xmlNode();
+    if (x && x->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(x->name), nome) == 0) r << c;
+  }
   return r;
 }
 QList<TVORuXmlNode *> filhosNs(No no, const char *nome) {
@@ -33,9 +49,44 @@ QList<TVORuXmlNode *> filhosNs(No no, const char *nome) {
   return r;
 }
 
-QString txt(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcStr).toString(); }
+// The text of an element that holds one text node and nothing else, as
+// libxml2 keeps it; null for any other shape (read the general way).
+const char *textoSimples(No no) {
+  const xmlNode *x = no ? no->xmlNode() : nullptr;
+  if (!x || !x->children) return nullptr;
+  const xmlNode *t = x->children;
+  if (t->next || t->type != XML_TEXT_NODE || !t->content) return nullptr;
+  return reinterpret_cast<const char *>(t->content);
+}
+
+QString txt(No no, const char *nome) {
+  No f = filho(no, nome);
+  if (const char *t = textoSimples(f)) return QString::fromUtf8(t).trimmed();
+  return LerConteudoNode(f, tcStr).toString();
+}
 int inteiro(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcInt).toInt(); }
-double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return LerConteudoNode(filho(no, nome), t).toDouble(); }
+double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) {
+  No f = filho(no, nome);
+  if (!f) return 0;
+  // The layout's own form (digits with an optional point) parses directly;
+  // anything else takes the general rule with its separators.
+  if (const char *s = textoSimples(f); s && !f->FloatIsIntString()) {
+    const char *fim = s + std::strlen(s);
+    const char *ini = s;
+    if (ini < fim && *ini == '-') ++ini;
+    bool simples = ini < fim;
+    int pontos = 0;
+    for (const char *p = ini; p < fim && simples; ++p)
+      if (*p == '.') simples = ++pontos == 1;
+      else simples = *p >= '0' && *p <= '9';
+    if (simples) {
+      double v = 0;
+      const auto r = std::from_chars(s, fim, v);
+      if (r.ec == std::errc() && r.ptr == fim && std::isfinite(v)) return v;
+    }
+  }
+  return LerConteudoNode(f, t).toDouble();
+}
 Currency cur(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return Currency::fromDouble(dec(no, nome, t)); }
 // Dates as written; a missing one is not set.
 QDateTime data(No no, const char *nome, TVORuTipoCampo t = tcDat) {

@@ -26,6 +26,10 @@ public:
   TForcarGeracaoTag ForcarGerarTagRejeicao906 = fgtNunca;
 };
 
+// The QString of a string literal, converted once (the literal's address is
+// the key, so only literals may be passed).
+const QString &TextoFixo(const char *literal);
+
 // "4.00" for 4, "3.10" for 3.1.
 QString VersaoNFeToStr(double AVersao);
 

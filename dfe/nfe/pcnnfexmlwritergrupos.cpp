@@ -8,6 +8,8 @@
 #include "dfe/nfe/pcnnfexmlwriter.h"
 #include "dfe/nfe/pcnprocnfe.h"
 
+#include <unordered_map>
+
 namespace nfe {
 
 using dfe::TVORuXmlNode;
@@ -21,10 +23,19 @@ const char *kHomologacaoDest = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VA
 
 } // namespace
 
+const QString &TextoFixo(const char *literal) {
+  // The IDs, tags and descriptions are literals: each is converted once and
+  // then shared, instead of three new strings for every field written.
+  thread_local std::unordered_map<const char *, QString> cache;
+  auto it = cache.find(literal);
+  if (it == cache.end()) it = cache.emplace(literal, QString::fromUtf8(literal)).first;
+  return it->second;
+}
+
 void TNFeXmlWriter::Campo(TVORuXmlNode *Pai, TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,
                           int ocorrencias, const QVariant &valor, const char *Descricao) {
-  Pai->AppendChild(AddNode(Tipo, QString::fromUtf8(ID), QString::fromUtf8(TAG), short(min), short(max),
-                           short(ocorrencias), valor, QString::fromUtf8(Descricao)));
+  Pai->AppendChild(AddNode(Tipo, TextoFixo(ID), TextoFixo(TAG), short(min), short(max), short(ocorrencias), valor,
+                           TextoFixo(Descricao)));
 }
 
 void TNFeXmlWriter::AlertaMaximo(const char *ID, const char *TAG, const char *Descricao, int Maximo) {

@@ -939,11 +939,10 @@ static TNFeXmlWriter::No gerarPISCOFINS(TNFeXmlWriter &w, const Gemeos &g, int C
   const bool ntOuOutr = (codigo >= 4 && codigo <= 9) || codigo == 49 || codigo == 99;
   if (!nfe && semValores && !ntOuOutr) return nullptr;
   Q_UNUSED(CST);
-  auto no = w.CreateElement(QString::fromUtf8(g.grupo));
+  auto no = w.CreateElement(TextoFixo(g.grupo));
   auto campo = [&](TVORuXmlNode *p, TVORuTipoCampo t, int i, const char *tag, int mn, int mx, const QVariant &val,
                    const char *desc) {
-    p->AppendChild(w.AddNode(t, QString::fromUtf8(g.ids[i]), QString::fromUtf8(tag), short(mn), short(mx), 1, val,
-                             QString::fromUtf8(desc)));
+    p->AppendChild(w.AddNode(t, TextoFixo(g.ids[i]), TextoFixo(tag), short(mn), short(mx), 1, val, TextoFixo(desc)));
   };
   QString filho;
   if (codigo == 1 || codigo == 2)

@@ -194,9 +194,18 @@ struct Municipio {
   QString UF;
 };
 
-Municipio ajustarMunicipio(int cPais, const QString &UF, const QString &xMun, int cMun) {
-  if (cPais == 0 || cPais == 1058) return {cMun, xMun, UF};
-  return {9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX")};
+// Abroad the code, name and UF are the layout's fixed ones; with
+// NormatizarMunicipios a missing code or name comes from the IBGE table.
+Municipio ajustarMunicipio(int cPais, const QString &UF, const QString &xMun, int cMun,
+                           const TNFeXmlWriterOptions &o) {
+  Municipio m{cMun, xMun, UF};
+  if (cPais != 0 && cPais != 1058) m = {9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX")};
+  if (!o.NormatizarMunicipios) return m;
+  if (m.cMun == 0 && m.xMun != QLatin1String("EXTERIOR"))
+    m.cMun = BuscarCodigoMunicipio(m.xMun, m.UF, o.PathArquivoMunicipios);
+  else if (m.xMun.isEmpty() && m.cMun != 9999999)
+    BuscarMunicipioPorCodigo(m.cMun, m.UF, m.xMun, o.PathArquivoMunicipios);
+  return m;
 }
 
 QString soDigitosIE(const QString &ie) { return ie == QLatin1String("ISENTO") ? ie : OnlyNumber(ie); }
@@ -228,7 +237,7 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarEmit() {
 
 TNFeXmlWriter::No TNFeXmlWriter::GerarEnderEmit() {
   const TEndereco &e = NFe.Emit.EnderEmit;
-  const Municipio m = ajustarMunicipio(1058, e.UF, e.xMun, e.cMun);
+  const Municipio m = ajustarMunicipio(1058, e.UF, e.xMun, e.cMun, Opcoes());
   auto no = CreateElement(QStringLiteral("enderEmit"));
   TVORuXmlNode *n = no.get();
   Campo(n, tcStr, "C06", "xLgr", 2, 60, 1, e.xLgr, "Logradouro");
@@ -306,7 +315,7 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarDest() {
 
 TNFeXmlWriter::No TNFeXmlWriter::GerarEnderDest(QString &UF) {
   const TEndereco &e = NFe.Dest.EnderDest;
-  const Municipio m = ajustarMunicipio(e.cPais, e.UF, e.xMun, e.cMun);
+  const Municipio m = ajustarMunicipio(e.cPais, e.UF, e.xMun, e.cMun, Opcoes());
   UF = m.UF;
   auto no = CreateElement(QStringLiteral("enderDest"));
   TVORuXmlNode *n = no.get();
@@ -329,7 +338,7 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarEnderDest(QString &UF) {
 
 TNFeXmlWriter::No TNFeXmlWriter::GerarLocal(const TLocal &l, const QString &ANome, QChar p) {
   if (l.xLgr.trimmed().isEmpty()) return nullptr;
-  const Municipio m = ajustarMunicipio(l.cPais, l.UF, l.xMun, l.cMun);
+  const Municipio m = ajustarMunicipio(l.cPais, l.UF, l.xMun, l.cMun, Opcoes());
   auto no = CreateElement(ANome);
   TVORuXmlNode *n = no.get();
   auto id = [&](const char *s) -> QString { return QString(p) + QLatin1String(s); };

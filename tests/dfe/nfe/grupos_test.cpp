@@ -1,13 +1,16 @@
 // The groups of infNFe one by one: what each writes, its alerts, and how the
 // reader takes it back. Each case starts from a document the writer raises
 // no alert for and changes what it is about.
+#include "dfe/core/voruibge.h"
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 #include "dfe/nfe/pcnnfexmlwriter.h"
+#include "fakes/fakehttpserver.h"
 #include "nfeexemplo.h"
+#include "support/tempdir.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -732,4 +735,58 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
     EXPECT_TRUE(ex.message().contains(QLatin1String("1.5")));
   }
   EXPECT_EQ(ler(documento(QStringLiteral("<cana><forDia dia=\"31\"><qtde>1</qtde></forDia></cana>"))).cana.fordia.Items(0).dia, 31);
+}
+
+namespace {
+
+class MunicipiosNormatizados : public TempDirTest {
+protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    original_ = dfe::VORuIBGE().URL;
+    dfe::VORuIBGE().Limpar();
+    dfe::VORuIBGE().URL = servidor.url("/municipios");
+    servidor.answer("GET", "/municipios",
+                    fakes::jsonAnswer(R"([{"id": 3550308, "nome": "São Paulo"}, {"id": 3304557, "nome": "Rio de Janeiro"}])"));
+  }
+  void TearDown() override {
+    dfe::VORuIBGE().Limpar();
+    dfe::VORuIBGE().URL = original_;
+    TempDirTest::TearDown();
+  }
+  fakes::FakeHttpServer servidor;
+  QString original_;
+};
+
+} // namespace
+
+// With NormatizarMunicipios a missing code is looked up by name and UF, and
+// a missing name by code; a name the table lacks gives 0 and its alert.
+TEST_F(MunicipiosNormatizados, CodigoPeloNomeENomePeloCodigo) {
+  const struct {
+    const char *nome;
+    int cMun;
+    const char *xMun, *uf;
+    const char *escrito;
+    int alertas;
+  } casos[] = {
+      {"código pelo nome", 0, "São Paulo", "SP", "<cMun>3550308</cMun>", 0},
+      {"nome pelo código", 3304557, "", "", "<cMun>3304557</cMun><xMun>Rio de Janeiro</xMun><UF>RJ</UF>", 0},
+      {"nome fora da tabela", 0, "Cidade Nenhuma", "SP", "<cMun>0</cMun>", 1},
+  };
+  for (const auto &caso : casos) {
+    SCOPED_TRACE(caso.nome);
+    TNFe n = valida();
+    n.Dest.EnderDest.cMun = caso.cMun;
+    n.Dest.EnderDest.xMun = QString::fromUtf8(caso.xMun);
+    n.Dest.EnderDest.UF = QString::fromLatin1(caso.uf);
+    const Escrita e = escrever(n, [&](TNFeXmlWriterOptions &o) {
+      o.NormatizarMunicipios = true;
+      o.RetirarAcentos = false;
+      o.PathArquivoMunicipios = dir();
+    });
+    const QString dest = e.xml.section(QLatin1String("<enderDest>"), 1).section(QLatin1String("</enderDest>"), 0, 0);
+    EXPECT_TRUE(dest.contains(QString::fromUtf8(caso.escrito))) << dest.toStdString();
+    EXPECT_EQ(e.de("E10").size(), caso.alertas);
+  }
 }

@@ -195,7 +195,8 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
     digits.insert(0, std::size_t(-intLen + 1), '0');
     intLen = 1;
   }
-  if (int(digits.size()) < intLen + decimals + 1) digits.append(std::size_t(intLen + decimals + 1 - int(digits.size())), '0');
+  if (int(digits.size()) < intLen + decimals + 1)
+    digits.append(std::size_t(intLen + decimals + 1 - int(digits.size())), '0');
   std::string kept = digits.substr(0, std::size_t(intLen + decimals));
   if (digits[std::size_t(intLen + decimals)] >= '5') {
     int k = int(kept.size()) - 1;

@@ -71,7 +71,8 @@ void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
   for (const dfe::TVORuXmlNode *aut :
        const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("autXML")))
     NFe->autXML.New().CNPJCPF = ObterCNPJCPF(aut);
-  for (const dfe::TVORuXmlNode *det : const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("det")))
+  for (const dfe::TVORuXmlNode *det :
+       const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("det")))
     LerDet(det);
   LerTotal(filho(ANode, "total"));
   LerTransp(filho(ANode, "transp"));

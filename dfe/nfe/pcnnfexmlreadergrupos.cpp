@@ -45,7 +45,8 @@ QList<TVORuXmlNode *> filhos(No no, const char *nome) {
 QList<TVORuXmlNode *> filhosNs(No no, const char *nome) {
   QList<TVORuXmlNode *> r;
   if (!no) return r;
-  for (TVORuXmlNode *x : const_cast<TVORuXmlNode *>(no)->Childrens().FindAllAnyNs(QLatin1String(nome))) r << x;
+  for (TVORuXmlNode *x : const_cast<TVORuXmlNode *>(no)->Childrens().FindAllAnyNs(QLatin1String(nome)))
+    r << x;
   return r;
 }
 
@@ -77,8 +78,10 @@ double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) {
     bool simples = ini < fim;
     int pontos = 0;
     for (const char *p = ini; p < fim && simples; ++p)
-      if (*p == '.') simples = ++pontos == 1;
-      else simples = *p >= '0' && *p <= '9';
+      if (*p == '.')
+        simples = ++pontos == 1;
+      else
+        simples = *p >= '0' && *p <= '9';
     if (simples) {
       double v = 0;
       const auto r = std::from_chars(s, fim, v);
@@ -106,9 +109,9 @@ QString atributo(No no, const char *nome, bool &existe) {
 // Character references left in a text (an ampersand escaped twice).
 QString decodificarEntidades(const QString &s) {
   if (!s.contains(QLatin1Char('&'))) return s;
-  static const std::pair<const char *, QChar> nomes[] = {
-      {"amp", QLatin1Char('&')}, {"lt", QLatin1Char('<')}, {"gt", QLatin1Char('>')}, {"quot", QLatin1Char('"')},
-      {"apos", QLatin1Char('\'')}, {"nbsp", QChar(0xA0)}};
+  static const std::pair<const char *, QChar> nomes[] = {{"amp", QLatin1Char('&')},   {"lt", QLatin1Char('<')},
+                                                         {"gt", QLatin1Char('>')},    {"quot", QLatin1Char('"')},
+                                                         {"apos", QLatin1Char('\'')}, {"nbsp", QChar(0xA0)}};
   QString r;
   for (int i = 0; i < s.size(); ++i) {
     if (s[i] == QLatin1Char('&')) {
@@ -207,7 +210,8 @@ void TNFeXmlReader::LerIde(No n) {
   ide.dhCont = data(n, "dhCont", tcDatHor);
   ide.xJust = txt(n, "xJust");
   ide.cIndOp = txt(n, "cIndOp");
-  for (No r : filhos(n, "NFref")) LerNFref(r);
+  for (No r : filhos(n, "NFref"))
+    LerNFref(r);
   LerCompraGov(filho(n, "gCompraGov"));
   LerPagAntecipado(filho(n, "gPagAntecipado"));
 }
@@ -410,7 +414,8 @@ void TNFeXmlReader::LerProd(TDetCollectionItem &item, No n) {
     const QString u = txt(n, "indBemMovelUsado");
     p.indBemMovelUsado = u.isEmpty() ? tieNenhum : conv<TIndicadorEx>(pcn::StrToTIndicadorEx, u);
   }
-  for (No x : filhos(n, "NVE")) p.NVE.New().NVE = LerConteudoNode(x, tcStr).toString();
+  for (No x : filhos(n, "NVE"))
+    p.NVE.New().NVE = LerConteudoNode(x, tcStr).toString();
   p.DI.Clear();
   for (No x : filhos(n, "DI")) {
     TDICollectionItem &di = p.DI.New();
@@ -633,11 +638,12 @@ void TNFeXmlReader::LerImposto(TDetCollectionItem &item, No n) {
   bool ok = false;
   im.vTotTrib = cur(n, "vTotTrib");
   if (No icms = filho(n, "ICMS")) {
-    static const char *const variantes[] = {"ICMS00", "ICMS02", "ICMS10", "ICMS15", "ICMS20", "ICMS30", "ICMS40",
-                                            "ICMS51", "ICMS53", "ICMS60", "ICMS61", "ICMS70", "ICMS90", "ICMSSN101",
-                                            "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500", "ICMSSN900",
-                                            "ICMSPart", "ICMSST"};
-    for (const char *nome : variantes) LerGrupoICMS(im.ICMS, icms, nome);
+    static const char *const variantes[] = {
+        "ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",   "ICMS40",
+        "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",    "ICMS90",   "ICMSSN101",
+        "ICMSSN102", "ICMSSN201", "ICMSSN202", "ICMSSN500", "ICMSSN900", "ICMSPart", "ICMSST"};
+    for (const char *nome : variantes)
+      LerGrupoICMS(im.ICMS, icms, nome);
     if (filhoNs(icms, "ICMSPart")) {
       if (im.ICMS.CST == cst10) im.ICMS.CST = cstPart10;
       if (im.ICMS.CST == cst90) im.ICMS.CST = cstPart90;
@@ -906,12 +912,14 @@ void TNFeXmlReader::LerCompraGov(No n) {
   g.pRedutor = dec(n, "pRedutor", tcDe4);
   const QString oper = txt(n, "tpOperGov");
   g.tpOperGov = oper.isEmpty() ? togNenhum : StrTotpOperGov(oper);
-  for (No r : filhos(n, "refDFeAnt")) g.refDFeAnt.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
+  for (No r : filhos(n, "refDFeAnt"))
+    g.refDFeAnt.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
 }
 
 void TNFeXmlReader::LerPagAntecipado(No n) {
   if (!n) return;
-  for (No r : filhos(n, "refNFe")) NFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
+  for (No r : filhos(n, "refNFe"))
+    NFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
 }
 
 // ---------------------------------------------------------------- totals
@@ -1071,7 +1079,8 @@ void TNFeXmlReader::LerTransp(No n) {
     x.pesoL = cur(v, "pesoL", tcDe3);
     x.pesoB = cur(v, "pesoB", tcDe3);
     x.Lacres.Clear();
-    for (No l : filhos(v, "lacres")) x.Lacres.New().nLacre = txt(l, "nLacre");
+    for (No l : filhos(v, "lacres"))
+      x.Lacres.New().nLacre = txt(l, "nLacre");
   }
 }
 
@@ -1117,10 +1126,12 @@ void TNFeXmlReader::LerCobrPag(No inf) {
     NFe->pag.Clear();
     if (No p = filhoNs(inf, "pag")) {
       NFe->pag.vTroco = cur(p, "vTroco");
-      for (No d : filhosNs(p, "detPag")) lerItem(d);
+      for (No d : filhosNs(p, "detPag"))
+        lerItem(d);
     }
   } else {
-    for (No p : filhos(inf, "pag")) lerItem(p);
+    for (No p : filhos(inf, "pag"))
+      lerItem(p);
   }
 }
 
@@ -1194,7 +1205,8 @@ void TNFeXmlReader::LerCana(No n) {
     bool ok = false;
     const int d = dia.toInt(&ok);
     // A day that is not a whole number would silently become day 0.
-    if (!ok) throw ZEDIvIzidireva(QStringLiteral("Valor inválido para o atributo dia de forDia: \"") + dia + QLatin1Char('"'));
+    if (!ok)
+      throw ZEDIvIzidireva(QStringLiteral("Valor inválido para o atributo dia de forDia: \"") + dia + QLatin1Char('"'));
     TForDiaCollectionItem &x = c.fordia.New();
     x.dia = d;
     x.qtde = cur(f, "qtde", tcDe10);

@@ -102,13 +102,16 @@ std::unique_ptr<dfe::TVORuXmlNode> TNFeXmlWriter::GerarInfNFe() {
     inf->AppendChild(GerarDest());
   inf->AppendChild(GerarLocal(NFe.Retirada, QStringLiteral("retirada"), QLatin1Char('F')));
   inf->AppendChild(GerarLocal(NFe.Entrega, QStringLiteral("entrega"), QLatin1Char('G')));
-  for (auto &a : GerarautXML()) inf->AppendChild(std::move(a));
-  for (auto &d : GerarDet()) inf->AppendChild(std::move(d));
+  for (auto &a : GerarautXML())
+    inf->AppendChild(std::move(a));
+  for (auto &d : GerarDet())
+    inf->AppendChild(std::move(d));
   inf->AppendChild(GerarTotal());
   inf->AppendChild(GerarTransp());
   inf->AppendChild(GerarCobr());
   if ((v >= 3.00 && NFe.Ide.modelo != 55) || v >= 4.00)
-    for (auto &p : GerarPag()) inf->AppendChild(std::move(p));
+    for (auto &p : GerarPag())
+      inf->AppendChild(std::move(p));
   inf->AppendChild(GerarInfIntermed());
   inf->AppendChild(GerarInfAdic());
   inf->AppendChild(GerarExporta());

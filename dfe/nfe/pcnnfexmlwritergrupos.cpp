@@ -18,7 +18,9 @@ using namespace dfe; // field type codes
 namespace {
 
 double d(const Currency &c) { return c.toDouble(); }
-QString maximo(int n) { return QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ") + QString::number(n); }
+QString maximo(int n) {
+  return QStringLiteral("Número de ocorrências maior que o máximo permitido - Máximo ") + QString::number(n);
+}
 const char *kHomologacaoDest = "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 
 } // namespace
@@ -59,17 +61,20 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIde() {
   auto no = CreateElement(QStringLiteral("ide"));
   TVORuXmlNode *n = no.get();
   Campo(n, tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF");
-  if (!ValidarCodigoUF(ide.cUF)) wAlerta(QStringLiteral("B02"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
+  if (!ValidarCodigoUF(ide.cUF))
+    wAlerta(QStringLiteral("B02"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
   Campo(n, tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal");
   Campo(n, tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação");
-  if (v < 4.00) Campo(n, tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag), "Indicador da forma de pagamento");
+  if (v < 4.00)
+    Campo(n, tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToStr(ide.indPag), "Indicador da forma de pagamento");
   Campo(n, tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal");
   Campo(n, tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal");
   Campo(n, tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal");
   if (v >= 3.00) {
     Campo(n, tcStr, "B09", "dhEmi", 25, 25, 1, DataHoraFuso(ide.dEmi), "Data de emissão");
     if (ide.modelo == 55 && ide.dSaiEnt.isValid() && ide.dSaiEnt.date() != DataZero().date())
-      Campo(n, tcStr, "B10", "dhSaiEnt", 25, 25, 0, DataHoraFuso(ide.dSaiEnt), "Data de saída ou entrada da mercadoria/produto");
+      Campo(n, tcStr, "B10", "dhSaiEnt", 25, 25, 0, DataHoraFuso(ide.dSaiEnt),
+            "Data de saída ou entrada da mercadoria/produto");
   } else {
     Campo(n, tcDat, "B09", "dEmi", 10, 10, 1, ide.dEmi, "Data de emissão");
     Campo(n, tcDat, "B10", "dSaiEnt", 10, 10, 0, ide.dSaiEnt, "Data de saída ou entrada da mercadoria/produto");
@@ -81,15 +86,18 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIde() {
   if (v >= 3.00) Campo(n, tcStr, "B11a", "idDest", 1, 1, 1, IdDestToStr(ide.idDest), "Destino da Operação");
   Campo(n, tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG");
   if (!ValidarCodigoMunicipio(ide.cMunFG))
-    wAlerta(QStringLiteral("B12"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"), ERR_MSG_INVALIDO());
+    wAlerta(QStringLiteral("B12"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"),
+            ERR_MSG_INVALIDO());
   if (ide.cMunFGIBS > 0) {
-    Campo(n, tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS, "Código do Município de consumo, fato gerador do IBS / CBS");
+    Campo(n, tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS,
+          "Código do Município de consumo, fato gerador do IBS / CBS");
     if (!ValidarCodigoMunicipio(ide.cMunFGIBS))
       wAlerta(QStringLiteral("B12a"), QStringLiteral("cMunFGIBS"),
               QStringLiteral("Código do Município de consumo, fato gerador do IBS / CBS"), ERR_MSG_INVALIDO());
   }
   if (v < 3.00)
-    for (auto &r : GerarNFref()) n->AppendChild(std::move(r));
+    for (auto &r : GerarNFref())
+      n->AppendChild(std::move(r));
   Campo(n, tcStr, "B21", "tpImp", 1, 1, 1, TipoImpressaoToStr(ide.tpImp), "Formato de Impressão do Documento Auxiliar");
   Campo(n, tcStr, "B22", "tpEmis", 1, 1, 1, pcn::TpEmisDFeToStr(ide.tpEmis), "Tipo de Emissão");
   Campo(n, tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador");
@@ -100,14 +108,17 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIde() {
   if (v >= 4.00 && ide.finNFe == fnCredito)
     Campo(n, tcStr, "B25b", "tpNFCredito", 2, 2, 0, tpNFCreditoToStr(ide.tpNFCredito), "Tipo de Nota de Crédito");
   if (v >= 3.00) {
-    Campo(n, tcStr, "B25a", "indFinal", 1, 1, 1, TpcnConsumidorFinalToStr(ide.indFinal), "Indicador de Operação com Consumidor Final");
+    Campo(n, tcStr, "B25a", "indFinal", 1, 1, 1, TpcnConsumidorFinalToStr(ide.indFinal),
+          "Indicador de Operação com Consumidor Final");
     Campo(n, tcStr, "B25b", "indPres", 1, 1, 1, IndPresToStr(ide.indPres), "Indicador de Presença do Consumidor Final");
   }
   if (v >= 4.00) {
     if (ide.indIntermed != iiSemOperacao)
-      Campo(n, tcStr, "B25b", "indIntermed", 1, 1, 0, IndIntermedToStr(ide.indIntermed), "Indicador de Intermediador/marketplace");
+      Campo(n, tcStr, "B25b", "indIntermed", 1, 1, 0, IndIntermedToStr(ide.indIntermed),
+            "Indicador de Intermediador/marketplace");
     if (!ide.cIndOp.trimmed().isEmpty())
-      Campo(n, tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp, "Código indicador do local da operação de fornecimento");
+      Campo(n, tcNumStr, "B25c", "cIndOp", 6, 6, 0, ide.cIndOp,
+            "Código indicador do local da operação de fornecimento");
   }
   Campo(n, tcStr, "B26", "procEmi", 1, 1, 1, ProcessoEmissaoToStr(ide.procEmi), "Processo de emissão do DF-e");
   Campo(n, tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão");
@@ -122,7 +133,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIde() {
     Campo(n, tcStr, "B29", "xJust", 1, 256, 1, ide.xJust, "Justificativa da entrada em contingência");
   }
   if (v >= 3.00)
-    for (auto &r : GerarNFref()) n->AppendChild(std::move(r));
+    for (auto &r : GerarNFref())
+      n->AppendChild(std::move(r));
   n->AppendChild(GerarGCompraGov());
   n->AppendChild(GerarGPagAntecipado());
   return no;
@@ -136,31 +148,41 @@ TNFeXmlWriter::Nos TNFeXmlWriter::GerarNFref() {
     auto no = CreateElement(QStringLiteral("NFref"));
     TVORuXmlNode *n = no.get();
     if (!r.refNFe.isEmpty()) {
-      Campo(n, tcStr, "B13", "refNFe", 44, 44, 1, ObterChaveSemPrefixo(r.refNFe), "Chave de acesso das NF-e referenciadas");
+      Campo(n, tcStr, "B13", "refNFe", 44, 44, 1, ObterChaveSemPrefixo(r.refNFe),
+            "Chave de acesso das NF-e referenciadas");
       if (!ValidarChaveAcesso(r.refNFe))
-        wAlerta(QStringLiteral("B13"), QStringLiteral("refNFe"), QStringLiteral("Chave de acesso das NF-e referenciadas"), ERR_MSG_INVALIDO());
+        wAlerta(QStringLiteral("B13"), QStringLiteral("refNFe"),
+                QStringLiteral("Chave de acesso das NF-e referenciadas"), ERR_MSG_INVALIDO());
     } else if (!r.refNFeSig.isEmpty()) {
-      Campo(n, tcStr, "B13", "refNFeSig", 44, 44, 1, ObterChaveSemPrefixo(r.refNFeSig), "Chave de acesso das NF-e referenciadas");
+      Campo(n, tcStr, "B13", "refNFeSig", 44, 44, 1, ObterChaveSemPrefixo(r.refNFeSig),
+            "Chave de acesso das NF-e referenciadas");
     }
     if (r.RefNF.nNF > 0) {
       TVORuXmlNode *f = n->AddChild(QStringLiteral("refNF"));
       Campo(f, tcInt, "B15", "cUF", 2, 2, 1, r.RefNF.cUF, "Código IBGE da UF");
-      if (!ValidarCodigoUF(r.RefNF.cUF)) wAlerta(QStringLiteral("B15"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
+      if (!ValidarCodigoUF(r.RefNF.cUF))
+        wAlerta(QStringLiteral("B15"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
       Campo(f, tcEsp, "B16", "AAMM", 4, 4, 1, r.RefNF.AAMM, "Ano e Mês");
-      if (!ValidarAAMM(r.RefNF.AAMM)) wAlerta(QStringLiteral("B16"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"), QStringLiteral("Periodo inválido"));
+      if (!ValidarAAMM(r.RefNF.AAMM))
+        wAlerta(QStringLiteral("B16"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"),
+                QStringLiteral("Periodo inválido"));
       f->AppendChild(AddNodeCNPJ(QStringLiteral("B17"), r.RefNF.CNPJ, 1058, true));
       Campo(f, tcInt, "B18", "mod", 2, 2, 1, r.RefNF.modelo, "Modelo do Documento Fiscal");
       if (!ValidarModeloNFRef(r.RefNF.modelo, v))
-        wAlerta(QStringLiteral("B18"), QStringLiteral("mod"), QStringLiteral("Modelo do Documento Fiscal"), QStringLiteral("Modelo de documento inválido"));
+        wAlerta(QStringLiteral("B18"), QStringLiteral("mod"), QStringLiteral("Modelo do Documento Fiscal"),
+                QStringLiteral("Modelo de documento inválido"));
       Campo(f, tcInt, "B19", "serie", 1, 3, 1, r.RefNF.serie, "Série do Documento Fiscal");
       Campo(f, tcInt, "B20", "nNF", 1, 9, 1, r.RefNF.nNF, "Numero do Documento Fiscal");
     }
     if (r.RefNFP.nNF > 0) {
       TVORuXmlNode *f = n->AddChild(QStringLiteral("refNFP"));
       Campo(f, tcInt, "B20b", "cUF", 2, 2, 1, r.RefNFP.cUF, "Código IBGE da UF");
-      if (!ValidarCodigoUF(r.RefNFP.cUF)) wAlerta(QStringLiteral("B20b"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
+      if (!ValidarCodigoUF(r.RefNFP.cUF))
+        wAlerta(QStringLiteral("B20b"), QStringLiteral("cUF"), QStringLiteral("Código IBGE da UF"), ERR_MSG_INVALIDO());
       Campo(f, tcEsp, "B20c", "AAMM", 4, 4, 1, r.RefNFP.AAMM, "Ano e Mês");
-      if (!ValidarAAMM(r.RefNFP.AAMM)) wAlerta(QStringLiteral("B20c"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"), QStringLiteral("Periodo inválido"));
+      if (!ValidarAAMM(r.RefNFP.AAMM))
+        wAlerta(QStringLiteral("B20c"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"),
+                QStringLiteral("Periodo inválido"));
       f->AppendChild(AddNodeCNPJCPF(QStringLiteral("B20d"), QStringLiteral("B20e"), r.RefNFP.CNPJCPF, true, true));
       Campo(f, tcStr, "B20f", "IE", 1, 14, 1, r.RefNFP.IE, "Inscrição Estadual");
       Campo(f, tcInt, "B20f", "mod", 2, 2, 1, r.RefNFP.modelo.toInt(), "Modelo do Documento Fiscal");
@@ -168,9 +190,11 @@ TNFeXmlWriter::Nos TNFeXmlWriter::GerarNFref() {
       Campo(f, tcInt, "B20h", "nNF", 1, 9, 1, r.RefNFP.nNF, "Numero do Documento Fiscal");
     }
     if (!r.refCTe.isEmpty()) {
-      Campo(n, tcStr, "B20i", "refCTe", 44, 44, 1, ObterChaveSemPrefixo(r.refCTe), "Chave de acesso do CT-e referenciado");
+      Campo(n, tcStr, "B20i", "refCTe", 44, 44, 1, ObterChaveSemPrefixo(r.refCTe),
+            "Chave de acesso do CT-e referenciado");
       if (!ValidarChaveAcesso(r.refCTe))
-        wAlerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), QStringLiteral("Chave de acesso do CT-e referenciado"), ERR_MSG_INVALIDO());
+        wAlerta(QStringLiteral("B20i"), QStringLiteral("refCTe"),
+                QStringLiteral("Chave de acesso do CT-e referenciado"), ERR_MSG_INVALIDO());
     }
     if (!r.RefECF.nCOO.isEmpty()) {
       TVORuXmlNode *f = n->AddChild(QStringLiteral("refECF"));
@@ -196,8 +220,7 @@ struct Municipio {
 
 // Abroad the code, name and UF are the layout's fixed ones; with
 // NormatizarMunicipios a missing code or name comes from the IBGE table.
-Municipio ajustarMunicipio(int cPais, const QString &UF, const QString &xMun, int cMun,
-                           const TNFeXmlWriterOptions &o) {
+Municipio ajustarMunicipio(int cPais, const QString &UF, const QString &xMun, int cMun, const TNFeXmlWriterOptions &o) {
   Municipio m{cMun, xMun, UF};
   if (cPais != 0 && cPais != 1058) m = {9999999, QStringLiteral("EXTERIOR"), QStringLiteral("EX")};
   if (!o.NormatizarMunicipios) return m;
@@ -229,7 +252,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarEmit() {
   }
   Campo(n, tcStr, "C18", "IEST", 2, 14, 0, e.IEST, "Inscrição Estadual do Substituto tributário");
   Campo(n, tcStr, "C19", "IM", 1, 15, 0, e.IM, "Inscrição Municipal");
-  if (!e.IM.isEmpty()) Campo(n, tcStr, "C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
+  if (!e.IM.isEmpty())
+    Campo(n, tcStr, "C20", "CNAE", 7, 7, 0, e.CNAE, "Classificação Nacional de Atividades Econômicas");
   if (NFe.infNFe.Versao >= 2.00) Campo(n, tcStr, "C21", "CRT", 1, 1, 1, CRTToStr(e.CRT), "Código de Regime Tributário");
   Campo(n, tcStr, "C22", "ISUFEmit", 8, 9, 0, e.ISUFEmit, "Inscrição do emitente da Suframa");
   return no;
@@ -245,10 +269,13 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarEnderEmit() {
   Campo(n, tcStr, "C08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
   Campo(n, tcStr, "C09", "xBairro", 2, 60, 1, e.xBairro, "Bairro");
   Campo(n, tcInt, "C10", "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarCodigoMunicipio(m.cMun)) wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"), ERR_MSG_INVALIDO());
+  if (!ValidarCodigoMunicipio(m.cMun))
+    wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"),
+            ERR_MSG_INVALIDO());
   Campo(n, tcStr, "C11", "xMun", 2, 60, 1, m.xMun, "Nome do município");
   Campo(n, tcStr, "C12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
-  if (!ValidarUF(m.UF)) wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
+  if (!ValidarUF(m.UF))
+    wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
   Campo(n, tcInt, "C13", "CEP", 8, 8, 1, e.CEP, "CEP");
   Campo(n, tcInt, "C14", "cPais", 4, 4, 0, 1058, "Código do País");
   Campo(n, tcStr, "C15", "xPais", 1, 60, 0, e.xPais, "Nome do País");
@@ -267,7 +294,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarAvulsa() {
   Campo(n, tcStr, "D05", "xAgente", 1, 60, 1, a.xAgente, "Nome do agente");
   Campo(n, tcStr, "D06", "fone", 6, 14, 0, OnlyNumber(a.fone), "Telefone");
   Campo(n, tcStr, "D07", "UF", 2, 2, 1, a.UF, "Sigla da UF");
-  if (!ValidarUF(a.UF)) wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
+  if (!ValidarUF(a.UF))
+    wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
   Campo(n, tcStr, "D08", "nDAR", 1, 60, 0, a.nDAR, "Número do Documento Arrecadação de Receita");
   Campo(n, tcDat, "D09", "dEmi", 10, 10, 0, a.dEmi, "Data de emissão");
   Campo(n, tcDe2, "D10", "vDAR", 1, 15, 0, d(a.vDAR), "Valor total constante no Documento de arrecadação de Receita");
@@ -324,13 +352,17 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarEnderDest(QString &UF) {
   Campo(n, tcStr, "E08", "xCpl", 1, 60, 0, e.xCpl, "Complemento");
   Campo(n, tcStr, "E09", "xBairro", 1, 60, 1, e.xBairro, "Bairro");
   Campo(n, tcInt, "E10", "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarCodigoMunicipio(m.cMun)) wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"), ERR_MSG_INVALIDO());
+  if (!ValidarCodigoMunicipio(m.cMun))
+    wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"),
+            ERR_MSG_INVALIDO());
   Campo(n, tcStr, "E11", "xMun", 2, 60, 1, m.xMun, "Nome do município");
   Campo(n, tcStr, "E12", "UF", 2, 2, 1, m.UF, "Sigla da UF");
-  if (!ValidarUF(m.UF)) wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
+  if (!ValidarUF(m.UF))
+    wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
   Campo(n, tcInt, "E13", "CEP", 8, 8, 0, e.CEP, "CEP");
   Campo(n, tcInt, "E14", "cPais", 2, 4, 0, e.cPais, "Código do País");
-  if (ValidarCodigoPais(e.cPais) < 0) wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), QStringLiteral("Código do País"), ERR_MSG_INVALIDO());
+  if (ValidarCodigoPais(e.cPais) < 0)
+    wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), QStringLiteral("Código do País"), ERR_MSG_INVALIDO());
   Campo(n, tcStr, "E15", "xPais", 2, 60, 0, e.xPais, "Nome do País");
   Campo(n, tcStr, "E16", "fone", 6, 14, 0, OnlyNumber(e.fone), "Telefone");
   return no;
@@ -344,7 +376,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarLocal(const TLocal &l, const QString &ANom
   auto id = [&](const char *s) -> QString { return QString(p) + QLatin1String(s); };
   auto campo = [&](TVORuTipoCampo t, const char *i, const char *tag, int mn, int mx, int oc, const QVariant &val,
                    const char *desc) {
-    n->AppendChild(AddNode(t, id(i), QString::fromUtf8(tag), short(mn), short(mx), short(oc), val, QString::fromUtf8(desc)));
+    n->AppendChild(
+        AddNode(t, id(i), QString::fromUtf8(tag), short(mn), short(mx), short(oc), val, QString::fromUtf8(desc)));
   };
   n->AppendChild(AddNodeCNPJCPF(id("02"), id("02a"), l.CNPJCPF, true, false));
   campo(tcStr, "02b", "xNome", 2, 60, 0, l.xNome, "Razão social ou Nome");
@@ -353,13 +386,15 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarLocal(const TLocal &l, const QString &ANom
   campo(tcStr, "05", "xCpl", 1, 60, 0, l.xCpl, "Complemento");
   campo(tcStr, "06", "xBairro", 2, 60, 1, l.xBairro, "Bairro");
   campo(tcInt, "07", "cMun", 1, 7, 1, m.cMun, "Código IBGE do município");
-  if (!ValidarCodigoMunicipio(m.cMun)) wAlerta(id("07"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"), ERR_MSG_INVALIDO());
+  if (!ValidarCodigoMunicipio(m.cMun))
+    wAlerta(id("07"), QStringLiteral("cMun"), QStringLiteral("Código IBGE do município"), ERR_MSG_INVALIDO());
   campo(tcStr, "08", "xMun", 2, 60, 1, m.xMun, "Nome do município");
   campo(tcStr, "09", "UF", 2, 2, 1, m.UF, "Sigla da UF");
   if (!ValidarUF(m.UF)) wAlerta(id("09"), QStringLiteral("UF"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
   campo(tcInt, "10", "CEP", 8, 8, 0, l.CEP, "CEP");
   campo(tcInt, "11", "cPais", 1, 4, 0, l.cPais, "Código do País");
-  if (ValidarCodigoPais(l.cPais) < 0) wAlerta(id("11"), QStringLiteral("cPais"), QStringLiteral("Código do País"), ERR_MSG_INVALIDO());
+  if (ValidarCodigoPais(l.cPais) < 0)
+    wAlerta(id("11"), QStringLiteral("cPais"), QStringLiteral("Código do País"), ERR_MSG_INVALIDO());
   campo(tcStr, "12", "xPais", 2, 60, 0, l.xPais, "Nome do País");
   campo(tcStr, "13", "fone", 6, 14, 0, OnlyNumber(l.fone), "Telefone");
   campo(tcStr, "14", "email", 1, 60, 0, l.Email, "Endereço de E-mail");
@@ -371,7 +406,8 @@ TNFeXmlWriter::Nos TNFeXmlWriter::GerarautXML() {
   Nos lista;
   for (int i = 0; i < NFe.autXML.Count(); ++i) {
     auto no = CreateElement(QStringLiteral("autXML"));
-    no->AppendChild(AddNodeCNPJCPF(QStringLiteral("G51"), QStringLiteral("G52"), NFe.autXML.Items(i).CNPJCPF, true, true));
+    no->AppendChild(
+        AddNodeCNPJCPF(QStringLiteral("G51"), QStringLiteral("G52"), NFe.autXML.Items(i).CNPJCPF, true, true));
     lista.push_back(std::move(no));
   }
   if (NFe.autXML.Count() > 10) AlertaMaximo("G50", "autXML", "", 10);
@@ -387,9 +423,11 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarGCompraGov() {
   TVORuXmlNode *n = no.get();
   Campo(n, tcStr, "BB02", "tpEnteGov", 1, 1, 1, tpEnteGovToStr(g.tpEnteGov), "Tipo de Ente governamental");
   Campo(n, tcDe4, "BB03", "pRedutor", 1, 7, 1, g.pRedutor, "Percentual de redução de aliquota em compra governamental");
-  Campo(n, tcStr, "BB04", "tpOperGov", 1, 1, 1, tpOperGovToStr(g.tpOperGov), "Tipo de Operação com o ente governamental");
+  Campo(n, tcStr, "BB04", "tpOperGov", 1, 1, 1, tpOperGovToStr(g.tpOperGov),
+        "Tipo de Operação com o ente governamental");
   for (int i = 0; i < g.refDFeAnt.Count(); ++i)
-    Campo(n, tcStr, "BB05", "refDFeAnt", 44, 44, 1, g.refDFeAnt.Items(i).refDFEChave, "Chave de acesso do documento fiscal anterior");
+    Campo(n, tcStr, "BB05", "refDFeAnt", 44, 44, 1, g.refDFeAnt.Items(i).refDFEChave,
+          "Chave de acesso do documento fiscal anterior");
   return no;
 }
 
@@ -398,7 +436,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarGPagAntecipado() {
   if (l.Count() == 0) return nullptr;
   auto no = CreateElement(QStringLiteral("gPagAntecipado"));
   for (int i = 0; i < l.Count(); ++i)
-    Campo(no.get(), tcStr, "BC02", "refNFe", 44, 44, 1, l.Items(i).refDFEChave, "Chave de acesso das NF-e referenciadas");
+    Campo(no.get(), tcStr, "BC02", "refNFe", 44, 44, 1, l.Items(i).refDFEChave,
+          "Chave de acesso das NF-e referenciadas");
   return no;
 }
 
@@ -422,7 +461,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBSTot() {
     Campo(mun, tcDe2, "W46", "vIBSMun", 1, 15, 1, i.gIBSMunTot.vIBSMun, "Valor do IBS de competência do Município");
     Campo(g, tcDe2, "W48", "vIBS", 1, 15, 1, i.vIBS, "Valor da IBS");
     Campo(g, tcDe2, "W48", "vCredPres", 1, 15, 1, i.vCredPres, "Valor do Crédito Presumido");
-    Campo(g, tcDe2, "W49", "vCredPresCondSus", 1, 15, 1, i.vCredPresCondSus, "Valor do Crédito Presumido em condição suspensiva.");
+    Campo(g, tcDe2, "W49", "vCredPresCondSus", 1, 15, 1, i.vCredPresCondSus,
+          "Valor do Crédito Presumido em condição suspensiva.");
   }
   const TgCBSTot &c = t.gCBS;
   if (c.vDif > 0 || c.vDevTrib > 0 || c.vCBS > 0 || c.vCredPres > 0 || c.vCredPresCondSus > 0) {
@@ -431,15 +471,18 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBSTot() {
     Campo(g, tcDe2, "W54", "vDevTrib", 1, 15, 1, c.vDevTrib, "Valor do tributo devolvido");
     Campo(g, tcDe2, "W56", "vCBS", 1, 15, 1, c.vCBS, "Valor da CBS");
     Campo(g, tcDe2, "W56a", "vCredPres", 1, 15, 1, c.vCredPres, "Valor total do crédito presumido");
-    Campo(g, tcDe2, "W56b", "vCredPresCondSus", 1, 15, 1, c.vCredPresCondSus, "Valor do Crédito Presumido em condição suspensiva.");
+    Campo(g, tcDe2, "W56b", "vCredPresCondSus", 1, 15, 1, c.vCredPresCondSus,
+          "Valor do Crédito Presumido em condição suspensiva.");
   }
   const TgMono &m = t.gMono;
-  if (m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 || m.vIBSMonoRet > 0 || m.vCBSMonoRet > 0) {
+  if (m.vIBSMono > 0 || m.vCBSMono > 0 || m.vIBSMonoReten > 0 || m.vCBSMonoReten > 0 || m.vIBSMonoRet > 0 ||
+      m.vCBSMonoRet > 0) {
     TVORuXmlNode *g = n->AddChild(QStringLiteral("gMono"));
     Campo(g, tcDe2, "W58", "vIBSMono", 1, 15, 1, m.vIBSMono, "Valor do IBS monofásico");
     Campo(g, tcDe2, "W59", "vCBSMono", 1, 15, 1, m.vCBSMono, "Valor da CBS monofásica");
     Campo(g, tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, m.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
-    Campo(g, tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten, "Valor total da CBS monofásica sujeita a retenção");
+    Campo(g, tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, m.vCBSMonoReten,
+          "Valor total da CBS monofásica sujeita a retenção");
     Campo(g, tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, m.vIBSMonoRet, "Valor do IBS monofásico retido anteriormente");
     Campo(g, tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, m.vCBSMonoRet, "Valor da CBS monofásica retida anteriormente");
   }
@@ -468,7 +511,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTotal() {
     Campo(g, tcDe2, "W04e", "vICMSUFDest", 1, 15, 0, d(i.vICMSUFDest), "Valor do ICMS");
     Campo(g, tcDe2, "W04g", "vICMSUFRemet", 1, 15, 0, d(i.vICMSUFRemet), "Valor do ICMS");
   }
-  if (v >= 4.00) Campo(g, tcDe2, "W04h", "vFCP", 1, 15, 1, d(i.vFCP), "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+  if (v >= 4.00)
+    Campo(g, tcDe2, "W04h", "vFCP", 1, 15, 1, d(i.vFCP), "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
   Campo(g, tcDe2, "W05", "vBCST", 1, 15, 1, d(i.vBCST), "Valor da BC do ICMS ST");
   Campo(g, tcDe2, "W06", "vST", 1, 15, 1, d(i.vST), "Valor TOTAL Icms substituição Tributária");
   if (v >= 4.00) {
@@ -495,7 +539,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTotal() {
   Campo(g, tcDe2, "W16a", "vTotTrib", 1, 15, 0, d(i.vTotTrib), "Valor Aproximado Total de Tributos");
 
   const TISSQNtot &s = t.ISSQNtot;
-  if (s.vServ > Currency() || s.vBC > Currency() || s.vISS > Currency() || s.vPIS > Currency() || s.vCOFINS > Currency()) {
+  if (s.vServ > Currency() || s.vBC > Currency() || s.vISS > Currency() || s.vPIS > Currency() ||
+      s.vCOFINS > Currency()) {
     TVORuXmlNode *x = n->AddChild(QStringLiteral("ISSQNtot"));
     Campo(x, tcDe2, "W18", "vServ", 1, 15, 0, d(s.vServ),
           "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
@@ -511,7 +556,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTotal() {
       Campo(x, tcDe2, "W22e", "vDescCond", 1, 15, 0, d(s.vDescCond), "Valor Desconto Condicionado");
       Campo(x, tcDe2, "W22f", "vISSRet", 1, 15, 0, d(s.vISSRet), "Valor Retenção ISS");
       if (s.cRegTrib != RTISSNenhum)
-        Campo(x, tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib), "Código do Regime Especial de Tributação");
+        Campo(x, tcStr, "W22g", "cRegTrib", 1, 1, 0, RegTribISSQNToStr(s.cRegTrib),
+              "Código do Regime Especial de Tributação");
     }
   }
   const TretTrib &r = t.retTrib;
@@ -520,10 +566,12 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTotal() {
     TVORuXmlNode *x = n->AddChild(QStringLiteral("retTrib"));
     Campo(x, tcDe2, "W24", "vRetPIS", 1, 15, 0, d(r.vRetPIS), "Valor Retido do PIS");
     Campo(x, tcDe2, "W25", "vRetCOFINS", 1, 15, 0, d(r.vRetCOFINS), "Valor Retido do COFINS");
-    Campo(x, tcDe2, "W26", "vRetCSLL", 1, 15, 0, d(r.vRetCSLL), "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
+    Campo(x, tcDe2, "W26", "vRetCSLL", 1, 15, 0, d(r.vRetCSLL),
+          "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO");
     Campo(x, tcDe2, "W27", "vBCIRRF", 1, 15, 0, d(r.vBCIRRF), "Base de Cálculo do IRRF");
     Campo(x, tcDe2, "W28", "vIRRF", 1, 15, 0, d(r.vIRRF), "Valor do Imposto de Renda Retido na Fonte");
-    Campo(x, tcDe2, "W29", "vBCRetPrev", 1, 15, 0, d(r.vBCRetPrev), "Base de Cálculo da Retenção da Previdência Social");
+    Campo(x, tcDe2, "W29", "vBCRetPrev", 1, 15, 0, d(r.vBCRetPrev),
+          "Base de Cálculo da Retenção da Previdência Social");
     Campo(x, tcDe2, "W30", "vRetPrev", 1, 15, 0, d(r.vRetPrev), "Valor da Retenção da Previdência Social");
   }
   if (t.ISTot.vIS > 0) {
@@ -531,7 +579,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTotal() {
     Campo(x, tcDe2, "W35", "vIS", 1, 15, 1, t.ISTot.vIS, "Valor Total do Imposto Seletivo");
   }
   n->AppendChild(GerarIBSCBSTot());
-  Campo(n, tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot, "Valor Total da NF considerando os impostos por fora IBS, CBS e IS");
+  Campo(n, tcDe2, "W60", "vNFTot", 1, 15, 0, t.vNFTot,
+        "Valor Total da NF considerando os impostos por fora IBS, CBS e IS");
   return no;
 }
 
@@ -543,9 +592,12 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTransp() {
   TVORuXmlNode *n = no.get();
   Campo(n, tcStr, "X02", "modFrete", 1, 1, 1, ModFreteToStr(t.modFrete), "Modalidade do Frete");
   const TTransporta &c = t.Transporta;
-  if (!QString(c.CNPJCPF.trimmed() + c.xNome.trimmed() + c.IE.trimmed() + c.xEnder.trimmed() + c.xMun.trimmed() + c.UF.trimmed()).isEmpty()) {
+  if (!QString(c.CNPJCPF.trimmed() + c.xNome.trimmed() + c.IE.trimmed() + c.xEnder.trimmed() + c.xMun.trimmed() +
+               c.UF.trimmed())
+           .isEmpty()) {
     TVORuXmlNode *g = n->AddChild(QStringLiteral("transporta"));
-    if (!c.CNPJCPF.trimmed().isEmpty()) g->AppendChild(AddNodeCNPJCPF(QStringLiteral("X04"), QStringLiteral("X05"), c.CNPJCPF, true, true));
+    if (!c.CNPJCPF.trimmed().isEmpty())
+      g->AppendChild(AddNodeCNPJCPF(QStringLiteral("X04"), QStringLiteral("X05"), c.CNPJCPF, true, true));
     Campo(g, tcStr, "X06", "xNome", 1, 60, 0, c.xNome, "Razão social ou Nome");
     if (c.IE.trimmed() == QLatin1String("ISENTO")) {
       Campo(g, tcStr, "X07", "IE", 2, 14, 0, c.IE.trimmed(), "Inscrição Estadual");
@@ -570,7 +622,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarTransp() {
     Campo(g, tcEsp, "X16", "CFOP", 4, 4, 1, OnlyNumber(r.CFOP), "CFOP");
     Campo(g, tcStr, "X17", "cMunFG", 7, 7, 1, QString::number(r.cMunFG), "Código do Município FG");
     if (!ValidarCodigoMunicipio(r.cMunFG))
-      wAlerta(QStringLiteral("X17"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"), ERR_MSG_INVALIDO());
+      wAlerta(QStringLiteral("X17"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"),
+              ERR_MSG_INVALIDO());
   }
   auto veiculo = [&](TVORuXmlNode *g, const TveicTransp &vt, const char *i1, const char *i2, const char *i3) {
     Campo(g, tcStr, i1, "placa", 6, 7, 1, vt.placa, "Placa do Veículo");
@@ -638,7 +691,8 @@ TNFeXmlWriter::Nos TNFeXmlWriter::GerarPag() {
   Nos lista;
   const double v = NFe.infNFe.Versao;
   auto preencher = [&](TVORuXmlNode *g, const TpagCollectionItem &p) {
-    if (v >= 4.00) Campo(g, tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag), "Indicador da forma de pagamento");
+    if (v >= 4.00)
+      Campo(g, tcStr, "YA01b", "indPag", 1, 1, 0, IndicadorPagamentoToStr(p.indPag), "Indicador da forma de pagamento");
     Campo(g, tcStr, "YA02", "tPag", 2, 2, 1, TPagToStr(p.tPag), "Forma de Pagamento");
     Campo(g, tcStr, "YA02a", "xPag", 2, 60, 0, p.xPag, "Descrição da forma de Pagamento");
     Campo(g, tcDe2, "YA03", "vPag", 1, 15, 1, d(p.vPag), "Valor do Pagamento");
@@ -660,7 +714,8 @@ TNFeXmlWriter::Nos TNFeXmlWriter::GerarPag() {
   };
   if (v >= 4.00) {
     auto pag = CreateElement(QStringLiteral("pag"));
-    for (int i = 0; i < NFe.pag.Count(); ++i) preencher(pag->AddChild(QStringLiteral("detPag")), NFe.pag.Items(i));
+    for (int i = 0; i < NFe.pag.Count(); ++i)
+      preencher(pag->AddChild(QStringLiteral("detPag")), NFe.pag.Items(i));
     Campo(pag.get(), tcDe2, "YA09", "vTroco", 1, 15, 0, d(NFe.pag.vTroco), "Valor do Pagamento");
     lista.push_back(std::move(pag));
   } else {
@@ -695,17 +750,19 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarInfAdic() {
   TVORuXmlNode *n = no.get();
   Campo(n, tcStr, "Z02", "infAdFisco", 1, 2000, 0, a.infAdFisco, "Informações adicionais de interesse do Fisco");
   Campo(n, tcStr, "Z03", "infCpl", 1, 5000, 0, a.infCpl, "Informações complementares de interesse do Contribuinte");
-  auto obs = [&](const TobsContCollection &l, const char *nome, const char *idLim, const char *descLim, const char *idCampo,
-                 const char *idTexto) {
+  auto obs = [&](const TobsContCollection &l, const char *nome, const char *idLim, const char *descLim,
+                 const char *idCampo, const char *idTexto) {
     if (l.Count() > 10) AlertaMaximo(idLim, nome, descLim, 10);
     for (int i = 0; i < l.Count(); ++i) {
       const TobsContCollectionItem &o = l.Items(i);
       TVORuXmlNode *g = n->AddChild(QString::fromUtf8(nome));
       g->SetAttribute(QStringLiteral("xCampo"), o.xCampo);
       if (o.xCampo.trimmed().size() > 20)
-        wAlerta(QString::fromUtf8(idCampo), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), ERR_MSG_MAIOR());
+        wAlerta(QString::fromUtf8(idCampo), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"),
+                ERR_MSG_MAIOR());
       if (o.xCampo.trimmed().isEmpty())
-        wAlerta(QString::fromUtf8(idCampo), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), ERR_MSG_VAZIO());
+        wAlerta(QString::fromUtf8(idCampo), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"),
+                ERR_MSG_VAZIO());
       Campo(g, tcStr, idTexto, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
     }
   };
@@ -733,9 +790,10 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarExporta() {
   const char *tagUF = novo ? "UFSaidaPais" : "UFEmbarq";
   Campo(n, tcStr, "ZA02", tagUF, 2, 2, 1, uf, "Sigla da UF onde ocorrerá o embarque dos produtos");
   if (!ValidarUF(uf))
-    wAlerta(QStringLiteral("ZA02"), QString::fromUtf8(tagUF), QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"),
-            ERR_MSG_INVALIDO());
-  Campo(n, tcStr, "ZA03", novo ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local, "Local onde ocorrerá o embarque dos produtos");
+    wAlerta(QStringLiteral("ZA02"), QString::fromUtf8(tagUF),
+            QStringLiteral("Sigla da UF onde ocorrerá o embarque dos produtos"), ERR_MSG_INVALIDO());
+  Campo(n, tcStr, "ZA03", novo ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local,
+        "Local onde ocorrerá o embarque dos produtos");
   if (novo) Campo(n, tcStr, "ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho");
   return no;
 }
@@ -785,8 +843,10 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarAgropecuario() {
     auto no = CreateElement(QStringLiteral("agropecuario"));
     for (int i = 0; i < a.defensivo.Count(); ++i) {
       TVORuXmlNode *g = no->AddChild(QStringLiteral("defensivo"));
-      Campo(g, tcStr, "ZF03", "nReceituario", 1, 30, 1, a.defensivo.Items(i).nReceituario, "Número do Receituário ou Receita do Defensivo");
-      Campo(g, tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, a.defensivo.Items(i).CPFRespTec, "CPF do Responsável Técnico pelo receituário");
+      Campo(g, tcStr, "ZF03", "nReceituario", 1, 30, 1, a.defensivo.Items(i).nReceituario,
+            "Número do Receituário ou Receita do Defensivo");
+      Campo(g, tcStr, "ZF03a", "CPFRespTec", 1, 11, 1, a.defensivo.Items(i).CPFRespTec,
+            "CPF do Responsável Técnico pelo receituário");
     }
     if (a.defensivo.Count() > 20) AlertaMaximo("ZF02", "defensivo", "", 20);
     return no;

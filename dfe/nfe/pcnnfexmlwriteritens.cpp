@@ -81,8 +81,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
     const QString nve = p.NVE.Items(i).NVE;
     Campo(n, tcStr, "I05a", "NVE", 6, 6, 0, nve, "Nomenclatura de Valor Aduaneiro e Estatística");
     if (!ValidarNVE(nve))
-      wAlerta(QStringLiteral("I05a"), QStringLiteral("NVE"), QStringLiteral("Nomenclatura de Valor Aduaneiro e Estatística"),
-              ERR_MSG_INVALIDO());
+      wAlerta(QStringLiteral("I05a"), QStringLiteral("NVE"),
+              QStringLiteral("Nomenclatura de Valor Aduaneiro e Estatística"), ERR_MSG_INVALIDO());
   }
   if (p.NVE.Count() > 8) AlertaMaximo("I05a", "NVE", "Numero do item", 8);
   const QString cest = OnlyNumber(p.CEST);
@@ -117,7 +117,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
   if (semGTIN && p.cEANTrib.trimmed().isEmpty()) p.cEANTrib = QStringLiteral("SEM GTIN");
   Campo(n, tcStr, "I12", "cEANTrib", 0, 14, 1, p.cEANTrib, "Código de Barra do Item Tributação");
   gtin(p.cEANTrib, "I12", "cEANTrib", "Código de Barra do Item Tributação");
-  Campo(n, tcStr, "I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib, "Código de Barras próprio ou de terceiros (Tributação)");
+  Campo(n, tcStr, "I12a", "cBarraTrib", 3, 30, 0, p.cBarraTrib,
+        "Código de Barras próprio ou de terceiros (Tributação)");
   Campo(n, tcStr, "I13", "uTrib", 1, 6, 1, p.uTrib, "Unidade Tributável");
   Campo(n, tcDe4, "I14", "qTrib", 0, 15, 1, d(p.qTrib), "Quantidade Tributável");
   Campo(n, FormatoValor10ou4, "I14a", "vUnTrib", 0, 21, 1, p.vUnTrib, "Valor unitário de Tributação");
@@ -127,7 +128,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
   Campo(n, tcDe2, "I17a", "vOutro", 0, 15, 0, d(p.vOutro), "Outras Despesas Acessórias");
   if (v >= 2.00) Campo(n, tcStr, "I17b", "indTot", 1, 1, 1, IndTotToStr(p.IndTot), "Indicador de soma no total da NFe");
   if (v >= 4.00 && p.indBemMovelUsado == tieSim)
-    Campo(n, tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, QStringLiteral("1"), "Indicador de fornecimento de bem móvel usado");
+    Campo(n, tcStr, "I17c", "indBemMovelUsado", 1, 1, 1, QStringLiteral("1"),
+          "Indicador de fornecimento de bem móvel usado");
 
   for (int i = 0; i < p.DI.Count(); ++i) {
     const TDICollectionItem &di = p.DI.Items(i);
@@ -137,18 +139,20 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
     Campo(g, tcStr, "I21", "xLocDesemb", 1, 60, 1, di.xLocDesemb, "Local de Desembaraço");
     Campo(g, tcStr, "I22", "UFDesemb", 2, 2, 1, di.UFDesemb, "Sigla da UF onde ocorreu o Desembaraço Aduaneiro");
     if (!ValidarUF(di.UFDesemb))
-      wAlerta(QStringLiteral("I22"), QStringLiteral("UFDesemb"), QStringLiteral("Sigla da UF onde ocorreu o Desembaraço Aduaneiro"),
-              ERR_MSG_INVALIDO());
+      wAlerta(QStringLiteral("I22"), QStringLiteral("UFDesemb"),
+              QStringLiteral("Sigla da UF onde ocorreu o Desembaraço Aduaneiro"), ERR_MSG_INVALIDO());
     Campo(g, tcDat, "I23", "dDesemb", 10, 10, 1, di.dDesemb, "Data do Desembaraço Aduaneiro");
     if (v >= 3.00) {
-      Campo(g, tcStr, "I23a", "tpViaTransp", 1, 2, 1, TpViaTranspToStr(di.tpViaTransp), "Via de Transporte Internacional");
+      Campo(g, tcStr, "I23a", "tpViaTransp", 1, 2, 1, TpViaTranspToStr(di.tpViaTransp),
+            "Via de Transporte Internacional");
       Campo(g, tcDe2, "I23b", "vAFRMM", 0, 15, di.tpViaTransp == tvMaritima ? 1 : 0, d(di.vAFRMM), "Valor da AFRMM");
       Campo(g, tcStr, "I23c", "tpIntermedio", 1, 1, 1, TpIntermedioToStr(di.tpIntermedio), "Forma de Importação");
       if (!di.CNPJ.trimmed().isEmpty())
         g->AppendChild(AddNodeCNPJCPF(QStringLiteral("I23d"), QStringLiteral("I23d1"), di.CNPJ, false, true));
       Campo(g, tcStr, "I23e", "UFTerceiro", 2, 2, 0, di.UFTerceiro, "Sigla da UF");
       if (!di.UFTerceiro.isEmpty() && !ValidarUF(di.UFTerceiro))
-        wAlerta(QStringLiteral("I23e"), QStringLiteral("UFTerceiro"), QStringLiteral("Sigla da UF"), ERR_MSG_INVALIDO());
+        wAlerta(QStringLiteral("I23e"), QStringLiteral("UFTerceiro"), QStringLiteral("Sigla da UF"),
+                ERR_MSG_INVALIDO());
     }
     Campo(g, tcStr, "I24", "cExportador", 1, 60, 1, di.cExportador, "Código do exportador");
     for (int j = 0; j < di.adi.Count(); ++j) {
@@ -160,7 +164,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
       Campo(ad, tcDe2, "I29", "vDescDI", 0, 15, 0, d(a.vDescDI), "Valor do desconto do item da DI – adição");
       Campo(ad, tcStr, "I29a", "nDraw", 9, 20, 0, a.nDraw, "Número do Drawback");
       if (!a.nDraw.trimmed().isEmpty() && !ValidarNDraw(a.nDraw))
-        wAlerta(QStringLiteral("I29a"), QStringLiteral("nDraw"), QStringLiteral("Número do Drawback"), ERR_MSG_INVALIDO());
+        wAlerta(QStringLiteral("I29a"), QStringLiteral("nDraw"), QStringLiteral("Número do Drawback"),
+                ERR_MSG_INVALIDO());
     }
     if (di.adi.Count() > 999) AlertaMaximo("I25", "adi", "Numero do item", 999);
   }
@@ -176,10 +181,13 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
       TVORuXmlNode *x = g->AddChild(QStringLiteral("exportInd"));
       Campo(x, tcStr, "I53", "nRE", 0, 12, 1, e.nRE, "Número do Registro de Exportação");
       if (!ValidarNumeroRE(e.nRE))
-        wAlerta(QStringLiteral("I53"), QStringLiteral("nRE"), QStringLiteral("Número do Registro de Exportação"), ERR_MSG_INVALIDO());
-      Campo(x, tcStr, "I54", "chNFe", 44, 44, 1, ObterChaveSemPrefixo(e.chNFe), "Chave de acesso das NF-e referenciadas");
+        wAlerta(QStringLiteral("I53"), QStringLiteral("nRE"), QStringLiteral("Número do Registro de Exportação"),
+                ERR_MSG_INVALIDO());
+      Campo(x, tcStr, "I54", "chNFe", 44, 44, 1, ObterChaveSemPrefixo(e.chNFe),
+            "Chave de acesso das NF-e referenciadas");
       if (!ValidarChaveAcesso(e.chNFe))
-        wAlerta(QStringLiteral("I54"), QStringLiteral("chNFe"), QStringLiteral("Chave de acesso das NF-e referenciadas"), ERR_MSG_INVALIDO());
+        wAlerta(QStringLiteral("I54"), QStringLiteral("chNFe"),
+                QStringLiteral("Chave de acesso das NF-e referenciadas"), ERR_MSG_INVALIDO());
       Campo(x, tcDe4, "I55", "qExport", 0, 15, 1, d(e.qExport), "Qtde Exportada");
     }
   }
@@ -201,8 +209,10 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
     if (p.rastro.Count() > 500) AlertaMaximo("I80", "rastro", "Numero do item", 500);
   }
   n->AppendChild(GerarVeicProd(Index));
-  for (auto &m : GerarMed(Index)) n->AppendChild(std::move(m));
-  for (auto &a : GerarArma(Index)) n->AppendChild(std::move(a));
+  for (auto &m : GerarMed(Index))
+    n->AppendChild(std::move(m));
+  for (auto &a : GerarArma(Index))
+    n->AppendChild(std::move(a));
   n->AppendChild(GerarComb(Index));
   Campo(n, tcStr, "L109", "nRECOPI", 20, 20, 0, p.nRECOPI, "Número do RECOPI");
   if (!p.nRECOPI.trimmed().isEmpty() && !ValidarNRECOPI(p.nRECOPI))
@@ -311,7 +321,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarComb(int Index) {
   if (!c.CODIF.trimmed().isEmpty())
     Campo(n, tcEsp, "L103", "CODIF", 0, 21, 1, c.CODIF, "Código de autorização / registro do CODIF");
   if (c.qTemp != Currency())
-    Campo(n, tcDe4, "L104", "qTemp", 1, 16, 1, d(c.qTemp), "Quantidade de combustível faturada à temperatura ambiente.");
+    Campo(n, tcDe4, "L104", "qTemp", 1, 16, 1, d(c.qTemp),
+          "Quantidade de combustível faturada à temperatura ambiente.");
   auto cide = [&]() {
     if (c.CIDE.qBCProd <= Currency() && c.CIDE.vAliqProd <= Currency() && c.CIDE.vCIDE <= Currency()) return;
     TVORuXmlNode *g = n->AddChild(QStringLiteral("CIDE"));
@@ -321,15 +332,18 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarComb(int Index) {
   };
   Campo(n, tcStr, "L120", "UFCons", 2, 2, 1, c.UFcons, "Sigla da UF de consumo");
   if (!ValidarUF(c.UFcons))
-    wAlerta(QStringLiteral("L120"), QStringLiteral("UFcons"), QStringLiteral("Sigla da UF de consumo"), ERR_MSG_INVALIDO());
+    wAlerta(QStringLiteral("L120"), QStringLiteral("UFcons"), QStringLiteral("Sigla da UF de consumo"),
+            ERR_MSG_INVALIDO());
   cide();
   if (c.encerrante.nBico > 0) {
     TVORuXmlNode *g = n->AddChild(QStringLiteral("encerrante"));
     Campo(g, tcInt, "LA12", "nBico", 1, 3, 1, c.encerrante.nBico, "Número de identificação do bico");
     Campo(g, tcInt, "LA13", "nBomba", 1, 3, 0, c.encerrante.nBomba, "Número de identificação da bomba");
     Campo(g, tcInt, "LA14", "nTanque", 1, 3, 1, c.encerrante.nTanque, "Número de identificação do tanque");
-    Campo(g, tcDe3, "LA15", "vEncIni", 1, 15, 1, d(c.encerrante.vEncIni), "Valor do Encerrante no início do abastecimento");
-    Campo(g, tcDe3, "LA16", "vEncFin", 1, 15, 1, d(c.encerrante.vEncFin), "Valor do Encerrante no final do abastecimento");
+    Campo(g, tcDe3, "LA15", "vEncIni", 1, 15, 1, d(c.encerrante.vEncIni),
+          "Valor do Encerrante no início do abastecimento");
+    Campo(g, tcDe3, "LA16", "vEncFin", 1, 15, 1, d(c.encerrante.vEncFin),
+          "Valor do Encerrante no final do abastecimento");
   }
   Campo(n, tcDe4, "LA17", "pBio", 1, 7, 0, d(c.pBio), "Percentual do índice de mistura do Biodiesel");
   for (int i = 0; i < c.origComb.Count(); ++i) {
@@ -352,12 +366,13 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarImposto(int Index) {
   auto no = CreateElement(QStringLiteral("imposto"));
   TVORuXmlNode *n = no.get();
   Campo(n, tcDe2, "M02", "vTotTrib", 1, 15, 0, d(im.vTotTrib), "Valor Aproximado Total de Tributos");
-  const bool tributa = (ide.finNFe != fnCredito && ide.finNFe != fnDebito && ide.gCompraGov.tpOperGov != togRecebimentoPag) ||
-                       ide.tpNFCredito == tcRetorno || ide.tpNFCredito == tcReducaoValores ||
-                       ide.tpNFCredito == tcRetornoRecusaParcial || ide.tpNFDebito == tdPerdaEmEstoque;
+  const bool tributa =
+      (ide.finNFe != fnCredito && ide.finNFe != fnDebito && ide.gCompraGov.tpOperGov != togRecebimentoPag) ||
+      ide.tpNFCredito == tcRetorno || ide.tpNFCredito == tcReducaoValores ||
+      ide.tpNFCredito == tcRetornoRecusaParcial || ide.tpNFDebito == tdPerdaEmEstoque;
   if (tributa) {
-    const bool servico = im.ISSQN.cSitTrib != ISSQNcSitTribVazio ||
-                         (NFe.infNFe.Versao > 3.00 && !im.ISSQN.cListServ.isEmpty());
+    const bool servico =
+        im.ISSQN.cSitTrib != ISSQNcSitTribVazio || (NFe.infNFe.Versao > 3.00 && !im.ISSQN.cListServ.isEmpty());
     if (servico) {
       if (NFe.infNFe.Versao >= 3.00) n->AppendChild(GerarIPI(Index));
       n->AppendChild(GerarISSQN(Index));
@@ -451,7 +466,8 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
         {"vICMSDeson", "N27a", "Valor do ICMS Desoneração", false},
         {"vICMSSTDeson", "N33a", "Valor do ICMS- ST desonerado", false},
         {"pCredSN", "N29", "Alíquota aplicável de cálculo do crédito (Simples Nacional).", true},
-        {"vCredICMSSN", "N30", "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)", false},
+        {"vCredICMSSN", "N30",
+         "Valor crédito do ICMS que pode ser aproveitado nos termos do art. 23 da LC 123 (Simples Nacional)", false},
         {"qBCMono", "N15", "Quantidade tributada", false},
         {"adRemICMS", "N15", "Alíquota ad rem do imposto", false},
         {"vICMSMono", "N17", "Valor do ICMS próprio", false},
@@ -616,8 +632,8 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
   const TpcnCRT crt = NFe.Emit.CRT;
   if (crt == crtSimplesNacional || crt == crtMEI) {
     variante(QStringLiteral("ICMSSN") + CSOSNIcmsToGrupoICMSSN(c.CSOSN));
-    const bool origOpcional = c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 ||
-                              c.CSOSN == csosn400 || c.CSOSN == csosn900;
+    const bool origOpcional =
+        c.CSOSN == csosn102 || c.CSOSN == csosn103 || c.CSOSN == csosn300 || c.CSOSN == csosn400 || c.CSOSN == csosn900;
     str("N11", "orig", 1, 1, origOpcional ? 0 : 1, OrigemMercadoriaToStr(c.orig), "Origem da mercadoria");
     str("N12a", "CSOSN", 3, 3, 1, CSOSNIcmsToStr(c.CSOSN), "Código de Situação da Operação – Simples Nacional");
     switch (c.CSOSN) {
@@ -721,16 +737,19 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
       blocoDeson(true, "N13a", "N13b", "N13c");
     } else {
       el("vICMS", 0, c.vICMS);
-      if (c.vICMS > Currency()) str("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(c.motDesICMS), "Motivo da desoneração do ICMS");
+      if (c.vICMS > Currency())
+        str("N28", "motDesICMS", 1, 1, 0, MotDesICMSToStr(c.motDesICMS), "Motivo da desoneração do ICMS");
     }
     break;
   case cst51: {
     variante(QStringLiteral("ICMS51"));
     origCST();
     const int oc = (NFe.Ide.cUF == 33 || NFe.Ide.cUF == 35 || NFe.Ide.cUF == 41) ? 1 : 0;
-    if (c.modBC != dbiNenhum) str("N13", "modBC", 1, 1, oc, ModBCToStr(c.modBC), "Modalidade de determinação da BC do ICMS");
+    if (c.modBC != dbiNenhum)
+      str("N13", "modBC", 1, 1, oc, ModBCToStr(c.modBC), "Modalidade de determinação da BC do ICMS");
     el("pRedBC", oc, c.pRedBC);
-    str("N14a", "cBenefRBC", 8, 10, 0, c.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
+    str("N14a", "cBenefRBC", 8, 10, 0, c.cBenefRBC,
+        "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
     el("vBC", oc, c.vBC);
     el("pICMS", oc, c.pICMS);
     el("vICMSOp", oc, c.vICMSOp);
@@ -784,7 +803,8 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
       modBC();
       el("vBC", 1, c.vBC);
       el("pRedBC", 0, c.pRedBC);
-      str("N14a", "cBenefRBC", 8, 10, 0, c.cBenefRBC, "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
+      str("N14a", "cBenefRBC", 8, 10, 0, c.cBenefRBC,
+          "Código de Benefício Fiscal na UF aplicado ao item quando houver RBC.");
       el("pICMS", 1, c.pICMS);
       if (!part && v >= 4.00 && algum({c.vICMSOp, c.pDif, c.vICMSDif})) {
         el("vICMSOp", 1, c.vICMSOp, "N16b");
@@ -817,7 +837,8 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
       Campo(g, tcDe2, "N27a", "vBCFCPSTRet", 1, 15, 0, d(c.vBCFCPSTRet), "Valor da Base de Cálculo do FCP");
       Campo(g, FormatoValor4ou2, "N27b", "pFCPSTRet", 1, rmax, 0, d(c.pFCPSTRet),
             "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
-      Campo(g, tcDe2, "N27c", "vFCPSTRet", 1, 15, 0, d(c.vFCPSTRet), "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
+      Campo(g, tcDe2, "N27c", "vFCPSTRet", 1, 15, 0, d(c.vFCPSTRet),
+            "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)");
     }
     el("vBCSTDest", 1, c.vBCSTDest);
     el("vICMSSTDest", 1, c.vICMSSTDest);
@@ -846,11 +867,14 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarICMSUFDest(int Index) {
         "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP) na UF de destino");
   Campo(n, tcDe4, "NA07", "pICMSUFDest", 1, 7, 1, d(u.pICMSUFDest), "Alíquota interna da UF do destinatário");
   Campo(n, tcDe2, "NA09", "pICMSInter", 1, 5, 1, d(u.pICMSInter), "Alíquota interestadual das UF envolvidas");
-  Campo(n, tcDe4, "NA11", "pICMSInterPart", 1, 7, 1, d(u.pICMSInterPart), "Percentual provisório de partilha entre os Estados");
+  Campo(n, tcDe4, "NA11", "pICMSInterPart", 1, 7, 1, d(u.pICMSInterPart),
+        "Percentual provisório de partilha entre os Estados");
   Campo(n, tcDe2, "NA13", "vFCPUFDest", 1, 15, 1, d(u.vFCPUFDest),
         "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) da UF de destino");
-  Campo(n, tcDe2, "NA15", "vICMSUFDest", 1, 15, 1, d(u.vICMSUFDest), "Valor do ICMS de partilha para a UF do destinatário");
-  Campo(n, tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1, d(u.vICMSUFRemet), "Valor do ICMS de partilha para a UF do remetente");
+  Campo(n, tcDe2, "NA15", "vICMSUFDest", 1, 15, 1, d(u.vICMSUFDest),
+        "Valor do ICMS de partilha para a UF do destinatário");
+  Campo(n, tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1, d(u.vICMSUFRemet),
+        "Valor do ICMS de partilha para a UF do remetente");
   return no;
 }
 
@@ -866,7 +890,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIPI(int Index) {
   TVORuXmlNode *n = no.get();
   if (NFe.infNFe.Versao < 4.00)
     Campo(n, tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq, "Classe de enquadramento do IPI para Cigarros e Bebidas");
-  Campo(n, tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd, "CNPJ do produtor da mercadoria, quando diferente do emitente");
+  Campo(n, tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
+        "CNPJ do produtor da mercadoria, quando diferente do emitente");
   Campo(n, tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo");
   Campo(n, tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle");
   if (ipi.cEnq.trimmed().isEmpty()) ipi.cEnq = QStringLiteral("999");
@@ -913,19 +938,25 @@ namespace {
 
 // PIS and COFINS are twins: names, IDs and descriptions differ.
 struct Gemeos {
-  const char *grupo;      // PIS / COFINS
-  const char *taxa;       // pPIS / pCOFINS
-  const char *valor;      // vPIS / vCOFINS
-  const char *ids[6];     // CST, vBC, taxa, qBCProd, vAliqProd, valor
+  const char *grupo;  // PIS / COFINS
+  const char *taxa;   // pPIS / pCOFINS
+  const char *valor;  // vPIS / vCOFINS
+  const char *ids[6]; // CST, vBC, taxa, qBCProd, vAliqProd, valor
   const char *descTaxa;
   const char *descValor;
   const char *idOutr;
 };
 
-const Gemeos kPIS{"PIS", "pPIS", "vPIS", {"Q06", "Q07", "Q08", "Q10", "Q11", "Q09"},
-                  "Alíquota do PIS (em percentual)", "Valor do PIS", "Q05"};
-const Gemeos kCOFINS{"COFINS", "pCOFINS", "vCOFINS", {"S06", "S07", "S08", "S09", "S10", "S11"},
-                     "Alíquota da COFINS (em percentual)", "Valor do COFINS", "S05"};
+const Gemeos kPIS{
+    "PIS",          "pPIS", "vPIS", {"Q06", "Q07", "Q08", "Q10", "Q11", "Q09"}, "Alíquota do PIS (em percentual)",
+    "Valor do PIS", "Q05"};
+const Gemeos kCOFINS{"COFINS",
+                     "pCOFINS",
+                     "vCOFINS",
+                     {"S06", "S07", "S08", "S09", "S10", "S11"},
+                     "Alíquota da COFINS (em percentual)",
+                     "Valor do COFINS",
+                     "S05"};
 
 } // namespace
 
@@ -1006,7 +1037,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarPISST(int Index) {
   const bool valor = p.pPis + p.vBc > Currency();
   if (valor && qtde)
     wAlerta(QStringLiteral("R01"), QStringLiteral("PISST"), QStringLiteral("Grupo PIS outras operações"),
-            QStringLiteral("As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"));
+            QStringLiteral(
+                "As TAG <vBC> e <pPIS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"));
   if (!qtde && !valor) return nullptr;
   auto no = CreateElement(QStringLiteral("PISST"));
   TVORuXmlNode *n = no.get();
@@ -1032,8 +1064,10 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarCOFINSST(int Index) {
   const bool qtde = p.vAliqProd + p.qBCProd > Currency();
   const bool valor = p.pCOFINS + p.vBC > Currency();
   if (valor && qtde)
-    wAlerta(QStringLiteral("T01"), QStringLiteral("COFINSST"), QStringLiteral("Grupo de COFINS Substituição Tributária"),
-            QStringLiteral("As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"));
+    wAlerta(QStringLiteral("T01"), QStringLiteral("COFINSST"),
+            QStringLiteral("Grupo de COFINS Substituição Tributária"),
+            QStringLiteral(
+                "As TAG <vBC> e <pCOFINS> não podem ser informadas em conjunto com as TAG <qBCProd> e <vAliqProd>"));
   if (!qtde && !valor) return nullptr;
   auto no = CreateElement(QStringLiteral("COFINSST"));
   TVORuXmlNode *n = no.get();
@@ -1042,7 +1076,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarCOFINSST(int Index) {
     Campo(n, tcDe4, "T05", "vAliqProd", 1, 15, 1, d(p.vAliqProd), "Valor da alíquota (em reais)");
   } else {
     Campo(n, tcDe2, "T02", "vBC", 1, 15, 1, d(p.vBC), "Valor da BC do ICMS");
-    Campo(n, FormatoValor4ou2, "T03", "pCOFINS", 1, pUsar_tcDe4 ? 7 : 5, 1, d(p.pCOFINS), "Alíquota da COFINS (em percentual)");
+    Campo(n, FormatoValor4ou2, "T03", "pCOFINS", 1, pUsar_tcDe4 ? 7 : 5, 1, d(p.pCOFINS),
+          "Alíquota da COFINS (em percentual)");
   }
   Campo(n, tcDe2, "T06", "vCOFINS", 1, 15, 1, d(p.vCOFINS), "Valor do COFINS");
   if (NFe.infNFe.Versao >= 4.00 && p.indSomaCOFINSST != iscNenhum)
@@ -1063,7 +1098,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarISSQN(int Index) {
   Campo(n, tcDe2, "U04", "vISSQN", 1, 15, 1, d(s.vISSQN), "Valor do Imposto sobre Serviço de Qualquer Natureza");
   Campo(n, tcInt, "U05", "cMunFG", 7, 7, 1, s.cMunFG, "Código do Município FG");
   if (!ValidarCodigoMunicipio(s.cMunFG))
-    wAlerta(QStringLiteral("U05"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"), ERR_MSG_INVALIDO());
+    wAlerta(QStringLiteral("U05"), QStringLiteral("cMunFG"), QStringLiteral("Código do Município FG"),
+            ERR_MSG_INVALIDO());
   QString codigo;
   if (v >= 3.10) {
     Campo(n, tcStr, "U06", "cListServ", 5, 5, 1, s.cListServ, "Lista Prestação de Serviços");
@@ -1073,7 +1109,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarISSQN(int Index) {
     codigo = s.cListServ;
   }
   if (Opcoes().ValidarListaServicos && !s.cListServ.isEmpty() && !ValidarItemListaServicos(codigo.toInt()))
-    wAlerta(QStringLiteral("U06"), QStringLiteral("cListServ"), QStringLiteral("Lista Prestação de Serviços"), ERR_MSG_INVALIDO());
+    wAlerta(QStringLiteral("U06"), QStringLiteral("cListServ"), QStringLiteral("Lista Prestação de Serviços"),
+            ERR_MSG_INVALIDO());
   if (v >= 2.00 && v < 3.00)
     Campo(n, tcStr, "U07", "cSitTrib", 1, 1, 1, CSitTribToStr(s.cSitTrib), "Código de Tributação do ISSQN");
   if (v < 3.10) return no;
@@ -1109,9 +1146,11 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarObsItem(int Index) {
     TVORuXmlNode *g = no->AddChild(QString::fromUtf8(nome));
     g->SetAttribute(QStringLiteral("xCampo"), o.xCampo);
     if (o.xCampo.trimmed().size() > 20)
-      wAlerta(QString::fromUtf8(id), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), ERR_MSG_MAIOR());
+      wAlerta(QString::fromUtf8(id), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"),
+              ERR_MSG_MAIOR());
     if (o.xCampo.trimmed().isEmpty())
-      wAlerta(QString::fromUtf8(id), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"), ERR_MSG_VAZIO());
+      wAlerta(QString::fromUtf8(id), QStringLiteral("xCampo"), QStringLiteral("Identificação do Campo"),
+              ERR_MSG_VAZIO());
     Campo(g, tcStr, idTexto, "xTexto", 1, 60, 1, o.xTexto, "Conteúdo do Campo");
   };
   obs(det.obsCont, "obsCont", "VA03", "VA04");
@@ -1191,8 +1230,10 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
     const TgALCZFMCBS &z = g.gCBS.gALCZFMCBS;
     if (z.pAliqEfetRegCBS > 0 || z.vTribRegCBS > 0) {
       TVORuXmlNode *zz = cbs->AddChild(QStringLiteral("gALCZFMCBS"));
-      Campo(zz, tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, tpALCZFMCBSToStr(z.tpALCZFMCBS), "Tipo de aplicação da alíquota zero da CBS");
-      Campo(zz, tcStr, "UB66c", "nProcSuframa", 8, 12, 0, z.nProcSuframa, "Número do processo na Suframa para o item comercializado");
+      Campo(zz, tcStr, "UB66b", "tpALCZFMCBS", 1, 1, 1, tpALCZFMCBSToStr(z.tpALCZFMCBS),
+            "Tipo de aplicação da alíquota zero da CBS");
+      Campo(zz, tcStr, "UB66c", "nProcSuframa", 8, 12, 0, z.nProcSuframa,
+            "Número do processo na Suframa para o item comercializado");
       Campo(zz, tcDe4, "UB66d", "pAliqEfetRegCBS", 1, 7, 1, z.pAliqEfetRegCBS, "Percentual efetivo sem a redução");
       Campo(zz, tcDe2, "UB66e", "vTribRegCBS", 1, 15, 1, z.vTribRegCBS, "Valor efetivo sem a redução");
     }
@@ -1201,7 +1242,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
       const TgTribRegular &r = g.gTribRegular;
       TVORuXmlNode *t = x->AddChild(QStringLiteral("gTribRegular"));
       Campo(t, tcStr, "#56", "CSTReg", 3, 3, 1, CSTIBSCBSToStr(r.CSTReg), "Código da situação tributária ");
-      Campo(t, tcStr, "#57", "cClassTribReg", 6, 6, 1, r.cClassTribReg, "Código de Classificação Tributária do IBS e CBS");
+      Campo(t, tcStr, "#57", "cClassTribReg", 6, 6, 1, r.cClassTribReg,
+            "Código de Classificação Tributária do IBS e CBS");
       Campo(t, tcDe4, "#58", "pAliqEfetRegIBSUF", 1, 7, 1, r.pAliqEfetRegIBSUF, "Valor da alíquota");
       Campo(t, tcDe2, "#59", "vTribRegIBSUF", 1, 15, 1, r.vTribRegIBSUF, "Valor do Tributo");
       Campo(t, tcDe4, "#60", "pAliqEfetRegIBSMun", 1, 7, 1, r.pAliqEfetRegIBSMun, "Valor da alíquota");
@@ -1223,7 +1265,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
   auto mono = [&]() {
     const TgIBSCBSMono &m = s.gIBSCBSMono;
     TVORuXmlNode *x = n->AddChild(QStringLiteral("gIBSCBSMono"));
-    if (m.gMonoPadrao.adRemIBS > 0 || m.gMonoPadrao.adRemCBS > 0 || m.gMonoPadrao.vIBSMono > 0 || m.gMonoPadrao.vCBSMono > 0) {
+    if (m.gMonoPadrao.adRemIBS > 0 || m.gMonoPadrao.adRemCBS > 0 || m.gMonoPadrao.vIBSMono > 0 ||
+        m.gMonoPadrao.vCBSMono > 0) {
       TVORuXmlNode *g = x->AddChild(QStringLiteral("gMonoPadrao"));
       Campo(g, tcDe4, "UB85", "qBCMono", 1, 15, 0, m.gMonoPadrao.qBCMono, "Quantidade tributada");
       Campo(g, tcDe4, "UB86", "adRemIBS", 1, 7, 1, m.gMonoPadrao.adRemIBS, "Alíquota ad rem do IBS");
@@ -1234,25 +1277,37 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
     if (m.gMonoReten.adRemIBSReten > 0 || m.gMonoReten.vIBSMonoReten > 0 || m.gMonoReten.adRemCBSReten > 0 ||
         m.gMonoReten.vCBSMonoReten > 0) {
       TVORuXmlNode *g = x->AddChild(QStringLiteral("gMonoReten"));
-      Campo(g, tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, m.gMonoReten.qBCMonoReten, "Quantidade tributada sujeita a retenção");
-      Campo(g, tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, m.gMonoReten.adRemIBSReten, "Alíquota ad rem do imposto sujeito a retenção");
-      Campo(g, tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, m.gMonoReten.vIBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
-      Campo(g, tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, m.gMonoReten.adRemCBSReten, "Alíquota ad rem do imposto sujeito a retenção");
-      Campo(g, tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, m.gMonoReten.vCBSMonoReten, "Valor do IBS monofásico sujeito a retenção");
+      Campo(g, tcDe4, "UB91", "qBCMonoReten", 1, 15, 0, m.gMonoReten.qBCMonoReten,
+            "Quantidade tributada sujeita a retenção");
+      Campo(g, tcDe4, "UB92", "adRemIBSReten", 1, 7, 1, m.gMonoReten.adRemIBSReten,
+            "Alíquota ad rem do imposto sujeito a retenção");
+      Campo(g, tcDe2, "UB93", "vIBSMonoReten", 1, 15, 1, m.gMonoReten.vIBSMonoReten,
+            "Valor do IBS monofásico sujeito a retenção");
+      Campo(g, tcDe4, "UB92", "adRemCBSReten", 1, 7, 1, m.gMonoReten.adRemCBSReten,
+            "Alíquota ad rem do imposto sujeito a retenção");
+      Campo(g, tcDe2, "UB93", "vCBSMonoReten", 1, 15, 1, m.gMonoReten.vCBSMonoReten,
+            "Valor do IBS monofásico sujeito a retenção");
     }
-    if (m.gMonoRet.adRemIBSRet > 0 || m.gMonoRet.vIBSMonoRet > 0 || m.gMonoRet.adRemCBSRet > 0 || m.gMonoRet.vCBSMonoRet > 0) {
+    if (m.gMonoRet.adRemIBSRet > 0 || m.gMonoRet.vIBSMonoRet > 0 || m.gMonoRet.adRemCBSRet > 0 ||
+        m.gMonoRet.vCBSMonoRet > 0) {
       TVORuXmlNode *g = x->AddChild(QStringLiteral("gMonoRet"));
       Campo(g, tcDe4, "UB91", "qBCMonoRet", 1, 15, 0, m.gMonoRet.qBCMonoRet, "Quantidade tributada sujeita a retenção");
-      Campo(g, tcDe4, "UB92", "adRemIBSRet", 1, 7, 1, m.gMonoRet.adRemIBSRet, "Alíquota ad rem do imposto sujeito a retenção");
-      Campo(g, tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, m.gMonoRet.vIBSMonoRet, "Valor do IBS monofásico sujeito a retenção");
-      Campo(g, tcDe4, "UB92", "adRemCBSRet", 1, 7, 1, m.gMonoRet.adRemCBSRet, "Alíquota ad rem do imposto sujeito a retenção");
-      Campo(g, tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, m.gMonoRet.vCBSMonoRet, "Valor do IBS monofásico sujeito a retenção");
+      Campo(g, tcDe4, "UB92", "adRemIBSRet", 1, 7, 1, m.gMonoRet.adRemIBSRet,
+            "Alíquota ad rem do imposto sujeito a retenção");
+      Campo(g, tcDe2, "UB93", "vIBSMonoRet", 1, 15, 1, m.gMonoRet.vIBSMonoRet,
+            "Valor do IBS monofásico sujeito a retenção");
+      Campo(g, tcDe4, "UB92", "adRemCBSRet", 1, 7, 1, m.gMonoRet.adRemCBSRet,
+            "Alíquota ad rem do imposto sujeito a retenção");
+      Campo(g, tcDe2, "UB93", "vCBSMonoRet", 1, 15, 1, m.gMonoRet.vCBSMonoRet,
+            "Valor do IBS monofásico sujeito a retenção");
     }
     if (m.gMonoDif.pDifIBS > 0 || m.gMonoDif.vIBSMonoDif > 0 || m.gMonoDif.pDifCBS > 0 || m.gMonoDif.vCBSMonoDif > 0) {
       TVORuXmlNode *g = x->AddChild(QStringLiteral("gMonoDif"));
-      Campo(g, tcDe4, "UB100", "pDifIBS", 1, 7, 1, m.gMonoDif.pDifIBS, "Percentual do diferimento do imposto monofásico");
+      Campo(g, tcDe4, "UB100", "pDifIBS", 1, 7, 1, m.gMonoDif.pDifIBS,
+            "Percentual do diferimento do imposto monofásico");
       Campo(g, tcDe2, "UB101", "vIBSMonoDif", 1, 15, 1, m.gMonoDif.vIBSMonoDif, "Valor do IBS mono diferido.");
-      Campo(g, tcDe4, "UB102", "pDifCBS", 1, 7, 1, m.gMonoDif.pDifCBS, "Percentual do diferimento do imposto monofásico");
+      Campo(g, tcDe4, "UB102", "pDifCBS", 1, 7, 1, m.gMonoDif.pDifCBS,
+            "Percentual do diferimento do imposto monofásico");
       Campo(g, tcDe2, "UB103", "vCBSMonoDif", 1, 15, 1, m.gMonoDif.vCBSMonoDif, "Valor do CBS Mono diferido.");
     }
     Campo(x, tcDe2, "UB104", "vTotIBSMonoItem", 1, 15, 1, m.vTotIBSMonoItem, "Total de IBS Monofásico.");
@@ -1292,7 +1347,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
   default:
     break;
   }
-  if (s.dUzadanoCred.vIBSEstCred > 0 || s.dUzadanoCred.vCBSEstCred > 0 || (nfe && NFe.Ide.tpNFDebito == tdPerdaEmEstoque)) {
+  if (s.dUzadanoCred.vIBSEstCred > 0 || s.dUzadanoCred.vCBSEstCred > 0 ||
+      (nfe && NFe.Ide.tpNFDebito == tdPerdaEmEstoque)) {
     TVORuXmlNode *x = n->AddChild(QStringLiteral("gEstornoCred"));
     Campo(x, tcDe2, "#1", "vIBSEstCred", 1, 7, 1, s.dUzadanoCred.vIBSEstCred, "Valor do IBS a ser estornado");
     Campo(x, tcDe2, "#1", "vCBSEstCred", 1, 15, 1, s.dUzadanoCred.vCBSEstCred, "Valor do CBS a ser estornado");
@@ -1300,14 +1356,16 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarIBSCBS(const TIBSCBS &s) {
   if (s.gCredPresOper.cCredPres != cpNenhum) {
     const TgCredPresOper &o = s.gCredPresOper;
     TVORuXmlNode *x = n->AddChild(QStringLiteral("gCredPresOper"));
-    Campo(x, tcDe2, "#1", "vBCCredPres", 1, 15, 1, o.vBCCredPres, "Valor da Base de Cálculo do Crédito Presumido da Operação ");
+    Campo(x, tcDe2, "#1", "vBCCredPres", 1, 15, 1, o.vBCCredPres,
+          "Valor da Base de Cálculo do Crédito Presumido da Operação ");
     Campo(x, tcStr, "#1", "cCredPres", 2, 2, 1, cCredPresToStr(o.cCredPres), "Valor do CBS a ser estornado");
     auto credPres = [&](const TgIBSCBSCredPres &g, const char *nome) {
       if (g.pCredPres <= 0) return;
       TVORuXmlNode *y = x->AddChild(QString::fromUtf8(nome));
       Campo(y, tcDe4, "UB57", "pCredPres", 1, 7, 1, g.pCredPres, "Percentual do Crédito Presumido");
       if (g.vCredPresCondSus > 0)
-        Campo(y, tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus, "Valor do Crédito Presumido em condição suspensiva.");
+        Campo(y, tcDe2, "UB59", "vCredPresCondSus", 1, 15, 1, g.vCredPresCondSus,
+              "Valor do Crédito Presumido em condição suspensiva.");
       else
         Campo(y, tcDe2, "UB58", "vCredPres", 1, 15, 1, g.vCredPres, "Valor do Crédito Presumido");
     };
@@ -1331,8 +1389,8 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarDFeReferenciado(int Index) {
   auto no = CreateElement(QStringLiteral("DFeReferenciado"));
   Campo(no.get(), tcStr, "VB02", "chaveAcesso", 44, 44, 1, r.chaveAcesso, "Chave de acesso do DF-e referenciado");
   if (!ValidarChaveAcesso(r.chaveAcesso))
-    wAlerta(QStringLiteral("VB02"), QStringLiteral("chaveAcesso"), QStringLiteral("Chave de acesso do DF-e referenciado"),
-            ERR_MSG_INVALIDO());
+    wAlerta(QStringLiteral("VB02"), QStringLiteral("chaveAcesso"),
+            QStringLiteral("Chave de acesso do DF-e referenciado"), ERR_MSG_INVALIDO());
   Campo(no.get(), tcInt, "VB03", "nItem", 1, 3, 0, r.nItem, "Numero do item");
   return no;
 }

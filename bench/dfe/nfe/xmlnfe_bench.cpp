@@ -78,9 +78,10 @@ const Elemento &arvore() {
 
 void construir(xmlNodePtr pai, const Elemento &e) {
   for (const Elemento &f : e.filhos) {
-    xmlNodePtr n = xmlNewChild(pai, nullptr, BAD_CAST f.nome.c_str(),
-                               f.filhos.empty() ? BAD_CAST f.texto.c_str() : nullptr);
-    for (const auto &[nome, valor] : f.atributos) xmlNewProp(n, BAD_CAST nome.c_str(), BAD_CAST valor.c_str());
+    xmlNodePtr n =
+        xmlNewChild(pai, nullptr, BAD_CAST f.nome.c_str(), f.filhos.empty() ? BAD_CAST f.texto.c_str() : nullptr);
+    for (const auto &[nome, valor] : f.atributos)
+      xmlNewProp(n, BAD_CAST nome.c_str(), BAD_CAST valor.c_str());
     construir(n, f);
   }
 }
@@ -89,8 +90,10 @@ void construir(xmlNodePtr pai, const Elemento &e) {
 size_t visitar(xmlNodePtr no) {
   size_t total = 0;
   for (xmlNodePtr c = no->children; c; c = c->next) {
-    if (c->type == XML_ELEMENT_NODE) total += visitar(c);
-    else if (c->type == XML_TEXT_NODE) total += xmlStrlen(c->content);
+    if (c->type == XML_ELEMENT_NODE)
+      total += visitar(c);
+    else if (c->type == XML_TEXT_NODE)
+      total += xmlStrlen(c->content);
   }
   return total;
 }
@@ -172,7 +175,8 @@ int main(int argc, char **argv) {
   const auto base = registro.tempos.find("BM_LibXml2ConstruirELer");
   const auto nfe = registro.tempos.find("BM_NFeEscreverELer");
   if (base != registro.tempos.end() && nfe != registro.tempos.end() && base->second > 0)
-    std::printf("NF-e escrever e ler / libxml2 construir e ler = %.3f (budget: at most 1.5)\n", nfe->second / base->second);
+    std::printf("NF-e escrever e ler / libxml2 construir e ler = %.3f (budget: at most 1.5)\n",
+                nfe->second / base->second);
   benchmark::Shutdown();
   return 0;
 }

@@ -1,8 +1,8 @@
 // The groups of infNFe one by one: what each writes, its alerts, and how the
 // reader takes it back. Each case starts from a document the writer raises
 // no alert for and changes what it is about.
-#include "dfe/core/voruibge.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/voruibge.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/core/voruxmldocument.h"
@@ -30,7 +30,9 @@ struct Escrita {
   QString xml;
   QStringList alertas;
   // Alerts of one layout ID ("ID:<id>/").
-  QStringList de(const char *id) const { return alertas.filter(QStringLiteral("ID:") + QLatin1String(id) + QLatin1Char('/')); }
+  QStringList de(const char *id) const {
+    return alertas.filter(QStringLiteral("ID:") + QLatin1String(id) + QLatin1Char('/'));
+  }
 };
 
 Escrita escrever(TNFe &n, const std::function<void(TNFeXmlWriterOptions &)> &opcoes = {}) {
@@ -96,7 +98,8 @@ TEST_F(GruposNFe, Identificacao) {
   rodar({
       {"1000 documentos referenciados: todos escritos, um alerta do máximo 999",
        [&](TNFe &n) {
-         for (int i = 0; i < 1000; ++i) n.Ide.NFref.New().refNFe = chave;
+         for (int i = 0; i < 1000; ++i)
+           n.Ide.NFref.New().refNFe = chave;
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.xml.count(QLatin1String("<NFref>")), 1000);
@@ -124,8 +127,9 @@ TEST_F(GruposNFe, Identificacao) {
        [](const Escrita &e, TNFe &) {
          EXPECT_FALSE(e.xml.contains(QLatin1String("<dhCont>")));
          EXPECT_TRUE(e.xml.contains(QLatin1String("<dhEmi>2026-03-20T09:29:00-03:00</dhEmi>")));
-         EXPECT_FALSE(e.xml.section(QLatin1String("<ide>"), 1).section(QLatin1String("</ide>"), 0, 0).contains(
-             QLatin1String("<indPag>")));
+         EXPECT_FALSE(e.xml.section(QLatin1String("<ide>"), 1)
+                          .section(QLatin1String("</ide>"), 0, 0)
+                          .contains(QLatin1String("<indPag>")));
          EXPECT_FALSE(e.xml.contains(QLatin1String("<cMunFGIBS>")));
        }},
       {"modelo 65: sem dhSaiEnt mesmo com dSaiEnt",
@@ -137,11 +141,9 @@ TEST_F(GruposNFe, Identificacao) {
          EXPECT_FALSE(e.xml.contains(QLatin1String("dhSaiEnt")));
          EXPECT_TRUE(e.xml.contains(QLatin1String("<indFinal>1</indFinal><indPres>1</indPres>")));
        }},
-      {"nota de débito sem tipo: nenhum tpNFDebito",
-       [](TNFe &n) { n.Ide.finNFe = fnDebito; },
+      {"nota de débito sem tipo: nenhum tpNFDebito", [](TNFe &n) { n.Ide.finNFe = fnDebito; },
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("tpNFDebito"))); }},
-      {"município do IBS/CBS validado como cMunFG",
-       [](TNFe &n) { n.Ide.cMunFGIBS = 1234567; },
+      {"município do IBS/CBS validado como cMunFG", [](TNFe &n) { n.Ide.cMunFGIBS = 1234567; },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(QLatin1String("<cMunFGIBS>1234567</cMunFGIBS>")));
          EXPECT_EQ(e.de("B12a").size(), 1);
@@ -169,7 +171,8 @@ TEST_F(GruposNFe, Identificacao) {
   v2.Ide.NFref.New().refCTe = chave;
   const QString x2 = escrever(v2).xml;
   EXPECT_TRUE(x2.contains(QLatin1String("<natOp>VENDA DE MERCADORIA</natOp><indPag>1</indPag>")));
-  EXPECT_TRUE(x2.contains(QLatin1String("<dEmi>2026-03-20</dEmi><dSaiEnt>2026-03-21</dSaiEnt><hSaiEnt>07:15:00</hSaiEnt>")));
+  EXPECT_TRUE(
+      x2.contains(QLatin1String("<dEmi>2026-03-20</dEmi><dSaiEnt>2026-03-21</dSaiEnt><hSaiEnt>07:15:00</hSaiEnt>")));
   EXPECT_TRUE(x2.contains(QStringLiteral("<cMunFG>3550308</cMunFG><NFref><refCTe>") + chave));
   EXPECT_FALSE(x2.contains(QLatin1String("<idDest>")));
   EXPECT_FALSE(x2.contains(QLatin1String("<indFinal>")));
@@ -206,18 +209,21 @@ TEST_F(GruposNFe, Participantes) {
                      e.xml.contains(QLatin1String("<dest><idEstrangeiro></idEstrangeiro><xNome>")))
              << e.xml.toStdString();
          EXPECT_TRUE(e.xml.contains(QLatin1String("<cMun>9999999</cMun><xMun>EXTERIOR</xMun><UF>EX</UF>")));
-         EXPECT_FALSE(e.xml.section(QLatin1String("<dest>"), 1).section(QLatin1String("</dest>"), 0, 0).contains(
-             QLatin1String("<CPF>")));
+         EXPECT_FALSE(e.xml.section(QLatin1String("<dest>"), 1)
+                          .section(QLatin1String("</dest>"), 0, 0)
+                          .contains(QLatin1String("<CPF>")));
          EXPECT_FALSE(e.xml.contains(QLatin1String("<IE></IE>")));
        }},
       {"homologação: o nome do destinatário é substituído, também no modelo", [](TNFe &) {},
        [](const Escrita &e, TNFe &n) {
          EXPECT_EQ(n.Dest.xNome, "NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
-         EXPECT_TRUE(e.xml.contains(QLatin1String("<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>")));
+         EXPECT_TRUE(e.xml.contains(
+             QLatin1String("<xNome>NF-E EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL</xNome>")));
        }},
       {"11 autXML: onze elementos e um alerta do máximo 10",
        [](TNFe &n) {
-         for (int i = 0; i < 11; ++i) n.autXML.New().CNPJCPF = QStringLiteral("11222333000181");
+         for (int i = 0; i < 11; ++i)
+           n.autXML.New().CNPJCPF = QStringLiteral("11222333000181");
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.xml.count(QLatin1String("<autXML>")), 11);
@@ -323,7 +329,8 @@ TEST_F(GruposNFe, ItensEProdutos) {
          EXPECT_TRUE(e.de("I03")[0].contains(
              QStringLiteral("Código GTIN inválido, o código GTIN deve ter 8, 12, 13 ou 14 caracteres.")));
        }},
-      {"GTIN de 13 dígitos com dígito errado", [](TNFe &n) { n.Det.Items(0).Prod.cEAN = QStringLiteral("7891000315508"); },
+      {"GTIN de 13 dígitos com dígito errado",
+       [](TNFe &n) { n.Det.Items(0).Prod.cEAN = QStringLiteral("7891000315508"); },
        [](const Escrita &e, TNFe &) {
          ASSERT_EQ(e.de("I03").size(), 1);
          EXPECT_TRUE(e.de("I03")[0].contains(QStringLiteral("Código GTIN inválido.")));
@@ -360,7 +367,8 @@ TEST_F(GruposNFe, ItensEProdutos) {
        }},
       {"nove NVE: alerta do máximo 8; quinta posição letra é inválida",
        [](TNFe &n) {
-         for (int i = 0; i < 8; ++i) n.Det.Items(0).Prod.NVE.New().NVE = QStringLiteral("AA0001");
+         for (int i = 0; i < 8; ++i)
+           n.Det.Items(0).Prod.NVE.New().NVE = QStringLiteral("AA0001");
          n.Det.Items(0).Prod.NVE.New().NVE = QStringLiteral("AA00X1");
        },
        [](const Escrita &e, TNFe &) {
@@ -369,7 +377,9 @@ TEST_F(GruposNFe, ItensEProdutos) {
          EXPECT_EQ(e.de("I05a").filter(kMaximo + QStringLiteral("8")).size(), 1);
        }},
       {"só obsFisco; xCampo de 21 caracteres",
-       [](TNFe &n) { n.Det.Items(0).obsFisco = {QString(21, QLatin1Char('X')), QStringLiteral("TEXTO")}; },
+       [](TNFe &n) {
+         n.Det.Items(0).obsFisco = {QString(21, QLatin1Char('X')), QStringLiteral("TEXTO")};
+       },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(QStringLiteral("<obsItem><obsFisco xCampo=\"") + QString(21, QLatin1Char('X')) +
                                     QStringLiteral("\"><xTexto>TEXTO</xTexto></obsFisco></obsItem>")));
@@ -399,14 +409,14 @@ TEST_F(GruposNFe, ProdutosEspecificos) {
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("veicProd"))); }},
       {"dois medicamentos em 4.00: alerta do máximo 1",
        [](TNFe &n) {
-         for (int i = 0; i < 2; ++i) n.Det.Items(0).Prod.med.New().cProdANVISA = QStringLiteral("1234567890123");
+         for (int i = 0; i < 2; ++i)
+           n.Det.Items(0).Prod.med.New().cProdANVISA = QStringLiteral("1234567890123");
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.xml.count(QLatin1String("<med>")), 2);
          EXPECT_EQ(e.de("K01").filter(kMaximo + QStringLiteral("1")).size(), 1);
        }},
-      {"combustível sem código ANP: sem comb",
-       [](TNFe &n) { n.Det.Items(0).Prod.comb.encerrante.nBico = 1; },
+      {"combustível sem código ANP: sem comb", [](TNFe &n) { n.Det.Items(0).Prod.comb.encerrante.nBico = 1; },
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("<comb>"))); }},
       {"GLP: 100 com duas casas, zeros com quatro; UFCons vazia alertada",
        [](TNFe &n) {
@@ -426,7 +436,8 @@ TEST_F(GruposNFe, ProdutosEspecificos) {
          cb.cProdANP = 320102001;
          cb.descANP = QStringLiteral("GASOLINA");
          cb.UFcons = QStringLiteral("SP");
-         for (int i = 0; i < 31; ++i) cb.origComb.New() = {iiNacional, 35, Currency(100)};
+         for (int i = 0; i < 31; ++i)
+           cb.origComb.New() = {iiNacional, 35, Currency(100)};
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.xml.count(QLatin1String("<origComb>")), 31);
@@ -444,9 +455,8 @@ TEST_F(GruposNFe, ProdutosEspecificos) {
          EXPECT_FALSE(e.xml.contains(QLatin1String("guiaTransito")));
        }},
   });
-  const TNFe lido =
-      ler(documento(QStringLiteral("<agropecuario><guiaTransito><UFGuia>SP</UFGuia><tpGuia>1</tpGuia>"
-                                   "<nGuia>000123</nGuia></guiaTransito></agropecuario>")));
+  const TNFe lido = ler(documento(QStringLiteral("<agropecuario><guiaTransito><UFGuia>SP</UFGuia><tpGuia>1</tpGuia>"
+                                                 "<nGuia>000123</nGuia></guiaTransito></agropecuario>")));
   EXPECT_EQ(lido.agropecuario.guiaTransito.nGuia, "123");
   EXPECT_EQ(lido.agropecuario.guiaTransito.tpGuia, tpgGTA);
 }
@@ -460,13 +470,18 @@ TEST_F(GruposNFe, ICMSDoItem) {
     const char *grupo;
     const char *cstEscrito;
   } casos[] = {
-      {"MEI com CST 00 e CSOSN 102", crtMEI, dfe::cst00, dfe::csosn102, "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>", nullptr},
-      {"CST 61 em qualquer regime", crtSimplesNacional, dfe::cst61, dfe::csosn102, "<ICMS><ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>", nullptr},
-      {"CST 00 no regime normal", crtRegimeNormal, dfe::cst00, dfe::csosnVazio, "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC>", nullptr},
+      {"MEI com CST 00 e CSOSN 102", crtMEI, dfe::cst00, dfe::csosn102,
+       "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>", nullptr},
+      {"CST 61 em qualquer regime", crtSimplesNacional, dfe::cst61, dfe::csosn102,
+       "<ICMS><ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>", nullptr},
+      {"CST 00 no regime normal", crtRegimeNormal, dfe::cst00, dfe::csosnVazio,
+       "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC>", nullptr},
       {"partilha da CST 20 é escrita como ICMS20", crtRegimeNormal, dfe::cstPart20, dfe::csosnVazio,
        "<ICMS><ICMS20><orig>0</orig><CST>20</CST><modBC>3</modBC><pRedBC>", nullptr},
-      {"partilha da CST 10 é ICMSPart", crtRegimeNormal, dfe::cstPart10, dfe::csosnVazio, "<ICMS><ICMSPart><orig>0</orig><CST>10</CST>", nullptr},
-      {"repasse da CST 41 é ICMSST", crtRegimeNormal, dfe::cstRep41, dfe::csosnVazio, "<ICMS><ICMSST><orig>0</orig><CST>41</CST><vBCSTRet>", nullptr},
+      {"partilha da CST 10 é ICMSPart", crtRegimeNormal, dfe::cstPart10, dfe::csosnVazio,
+       "<ICMS><ICMSPart><orig>0</orig><CST>10</CST>", nullptr},
+      {"repasse da CST 41 é ICMSST", crtRegimeNormal, dfe::cstRep41, dfe::csosnVazio,
+       "<ICMS><ICMSST><orig>0</orig><CST>41</CST><vBCSTRet>", nullptr},
   };
   for (const auto &caso : casos) {
     SCOPED_TRACE(caso.nome);
@@ -475,7 +490,8 @@ TEST_F(GruposNFe, ICMSDoItem) {
     n.Det.Items(0).Imposto.ICMS.CST = caso.cst;
     n.Det.Items(0).Imposto.ICMS.CSOSN = caso.csosn;
     const QString x = escrever(n).xml;
-    EXPECT_TRUE(x.contains(QLatin1String(caso.grupo))) << x.section(QLatin1String("<imposto>"), 1).left(300).toStdString();
+    EXPECT_TRUE(x.contains(QLatin1String(caso.grupo)))
+        << x.section(QLatin1String("<imposto>"), 1).left(300).toStdString();
     EXPECT_FALSE(x.contains(QLatin1String("<ICMS><ICMS><")));
   }
   // Sharing CST 20 read back is plain CST 20; sharing 90 and repasse 41 return.
@@ -499,27 +515,28 @@ TEST_F(GruposNFe, IPIImportacaoPISCOFINS) {
       {"NFC-e nunca tem IPI",
        [](TNFe &n) {
          n.Ide.modelo = 65;
-         n.Det.Items(0).Imposto.IPI = {QString(), QString(), QString(), 0, QStringLiteral("999"), ipi50, c("10"), {}, {}, c("5"), c("0.5")};
+         n.Det.Items(0).Imposto.IPI = {QString(), QString(), QString(), 0,       QStringLiteral("999"), ipi50, c("10"),
+                                       {},        {},        c("5"),    c("0.5")};
        },
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("<IPI>"))); }},
       {"IPI zerado com CST 00 e sem cEnq: nenhum", [](TNFe &) {},
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("<IPI>"))); }},
-      {"IPI não tributado: cEnq 999 guardado no modelo",
-       [](TNFe &n) { n.Det.Items(0).Imposto.IPI.CST = ipi52; },
+      {"IPI não tributado: cEnq 999 guardado no modelo", [](TNFe &n) { n.Det.Items(0).Imposto.IPI.CST = ipi52; },
        [](const Escrita &e, TNFe &n) {
          EXPECT_TRUE(e.xml.contains(QLatin1String("<IPI><cEnq>999</cEnq><IPINT><CST>52</CST></IPINT></IPI>")));
          EXPECT_EQ(n.Det.Items(0).Imposto.IPI.cEnq, "999");
        }},
       {"IPI com valor e unidade: alerta O07 e forma por unidade",
        [](TNFe &n) {
-         n.Det.Items(0).Imposto.IPI = {QString(), QString(), QString(), 0, QStringLiteral("999"), ipi50, c("10"), c("2"), c("1"), c("5"), c("2")};
+         n.Det.Items(0).Imposto.IPI = {QString(), QString(), QString(), 0,     QStringLiteral("999"), ipi50, c("10"),
+                                       c("2"),    c("1"),    c("5"),    c("2")};
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.de("O07").size(), 1);
-         EXPECT_TRUE(e.xml.contains(QLatin1String("<IPITrib><CST>50</CST><qUnid>2.0000</qUnid><vUnid>1.0000</vUnid><vIPI>2.00</vIPI>")));
+         EXPECT_TRUE(e.xml.contains(
+             QLatin1String("<IPITrib><CST>50</CST><qUnid>2.0000</qUnid><vUnid>1.0000</vUnid><vIPI>2.00</vIPI>")));
        }},
-      {"CFOP 3102 sem valores: II com quatro zeros",
-       [](TNFe &n) { n.Det.Items(0).Prod.CFOP = QStringLiteral("3102"); },
+      {"CFOP 3102 sem valores: II com quatro zeros", [](TNFe &n) { n.Det.Items(0).Prod.CFOP = QStringLiteral("3102"); },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(
              QLatin1String("<II><vBC>0.00</vBC><vDespAdu>0.00</vDespAdu><vII>0.00</vII><vIOF>0.00</vIOF></II>")));
@@ -578,11 +595,8 @@ TEST_F(GruposNFe, ReformaTributaria) {
          n.Total.IBSCBSTot.vBCIBSCBS = 10;
          n.Det.Items(0).Imposto.IBSCBS.CST = dfe::cst000; // no cClassTrib: not written
        },
-       [](const Escrita &e, TNFe &) {
-         EXPECT_FALSE(e.xml.contains(QLatin1String("IBSCBS")));
-       }},
-      {"compra governamental sem operação não é escrita",
-       [](TNFe &n) { n.Ide.gCompraGov.tpEnteGov = dfe::tcgUniao; },
+       [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("IBSCBS"))); }},
+      {"compra governamental sem operação não é escrita", [](TNFe &n) { n.Ide.gCompraGov.tpEnteGov = dfe::tcgUniao; },
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("gCompraGov"))); }},
       {"pagamento antecipado com duas chaves, em ordem",
        [](TNFe &n) {
@@ -596,7 +610,9 @@ TEST_F(GruposNFe, ReformaTributaria) {
       {"IS com vIS zero no total: sem ISTot", [](TNFe &n) { n.Total.ISTot.vIS = 0; },
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("ISTot"))); }},
       {"chave de DF-e referenciado com dígito errado: escrita e alertada",
-       [](TNFe &n) { n.Det.Items(0).DFeReferenciado = {QString(44, QLatin1Char('3')), 0}; },
+       [](TNFe &n) {
+         n.Det.Items(0).DFeReferenciado = {QString(44, QLatin1Char('3')), 0};
+       },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(QStringLiteral("<DFeReferenciado><chaveAcesso>") + QString(44, QLatin1Char('3')) +
                                     QStringLiteral("</chaveAcesso></DFeReferenciado>")));
@@ -626,11 +642,10 @@ TEST_F(GruposNFe, ReformaTributaria) {
 
 TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
   rodar({
-      {"totais zerados: obrigatórios 0.00, sem ISSQNtot, retTrib, vNFTot",
-       [](TNFe &n) { n.Total = TTotal(); },
+      {"totais zerados: obrigatórios 0.00, sem ISSQNtot, retTrib, vNFTot", [](TNFe &n) { n.Total = TTotal(); },
        [](const Escrita &e, TNFe &) {
-         EXPECT_TRUE(e.xml.contains(QLatin1String(
-             "<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST>")));
+         EXPECT_TRUE(e.xml.contains(QLatin1String("<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</"
+                                                  "vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST>")));
          EXPECT_FALSE(e.xml.contains(QLatin1String("ISSQNtot")));
          EXPECT_FALSE(e.xml.contains(QLatin1String("retTrib")));
          EXPECT_FALSE(e.xml.contains(QLatin1String("vNFTot")));
@@ -648,7 +663,8 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
        }},
       {"seis reboques: um alerta e seis elementos; peso com três casas",
        [](TNFe &n) {
-         for (int i = 0; i < 6; ++i) n.Transp.Reboque.New() = {QStringLiteral("ABC1234"), QStringLiteral("SP"), QString()};
+         for (int i = 0; i < 6; ++i)
+           n.Transp.Reboque.New() = {QStringLiteral("ABC1234"), QStringLiteral("SP"), QString()};
          TVolCollectionItem &v = n.Transp.Vol.New();
          v.qVol = 1;
          v.pesoL = c("12.5");
@@ -667,7 +683,8 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
        }},
       {"121 duplicatas: todas e um alerta",
        [](TNFe &n) {
-         for (int i = 0; i < 121; ++i) n.Cobr.Dup.New() = {QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), kEmissao, c("1")};
+         for (int i = 0; i < 121; ++i)
+           n.Cobr.Dup.New() = {QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), kEmissao, c("1")};
        },
        [](const Escrita &e, TNFe &) {
          EXPECT_EQ(e.xml.count(QLatin1String("<dup>")), 121);
@@ -694,7 +711,8 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
        [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("<card>"))); }},
       {"onze obsCont: um alerta; procRef sem tpAto",
        [](TNFe &n) {
-         for (int i = 0; i < 11; ++i) n.InfAdic.obsCont.New() = {QStringLiteral("C"), QStringLiteral("T")};
+         for (int i = 0; i < 11; ++i)
+           n.InfAdic.obsCont.New() = {QStringLiteral("C"), QStringLiteral("T")};
          n.InfAdic.procRef.New() = {QStringLiteral("P1"), ipSEFAZ, taNenhum};
        },
        [](const Escrita &e, TNFe &) {
@@ -706,11 +724,14 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
        [](TNFe &n) { n.exporta.xLocExporta = QStringLiteral("SANTOS"); },
        [](const Escrita &e, TNFe &) { EXPECT_EQ(e.de("ZA02").size(), 2); }},
       {"cana só com fornecimentos diários: quantidades e valores zerados",
-       [](TNFe &n) { n.cana.fordia.New() = {5, c("1.5")}; },
+       [](TNFe &n) {
+         n.cana.fordia.New() = {5, c("1.5")};
+       },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(QLatin1String("<cana><forDia dia=\"5\"><qtde>1.5000000000</qtde></forDia>"
                                                   "<qTotMes>0.0000000000</qTotMes>")));
-         EXPECT_TRUE(e.xml.contains(QLatin1String("<vFor>0.00</vFor><vTotDed>0.00</vTotDed><vLiqFor>0.00</vLiqFor></cana>")));
+         EXPECT_TRUE(
+             e.xml.contains(QLatin1String("<vFor>0.00</vFor><vTotDed>0.00</vTotDed><vLiqFor>0.00</vLiqFor></cana>")));
        }},
   });
 
@@ -734,7 +755,10 @@ TEST_F(GruposNFe, TotaisTransportePagamentoEAdicionais) {
     EXPECT_TRUE(ex.message().contains(QLatin1String("dia"))) << ex.message().toStdString();
     EXPECT_TRUE(ex.message().contains(QLatin1String("1.5")));
   }
-  EXPECT_EQ(ler(documento(QStringLiteral("<cana><forDia dia=\"31\"><qtde>1</qtde></forDia></cana>"))).cana.fordia.Items(0).dia, 31);
+  EXPECT_EQ(ler(documento(QStringLiteral("<cana><forDia dia=\"31\"><qtde>1</qtde></forDia></cana>")))
+                .cana.fordia.Items(0)
+                .dia,
+            31);
 }
 
 namespace {
@@ -746,8 +770,9 @@ protected:
     original_ = dfe::VORuIBGE().URL;
     dfe::VORuIBGE().Limpar();
     dfe::VORuIBGE().URL = servidor.url("/municipios");
-    servidor.answer("GET", "/municipios",
-                    fakes::jsonAnswer(R"([{"id": 3550308, "nome": "São Paulo"}, {"id": 3304557, "nome": "Rio de Janeiro"}])"));
+    servidor.answer(
+        "GET", "/municipios",
+        fakes::jsonAnswer(R"([{"id": 3550308, "nome": "São Paulo"}, {"id": 3304557, "nome": "Rio de Janeiro"}])"));
   }
   void TearDown() override {
     dfe::VORuIBGE().Limpar();

@@ -20,8 +20,8 @@ namespace {
 Currency c(const char *v) { return Currency::fromString(QString::fromLatin1(v)); }
 QDateTime dia(int a, int m, int d) { return QDateTime(QDate(a, m, d), QTime(0, 0)); }
 
-const QString kChave = dfe::GerarChaveAcesso(35, QDate(2026, 3, 1), QStringLiteral("11222333000181"), 1, 2002, 1,
-                                              12345678, 55);
+const QString kChave =
+    dfe::GerarChaveAcesso(35, QDate(2026, 3, 1), QStringLiteral("11222333000181"), 1, 2002, 1, 12345678, 55);
 
 // A RECOPI number whose two check digits hold.
 QString recopi() {
@@ -328,7 +328,7 @@ void MontarTodosGrupos(TNFe &n) {
   TTransp &tr = n.Transp;
   tr.modFrete = mfContaDestinatario;
   tr.Transporta = {QStringLiteral("11222333000181"), QStringLiteral("TRANSPORTES"), QStringLiteral("ISENTO"),
-                   QStringLiteral("RUA D, 1"), QStringLiteral("SAO PAULO"), QStringLiteral("SP")};
+                   QStringLiteral("RUA D, 1"),       QStringLiteral("SAO PAULO"),   QStringLiteral("SP")};
   tr.retTransp = {c("100"), c("100"), c("12"), c("12"), QStringLiteral("5353"), 3550308};
   tr.veicTransp = {QStringLiteral("ABC1234"), QStringLiteral("SP"), QStringLiteral("RNTC1")};
   tr.Reboque.New() = {QStringLiteral("XYZ9876"), QStringLiteral("SP"), QString()};
@@ -373,8 +373,12 @@ void MontarTodosGrupos(TNFe &n) {
   n.cana.vFor = c("100");
   n.cana.vTotDed = c("1");
   n.cana.vLiqFor = c("99");
-  n.infRespTec = {QStringLiteral("11222333000181"), QStringLiteral("SUPORTE"), QStringLiteral("a@b.com.br"),
-                  QStringLiteral("1133334444"), 0, QString()};
+  n.infRespTec = {QStringLiteral("11222333000181"),
+                  QStringLiteral("SUPORTE"),
+                  QStringLiteral("a@b.com.br"),
+                  QStringLiteral("1133334444"),
+                  0,
+                  QString()};
   n.agropecuario.defensivo.New() = {QStringLiteral("REC1"), QStringLiteral("12345678909")};
 }
 
@@ -391,22 +395,77 @@ TEST(TodosOsGrupos, EsquemaDaReformaAceitaELidoDeVoltaIgual) {
   w.GerarXml();
   EXPECT_TRUE(w.ListaDeAlertas.isEmpty()) << w.ListaDeAlertas.join(QLatin1Char('\n')).toStdString();
   const QString xml = QString::fromUtf8(w.Document()->Xml());
-  for (const char *grupo : {"<NFref>", "<refNF>", "<refNFP>", "<refECF>", "<gCompraGov>", "<gPagAntecipado>",
-                            "<retirada>", "<entrega>", "<autXML>", "<gCred>", "<DI>", "<adi>", "<detExport>",
-                            "<exportInd>", "<rastro>", "<veicProd>", "<med>", "<arma>", "<comb>", "<encerrante>",
-                            "<origComb>", "<nRECOPI>", "<ICMS10>", "<ICMS20>", "<ICMS60>", "<ICMS61>", "<ICMS90>",
-                            "<IPITrib>", "<II>", "<PISST>", "<COFINSST>", "<ICMSUFDest>", "<ISSQN>", "<IS>",
-                            "<IBSCBS>", "<gIBSCBS>", "<gTribCompraGov>", "<gIBSCBSMono>", "<gAjusteCompet>",
-                            "<gCredPresOper>", "<impostoDevol>", "<obsItem>", "<DFeReferenciado>", "<ISSQNtot>",
-                            "<retTrib>", "<ISTot>", "<IBSCBSTot>", "<vNFTot>", "<transporta>", "<retTransp>",
-                            "<veicTransp>", "<reboque>", "<lacres>", "<fat>", "<dup>", "<card>", "<vTroco>",
-                            "<infIntermed>", "<procRef>", "<exporta>", "<compra>", "<forDia", "<deduc>",
-                            "<infRespTec>", "<agropecuario>"})
+  for (const char *grupo : {"<NFref>",
+                            "<refNF>",
+                            "<refNFP>",
+                            "<refECF>",
+                            "<gCompraGov>",
+                            "<gPagAntecipado>",
+                            "<retirada>",
+                            "<entrega>",
+                            "<autXML>",
+                            "<gCred>",
+                            "<DI>",
+                            "<adi>",
+                            "<detExport>",
+                            "<exportInd>",
+                            "<rastro>",
+                            "<veicProd>",
+                            "<med>",
+                            "<arma>",
+                            "<comb>",
+                            "<encerrante>",
+                            "<origComb>",
+                            "<nRECOPI>",
+                            "<ICMS10>",
+                            "<ICMS20>",
+                            "<ICMS60>",
+                            "<ICMS61>",
+                            "<ICMS90>",
+                            "<IPITrib>",
+                            "<II>",
+                            "<PISST>",
+                            "<COFINSST>",
+                            "<ICMSUFDest>",
+                            "<ISSQN>",
+                            "<IS>",
+                            "<IBSCBS>",
+                            "<gIBSCBS>",
+                            "<gTribCompraGov>",
+                            "<gIBSCBSMono>",
+                            "<gAjusteCompet>",
+                            "<gCredPresOper>",
+                            "<impostoDevol>",
+                            "<obsItem>",
+                            "<DFeReferenciado>",
+                            "<ISSQNtot>",
+                            "<retTrib>",
+                            "<ISTot>",
+                            "<IBSCBSTot>",
+                            "<vNFTot>",
+                            "<transporta>",
+                            "<retTransp>",
+                            "<veicTransp>",
+                            "<reboque>",
+                            "<lacres>",
+                            "<fat>",
+                            "<dup>",
+                            "<card>",
+                            "<vTroco>",
+                            "<infIntermed>",
+                            "<procRef>",
+                            "<exporta>",
+                            "<compra>",
+                            "<forDia",
+                            "<deduc>",
+                            "<infRespTec>",
+                            "<agropecuario>"})
     EXPECT_TRUE(xml.contains(QLatin1String(grupo))) << grupo;
 
   auto ssl = assinador();
   QString erro;
-  EXPECT_TRUE(ssl->Validar(ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")), QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe_PL_010/nfe_v4.00.xsd"), erro))
+  EXPECT_TRUE(ssl->Validar(ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")),
+                           QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe_PL_010/nfe_v4.00.xsd"), erro))
       << erro.toStdString() << "\n"
       << xml.toStdString();
 

@@ -858,19 +858,21 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
 
 TNFeXmlWriter::No TNFeXmlWriter::GerarICMSUFDest(int Index) {
   const TICMSUFDest &u = NFe.Det.Items(Index).Imposto.ICMSUFDest;
+  const int taxa = pUsar_tcDe4 ? 7 : 5;
   auto no = CreateElement(QStringLiteral("ICMSUFDest"));
   TVORuXmlNode *n = no.get();
   Campo(n, tcDe2, "NA03", "vBCUFDest", 1, 15, 1, d(u.vBCUFDest), "Valor da BC do ICMS na UF do destinatário");
   if (NFe.infNFe.Versao >= 4.00)
-    Campo(n, tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, d(u.vBCFCPUFDest), "Valor da BC FCP na UF de destino");
-  Campo(n, tcDe4, "NA05", "pFCPUFDest", 1, 7, 1, d(u.pFCPUFDest),
-        "Percentual do ICMS relativo ao Fundo de Combate à Pobreza (FCP) na UF de destino");
-  Campo(n, tcDe4, "NA07", "pICMSUFDest", 1, 7, 1, d(u.pICMSUFDest), "Alíquota interna da UF do destinatário");
+    Campo(n, tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, d(u.vBCFCPUFDest), "Valor da BC do ICMS na UF do destinatário");
+  Campo(n, FormatoValor4ou2, "NA05", "pFCPUFDest", 1, taxa, 1, d(u.pFCPUFDest),
+        "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza");
+  Campo(n, FormatoValor4ou2, "NA07", "pICMSUFDest", 1, taxa, 1, d(u.pICMSUFDest),
+        "Alíquota interna da UF do destinatário");
   Campo(n, tcDe2, "NA09", "pICMSInter", 1, 5, 1, d(u.pICMSInter), "Alíquota interestadual das UF envolvidas");
-  Campo(n, tcDe4, "NA11", "pICMSInterPart", 1, 7, 1, d(u.pICMSInterPart),
+  Campo(n, FormatoValor4ou2, "NA11", "pICMSInterPart", 1, taxa, 1, d(u.pICMSInterPart),
         "Percentual provisório de partilha entre os Estados");
   Campo(n, tcDe2, "NA13", "vFCPUFDest", 1, 15, 1, d(u.vFCPUFDest),
-        "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP) da UF de destino");
+        "Valor do ICMS realtivo ao Fundo de Combate à Pobreza");
   Campo(n, tcDe2, "NA15", "vICMSUFDest", 1, 15, 1, d(u.vICMSUFDest),
         "Valor do ICMS de partilha para a UF do destinatário");
   Campo(n, tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1, d(u.vICMSUFRemet),

@@ -536,6 +536,17 @@ TEST_F(GruposNFe, IPIImportacaoPISCOFINS) {
          EXPECT_TRUE(e.xml.contains(
              QLatin1String("<IPITrib><CST>50</CST><qUnid>2.0000</qUnid><vUnid>1.0000</vUnid><vIPI>2.00</vIPI>")));
        }},
+      {"partilha interestadual só com o percentual: todos os valores zerados",
+       [](TNFe &n) { n.Det.Items(0).Imposto.ICMSUFDest.pICMSInterPart = Currency(100); },
+       [](const Escrita &e, TNFe &) {
+         EXPECT_TRUE(e.xml.contains(QLatin1String(
+             "<ICMSUFDest><vBCUFDest>0.00</vBCUFDest><vBCFCPUFDest>0.00</vBCFCPUFDest><pFCPUFDest>0.0000</pFCPUFDest>"
+             "<pICMSUFDest>0.0000</pICMSUFDest><pICMSInter>0.00</pICMSInter><pICMSInterPart>100.0000</"
+             "pICMSInterPart>")));
+       }},
+      {"partilha sem percentual: sem ICMSUFDest",
+       [](TNFe &n) { n.Det.Items(0).Imposto.ICMSUFDest.vICMSUFDest = Currency(1); },
+       [](const Escrita &e, TNFe &) { EXPECT_FALSE(e.xml.contains(QLatin1String("ICMSUFDest"))); }},
       {"CFOP 3102 sem valores: II com quatro zeros", [](TNFe &n) { n.Det.Items(0).Prod.CFOP = QStringLiteral("3102"); },
        [](const Escrita &e, TNFe &) {
          EXPECT_TRUE(e.xml.contains(

@@ -37,16 +37,15 @@ void selecionaCodigo(QComboBox *cb, int codigo) { cb->setCurrentIndex(cb->findDa
 
 } // namespace
 
-TfrmTransferencia::TfrmTransferencia(QWidget *parent)
-    : ui::Form(parent), ui(std::make_unique<Ui::frmTransferencia>()) {
+TfrmTransferencia::TfrmTransferencia(QWidget *parent) : ui::Form(parent), ui(std::make_unique<Ui::frmTransferencia>()) {
   setObjectName(QStringLiteral("frmTransferencia"));
   setWindowTitle(QStringLiteral("Transferência entre contas"));
   auto *corpo = new QWidget(body());
   ui->setupUi(corpo);
   bodyLayout()->addWidget(corpo);
-  const auto botoes =
-      setActions({{QStringLiteral("btnTransferir"), QStringLiteral("F2 | Transferir"), [this] { btnTransferirClick(); }, {}},
-                  {QStringLiteral("btnSair"), QStringLiteral("Esc | Sair"), [this] { btnSairClick(); }, {}}});
+  const auto botoes = setActions(
+      {{QStringLiteral("btnTransferir"), QStringLiteral("F2 | Transferir"), [this] { btnTransferirClick(); }, {}},
+       {QStringLiteral("btnSair"), QStringLiteral("Esc | Sair"), [this] { btnSairClick(); }, {}}});
   btnTransferir = botoes.value(0);
   resize(371, 296);
   connect(ui->cbContaO, &QComboBox::currentIndexChanged, this, [this] { CarregaDestino(); });

@@ -17,9 +17,9 @@ namespace boleto {
 namespace {
 
 const QStringList &nomesLayout() {
-  static const QStringList n = {"lPadrao",         "lCarne",       "lFatura",       "lPadraoEntrega",
-                                "lReciboTopo",     "lPadraoEntrega2", "lFaturaDetal", "lTermica80mm",
-                                "lPadraoPIX",      "lPrestaServicos", "lCarneA5"};
+  static const QStringList n = {"lPadrao",     "lCarne",          "lFatura",      "lPadraoEntrega",
+                                "lReciboTopo", "lPadraoEntrega2", "lFaturaDetal", "lTermica80mm",
+                                "lPadraoPIX",  "lPrestaServicos", "lCarneA5"};
   return n;
 }
 
@@ -138,33 +138,32 @@ TRetornoWeb lerRetorno(int status, const QByteArray &corpo, TOperacao operacao) 
 
 QByteArray pedido(const TVORuBoleto &b, const TVORuTitulo &t) {
   const auto data = [](const QDate &d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); };
-  QJsonObject pagador{{"nome", t.Sacado.NomeSacado}, {"cpfCnpj", t.Sacado.CNPJCPF},
-                      {"endereco", t.Sacado.Logradouro}, {"numero", t.Sacado.Numero},
-                      {"bairro", t.Sacado.Bairro},      {"cidade", t.Sacado.Cidade},
-                      {"uf", t.Sacado.UF},              {"cep", t.Sacado.CEP}};
-  QJsonObject o{{"operacao", NomeOperacao(b.Configuracoes.WebService.Operacao)},
-                {"versao", b.Configuracoes.WebService.Versao},
-                {"beneficiario", QJsonObject{{"cpfCnpj", b.Cedente.CNPJCPF},
-                                             {"agencia", b.Cedente.Agencia},
-                                             {"conta", b.Cedente.Conta}}},
-                {"numeroDocumento", t.NumeroDocumento},
-                {"seuNumero", t.SeuNumero},
-                {"nossoNumero", t.NossoNumero},
-                {"carteira", t.Carteira},
-                {"especie", t.EspecieDoc},
-                {"aceite", t.Aceite == atSim ? "S" : "N"},
-                {"dataEmissao", data(t.DataDocumento)},
-                {"dataVencimento", data(t.Vencimento)},
-                {"dataLimitePagamento", data(t.DataLimitePagto)},
-                {"valor", t.ValorDocumento.toFixed(2)},
-                {"valorAbatimento", t.ValorAbatimento.toFixed(2)},
-                {"valorDesconto", t.ValorDesconto.toFixed(2)},
-                {"valorMoraJuros", t.ValorMoraJuros.toFixed(2)},
-                {"percentualMulta", t.PercentualMulta},
-                {"codigoMora", t.CodigoMoraJuros == cjIsento ? "ISENTO" : "VALORDIA"},
-                {"instrucao1", t.Instrucao1},
-                {"instrucao2", t.Instrucao2},
-                {"pagador", pagador}};
+  QJsonObject pagador{{"nome", t.Sacado.NomeSacado}, {"cpfCnpj", t.Sacado.CNPJCPF}, {"endereco", t.Sacado.Logradouro},
+                      {"numero", t.Sacado.Numero},   {"bairro", t.Sacado.Bairro},   {"cidade", t.Sacado.Cidade},
+                      {"uf", t.Sacado.UF},           {"cep", t.Sacado.CEP}};
+  QJsonObject o{
+      {"operacao", NomeOperacao(b.Configuracoes.WebService.Operacao)},
+      {"versao", b.Configuracoes.WebService.Versao},
+      {"beneficiario",
+       QJsonObject{{"cpfCnpj", b.Cedente.CNPJCPF}, {"agencia", b.Cedente.Agencia}, {"conta", b.Cedente.Conta}}},
+      {"numeroDocumento", t.NumeroDocumento},
+      {"seuNumero", t.SeuNumero},
+      {"nossoNumero", t.NossoNumero},
+      {"carteira", t.Carteira},
+      {"especie", t.EspecieDoc},
+      {"aceite", t.Aceite == atSim ? "S" : "N"},
+      {"dataEmissao", data(t.DataDocumento)},
+      {"dataVencimento", data(t.Vencimento)},
+      {"dataLimitePagamento", data(t.DataLimitePagto)},
+      {"valor", t.ValorDocumento.toFixed(2)},
+      {"valorAbatimento", t.ValorAbatimento.toFixed(2)},
+      {"valorDesconto", t.ValorDesconto.toFixed(2)},
+      {"valorMoraJuros", t.ValorMoraJuros.toFixed(2)},
+      {"percentualMulta", t.PercentualMulta},
+      {"codigoMora", t.CodigoMoraJuros == cjIsento ? "ISENTO" : "VALORDIA"},
+      {"instrucao1", t.Instrucao1},
+      {"instrucao2", t.Instrucao2},
+      {"pagador", pagador}};
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -189,10 +188,14 @@ TACBrBolLayOut LayoutPorNumero(int n) { return n >= 0 && n <= int(lCarneA5) ? TA
 
 QString NomeOperacao(TOperacao o) {
   switch (o) {
-  case tpInclui: return QStringLiteral("INCLUI_BOLETO");
-  case tpAltera: return QStringLiteral("ALTERA_BOLETO");
-  case tpBaixa: return QStringLiteral("BAIXA_BOLETO");
-  case tpConsulta: return QStringLiteral("CONSULTA_BOLETO");
+  case tpInclui:
+    return QStringLiteral("INCLUI_BOLETO");
+  case tpAltera:
+    return QStringLiteral("ALTERA_BOLETO");
+  case tpBaixa:
+    return QStringLiteral("BAIXA_BOLETO");
+  case tpConsulta:
+    return QStringLiteral("CONSULTA_BOLETO");
   }
   return {};
 }
@@ -217,8 +220,8 @@ QString TBanco::LinhaDigitavel(const QString &cb) {
   const QString c1 = cb.left(4) + cb.mid(19, 5);
   const QString c2 = cb.mid(24, 10);
   const QString c3 = cb.mid(34, 10);
-  return c1 + QString::number(modulo10(c1)) + c2 + QString::number(modulo10(c2)) + c3 +
-         QString::number(modulo10(c3)) + cb.at(4) + cb.mid(5, 14);
+  return c1 + QString::number(modulo10(c1)) + c2 + QString::number(modulo10(c2)) + c3 + QString::number(modulo10(c3)) +
+         cb.at(4) + cb.mid(5, 14);
 }
 
 TVORuBoleto::TVORuBoleto() { Banco.dono_ = this; }
@@ -240,8 +243,6 @@ void TVORuBoleto::LerConfiguracao(const QString &arquivo) {
   Cedente.Conta = ini.ReadString(QStringLiteral("Cedente"), QStringLiteral("Conta"), Cedente.Conta);
   auto &ws = Configuracoes.WebService;
   ws.URL = ini.ReadString(QStringLiteral("WebService"), QStringLiteral("URL"), ws.URL);
-  ws.Usuario = ini.ReadString(QStringLiteral("WebService"), QStringLiteral("Usuario"), ws.Usuario);
-  ws.Senha = ini.ReadString(QStringLiteral("WebService"), QStringLiteral("Senha"), ws.Senha);
   ws.TimeOutMs = ini.ReadInteger(QStringLiteral("WebService"), QStringLiteral("TimeOut"), ws.TimeOutMs);
 }
 
@@ -269,25 +270,23 @@ void TVORuBoleto::EnviarBoleto() {
 void TVORuBoleto::GerarPDF() {
   if (!VORuBoletoFC) throw Exception(QStringLiteral("Componente de impressão não associado."));
   if (VORuBoletoFC->NomeArquivo.isEmpty()) throw Exception(QStringLiteral("Nome do arquivo PDF não informado."));
-  const QStringList campos = {"CEDENTE", "SACADO",  "DOCUMENTO", "VENCIMENTO", "VALOR",     "NOSSONUMERO",
-                              "LINHA",   "BARRAS",  "LOCAL",     "DETALHE",    "INSTRUCOES"};
+  const QStringList campos = {"CEDENTE", "SACADO", "DOCUMENTO", "VENCIMENTO", "VALOR",     "NOSSONUMERO",
+                              "LINHA",   "BARRAS", "LOCAL",     "DETALHE",    "INSTRUCOES"};
   report::ListDataSource dados(campos);
   for (const auto &t : ListadeBoletos) {
     const QString barras = Banco.MontarCodigoBarras(*t);
     const TSacado &s = t->Sacado;
-    dados.AppendRow({report::Value(Cedente.Nome + QStringLiteral(" - ") + Cedente.CNPJCPF),
-                     report::Value(s.NomeSacado + QStringLiteral(" - ") + s.CNPJCPF + QStringLiteral("\n") +
-                                   s.Logradouro + QStringLiteral(", ") + s.Numero + QStringLiteral(" - ") + s.Bairro +
-                                   QStringLiteral(" - ") + s.Cidade + QStringLiteral("/") + s.UF +
-                                   QStringLiteral(" - CEP ") + s.CEP),
-                     report::Value(t->NumeroDocumento),
-                     report::Value(t->Vencimento.toString(QStringLiteral("dd/MM/yyyy"))),
-                     report::Value(QStringLiteral("R$ ") + t->ValorDocumento.format(2)),
-                     report::Value(Banco.MontarCampoNossoNumero(*t)), report::Value(TBanco::LinhaDigitavel(barras)),
-                     report::Value(barras), report::Value(t->LocalPagamento),
-                     report::Value(t->Detalhamento.join(QLatin1Char('\n'))),
-                     report::Value(QStringLiteral("Instruções: ") + t->Instrucao1 + QStringLiteral(" ") +
-                                   t->Instrucao2)});
+    dados.AppendRow(
+        {report::Value(Cedente.Nome + QStringLiteral(" - ") + Cedente.CNPJCPF),
+         report::Value(s.NomeSacado + QStringLiteral(" - ") + s.CNPJCPF + QStringLiteral("\n") + s.Logradouro +
+                       QStringLiteral(", ") + s.Numero + QStringLiteral(" - ") + s.Bairro + QStringLiteral(" - ") +
+                       s.Cidade + QStringLiteral("/") + s.UF + QStringLiteral(" - CEP ") + s.CEP),
+         report::Value(t->NumeroDocumento), report::Value(t->Vencimento.toString(QStringLiteral("dd/MM/yyyy"))),
+         report::Value(QStringLiteral("R$ ") + t->ValorDocumento.format(2)),
+         report::Value(Banco.MontarCampoNossoNumero(*t)), report::Value(TBanco::LinhaDigitavel(barras)),
+         report::Value(barras), report::Value(t->LocalPagamento),
+         report::Value(t->Detalhamento.join(QLatin1Char('\n'))),
+         report::Value(QStringLiteral("Instruções: ") + t->Instrucao1 + QStringLiteral(" ") + t->Instrucao2)});
   }
   report::ReportModel m;
   m.name = QStringLiteral("Boleto_") + NomeLayout(VORuBoletoFC->LayOut);
@@ -296,7 +295,8 @@ void TVORuBoleto::GerarPDF() {
   b.source = QStringLiteral("titulos");
   b.height = 120;
   b.keepTogether = true;
-  const auto texto = [&](double x, double y, double w, double h, const QString &v, double tam = 9, bool negrito = false) {
+  const auto texto = [&](double x, double y, double w, double h, const QString &v, double tam = 9,
+                         bool negrito = false) {
     report::Element e;
     e.kind = report::ElementKind::Text;
     e.x = x, e.y = y, e.w = w, e.h = h;

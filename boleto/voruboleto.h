@@ -25,8 +25,17 @@ enum TTipo_Pagamento {
   tpNao_Aceita_Valor_Divergente,
   tpSomente_Valor_Minimo
 };
-enum TACBrTipoCobranca { cobNenhum, cobBancoDoBrasil, cobBradesco, cobCaixaEconomica, cobItau, cobSantander,
-                         cobSicredi, cobSicoob, cobBancoInter };
+enum TACBrTipoCobranca {
+  cobNenhum,
+  cobBancoDoBrasil,
+  cobBradesco,
+  cobCaixaEconomica,
+  cobItau,
+  cobSantander,
+  cobSicredi,
+  cobSicoob,
+  cobBancoInter
+};
 enum TOperacao { tpInclui, tpAltera, tpBaixa, tpConsulta };
 // The print layouts, in the component's order (0..10).
 enum TACBrBolLayOut {
@@ -153,7 +162,7 @@ struct TConfiguracoes {
     QString URL;
     QString Versao = QStringLiteral("1.2");
     QString Usuario;
-    QString Senha; // sent only as HTTP basic authentication
+    QString Senha; // sent only as HTTP basic authentication; never logged
     int TimeOutMs = 30000;
   } WebService;
 };
@@ -180,7 +189,8 @@ public:
 
   TVORuTitulo &CriarTituloNaLista();
   // Settings file: [Banco] TipoCobranca, Numero; [Cedente] Nome, CNPJCPF,
-  // Agencia, Conta; [WebService] URL, Usuario, Senha, TimeOut.
+  // Agencia, Conta; [WebService] URL, TimeOut. Credentials are never read from
+  // this plain file: the program hands them over from its protected settings.
   void LerConfiguracao(const QString &arquivo);
   // Sends each title to the bank's web service; one answer per title. Raises
   // on transport errors. Each request and answer is logged under

@@ -149,8 +149,8 @@ bool IncluiBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, int iCodCliente, co
       t.DataLimitePagto = dtVencimento;
     }
     if (layout == lFaturaDetal) {
-      t.Detalhamento << QStringLiteral("Referente ao documento ") + NumDocumento + QStringLiteral(" com vencimento em ") +
-                            dma(dtVencimento);
+      t.Detalhamento << QStringLiteral("Referente ao documento ") + NumDocumento +
+                            QStringLiteral(" com vencimento em ") + dma(dtVencimento);
       t.Detalhamento << QStringLiteral("Valor do documento: R$ ") + t.ValorDocumento.format(2);
     }
     try {
@@ -278,7 +278,8 @@ bool RegistraBoleto(const TContextoBoleto &ctx, TdmBoleto &dm) {
 void GerarBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, QString &sPath, QString &sErro, bool bImprimir) {
   try {
     if (dm.VORuBoleto.ListadeBoletos.empty()) throw Exception(QStringLiteral("Nenhum boleto na lista."));
-    const QString pasta = ctx.Pasta + QStringLiteral("Boleto/") + QDate::currentDate().toString(QStringLiteral("MMyyyy"));
+    const QString pasta =
+        ctx.Pasta + QStringLiteral("Boleto/") + QDate::currentDate().toString(QStringLiteral("MMyyyy"));
     if (!QDir().mkpath(pasta)) throw EInOutError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
     const TVORuTitulo &t = *dm.VORuBoleto.ListadeBoletos.front();
     // The document number and payer come from outside: keep the name a plain file name.
@@ -305,9 +306,8 @@ void GravarNoGerenciadorBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, const 
   try {
     if (dm.VORuBoleto.ListadeBoletos.empty()) throw Exception(QStringLiteral("Nenhum boleto na lista."));
     const TVORuTitulo &t = *dm.VORuBoleto.ListadeBoletos.front();
-    const int codigo =
-        Numerador(ctx.conexao, QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("CODIGO"), QStringLiteral("N"),
-                  QString(), QString());
+    const int codigo = Numerador(ctx.conexao, QStringLiteral("BOLETO_GERENCIADOR"), QStringLiteral("CODIGO"),
+                                 QStringLiteral("N"), QString(), QString());
     db::Transaction tr(ctx.conexao);
     tr.StartTransaction();
     try {

@@ -48,9 +48,8 @@ QString RelatorioRetornoRegistro(const boleto::TVORuBoleto &b);
 void GerarBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, QString &sPath, QString &sErro, bool bImprimir);
 // Records the first title of the list; its key comes from the reserved
 // numbering (largest key plus one, never handed out twice).
-void GravarNoGerenciadorBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, const QString &sOrigem,
-                               const QString &sPath, int iCodCReceber, int iCodNFeFatura,
-                               const QString &CodigoBarras);
+void GravarNoGerenciadorBoleto(const TContextoBoleto &ctx, TdmBoleto &dm, const QString &sOrigem, const QString &sPath,
+                               int iCodCReceber, int iCodNFeFatura, const QString &CodigoBarras);
 // Two characters: trimmed, padded with '0' on the right or cut.
 QString InstrucaoBoleto(const QString &s);
 QString SoNumero(const QString &fField);

@@ -33,8 +33,8 @@ void insereLancamento(db::Connection &c, db::Transaction &tr, const TTransferenc
   q.ParamByName(QStringLiteral("HORA")).SetAsTime(QTime::currentTime());
   q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(t.Empresa);
   q.ParamByName(QStringLiteral("DOC")).SetAsString(QStringLiteral("TRF.") + QString::number(codigo));
-  const QString historico = saida ? QStringLiteral("TRANSFERÊNCIA P/ ") + t.TextoDestino
-                                  : QStringLiteral("TRANSFERÊNCIA - ") + t.TextoOrigem;
+  const QString historico =
+      saida ? QStringLiteral("TRANSFERÊNCIA P/ ") + t.TextoDestino : QStringLiteral("TRANSFERÊNCIA - ") + t.TextoOrigem;
   q.ParamByName(QStringLiteral("HISTORICO")).SetAsString(historico.left(50));
   q.ParamByName(QStringLiteral("ENTRADA")).SetAsCurrency(saida ? Currency() : t.Valor);
   q.ParamByName(QStringLiteral("SAIDA")).SetAsCurrency(saida ? t.Valor : Currency());

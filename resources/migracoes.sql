@@ -1799,7 +1799,7 @@ BEGIN
 END^
 SET TERM ; ^
 
---#migracao 20261231_01_cadastros_boletos_transferencia | Grupos, sabores, entregadores, transportadoras e motoristas, reboques, etiquetas, idiomas, mesas, orcamentos e importacao de XML de compra; dados de pessoa; parametros e gerenciador de boletos; tipo e situacao das contas
+--#migracao 20261231_01_cadastros_boletos_transferencia | Cadastros das consultas compartilhadas, dados de pessoa, parametros e gerenciador de boletos, tipo e situacao das contas
 SET TERM ^ ;
 EXECUTE BLOCK AS
   DECLARE PROCEDURE TAB (T VARCHAR(63), D VARCHAR(500)) AS

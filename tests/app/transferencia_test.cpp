@@ -97,15 +97,18 @@ TEST_F(TransferenciaTest, AmountEqualToTheBalanceWritesTwoLinkedEntries) {
   ASSERT_EQ(linhasCaixa(), 5);
   const QString saida = valor("SELECT MIN(CODIGO) FROM CAIXA WHERE CODIGO > 3");
   const QString entrada = valor("SELECT MAX(CODIGO) FROM CAIXA");
-  EXPECT_EQ(valor("SELECT DOC || '|' || HISTORICO || '|' || ENTRADA || '|' || SAIDA || '|' || TIPO_MOVIMENTO || '|' "
-                  "|| ID_USUARIO || '|' || FKPLANO || '|' || FKCONTA || '|' || FKVENDA || '|' || TRANSFERENCIA || '|' "
-                  "|| EMPRESA || '|' || IIF(EMISSAO = CURRENT_DATE, 'S', 'N') FROM CAIXA WHERE CODIGO = " +
-                  saida).toStdString(),
-            QString("TRF." + saida + "|TRANSFERÊNCIA P/ BANCO|0.00|100.00|TS|7|41|0|0|" + saida + "|1|S").toStdString());
+  EXPECT_EQ(
+      valor("SELECT DOC || '|' || HISTORICO || '|' || ENTRADA || '|' || SAIDA || '|' || TIPO_MOVIMENTO || '|' "
+            "|| ID_USUARIO || '|' || FKPLANO || '|' || FKCONTA || '|' || FKVENDA || '|' || TRANSFERENCIA || '|' "
+            "|| EMPRESA || '|' || IIF(EMISSAO = CURRENT_DATE, 'S', 'N') FROM CAIXA WHERE CODIGO = " +
+            saida)
+          .toStdString(),
+      QString("TRF." + saida + "|TRANSFERÊNCIA P/ BANCO|0.00|100.00|TS|7|41|0|0|" + saida + "|1|S").toStdString());
   EXPECT_EQ(valor("SELECT DOC || '|' || HISTORICO || '|' || ENTRADA || '|' || SAIDA || '|' || TIPO_MOVIMENTO || '|' "
                   "|| ID_USUARIO || '|' || FKPLANO || '|' || FKCONTA || '|' || FKVENDA || '|' || TRANSFERENCIA FROM "
                   "CAIXA WHERE CODIGO = " +
-                  entrada).toStdString(),
+                  entrada)
+                .toStdString(),
             QString("TRF." + entrada + "|TRANSFERÊNCIA - CAIXA GERAL|100.00|0.00|TE|7|42|1|0|" + saida).toStdString());
 }
 
@@ -132,15 +135,16 @@ TEST_P(TransferenciaRecusa, LeavesTheWindowOpenAndWritesNothing) {
   EXPECT_EQ(linhasCaixa(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casos, TransferenciaRecusa,
-    ::testing::Values(CasoRecusa{"UmCentavoAMais", 0, 1, nullptr, "100,01", "Saldo Atual:100,00"},
-                      CasoRecusa{"SemOrigem", -9, 1, nullptr, "10", "Selecione Conta de origem!"},
-                      CasoRecusa{"SemDestino", 0, -9, nullptr, "10", "Selecione Conta de Destino!"},
-                      CasoRecusa{"MesmaDescricao", 1, 3, nullptr, "10", "Transferência não pode ser feita pra mesma conta!"},
-                      CasoRecusa{"SemValor", 0, 1, nullptr, "", "Informe o valor!"},
-                      CasoRecusa{"ValorZero", 0, 1, nullptr, "0,00", "Valor não pode ser zero!"}),
-    [](const auto &info) { return std::string(info.param.nome); });
+INSTANTIATE_TEST_SUITE_P(Casos, TransferenciaRecusa,
+                         ::testing::Values(CasoRecusa{"UmCentavoAMais", 0, 1, nullptr, "100,01", "Saldo Atual:100,00"},
+                                           CasoRecusa{"SemOrigem", -9, 1, nullptr, "10", "Selecione Conta de origem!"},
+                                           CasoRecusa{"SemDestino", 0, -9, nullptr, "10",
+                                                      "Selecione Conta de Destino!"},
+                                           CasoRecusa{"MesmaDescricao", 1, 3, nullptr, "10",
+                                                      "Transferência não pode ser feita pra mesma conta!"},
+                                           CasoRecusa{"SemValor", 0, 1, nullptr, "", "Informe o valor!"},
+                                           CasoRecusa{"ValorZero", 0, 1, nullptr, "0,00", "Valor não pode ser zero!"}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(TransferenciaTest, AFutureDateCountsEveryEntryUpToIt) {
   msgs->answerConfirmation(true);

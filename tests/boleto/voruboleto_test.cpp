@@ -37,7 +37,9 @@ TEST(Boleto, BarcodeCarriesBankFactorAmountAndAValidCheckDigit) {
   struct Caso {
     QDate venc;
     const char *fator;
-  } casos[] = {{QDate(2000, 7, 3), "1000"}, {QDate(2025, 2, 21), "9999"}, {QDate(2025, 2, 22), "1000"},
+  } casos[] = {{QDate(2000, 7, 3), "1000"},
+               {QDate(2025, 2, 21), "9999"},
+               {QDate(2025, 2, 22), "1000"},
                {QDate(2026, 12, 31), "1677"}};
   TVORuBoleto b;
   b.Banco.Numero = "077";

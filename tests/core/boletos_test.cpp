@@ -24,8 +24,9 @@ protected:
     msgs = std::make_unique<ui::testing::ScriptedMessages>();
     pasta = pastaTmp.path() + QLatin1Char('/');
     exec("INSERT INTO EMPRESA (CODIGO, FANTASIA) VALUES (1, 'LOJA')");
-    exec("INSERT INTO PESSOA (CODIGO, RAZAO, CNPJ, ENDERECO, NUMERO, BAIRRO, MUNICIPIO, UF, CEP) VALUES "
-         "(5, 'CLIENTE BOM LTDA', '12.345.678/0001-95', 'RUA A', '10', 'CENTRO', 'BELO HORIZONTE', 'MG', '30.140-071')");
+    exec(
+        "INSERT INTO PESSOA (CODIGO, RAZAO, CNPJ, ENDERECO, NUMERO, BAIRRO, MUNICIPIO, UF, CEP) VALUES "
+        "(5, 'CLIENTE BOM LTDA', '12.345.678/0001-95', 'RUA A', '10', 'CENTRO', 'BELO HORIZONTE', 'MG', '30.140-071')");
     exec("INSERT INTO PESSOA (CODIGO, RAZAO, CNPJ) VALUES (6, 'SEM DOCUMENTO', '')");
     dm.VORuBoleto.Configuracoes.WebService.URL = banco.url();
     dm.VORuBoleto.Banco.Numero = "077";
@@ -65,8 +66,8 @@ protected:
 
 TEST_F(BoletoTest, ARegisteredSlipWritesItsPdfReportAndManagerRow) {
   const QString path = emite(5, 150.5);
-  const QString esperado = pasta + "Boleto/" + QDate::currentDate().toString("MMyyyy") +
-                           "/Boleto_#000000123_10012027_12345678000195.pdf";
+  const QString esperado =
+      pasta + "Boleto/" + QDate::currentDate().toString("MMyyyy") + "/Boleto_#000000123_10012027_12345678000195.pdf";
   ASSERT_EQ(path.toStdString(), esperado.toStdString());
   QFile pdf(path);
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -102,6 +103,12 @@ TEST_F(BoletoTest, ARefusalWritesNeitherPdfNorManagerRow) {
   EXPECT_TRUE(texto.contains("HTTP_Result=400\r\n"));
   EXPECT_TRUE(texto.contains("[Rejeicao0]\r\nCampo=pagador.cpfCnpj\r\nCodigo=400\r\n"));
   EXPECT_FALSE(texto.contains("TITULO_RETORNO"));
+  // Rendering an empty list reports through the error text, without a box.
+  ZerarListaBoleto(dm);
+  QString path, erro;
+  GerarBoleto(ctx(), dm, path, erro, false);
+  EXPECT_EQ(erro.toStdString(), "Falha ao Gerar Boleto.\r\nFalha: \r\nNenhum boleto na lista.");
+  EXPECT_TRUE(path.isEmpty());
 }
 
 TEST_F(BoletoTest, AnHttpStatusAbove299FailsEvenWithoutRejections) {
@@ -196,8 +203,7 @@ TEST_F(BoletoTest, ManagerKeysAreReservedAndFollowTheLargest) {
   ASSERT_TRUE(inclui(5, "1", 10, cb));
   GravarNoGerenciadorBoleto(ctx(), dm, "NFeFatura", "x.pdf", 3, 0, cb);
   GravarNoGerenciadorBoleto(ctx(), dm, "NFeFatura", "y.pdf", 3, 0, cb);
-  EXPECT_EQ(valor("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM BOLETO_GERENCIADOR ORDER BY CODIGO)"),
-            "41,42,43");
+  EXPECT_EQ(valor("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM BOLETO_GERENCIADOR ORDER BY CODIGO)"), "41,42,43");
   // A key handed out and then freed is not handed out again.
   exec("DELETE FROM BOLETO_GERENCIADOR WHERE CODIGO = 43");
   GravarNoGerenciadorBoleto(ctx(), dm, "NFeFatura", "z.pdf", 3, 0, cb);

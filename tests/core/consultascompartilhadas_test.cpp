@@ -18,7 +18,7 @@ namespace {
 
 using Q = TConsultasCompartilhadas;
 
-  // Opens with every parameter set: the company, carrier, label and import 1.
+// Opens with every parameter set: the company, carrier, label and import 1.
 void abre(db::Query &q) {
   for (const auto &p : q.Params()) {
     if (p->Name() == QLatin1String("DESCRICAO"))
@@ -59,7 +59,7 @@ protected:
 struct CasoNovaLinha {
   const char *nome;
   std::unique_ptr<db::Query> Q::*consulta;
-  std::function<void(Q &)> antes;      // master rows, when the detail needs one
+  std::function<void(Q &)> antes; // master rows, when the detail needs one
   std::function<void(db::Query &)> preenche;
   const char *tabela;
   const char *colunas; // read from the row just posted, joined by '|'
@@ -78,8 +78,9 @@ TEST_P(ConsultasNovaLinha, GetsItsKeyAndDefaultsAndIsCommitted) {
   q.Post();
   const int codigo = q.FieldByName("CODIGO").AsInteger();
   EXPECT_GT(codigo, 0);
-  const QString sql =
-      QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = %3").arg(QString::fromUtf8(caso.colunas), caso.tabela).arg(codigo);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE CODIGO = %3")
+                          .arg(QString::fromUtf8(caso.colunas), caso.tabela)
+                          .arg(codigo);
   EXPECT_EQ(deFora(sql).toStdString(), caso.esperado);
 }
 

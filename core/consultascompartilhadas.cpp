@@ -35,8 +35,8 @@ void ComitaConsulta(db::Query &DataSet) {
   if (tr.InTransaction()) tr.Commit();
 }
 
-TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int empresa, int *codGrupo)
-    : idEmpresa(empresa), vCodGrupo(codGrupo), conexao_(conexao) {
+TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int empresa, int *codGrupo, int usuario)
+    : idEmpresa(empresa), vCodGrupo(codGrupo), idUsuario(usuario), conexao_(conexao) {
   auto &c = conexao;
   qryPessoas = consulta(c, "SELECT * FROM PESSOA WHERE EMPRESA = :ID ORDER BY RAZAO");
   qryGrupo = consulta(c, "SELECT * FROM GRUPO ORDER BY DESCRICAO");
@@ -57,6 +57,14 @@ TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int 
   qryNFCE_M = consulta(c, "SELECT * FROM NFCE_MASTER WHERE FK_VENDA = :ID");
   QRYNFCE_D = consulta(c, "SELECT * FROM NFCE_DETALHE WHERE NFE = :NFE ORDER BY CODIGO");
   QryXmlDetail = consulta(c, "SELECT * FROM XML_DETAIL WHERE FK_XML_MASTER = :ID ORDER BY CODIGO");
+  qryXmlMaster = consulta(c, "SELECT * FROM XML_MASTER WHERE EMPRESA = :ID AND FK_USUARIO = :USU");
+  qryXMLProduto = consulta(c, "SELECT * FROM XMLPRODUTO ORDER BY ID_FORNECEDOR, ID_PRODUTO_FORN");
+  qryCR = consulta(c, "SELECT * FROM CRECEBER ORDER BY CODIGO");
+  qryContasReceberDash = consulta(c, "SELECT * FROM CRECEBER ORDER BY DTVENCIMENTO, CODIGO");
+  qryCRRecebimento = consulta(c, "SELECT CR.* FROM CRRECEBIMENTO CR WHERE CR.FKRECEBER = :CODIGO ORDER BY CR.CODIGO");
+  qryCP = consulta(c, "SELECT * FROM CPAGAR ORDER BY CODIGO");
+  qryContasPagarDash = consulta(c, "SELECT * FROM CPAGAR ORDER BY CODIGO");
+  qryCPPagamento = consulta(c, "SELECT CP.* FROM CPPAGAMENTO CP WHERE CP.FKPAGAR = :CODIGO ORDER BY CP.CODIGO");
 
   using Q = db::Query;
   const auto liga = [this](auto metodo) { return [this, metodo](Q &d) { (this->*metodo)(d); }; };
@@ -101,7 +109,32 @@ TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int 
   QryXmlDetail->BeforePost = liga(&T::QryXmlDetailBeforePost);
   QryXmlDetail->AfterPost = liga(&T::QryXmlDetailAfterPost);
   QryXmlDetail->AfterDelete = ComitaConsulta;
+  qryXmlMaster->AfterPost = qryXmlMaster->AfterDelete = ComitaConsulta;
+  qryXMLProduto->AfterPost = qryXMLProduto->AfterDelete = ComitaConsulta;
+
+  qryCR->AfterOpen = qryContasReceberDash->AfterOpen = liga(&T::ReabreRecebimentos);
+  qryCR->AfterPost = qryContasReceberDash->AfterPost = [this](Q &d) {
+    ReabreRecebimentos(d);
+    ComitaConsulta(d);
+  };
+  qryCP->AfterOpen = qryContasPagarDash->AfterOpen = liga(&T::ReabrePagamentos);
+  qryCP->AfterPost = qryContasPagarDash->AfterPost = [this](Q &d) {
+    ReabrePagamentos(d);
+    ComitaConsulta(d);
+  };
 }
+
+namespace {
+void reabreDetalhe(db::Query &mestre, db::Query &detalhe) {
+  detalhe.Close();
+  detalhe.ParamByName(QStringLiteral("CODIGO"))
+      .SetAsInteger(mestre.IsEmpty() ? -1 : mestre.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  detalhe.Open();
+}
+} // namespace
+
+void TConsultasCompartilhadas::ReabreRecebimentos(db::Query &d) { reabreDetalhe(d, *qryCRRecebimento); }
+void TConsultasCompartilhadas::ReabrePagamentos(db::Query &d) { reabreDetalhe(d, *qryCPPagamento); }
 
 TConsultasCompartilhadas::~TConsultasCompartilhadas() = default;
 

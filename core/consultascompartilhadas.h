@@ -18,15 +18,18 @@ public:
   // Binds every handler; the queries are closed. idEmpresa is the current
   // company; vCodGrupo, when given, is where the group of the last XML line
   // posted is kept (Dados.vCodGrupo in the program).
-  explicit TConsultasCompartilhadas(db::Connection &conexao, int idEmpresa, int *vCodGrupo = nullptr);
+  explicit TConsultasCompartilhadas(db::Connection &conexao, int idEmpresa, int *vCodGrupo = nullptr,
+                                    int idUsuario = 0);
   ~TConsultasCompartilhadas();
 
   int idEmpresa = 0;
   int *vCodGrupo = nullptr;
+  int idUsuario = 0;
 
   std::unique_ptr<db::Query> qryPessoas, qryGrupo, qrySabores, qryEntregador, qryTransp, qryMotorista,
       qryVeiculos_cavalo, qryVeiculos_Reboque, qryEtiqueta, qryEtq_Campos, qryEtq_impressao, qryIdiomas, qryFPG,
-      qryPlano, qryVendedor, qryFichaCliente, qryNFCE_M, QRYNFCE_D, QryXmlDetail;
+      qryPlano, qryVendedor, qryFichaCliente, qryNFCE_M, QRYNFCE_D, QryXmlDetail, qryXmlMaster, qryXMLProduto, qryCR,
+      qryContasReceberDash, qryCRRecebimento, qryCP, qryContasPagarDash, qryCPPagamento;
 
   // Handlers, public so that screens and tests can see what runs.
   void qryPessoasNewRecord(db::Query &DataSet);
@@ -49,6 +52,9 @@ public:
   void QryXmlDetailBeforePost(db::Query &DataSet);
   void QryXmlDetailAfterPost(db::Query &DataSet);
   void QryXmlDetailAfterOpen(db::Query &DataSet);
+  // The settlements (or payments) of the receivable (payable) the list stands on.
+  void ReabreRecebimentos(db::Query &DataSet);
+  void ReabrePagamentos(db::Query &DataSet);
 
   // Most fields a label model may have.
   static constexpr int MaxCamposEtiqueta = 5;

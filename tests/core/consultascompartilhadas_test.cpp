@@ -166,6 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "NFCE_MASTER", "CODIGO || '|' || FK_VENDA", "1|1"},
         CasoNovaLinha{"NFCeDetalhe", &Q::QRYNFCE_D, {}, [](db::Query &q) { F(q, "NFE").SetAsInteger(1); },
                       "NFCE_DETALHE", "CODIGO || '|' || NFE", "1|1"},
+        CasoNovaLinha{"XmlMaster", &Q::qryXmlMaster, {},
+                      [](db::Query &q) {
+                        F(q, "CODIGO").SetAsInteger(3);
+                        F(q, "EMPRESA").SetAsInteger(1);
+                        F(q, "FK_USUARIO").SetAsInteger(1);
+                      },
+                      "XML_MASTER", "CODIGO || '|' || EMPRESA", "3|1"},
         CasoNovaLinha{"LinhaDoXmlComDescricaoIgual", &Q::QryXmlDetail, {},
                       [](db::Query &q) {
                         F(q, "FK_XML_MASTER").SetAsInteger(1);
@@ -235,6 +242,48 @@ TEST_F(ConsultasTest, XmlLineQuantitiesAndPriceInExactDecimals) {
   ASSERT_TRUE(c->QryXmlDetail->Locate("CODIGO", qint64(50)));
   c->QryXmlDetail->Edit();
   EXPECT_EQ(F(*c->QryXmlDetail, "FK_GRUPO").AsInteger(), 40);
+}
+
+TEST_F(ConsultasTest, ReceivablesAndPayablesKeepTheirSettlementsInStep) {
+  exec("INSERT INTO CRECEBER (CODIGO, VALOR) VALUES (1, 10)");
+  exec("INSERT INTO CRECEBER (CODIGO, VALOR) VALUES (2, 20)");
+  exec("INSERT INTO CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR) VALUES (1, 1, 4)");
+  exec("INSERT INTO CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR) VALUES (2, 2, 5)");
+  exec("INSERT INTO CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR) VALUES (3, 2, 6)");
+  exec("INSERT INTO CPAGAR (CODIGO, VALOR) VALUES (7, 30)");
+  exec("INSERT INTO CPPAGAMENTO (CODIGO, FKPAGAR, VALOR) VALUES (1, 7, 30)");
+  for (auto [mestre, detalhe] :
+       {std::pair{&Q::qryCR, &Q::qryCRRecebimento}, std::pair{&Q::qryContasReceberDash, &Q::qryCRRecebimento}}) {
+    db::Query &cr = *((*c).*mestre);
+    cr.Open();
+    EXPECT_EQ(((*c).*detalhe)->RecordCount(), 1);
+    cr.Next();
+    cr.Edit();
+    F(cr, "VALOR").SetAsCurrency(Currency::fromString("21"));
+    cr.Post();
+    EXPECT_EQ(((*c).*detalhe)->RecordCount(), 2);
+    cr.Close();
+  }
+  EXPECT_EQ(deFora("SELECT VALOR FROM CRECEBER WHERE CODIGO = 2"), "21");
+  c->qryCP->Open();
+  EXPECT_EQ(c->qryCPPagamento->RecordCount(), 1);
+  c->qryCP->Edit();
+  F(*c->qryCP, "VALOR").SetAsCurrency(Currency::fromString("31"));
+  c->qryCP->Post();
+  EXPECT_EQ(deFora("SELECT VALOR FROM CPAGAR WHERE CODIGO = 7"), "31");
+}
+
+TEST_F(ConsultasTest, SupplierProductLinksAreCommitted) {
+  abre(*c->qryXMLProduto);
+  c->qryXMLProduto->Append();
+  F(*c->qryXMLProduto, "ID_FORNECEDOR").SetAsInteger(9);
+  F(*c->qryXMLProduto, "ID_PRODUTO_FORN").SetAsString("F-1");
+  F(*c->qryXMLProduto, "ID_PRODUTO_LOCAL").SetAsInteger(4);
+  F(*c->qryXMLProduto, "FKEMPRESA").SetAsInteger(1);
+  c->qryXMLProduto->Post();
+  EXPECT_EQ(deFora("SELECT ID_PRODUTO_FORN FROM XMLPRODUTO WHERE ID_FORNECEDOR = 9"), "F-1");
+  c->qryXMLProduto->Delete();
+  EXPECT_EQ(deFora("SELECT COUNT(*) FROM XMLPRODUTO"), "0");
 }
 
 TEST(ConsultasTextos, SituationsTablesAndLabelColumns) {

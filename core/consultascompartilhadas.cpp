@@ -63,6 +63,10 @@ TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int 
   qryContasReceberDash = consulta(c, "SELECT * FROM CRECEBER ORDER BY DTVENCIMENTO, CODIGO");
   qryCRRecebimento = consulta(c, "SELECT CR.* FROM CRRECEBIMENTO CR WHERE CR.FKRECEBER = :CODIGO ORDER BY CR.CODIGO");
   qryCP = consulta(c, "SELECT * FROM CPAGAR ORDER BY CODIGO");
+  qryProdutos = consulta(c, "SELECT * FROM PRODUTO WHERE EMPRESA = :ID ORDER BY DESCRICAO");
+  qryProd = consulta(c, "SELECT * FROM PRODUTO WHERE EMPRESA = :ID ORDER BY DESCRICAO");
+  qryUnidade = consulta(c, "SELECT * FROM UNIDADE");
+  qryFornecedor = consulta(c, "SELECT * FROM PESSOA WHERE FORN = 'S' ORDER BY RAZAO");
   qryContasPagarDash = consulta(c, "SELECT * FROM CPAGAR ORDER BY CODIGO");
   qryCPPagamento = consulta(c, "SELECT CP.* FROM CPPAGAMENTO CP WHERE CP.FKPAGAR = :CODIGO ORDER BY CP.CODIGO");
 
@@ -112,6 +116,7 @@ TConsultasCompartilhadas::TConsultasCompartilhadas(db::Connection &conexao, int 
   qryXmlMaster->AfterPost = qryXmlMaster->AfterDelete = ComitaConsulta;
   qryXMLProduto->AfterPost = qryXMLProduto->AfterDelete = ComitaConsulta;
 
+  qryProdutos->BeforeOpen = liga(&T::ReabreLookupsProdutos);
   qryCR->AfterOpen = qryContasReceberDash->AfterOpen = liga(&T::ReabreRecebimentos);
   qryCR->AfterPost = qryContasReceberDash->AfterPost = [this](Q &d) {
     ReabreRecebimentos(d);
@@ -132,6 +137,13 @@ void reabreDetalhe(db::Query &mestre, db::Query &detalhe) {
   detalhe.Open();
 }
 } // namespace
+
+void TConsultasCompartilhadas::ReabreLookupsProdutos(db::Query &) {
+  for (db::Query *q : {qryGrupo.get(), qryUnidade.get(), qryFornecedor.get()}) {
+    q->Close();
+    q->Open();
+  }
+}
 
 void TConsultasCompartilhadas::ReabreRecebimentos(db::Query &d) { reabreDetalhe(d, *qryCRRecebimento); }
 void TConsultasCompartilhadas::ReabrePagamentos(db::Query &d) { reabreDetalhe(d, *qryCPPagamento); }

@@ -29,7 +29,8 @@ public:
   std::unique_ptr<db::Query> qryPessoas, qryGrupo, qrySabores, qryEntregador, qryTransp, qryMotorista,
       qryVeiculos_cavalo, qryVeiculos_Reboque, qryEtiqueta, qryEtq_Campos, qryEtq_impressao, qryIdiomas, qryFPG,
       qryPlano, qryVendedor, qryFichaCliente, qryNFCE_M, QRYNFCE_D, QryXmlDetail, qryXmlMaster, qryXMLProduto, qryCR,
-      qryContasReceberDash, qryCRRecebimento, qryCP, qryContasPagarDash, qryCPPagamento;
+      qryContasReceberDash, qryCRRecebimento, qryCP, qryContasPagarDash, qryCPPagamento, qryProdutos, qryProd,
+      qryUnidade, qryFornecedor;
 
   // Handlers, public so that screens and tests can see what runs.
   void qryPessoasNewRecord(db::Query &DataSet);
@@ -55,6 +56,8 @@ public:
   // The settlements (or payments) of the receivable (payable) the list stands on.
   void ReabreRecebimentos(db::Query &DataSet);
   void ReabrePagamentos(db::Query &DataSet);
+  // Before a product list opens: its lookups (groups, units, suppliers) are read again.
+  void ReabreLookupsProdutos(db::Query &DataSet);
 
   // Most fields a label model may have.
   static constexpr int MaxCamposEtiqueta = 5;

@@ -286,6 +286,17 @@ TEST_F(ConsultasTest, SupplierProductLinksAreCommitted) {
   EXPECT_EQ(deFora("SELECT COUNT(*) FROM XMLPRODUTO"), "0");
 }
 
+TEST_F(ConsultasTest, AProductListReadsItsLookupsAgainWhenItOpens) {
+  abre(*c->qryGrupo);
+  EXPECT_EQ(c->qryGrupo->RecordCount(), 1);
+  exec("INSERT INTO GRUPO (CODIGO, DESCRICAO) VALUES (41, 'DOCES')");
+  exec("UPDATE PESSOA SET FORN = 'S' WHERE CODIGO = 9");
+  abre(*c->qryProdutos);
+  EXPECT_EQ(c->qryGrupo->RecordCount(), 2);
+  EXPECT_TRUE(c->qryUnidade->Active());
+  EXPECT_EQ(c->qryFornecedor->RecordCount(), 1);
+}
+
 TEST(ConsultasTextos, SituationsTablesAndLabelColumns) {
   EXPECT_EQ(SituacaoConta("A"), "ABERTO");
   EXPECT_EQ(SituacaoConta("F"), "FECHADO");

@@ -15,9 +15,8 @@
 
 namespace {
 
-void carregaContas(QComboBox *cb, int exceto, bool usarExceto) {
+void carregaContas(QComboBox *cb, int exceto, bool usarExceto, const QVariant &atual) {
   const QSignalBlocker bloqueio(cb);
-  const QVariant atual = cb->currentData();
   cb->clear();
   db::Query q(*Dados->Conexao);
   q.SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM CONTAS WHERE CODIGO >= 0 AND COALESCE(TIPO, '') <> 'S' "
@@ -33,8 +32,6 @@ void carregaContas(QComboBox *cb, int exceto, bool usarExceto) {
   cb->setCurrentIndex(i);
 }
 
-void selecionaCodigo(QComboBox *cb, int codigo) { cb->setCurrentIndex(cb->findData(codigo)); }
-
 } // namespace
 
 TfrmTransferencia::TfrmTransferencia(QWidget *parent) : ui::Form(parent), ui(std::make_unique<Ui::frmTransferencia>()) {
@@ -49,6 +46,7 @@ TfrmTransferencia::TfrmTransferencia(QWidget *parent) : ui::Form(parent), ui(std
   btnTransferir = botoes.value(0);
   resize(371, 296);
   connect(ui->cbContaO, &QComboBox::currentIndexChanged, this, [this] { CarregaDestino(); });
+  connect(ui->cbContaD, &QComboBox::currentIndexChanged, this, [this] { chaveDestino_ = ui->cbContaD->currentData(); });
   ui->edtValor->installEventFilter(this);
   if (Dados) Dados->Habilitacoes(Dados->aMenu, objectName());
 }
@@ -86,16 +84,15 @@ bool TfrmTransferencia::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TfrmTransferencia::FormShow() {
-  carregaContas(ui->cbContaO, 0, false);
-  selecionaCodigo(ui->cbContaO, 0);
+  carregaContas(ui->cbContaO, 0, false, 0);
+  chaveDestino_ = 0;
   CarregaDestino();
-  selecionaCodigo(ui->cbContaD, 0);
   ui->DataEmissao->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void TfrmTransferencia::CarregaDestino() {
   const QVariant origem = ui->cbContaO->currentData();
-  carregaContas(ui->cbContaD, origem.toInt(), origem.isValid());
+  carregaContas(ui->cbContaD, origem.toInt(), origem.isValid(), chaveDestino_);
 }
 
 void TfrmTransferencia::btnTransferirClick() {

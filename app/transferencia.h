@@ -4,6 +4,7 @@
 // balance at the chosen date.
 #include "platform/ui/form.h"
 
+#include <QVariant>
 #include <memory>
 
 namespace Ui {
@@ -32,4 +33,6 @@ protected:
 private:
   void CarregaDestino();
   bool mostrado_ = false;
+  // The destination lookup's key value: kept while its list is queried again.
+  QVariant chaveDestino_{0};
 };

@@ -84,7 +84,8 @@ TEST_F(TransferenciaTest, ListsLeaveOutSystemAccountsAndTheOrigin) {
     EXPECT_EQ(u->DataEmissao->text(), QDate::currentDate().toString("dd/MM/yyyy"));
     u->cbContaO->setCurrentIndex(u->cbContaO->findData(1));
     EXPECT_EQ(u->cbContaD->findData(1), -1);
-    EXPECT_NE(u->cbContaD->findData(0), -1);
+    // The destination keeps its key: code 0 shows once the list holds it.
+    EXPECT_EQ(u->cbContaD->currentText(), "CAIXA GERAL");
     shotPoint(&form, QStringLiteral("frmTransferencia"));
     form.close();
   });

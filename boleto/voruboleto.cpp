@@ -167,6 +167,13 @@ QByteArray pedido(const TVORuBoleto &b, const TVORuTitulo &t) {
   return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+// The company's logo as bytes; none when the file cannot be read.
+QByteArray logo(const QString &arquivo) {
+  if (arquivo.isEmpty()) return {};
+  QFile f(arquivo);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 void registra(const QString &pasta, const QString &nome, const QByteArray &conteudo) {
   if (pasta.isEmpty()) return;
   QDir().mkpath(pasta);
@@ -270,8 +277,8 @@ void TVORuBoleto::EnviarBoleto() {
 void TVORuBoleto::GerarPDF() {
   if (!VORuBoletoFC) throw Exception(QStringLiteral("Componente de impressão não associado."));
   if (VORuBoletoFC->NomeArquivo.isEmpty()) throw Exception(QStringLiteral("Nome do arquivo PDF não informado."));
-  const QStringList campos = {"CEDENTE", "SACADO", "DOCUMENTO", "VENCIMENTO", "VALOR",     "NOSSONUMERO",
-                              "LINHA",   "BARRAS", "LOCAL",     "DETALHE",    "INSTRUCOES"};
+  const QStringList campos = {"CEDENTE", "SACADO", "DOCUMENTO", "VENCIMENTO", "VALOR",      "NOSSONUMERO",
+                              "LINHA",   "BARRAS", "LOCAL",     "DETALHE",    "INSTRUCOES", "LOGO"};
   report::ListDataSource dados(campos);
   for (const auto &t : ListadeBoletos) {
     const QString barras = Banco.MontarCodigoBarras(*t);
@@ -286,7 +293,8 @@ void TVORuBoleto::GerarPDF() {
          report::Value(Banco.MontarCampoNossoNumero(*t)), report::Value(TBanco::LinhaDigitavel(barras)),
          report::Value(barras), report::Value(t->LocalPagamento),
          report::Value(t->Detalhamento.join(QLatin1Char('\n'))),
-         report::Value(QStringLiteral("Instruções: ") + t->Instrucao1 + QStringLiteral(" ") + t->Instrucao2)});
+         report::Value(QStringLiteral("Instruções: ") + t->Instrucao1 + QStringLiteral(" ") + t->Instrucao2),
+         report::Value(logo(t->ArquivoLogoEmp))});
   }
   report::ReportModel m;
   m.name = QStringLiteral("Boleto_") + NomeLayout(VORuBoletoFC->LayOut);
@@ -307,7 +315,12 @@ void TVORuBoleto::GerarPDF() {
     e.border = true;
     b.elements.push_back(e);
   };
-  texto(0, 0, 40, 8, Banco.Numero, 12, true);
+  report::Element imagem;
+  imagem.kind = report::ElementKind::Image;
+  imagem.x = 0, imagem.y = 0, imagem.w = 25, imagem.h = 8;
+  imagem.value = QStringLiteral("[LOGO]");
+  b.elements.push_back(imagem);
+  texto(25, 0, 15, 8, Banco.Numero, 12, true);
   texto(40, 0, 150, 8, QStringLiteral("[LINHA]"), 11, true);
   texto(0, 8, 140, 8, QStringLiteral("Local de pagamento: [LOCAL]"));
   texto(140, 8, 50, 8, QStringLiteral("Vencimento: [VENCIMENTO]"), 9, true);

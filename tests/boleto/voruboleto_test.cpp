@@ -132,6 +132,12 @@ TEST(Boleto, PdfOfTheListThroughTheAttachedLayout) {
   t.Vencimento = QDate(2027, 1, 10);
   t.ValorDocumento = Currency::fromString("10");
   t.Sacado.NomeSacado = "MARIA";
+  // A logo that is no picture leaves its place empty; the slip still comes out.
+  t.ArquivoLogoEmp = dir.path() + "/voru_logo.jpg";
+  QFile logo(t.ArquivoLogoEmp);
+  ASSERT_TRUE(logo.open(QIODevice::WriteOnly));
+  logo.write("not a picture");
+  logo.close();
   b.GerarPDF();
   QFile f(fc.NomeArquivo);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -8,10 +8,13 @@
 #include "fakes/fakebanco.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,7 +68,24 @@ protected:
 };
 
 TEST_F(BoletoTest, ARegisteredSlipWritesItsPdfReportAndManagerRow) {
+  QImage img(40, 20, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  {
+    db::Query q(conn());
+    q.SetSQL("UPDATE EMPRESA SET LOGOMARCA = :L WHERE CODIGO = 1");
+    q.ParamByName("L").SetAsBlob(png);
+    q.ExecSQL();
+    conn().Commit();
+  }
   const QString path = emite(5, 150.5);
+  EXPECT_EQ(dm.VORuBoleto.ListadeBoletos.front()->ArquivoLogoEmp, pasta + "voru_logo.jpg");
+  QFile logo(pasta + "voru_logo.jpg");
+  ASSERT_TRUE(logo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(logo.readAll(), png);
   const QString esperado =
       pasta + "Boleto/" + QDate::currentDate().toString("MMyyyy") + "/Boleto_#000000123_10012027_12345678000195.pdf";
   ASSERT_EQ(path.toStdString(), esperado.toStdString());

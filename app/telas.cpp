@@ -2,6 +2,7 @@
 
 #include "consempresa.h"
 #include "menu.h"
+#include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
 
@@ -9,4 +10,5 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

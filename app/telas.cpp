@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "consempresa.h"
 #include "menu.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -7,4 +8,5 @@
 void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
+  RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
 }

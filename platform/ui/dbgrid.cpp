@@ -53,13 +53,14 @@ int formatDecimals(const QString &format) {
 class DatasetModel : public QAbstractTableModel, public GridRow {
 public:
   DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), source_(source) {}
+  void setSource(DataSource *source) { source_ = source; }
 
   QList<GridColumn> columns;
   std::function<QColor(const GridRow &)> rowColor;
   bool alternate = true;
   bool readOnly = false;
 
-  db::Query *q() const { return source_->dataSet(); }
+  db::Query *q() const { return source_ ? source_->dataSet() : nullptr; }
   bool active() const { return q() && q()->Active(); }
 
   // Index of the row the dataset is on, or -1.
@@ -310,13 +311,15 @@ private:
   DatasetModel *model_;
 };
 
-DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(source) {
+DBGrid::DBGrid(DataSource *source, QWidget *parent) : DBGrid(parent) { setDataSource(source); }
+
+DBGrid::DBGrid(QWidget *parent) : QWidget(parent), source_(nullptr) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("DBGrid"));
-  model_ = new DatasetModel(source, this);
+  model_ = new DatasetModel(nullptr, this);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -334,7 +337,7 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-    if (syncing_ || !current.isValid() || !model_->active()) return;
+    if (syncing_ || !current.isValid() || !model_->active() || !source_) return;
     if (current.row() == model_->currentRow()) return;
     try {
       source_->updateRecord();
@@ -344,6 +347,15 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
       syncCurrentRow();
     }
   });
+}
+
+void DBGrid::setDataSource(DataSource *source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  model_->setSource(source);
+  model_->reload();
+  syncCurrentRow();
+  if (!source_) return;
   auto reload = [this] {
     if (model_->quiet()) return;
     syncing_ = true;
@@ -402,7 +414,7 @@ void DBGrid::syncCurrentRow() {
 }
 
 void DBGrid::sortByColumn(int column) {
-  db::Query *q = source_->dataSet();
+  db::Query *q = source_ ? source_->dataSet() : nullptr;
   if (!q || column < 0 || column >= model_->columns.size()) return;
   if (!q->SQL().contains(QStringLiteral("/*ordem*/"), Qt::CaseInsensitive)) return;
   const GridColumn &c = model_->columns[column];

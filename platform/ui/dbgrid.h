@@ -41,6 +41,9 @@ class DBGrid : public QWidget {
   Q_OBJECT
 public:
   explicit DBGrid(DataSource *source, QWidget *parent = nullptr);
+  // A grid placed in a Designer form; bindControls (or setDataSource) gives it its source.
+  explicit DBGrid(QWidget *parent = nullptr);
+  void setDataSource(DataSource *source);
   ~DBGrid() override;
 
   void setColumns(const QList<GridColumn> &columns);

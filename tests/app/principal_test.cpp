@@ -5,6 +5,8 @@
 #include "app/menu.h"
 #include "app/principal.h"
 #include "core/dados.h"
+#include "core/msgconfirmacao.h"
+#include "platform/ui/form.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -17,7 +19,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <QToolButton>
@@ -401,4 +405,91 @@ TEST_F(PrincipalTest, WithoutACompanyTheCompanyScreenOpensOnANewRowWithTheNextCo
   EXPECT_EQ(classe, QStringLiteral("TfrmEmpresa"));
   EXPECT_EQ(codigo, 1);
   EXPECT_TRUE(Dados->vFechaPrograma);
+}
+
+TEST_F(PrincipalTest, ADialogRunsOverADimmedBackgroundDrawnInsideTheMainWindow) {
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  auto fundos = [] {
+    int n = 0;
+    for (QWidget *t : QApplication::topLevelWidgets())
+      if (t->objectName() == u"form_esmaecer_fundo") ++n;
+    return n;
+  };
+  Tform_msg_confirmacao dialogo(w);
+  dialogo.lbl_pergunta->setText(QStringLiteral("Deseja sair do sistema?"));
+  dialogo.lbl_texto->setText(QStringLiteral("O sistema será fechado, certifique de salvar suas alterações."));
+  bool visto = false;
+  QTimer::singleShot(0, &dialogo, [&] {
+    visto = true;
+    auto *fundo = w->findChild<QWidget *>(QStringLiteral("form_esmaecer_fundo"));
+    EXPECT_NE(fundo, nullptr);
+    if (fundo) {
+      EXPECT_FALSE(fundo->isWindow());
+      EXPECT_TRUE(fundo->isVisible());
+      EXPECT_EQ(fundo->geometry(), w->rect());
+      // It stays on top of the window's own parts and follows its size.
+      EXPECT_EQ(w->children().last(), fundo);
+      w->resize(w->width() - 40, w->height() - 30);
+      EXPECT_EQ(fundo->geometry(), w->rect());
+    }
+    EXPECT_EQ(fundos(), 0); // no window of its own
+    QPixmap quadro = w->grab();
+    {
+      QPainter p(&quadro);
+      p.drawPixmap(dialogo.geometry().topLeft() - w->geometry().topLeft(), dialogo.grab());
+    }
+    QLabel composto;
+    composto.setPixmap(quadro);
+    composto.resize(quadro.size());
+    ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalDialogo"));
+    dialogo.btnCancelar->click();
+  });
+  dialogo.exec();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("form_esmaecer_fundo")), nullptr);
+}
+
+TEST(MenuPrincipal, WindowsOpenWithinTheAvailableScreen) {
+  struct Caso {
+    QSize desenho;
+    QRect disponivel;
+    QRect esperado;
+    bool maximizar;
+  };
+  const Caso casos[] = {
+      // The main window's design on the smallest screen designed for: maximised.
+      {{1440, 820}, {0, 0, 1366, 740}, {0, 0, 1366, 740}, true},
+      // Too tall only.
+      {{900, 800}, {0, 0, 1366, 740}, {233, 0, 900, 740}, true},
+      // Fits: centred in the free area (a panel on the left takes 60 pixels).
+      {{800, 600}, {60, 0, 1306, 768}, {313, 84, 800, 600}, false},
+      // Exactly the free area.
+      {{1366, 740}, {0, 28, 1366, 740}, {0, 28, 1366, 740}, false},
+  };
+  for (const Caso &c : casos) {
+    bool maximizar = false;
+    EXPECT_EQ(ui::placeWithin(c.desenho, c.disponivel, &maximizar), c.esperado) << c.desenho.width();
+    EXPECT_EQ(maximizar, c.maximizar) << c.desenho.width();
+  }
+}
+
+TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  for (const char *legenda : {"O.S.", "Pessoas", "Produtos", "Compras", "Vendas", "Orçamento", "Caixa", "PDV", "NFCe",
+                              "NFe", "NFSe", "Á Receber", "Á Pagar", "Sair"}) {
+    QToolButton *b = w->BotaoBarra(QString::fromUtf8(legenda));
+    ASSERT_NE(b, nullptr) << legenda;
+    EXPECT_FALSE(b->icon().pixmap(40, 40).isNull()) << legenda;
+  }
+  for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
+    EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+  // No picture in the program's folder: the empty area is not plain white.
+  const QImage area = w->pnl_formularios()->grab().toImage();
+  ASSERT_GT(area.height(), 10);
+  EXPECT_NE(area.pixelColor(2, 2), area.pixelColor(2, area.height() - 3));
+  EXPECT_NE(area.pixelColor(2, area.height() - 3), QColor(Qt::white));
 }

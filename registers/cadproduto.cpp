@@ -183,9 +183,11 @@ void TFrmCadProduto::AtualizarPrecos(const QString &campoDeixado) {
 
 bool TFrmCadProduto::ProdutoEmBranco() {
   db::Query &q = *qryProdutos_;
+  const QString referencia = q.FieldByName(QStringLiteral("REFERENCIA")).AsString().trimmed();
   return q.State() == db::DatasetState::Insert &&
          q.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty() &&
-         q.FieldByName(QStringLiteral("REFERENCIA")).AsString() == q.FieldByName(QStringLiteral("CODIGO")).AsString() &&
+         // The reference becomes the code only when written, so an empty one is blank too.
+         (referencia.isEmpty() || referencia == q.FieldByName(QStringLiteral("CODIGO")).AsString()) &&
          q.FieldByName(QStringLiteral("NCM")).AsString() == QLatin1String("00000000") &&
          q.FieldByName(QStringLiteral("GRUPO")).AsInteger() == 0;
 }

@@ -1,5 +1,6 @@
 #include "cadproduto.h"
 
+#include "gradeauto.h"
 #include "produto.h"
 #include "produtorepository.h"
 
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace {
@@ -62,6 +64,72 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   qryUltPrecos_->SetSQL(QStringLiteral("SELECT CODIGO, FKPRODUTO, ULTIMO_PRECO, DT_ULTIMO_PRECO, USUARIO "
                                        "FROM PROD_ULTIMOS_PRECOS WHERE FKPRODUTO = :id ORDER BY CODIGO DESC"));
 
+  qryGrade_ = std::make_unique<db::Query>(conexao);
+  qryGrade_->SetSQL(QStringLiteral("SELECT CODIGO, FK_PRODUTO, CODBARRAS, DESCRICAO, COR, TAMANHO, QTD, PRECO, "
+                                   "PRECO_ATACADO, EXCLUIR FROM PRODUTO_GRADE WHERE FK_PRODUTO = :id "
+                                   "ORDER BY DESCRICAO, COR, TAMANHO"));
+  qryGrade_->OnNewRecord = [this](db::Query &g) {
+    g.FieldByName(QStringLiteral("CODIGO"))
+        .SetAsInteger(Numerador(conexao_, QStringLiteral("PRODUTO_GRADE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}));
+    g.FieldByName(QStringLiteral("FK_PRODUTO"))
+        .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    g.FieldByName(QStringLiteral("PRECO")).SetAsFloat(0);
+    g.FieldByName(QStringLiteral("PRECO_ATACADO")).SetAsFloat(0);
+  };
+  qryGrade_->BeforePost = [](db::Query &g) {
+    for (const char *f : {"DESCRICAO", "COR", "TAMANHO"}) {
+      db::Field &c = g.FieldByName(QLatin1String(f));
+      if (!c.IsNull()) c.SetAsString(c.AsString().toUpper());
+    }
+    if (g.FieldByName(QStringLiteral("CODBARRAS")).AsString().trimmed().isEmpty())
+      g.FieldByName(QStringLiteral("CODBARRAS")).SetAsString(GeraEANGD(g.FieldByName(QStringLiteral("CODIGO")).AsInteger()));
+  };
+  qryGrade_->AfterPost = [this](db::Query &) { AtualizaTotalGrade(); };
+  qryGrade_->AfterDelete = [this](db::Query &) { AtualizaTotalGrade(); };
+  qryLote_ = std::make_unique<db::Query>(conexao);
+  qryLote_->SetSQL(QStringLiteral("SELECT * FROM ESTOQUE_LOTE WHERE FK_PRODUTO = :id AND "
+                                  "(ATIVO IS NULL OR ATIVO = '' OR ATIVO = 'S') ORDER BY DT_VALIDADE"));
+  qryLote_->SetUpdateTable(QStringLiteral("ESTOQUE_LOTE"));
+  qryLote_->SetKeyFields(QStringLiteral("CODIGO"));
+  qryLote_->OnNewRecord = [this](db::Query &l) {
+    l.FieldByName(QStringLiteral("CODIGO"))
+        .SetAsInteger(Numerador(conexao_, QStringLiteral("ESTOQUE_LOTE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}));
+    l.FieldByName(QStringLiteral("FK_PRODUTO"))
+        .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    l.FieldByName(QStringLiteral("DATA_CADASTRO")).SetAsDate(QDate::currentDate());
+    l.FieldByName(QStringLiteral("ATIVO")).SetAsString(QStringLiteral("S"));
+    l.FieldByName(QStringLiteral("QTD")).SetAsFloat(0);
+  };
+  dtsGrade_ = new ui::DataSource(qryGrade_.get(), this);
+  dtsLote_ = new ui::DataSource(qryLote_.get(), this);
+  ui_->grdGrade->setDataSource(dtsGrade_);
+  ui_->grdLote->setDataSource(dtsLote_);
+  ui_->grdGrade->setColumns({{"EXCLUIR", "Excluir", 60, {}, {}, true, ui::FooterKind::None, {}},
+                             {"CODBARRAS", "Cod.Barras", 120, {}, {}, false, ui::FooterKind::None, {}},
+                             {"DESCRICAO", "Descrição", 260, {}, {}, false, ui::FooterKind::None, {}},
+                             {"COR", "Cor / Tipo", 120, {}, {}, false, ui::FooterKind::None, {}},
+                             {"TAMANHO", "Tam/Lote/Tempo", 110, {}, {}, false, ui::FooterKind::None, {}},
+                             {"QTD", "Quant.", 80, "#,##0.000", {}, false, ui::FooterKind::None, {}},
+                             {"PRECO", "Preço", 90, "#,##0.00", {}, false, ui::FooterKind::None, {}},
+                             {"PRECO_ATACADO", "Atacado", 90, "#,##0.00", {}, false, ui::FooterKind::None, {}}});
+  ui_->grdLote->setColumns({{"NUMERO_LOTE", "Lote", 140, {}, {}, false, ui::FooterKind::None, {}},
+                            {"DT_FABRICACAO", "Fabricacao", 95, "dd/mm/yyyy", {}, false, ui::FooterKind::None, {}},
+                            {"DT_VALIDADE", "Validade", 95, "dd/mm/yyyy", {}, false, ui::FooterKind::None, {}},
+                            {"QTD", "Qtd", 80, "#,##0.000", {}, false, ui::FooterKind::None, {}}});
+  connect(ui_->grdGrade->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+    if (i.column() == 0) ExcluirItemGrade(i.row());
+  });
+  connect(ui_->btnGerarAutomatico, &QPushButton::clicked, this, &TFrmCadProduto::btnGerarAutomaticoClick);
+  connect(ui_->GRADE, &QCheckBox::clicked, this, [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsGrade : nullptr); });
+  connect(ui_->CONTROLA_LOTE, &QCheckBox::clicked, this,
+          [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsLote : nullptr); });
+  connect(ui_->COMPOSICAO, &QCheckBox::clicked, this, [this] { AtualizaAbasEstoque(); });
+  connect(ui_->pgcEstoque, &QTabWidget::currentChanged, this, [this] {
+    if (!preparada_) return;
+    if (ui_->pgcEstoque->currentWidget() == ui_->tsGrade) AbrirGrade();
+    if (ui_->pgcEstoque->currentWidget() == ui_->tsLote) AbrirLotes();
+  });
+
   dtsProdutos_ = new ui::DataSource(qryProdutos_.get(), this);
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
@@ -84,7 +152,10 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->grdComposicao->setColumnWidth(ColDescricao, 320);
 }
 
-TFrmCadProduto::~TFrmCadProduto() = default;
+TFrmCadProduto::~TFrmCadProduto() {
+  // The sources are children, destroyed after the queries they observe.
+  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_}) d->setDataSet(nullptr);
+}
 
 bool TFrmCadProduto::Editando() const {
   const auto s = qryProdutos_->State();
@@ -120,6 +191,14 @@ void TFrmCadProduto::PrepararTela() {
   qryUltPrecos_->ParamByName(QStringLiteral("id"))
       .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
   qryUltPrecos_->Open();
+  AbrirGrade();
+  try {
+    AbrirLotes();
+  } catch (const std::exception &) {
+    // A database without batches: the page goes, the screen stays.
+    loteDisponivel_ = false;
+  }
+  AtualizaAbasEstoque();
   PreencherInformacoes();
   const double venda = qryProdutos_->FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
   rUltimoPreco = venda > 0 ? venda : 0;
@@ -197,6 +276,8 @@ bool TFrmCadProduto::cxGravarClick() {
   if (!Editando()) return false;
   try {
     dtsProdutos_->updateRecord();
+    for (db::Query *q2 : {qryGrade_.get(), qryLote_.get()})
+      if (q2->State() == db::DatasetState::Edit || q2->State() == db::DatasetState::Insert) q2->Post();
     const bool novo = q.State() == db::DatasetState::Insert;
     const QString codigo = q.FieldByName(QStringLiteral("CODIGO")).AsString();
     if (novo) {
@@ -307,8 +388,26 @@ void TFrmCadProduto::closeEvent(QCloseEvent *event) {
 }
 
 bool TFrmCadProduto::previewKey(QObject *receiver, QKeyEvent *event) {
+  auto *w = qobject_cast<QWidget *>(receiver);
+  auto dentro = [w](QWidget *area) { return w && (w == area || area->isAncestorOf(w)); };
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Insert) {
+    // Insert adds a row to the grid or batch list that has the focus.
+    for (auto [grade, q] : {std::pair{static_cast<QWidget *>(ui_->grdGrade), qryGrade_.get()},
+                            std::pair{static_cast<QWidget *>(ui_->grdLote), qryLote_.get()}})
+      if (dentro(grade) && q->Active()) {
+        try {
+          q->Append();
+        } catch (const std::exception &e) {
+          ui::showFieldError(e);
+        }
+        return true;
+      }
+  }
+  // Rows of the grid go only through its "Excluir" column.
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Delete &&
+      (event->modifiers() & Qt::ControlModifier) && dentro(ui_->grdGrade))
+    return true;
   if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
-    auto *w = qobject_cast<QWidget *>(receiver);
     // Esc inside the kit grid belongs to the grid (it ends a cell's editing).
     if (w && (w == ui_->grdComposicao || ui_->grdComposicao->isAncestorOf(w))) return false;
     if (ui::confirmation(QStringLiteral("Sair do cadastro de produtos ?"), kConfirmacao)) cxSairClick();
@@ -480,4 +579,75 @@ void TFrmCadProduto::GravarComposicao() {
     i.ParamByName(QStringLiteral("TOTAL")).SetAsFloat(k.TOTAL);
     i.ExecSQL();
   }
+}
+
+// ---------------------------------------------------------------- grid and batches
+
+void TFrmCadProduto::AbrirGrade() {
+  qryGrade_->Close();
+  qryGrade_->ParamByName(QStringLiteral("id"))
+      .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryGrade_->Open();
+  AtualizaTotalGrade();
+}
+
+void TFrmCadProduto::AbrirLotes() {
+  qryLote_->Close();
+  qryLote_->ParamByName(QStringLiteral("id"))
+      .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryLote_->Open();
+}
+
+void TFrmCadProduto::AtualizaTotalGrade() {
+  double total = 0;
+  if (qryGrade_->Active()) {
+    db::Query s(conexao_);
+    s.SetSQL(QStringLiteral("SELECT COALESCE(SUM(QTD), 0) FROM PRODUTO_GRADE WHERE FK_PRODUTO = :P"));
+    s.ParamByName(QStringLiteral("P")).SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    s.Open();
+    total = s.Fields()[0]->AsFloat();
+    s.Close();
+  }
+  ui_->lblTotalGrade->setText(numero(total, 3));
+}
+
+void TFrmCadProduto::AtualizaAbasEstoque(QWidget *abrir) {
+  QTabWidget *p = ui_->pgcEstoque;
+  const struct {
+    QWidget *pagina;
+    bool visivel;
+  } paginas[] = {{ui_->tsGrade, ui_->GRADE->isChecked()},
+                 {ui_->tsLote, ui_->CONTROLA_LOTE->isChecked() && loteDisponivel_},
+                 {ui_->tsComposicao, ui_->COMPOSICAO->isChecked()}};
+  QWidget *primeira = nullptr;
+  bool atualVisivel = false;
+  for (const auto &pg : paginas) {
+    p->setTabVisible(p->indexOf(pg.pagina), pg.visivel);
+    if (pg.visivel && !primeira) primeira = pg.pagina;
+    if (pg.visivel && p->currentWidget() == pg.pagina) atualVisivel = true;
+  }
+  p->setTabVisible(p->indexOf(ui_->tsVazio), !primeira);
+  if (abrir && p->isTabVisible(p->indexOf(abrir))) {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+    p->setCurrentWidget(abrir);
+  } else if (!atualVisivel) {
+    p->setCurrentWidget(primeira ? primeira : ui_->tsVazio);
+  }
+}
+
+void TFrmCadProduto::ExcluirItemGrade(int linha) {
+  if (linha < 0 || linha >= qryGrade_->RecordCount()) return;
+  qryGrade_->SetRecNo(linha + 1);
+  if (!ui::confirmation(QStringLiteral("Tem certeza que Excluir Item ?"), kConfirmacao)) return;
+  try {
+    qryGrade_->Delete();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+}
+
+void TFrmCadProduto::btnGerarAutomaticoClick() {
+  Tfrmgradeauto f(conexao_, *qryProdutos_, this);
+  f.showModal();
+  AbrirGrade();
 }

@@ -36,6 +36,8 @@ public:
 
   db::Query &qryProdutos() { return *qryProdutos_; }
   db::Query &qryUltPrecos() { return *qryUltPrecos_; }
+  db::Query &qryGrade() { return *qryGrade_; }
+  db::Query &qryLote() { return *qryLote_; }
   // Opening contract: the product of this code in edit, or a new one (-1).
   void AbrirProduto(int id);
 
@@ -51,6 +53,12 @@ public:
   const QList<TComponenteKitTela> &Componentes() const { return componentes_; }
   // Sum of the components' current costs, each counted once.
   double TotalCustoKit() const;
+
+  // Variant grid and batches.
+  void AtualizaAbasEstoque(QWidget *abrir = nullptr);
+  void btnGerarAutomaticoClick();
+  // The "Excluir" cell of a grid row: asks, then deletes it.
+  void ExcluirItemGrade(int linha);
 
   // The code of the product saved, 0 when the screen closed still editing.
   int vCodProduto = 0;
@@ -78,11 +86,19 @@ private:
   void btnIncluirComponenteClick();
   void grdComposicaoCellChanged(int row, int column);
   void Fechar();
+  void AbrirGrade();
+  void AbrirLotes();
+  void AtualizaTotalGrade();
 
   std::unique_ptr<Ui::FrmCadProduto> ui_;
   db::Connection &conexao_;
   std::unique_ptr<db::Query> qryProdutos_;
   std::unique_ptr<db::Query> qryUltPrecos_;
+  std::unique_ptr<db::Query> qryGrade_;
+  std::unique_ptr<db::Query> qryLote_;
+  ui::DataSource *dtsGrade_ = nullptr;
+  ui::DataSource *dtsLote_ = nullptr;
+  bool loteDisponivel_ = true;
   ui::DataSource *dtsProdutos_ = nullptr;
   ui::DataSource *dtsUltPrecos_ = nullptr;
   QList<TComponenteKitTela> componentes_;

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -309,6 +311,91 @@ TEST_F(CadProdutoTest, AKitOfThreeComponentsIsWrittenOnlyWithTheKit) {
     });
   }
   EXPECT_EQ(lido(QStringLiteral("SELECT COUNT(*) FROM PRODUTO_COMPOSICAO WHERE FK_PRODUTO = %1").arg(kit)), "0");
+}
+
+TEST_F(CadProdutoTest, StockPagesFollowTheirFlags) {
+  produto(20, "CAMISETA", 10, 20);
+  exec("UPDATE PRODUTO SET GRADE = 'S', CONTROLA_LOTE = 'S' WHERE CODIGO = 20");
+  ScriptedMessages m;
+  auto f = tela(20);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcEstoque");
+    auto visiveis = [pgc] {
+      QStringList r;
+      for (int i = 0; i < pgc->count(); ++i)
+        if (pgc->isTabVisible(i)) r << pgc->widget(i)->objectName();
+      return r;
+    };
+    EXPECT_EQ(visiveis(), QStringList({"tsGrade", "tsLote"}));
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsGrade");
+    form->findChild<QTabWidget *>("pgcPrincipal")->setCurrentIndex(0);
+    // Unticking "Usa grade" while its page is active moves to the batches.
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(visiveis(), QStringList({"tsLote"}));
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsLote");
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "CONTROLA_LOTE"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(visiveis(), QStringList({"tsVazio"}));
+    // Ticking a box opens its page.
+    form->findChild<QTabWidget *>("pgcPrincipal")->setCurrentIndex(0);
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "COMPOSICAO"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(visiveis(), QStringList({"tsGrade", "tsComposicao"}));
+    EXPECT_EQ(form->findChild<QTabWidget *>("pgcPrincipal")->currentWidget()->objectName(), "tsEstoque");
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsGrade");
+    m.answerConfirmation(true, "Sair do cadastro de produtos ?").answerConfirmation(false, "Deseja salvar");
+    pressKey(form, Qt::Key_Escape);
+  });
+}
+
+TEST_F(CadProdutoTest, GridRowsAndBatchesAreSavedAndReadBack) {
+  produto(30, "CAMISETA", 10, 20);
+  exec("UPDATE PRODUTO SET GRADE = 'S', CONTROLA_LOTE = 'S' WHERE CODIGO = 30");
+  exec("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, DESCRICAO, COR, TAMANHO, QTD) VALUES (900, 30, 'CAMISETA', "
+       "'VERDE', 'G', 2)");
+  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, NUMERO_LOTE, ATIVO, QTD) VALUES (70, 30, 'L-VELHO', 'N', 1)");
+  exec("INSERT INTO ESTOQUE_LOTE (CODIGO, FK_PRODUTO, NUMERO_LOTE, QTD) VALUES (71, 30, 'L-ATIVO', 3)");
+  ScriptedMessages m;
+  auto f = tela(30);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcEstoque");
+    form->findChild<QTabWidget *>("pgcPrincipal")->setCurrentIndex(2);
+    EXPECT_EQ(form->findChild<QLabel *>("lblTotalGrade")->text(), "2,000");
+    // A row typed in lower case is kept in upper case with a bar code.
+    QTableView *grade = form->findChild<ui::DBGrid *>("grdGrade")->view();
+    grade->setFocus();
+    pressKey(form, Qt::Key_Insert);
+    ASSERT_EQ(f->qryGrade().State(), db::DatasetState::Insert);
+    f->qryGrade().FieldByName("DESCRICAO").SetAsString("camiseta");
+    f->qryGrade().FieldByName("COR").SetAsString("azul");
+    f->qryGrade().FieldByName("TAMANHO").SetAsString("p");
+    f->qryGrade().FieldByName("QTD").SetAsFloat(4);
+    f->qryGrade().Post();
+    EXPECT_EQ(form->findChild<QLabel *>("lblTotalGrade")->text(), "6,000");
+    shotPoint(form, "FrmCadProdutoGrade");
+    // The old row goes through its "Excluir" cell.
+    ASSERT_TRUE(f->qryGrade().Locate("CODIGO", qint64(900)));
+    const int linha = f->qryGrade().RecNo() - 1;
+    m.answerConfirmation(true, "Tem certeza que Excluir Item ?");
+    QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(linha, 0)).center());
+    // The batches: the inactive one is not listed; a new one gets its defaults.
+    pgc->setCurrentWidget(form->findChild<QWidget *>("tsLote"));
+    EXPECT_EQ(f->qryLote().RecordCount(), 1);
+    EXPECT_EQ(f->qryLote().FieldByName("NUMERO_LOTE").AsString(), "L-ATIVO");
+    form->findChild<ui::DBGrid *>("grdLote")->view()->setFocus();
+    pressKey(form, Qt::Key_Insert);
+    ASSERT_EQ(f->qryLote().State(), db::DatasetState::Insert);
+    f->qryLote().FieldByName("NUMERO_LOTE").SetAsString("L-2027");
+    f->qryLote().FieldByName("DT_VALIDADE").SetAsDate(QDate(2027, 6, 30));
+    m.expectInformation("Gravado com Sucesso!");
+    pressKey(form, Qt::Key_F5);
+  });
+  EXPECT_EQ(lido("SELECT LIST(COR || '/' || TAMANHO || '/' || CAST(QTD AS INTEGER) || '/' || CHAR_LENGTH(CODBARRAS), "
+                 "' ') FROM PRODUTO_GRADE WHERE FK_PRODUTO = 30"),
+            "AZUL/P/4/13");
+  EXPECT_EQ(lido("SELECT NUMERO_LOTE || '|' || ATIVO || '|' || CAST(QTD AS INTEGER) || '|' || "
+                 "IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') || '|' || DT_VALIDADE FROM ESTOQUE_LOTE "
+                 "WHERE CODIGO NOT IN (70, 71)"),
+            "L-2027|S|0|HOJE|2027-06-30");
 }
 
 TEST_F(CadProdutoTest, PictureOfALoadedProduct) {

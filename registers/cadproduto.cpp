@@ -19,7 +19,9 @@
 
 #include "ui_cadproduto.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QTabBar>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLocale>
@@ -123,7 +125,37 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   connect(ui_->GRADE, &QCheckBox::clicked, this, [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsGrade : nullptr); });
   connect(ui_->CONTROLA_LOTE, &QCheckBox::clicked, this,
           [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsLote : nullptr); });
-  connect(ui_->COMPOSICAO, &QCheckBox::clicked, this, [this] { AtualizaAbasEstoque(); });
+  connect(ui_->COMPOSICAO, &QCheckBox::clicked, this,
+          [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsComposicao : nullptr); });
+  connect(ui_->SERVICO, &QCheckBox::clicked, this, &TFrmCadProduto::SERVICOClick);
+
+  // Navigation is by the side menu; the pages keep no headers.
+  ui_->pgcPrincipal->tabBar()->hide();
+  auto *menu = new QButtonGroup(this);
+  menu->setExclusive(true);
+  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial}) {
+    menu->addButton(b);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(ui_->btnComplementar, &QPushButton::clicked, this,
+          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal); });
+  connect(ui_->btnComercial, &QPushButton::clicked, this,
+          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial); });
+  connect(ui_->btnEstoque, &QPushButton::clicked, this, [this] {
+    AtualizaAbasEstoque(ui_->tsComposicao);
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+  });
+  connect(ui_->btnGradeMenu, &QPushButton::clicked, this, [this] {
+    AtualizaAbasEstoque(ui_->tsGrade);
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+  });
+  connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] {
+    QWidget *p = ui_->pgcPrincipal->currentWidget();
+    QPushButton *b = p == ui_->tsEstoque ? ui_->btnEstoque : p == ui_->tsComercial ? ui_->btnComercial : ui_->btnComplementar;
+    b->setChecked(true);
+  });
+  for (const char *campo : {"DESCRICAO", "REFERENCIA", "ESTOQUE_INICIAL"})
+    findChild<QWidget *>(QLatin1String(campo))->installEventFilter(this);
   connect(ui_->pgcEstoque, &QTabWidget::currentChanged, this, [this] {
     if (!preparada_) return;
     if (ui_->pgcEstoque->currentWidget() == ui_->tsGrade) AbrirGrade();
@@ -183,6 +215,7 @@ void TFrmCadProduto::PrepararTela() {
   if (!qryProdutos_->Active()) AbrirProduto(-1);
   rUltimoPreco = 0;
   ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+  ui_->btnComplementar->setChecked(true);
   if (property("Tag").toInt() == 1)
     ui_->PR_CUSTO->setFocus();
   else
@@ -229,7 +262,17 @@ bool TFrmCadProduto::eventFilter(QObject *watched, QEvent *event) {
   if (event->type() == QEvent::FocusOut && Editando()) {
     try {
       if (auto *c = dynamic_cast<ui::DataControl *>(watched)) c->commit();
-      AtualizarPrecos(watched->objectName());
+      const QString nome = watched->objectName();
+      if (nome == QLatin1String("DESCRICAO"))
+        DESCRICAOExit();
+      else if (nome == QLatin1String("REFERENCIA")) {
+        if (qryProdutos_->FieldByName(nome).AsString().trimmed().isEmpty())
+          qryProdutos_->FieldByName(nome).SetAsString(ui_->lblcodigo->text());
+      } else if (nome == QLatin1String("ESTOQUE_INICIAL")) {
+        if (qryProdutos_->State() == db::DatasetState::Insert)
+          qryProdutos_->FieldByName(QStringLiteral("QTD_ATUAL")).SetAsFloat(qryProdutos_->FieldByName(nome).AsFloat());
+      } else
+        AtualizarPrecos(nome);
     } catch (const std::exception &e) {
       ui::showFieldError(e);
     }
@@ -650,4 +693,25 @@ void TFrmCadProduto::btnGerarAutomaticoClick() {
   Tfrmgradeauto f(conexao_, *qryProdutos_, this);
   f.showModal();
   AbrirGrade();
+}
+
+// ---------------------------------------------------------------- field reactions
+
+void TFrmCadProduto::DESCRICAOExit() {
+  const bool vale = qryProdutos_->FieldByName(QStringLiteral("DESCRICAO")).AsString().contains(QLatin1String("*GIFT-CARD*"));
+  // A gift voucher is neither fuel nor a product of the other kinds.
+  ui_->COMBUSTIVEL->setEnabled(!vale);
+  if (vale)
+    ui::information(QStringLiteral("GIFT CARD, ou, Vale presente, gera um voucher que sera utilizado como\n"
+                                   "desconto em compras futuras. O voucher é gerado automaticamente ao\n"
+                                   "finalizar uma venda contendo esse produto."));
+}
+
+void TFrmCadProduto::SERVICOClick(bool marcado) {
+  AtualizaAbasEstoque();
+  if (!Editando()) return;
+  db::Field &tipo = qryProdutos_->FieldByName(QStringLiteral("TIPO"));
+  const bool servico = tipo.AsString().startsWith(QLatin1String("09"));
+  if (marcado && !servico) tipo.SetAsString(QStringLiteral("09-SERVIÇOS"));
+  if (!marcado && servico) tipo.SetAsString(QStringLiteral("00-MERCADORIA PARA REVENDA"));
 }

@@ -86,6 +86,8 @@ private:
   void btnIncluirComponenteClick();
   void grdComposicaoCellChanged(int row, int column);
   void Fechar();
+  void DESCRICAOExit();
+  void SERVICOClick(bool marcado);
   void AbrirGrade();
   void AbrirLotes();
   void AtualizaTotalGrade();

@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -396,6 +398,80 @@ TEST_F(CadProdutoTest, GridRowsAndBatchesAreSavedAndReadBack) {
                  "IIF(DATA_CADASTRO = CURRENT_DATE, 'HOJE', 'ERRO') || '|' || DT_VALIDADE FROM ESTOQUE_LOTE "
                  "WHERE CODIGO NOT IN (70, 71)"),
             "L-2027|S|0|HOJE|2027-06-30");
+}
+
+TEST_F(CadProdutoTest, EverySideMenuEntryReachesItsPage) {
+  produto(40, "CESTA", 0, 0, "S");
+  exec("UPDATE PRODUTO SET GRADE = 'S' WHERE CODIGO = 40");
+  ScriptedMessages m;
+  auto f = tela(40);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcPrincipal");
+    auto *estoque = form->findChild<QTabWidget *>("pgcEstoque");
+    EXPECT_FALSE(pgc->tabBar()->isVisible());
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsPrincipal");
+    EXPECT_TRUE(find<QPushButton>(form, "btnComplementar")->isChecked());
+    struct {
+      const char *botao, *pagina, *interna;
+    } entradas[] = {
+        {"btnComercial", "tsComercial", nullptr},
+        {"btnEstoque", "tsEstoque", "tsComposicao"},
+        {"btnComplementar", "tsPrincipal", nullptr},
+        {"btnGradeMenu", "tsEstoque", "tsGrade"}, // hidden, still reachable
+    };
+    for (const auto &e : entradas) {
+      find<QPushButton>(form, e.botao)->click();
+      EXPECT_EQ(pgc->currentWidget()->objectName(), e.pagina) << e.botao;
+      if (e.interna) {
+        EXPECT_EQ(estoque->currentWidget()->objectName(), e.interna) << e.botao;
+      }
+    }
+    EXPECT_FALSE(find<QPushButton>(form, "btnGradeMenu")->isVisible());
+    EXPECT_TRUE(find<QPushButton>(form, "btnEstoque")->isChecked());
+    m.answerConfirmation(true, "Sair do cadastro de produtos ?").answerConfirmation(false, "Deseja salvar");
+    pressKey(form, Qt::Key_Escape);
+  });
+}
+
+TEST_F(CadProdutoTest, FieldReactions) {
+  ScriptedMessages m;
+  auto f = tela(-1);
+  runModal(f.get(), [&](ui::Form *form) {
+    // A blank reference takes the code shown; the initial stock of a new product is its stock.
+    findWidget(form, "REFERENCIA")->setFocus();
+    pressKey(form, Qt::Key_Return);
+    EXPECT_EQ(f->qryProdutos().FieldByName("REFERENCIA").AsString(), f->qryProdutos().FieldByName("CODIGO").AsString());
+    EXPECT_FALSE(f->qryProdutos().FieldByName("REFERENCIA").AsString().isEmpty());
+    digita(form, "ESTOQUE_INICIAL", "7");
+    pressKey(form, Qt::Key_Return);
+    EXPECT_EQ(campo(*f, "QTD_ATUAL"), "7.00");
+    // A gift voucher anywhere in the description.
+    m.expectInformation("GIFT CARD, ou, Vale presente");
+    digita(form, "DESCRICAO", "VALE *GIFT-CARD* 50");
+    pressKey(form, Qt::Key_Return);
+    EXPECT_FALSE(findWidget(form, "COMBUSTIVEL")->isEnabled());
+    digita(form, "DESCRICAO", "CAFE");
+    pressKey(form, Qt::Key_Return);
+    EXPECT_TRUE(findWidget(form, "COMBUSTIVEL")->isEnabled());
+    // "Serviço" sets and clears the service type, leaving other types alone.
+    struct {
+      const char *tipo;
+      const char *depois;
+    } casos[] = {
+        {"00-MERCADORIA PARA REVENDA", "09-SERVIÇOS"}, // ticked
+        {"09-SERVIÇOS", "00-MERCADORIA PARA REVENDA"}, // unticked
+        {"09-SERVIÇOS", "09-SERVIÇOS"},                 // ticked on a service
+        {"01-MATÉRIA PRIMA", "01-MATÉRIA PRIMA"},       // unticked on another type
+    };
+    form->findChild<QTabWidget *>("pgcPrincipal")->setCurrentIndex(0);
+    for (const auto &c : casos) {
+      f->qryProdutos().FieldByName("TIPO").SetAsString(QString::fromUtf8(c.tipo));
+      QTest::mouseClick(find<ui::DBCheckBox>(form, "SERVICO"), Qt::LeftButton, {}, QPoint(5, 5));
+      EXPECT_EQ(f->qryProdutos().FieldByName("TIPO").AsString(), QString::fromUtf8(c.depois)) << c.tipo;
+    }
+    saiSemGravar(m, form);
+  });
+  EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO"), "0");
 }
 
 TEST_F(CadProdutoTest, PictureOfALoadedProduct) {

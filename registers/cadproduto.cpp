@@ -128,6 +128,8 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   connect(ui_->COMPOSICAO, &QCheckBox::clicked, this,
           [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsComposicao : nullptr); });
   connect(ui_->SERVICO, &QCheckBox::clicked, this, &TFrmCadProduto::SERVICOClick);
+  connect(ui_->btnLimpaPromocao, &QPushButton::clicked, this, &TFrmCadProduto::btnLimpaPromocaoClick);
+  connect(ui_->btnValidadeIndefinida, &QPushButton::clicked, this, &TFrmCadProduto::btnValidadeIndefinidaClick);
 
   // Navigation is by the side menu; the pages keep no headers.
   ui_->pgcPrincipal->tabBar()->hide();
@@ -714,4 +716,28 @@ void TFrmCadProduto::SERVICOClick(bool marcado) {
   const bool servico = tipo.AsString().startsWith(QLatin1String("09"));
   if (marcado && !servico) tipo.SetAsString(QStringLiteral("09-SERVIÇOS"));
   if (!marcado && servico) tipo.SetAsString(QStringLiteral("00-MERCADORIA PARA REVENDA"));
+}
+
+void TFrmCadProduto::btnLimpaPromocaoClick() {
+  if (!Editando() || !ui::confirmation(QStringLiteral("Confirma Limpar Promoção ?"), kConfirmacao)) return;
+  db::Query &q = *qryProdutos_;
+  for (const char *f : {"INICIO_PROMOCAO", "FIM_PROMOCAO", "PRECO_PROMO_VAREJO", "PRECO_PROMO_ATACADO"})
+    q.FieldByName(QLatin1String(f)).Clear();
+  // A product already in the database is written at once; a new one only
+  // with its own save, never unchecked.
+  if (q.State() != db::DatasetState::Edit) return;
+  try {
+    q.Post();
+    if (conexao_.InTransaction()) conexao_.Commit();
+    q.Edit();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+}
+
+void TFrmCadProduto::btnValidadeIndefinidaClick() {
+  if (!Editando()) return;
+  const QDate hoje = QDate::currentDate();
+  qryProdutos_->FieldByName(QStringLiteral("INICIO_PROMOCAO")).SetAsDate(hoje);
+  qryProdutos_->FieldByName(QStringLiteral("FIM_PROMOCAO")).SetAsDate(hoje.addMonths(600));
 }

@@ -88,6 +88,8 @@ private:
   void Fechar();
   void DESCRICAOExit();
   void SERVICOClick(bool marcado);
+  void btnLimpaPromocaoClick();
+  void btnValidadeIndefinidaClick();
   void AbrirGrade();
   void AbrirLotes();
   void AtualizaTotalGrade();

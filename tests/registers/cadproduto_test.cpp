@@ -474,6 +474,30 @@ TEST_F(CadProdutoTest, FieldReactions) {
   EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO"), "0");
 }
 
+TEST_F(CadProdutoTest, PromotionIsClearedOnlyOnOk) {
+  produto(50, "SUCO", 3, 6);
+  exec("UPDATE PRODUTO SET PRECO_PROMO_VAREJO = 5, PRECO_PROMO_ATACADO = 4.5, INICIO_PROMOCAO = '2026-01-01', "
+       "FIM_PROMOCAO = '2026-12-31' WHERE CODIGO = 50");
+  ScriptedMessages m;
+  auto f = tela(50);
+  runModal(f.get(), [&](ui::Form *form) {
+    find<QPushButton>(form, "btnComercial")->click();
+    m.answerConfirmation(false, "Confirma Limpar Promoção ?");
+    clickButton(form, "Limpa Promoção");
+    EXPECT_EQ(lido("SELECT '' || PRECO_PROMO_VAREJO FROM PRODUTO WHERE CODIGO = 50"), "5.00");
+    m.answerConfirmation(true, "Confirma Limpar Promoção ?");
+    clickButton(form, "Limpa Promoção");
+    // The prices written empty become 0, as every product's numbers do.
+    EXPECT_EQ(lido("SELECT PRECO_PROMO_VAREJO || '|' || PRECO_PROMO_ATACADO || '|' || COALESCE(INICIO_PROMOCAO, 'x') "
+                   "|| COALESCE(FIM_PROMOCAO, 'x') FROM PRODUTO WHERE CODIGO = 50"),
+              "0.00|0.00|xx");
+    clickButton(form, "Validade Indefinida");
+    EXPECT_EQ(f->qryProdutos().FieldByName("INICIO_PROMOCAO").AsDate(), QDate::currentDate());
+    EXPECT_EQ(f->qryProdutos().FieldByName("FIM_PROMOCAO").AsDate(), QDate::currentDate().addMonths(600));
+    saiSemGravar(m, form);
+  });
+}
+
 TEST_F(CadProdutoTest, PictureOfALoadedProduct) {
   produto(1, "ARROZ", 8, 10);
   produto(2, "FEIJAO", 4, 5);

@@ -14,16 +14,6 @@
 
 namespace {
 
-bool auxiliarExiste(db::Connection &conexao, const QString &codigo) {
-  db::Query q(conexao);
-  q.SetSQL(QStringLiteral("SELECT 1 FROM EMBALAGEM WHERE UPPER(TRIM(AUXILIAR)) = :A"));
-  q.ParamByName(QStringLiteral("A")).SetAsString(codigo.trimmed().toUpper());
-  q.Open();
-  const bool existe = !q.IsEmpty();
-  q.Close();
-  return existe;
-}
-
 int proximoCodigo(db::Connection &conexao) {
   return Numerador(conexao, QStringLiteral("EMBALAGEM"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {});
 }
@@ -54,15 +44,25 @@ const char *const kLayoutPadrao = R"(<?xml version="1.0" encoding="utf-8"?>
 } // namespace
 
 QString GerarAuxiliarEmbalagem(db::Connection &conexao, const std::function<int()> &digito) {
+  // One read transaction and one prepared statement for every try.
+  db::Transaction leitura(conexao);
+  leitura.StartTransaction();
+  db::Query q(conexao, &leitura);
+  q.SetSQL(QStringLiteral("SELECT 1 FROM EMBALAGEM WHERE UPPER(TRIM(AUXILIAR)) = :A"));
   for (int tentativa = 0; tentativa < 5000; ++tentativa) {
     QString codigo;
     for (int i = 0; i < 10; ++i)
       codigo += QChar(u'0' + (digito ? digito() : int(QRandomGenerator::global()->bounded(10))));
-    if (!auxiliarExiste(conexao, codigo)) {
-      if (conexao.InTransaction() && !conexao.DefaultTransaction().Explicit()) conexao.Commit();
+    q.ParamByName(QStringLiteral("A")).SetAsString(codigo);
+    q.Open();
+    const bool livre = q.IsEmpty();
+    q.Close();
+    if (livre) {
+      leitura.Commit();
       return codigo;
     }
   }
+  leitura.Commit();
   throw Exception(QStringLiteral("Nao foi possivel gerar um codigo auxiliar unico."));
 }
 

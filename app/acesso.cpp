@@ -103,6 +103,12 @@ void TfrmAcesso::cxButtonConfirmaClick() {
     return;
   }
   Dados->idUsuario = qryUsuarios->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  try {
+    AtualizaSenhaVerificada(*Dados->Conexao, Dados->idUsuario, edtsenha->text(),
+                            qryUsuarios->FieldByName(QStringLiteral("SENHA")).AsString());
+  } catch (const std::exception &) {
+    // The old form still works; the upgrade is tried again at the next login.
+  }
   Dados->vUsuario = qryUsuarios->FieldByName(QStringLiteral("LOGIN")).AsString();
   fechar = true;
 

@@ -6,6 +6,7 @@ TCampoSenha::TCampoSenha(const QString &name, int maxLength, QWidget *parent) : 
 }
 
 TCampoSenha::TCampoSenha(QWidget *parent) : QLineEdit(parent) {
+  setMaxLength(TamanhoMaximoSenha);
   setEchoMode(QLineEdit::Password);
   connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
     const QString upper = t.toUpper();

@@ -17,8 +17,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTableView>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +50,12 @@ TfrmConsEmpresa::TfrmConsEmpresa(QWidget *parent)
   dtsEmpresas_->autoEdit = false;
   ui::bindControls(this, dtsEmpresas_);
   ui_->DBGrid1->setReadOnly(true);
+  // Rows of odd record number one shade, the others another; the chosen row grey.
+  ui_->DBGrid1->setRowColor([](const ui::GridRow &linha) {
+    return linha.position() % 2 == 0 ? QColor(231, 236, 241) : QColor(245, 248, 250);
+  });
+  ui_->DBGrid1->view()->setStyleSheet(
+      u"QTableView::item:selected { background: rgb(128, 128, 128); color: white; font-weight: bold; }"_s);
 
   // The rights of the logged-in user on this screen decide the buttons.
   Dados->Habilitacoes(Dados->aMenu.isEmpty() ? u"MnEmpresa"_s : Dados->aMenu, objectName());
@@ -83,11 +89,21 @@ void TfrmConsEmpresa::FormShow() {
     Dados->qryConfig->Close();
     Dados->qryConfig->Open();
   }
-  const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
-  const int largura = tela ? tela->geometry().width() : width();
-  for (int i = 0; i < 6; ++i)
-    ui_->DBGrid1->view()->setColumnWidth(i, int(std::lround(largura * kColunas[i].largura)));
+  AjustaColunas();
   DBGrid1TitleClick(0);
+}
+
+// The columns share the grid's whole width (the screen's, where the list
+// fills the main window) so that no column runs off it.
+void TfrmConsEmpresa::AjustaColunas() {
+  const int largura = ui_->DBGrid1->view()->viewport()->width();
+  for (int i = 0; i < 6; ++i)
+    ui_->DBGrid1->view()->setColumnWidth(i, int(std::floor(largura * kColunas[i].largura)));
+}
+
+void TfrmConsEmpresa::resizeEvent(QResizeEvent *event) {
+  ui::Form::resizeEvent(event);
+  AjustaColunas();
 }
 
 void TfrmConsEmpresa::DBGrid1TitleClick(int coluna) {

@@ -39,9 +39,11 @@ public:
 
 protected:
   void showEvent(QShowEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
 
 private:
   void FormShow();
+  void AjustaColunas();
   std::unique_ptr<Ui::frmConsEmpresa> ui_;
   std::unique_ptr<db::Query> qryEmpresas_;
   ui::DataSource *dtsEmpresas_ = nullptr;

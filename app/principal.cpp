@@ -290,8 +290,8 @@ void TfrmPrincipal::CriaBarra() {
 void TfrmPrincipal::CriaStatus() {
   QStatusBar *barra = ui_->dxStatusBar1;
   // The short texts (user, IP, date, version, internet) always show whole; the
-  // company and the screen's name give way first on a narrow screen, never
-  // below what keeps them readable.
+  // screen's name and the company share the rest of the bar and give way first
+  // on a narrow screen, never below what keeps them readable.
   for (int i = 0; i < 8; ++i) {
     auto *p = new QLabel(barra);
     p->setObjectName(QStringLiteral("Panel%1").arg(i));
@@ -302,7 +302,7 @@ void TfrmPrincipal::CriaStatus() {
       p->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     }
     p->setAlignment((i < 4 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    barra->addWidget(p, i == 7 ? 1 : 0);
+    barra->addWidget(p, i < 2 ? 1 : 0);
     FPaineis.append(p);
   }
 }

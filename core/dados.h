@@ -110,6 +110,8 @@ public:
   static const QStringList &PastasDeTrabalho();
   // Whether the system reports an internet connection (unknown counts as connected).
   static std::function<bool()> TemConexaoInternet;
+  // Asked when a save meets a row another terminal holds (after the lock time-out).
+  static const QString MensagemRegistroEmUso;
 
   std::unique_ptr<db::Connection> Conexao;
   db::Transaction &Transacao();

@@ -18,6 +18,7 @@ TFrmSupervisor::TFrmSupervisor(QWidget *parent) : ui::Form(parent), ui_(std::mak
   ui_->setupUi(this);
   cbUsuario = ui_->cbUsuario;
   Edit2 = ui_->Edit2;
+  Edit2->setMaxLength(TamanhoMaximoSenha);
   setActions({{u"btnLiberar"_s, {}, [this] { LiberarClick(); }, {}}, {u"btnFechar"_s, {}, [this] { FecharClick(); }, {}}});
 
   Dados->idSupervisorAutorizou = 0;

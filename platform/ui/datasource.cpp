@@ -48,6 +48,14 @@ void DataSource::post() {
 
 void DataSource::updateRecord(db::Query &) { updateRecord(); }
 
+void DataSource::datasetDestroyed(db::Query &) {
+  // Usually the screen that owned the dataset is being torn down: the controls
+  // are not reloaded (their change signals would reach a half-destroyed screen);
+  // they find no field from now on.
+  dataset_ = nullptr;
+  Q_EMIT dataSetDestroyed();
+}
+
 void DataSource::attach(DataControl *control) {
   if (!controls_.contains(control)) controls_.append(control);
 }

@@ -43,6 +43,8 @@ Q_SIGNALS:
   void currentRecordChanged();
   void datasetStateChanged();
   void fieldValueChanged(const QString &fieldName);
+  // The dataset was destroyed; the source now has none.
+  void dataSetDestroyed();
 
 private:
   void dataChanged(db::Query &) override;
@@ -50,6 +52,7 @@ private:
   void stateChanged(db::Query &) override;
   void fieldChanged(db::Field &) override;
   void updateRecord(db::Query &) override;
+  void datasetDestroyed(db::Query &) override;
   void refreshAll();
 
   db::Query *dataset_ = nullptr;

@@ -5,9 +5,11 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <cmath>
@@ -333,6 +335,11 @@ void DBComboBox::setItems(const QStringList &items, const QStringList &values) {
   refresh();
 }
 
+void DBComboBox::setItemValues(const QStringList &values) {
+  values_ = values;
+  refresh();
+}
+
 void DBComboBox::refresh() {
   db::Field *f = field();
   const QSignalBlocker block(this);
@@ -387,10 +394,11 @@ void DBLookupCombo::reloadList() {
 }
 
 void DBLookupCombo::ensureLoaded() {
-  if (loaded_ || !list_) return;
+  if (loaded_) return;
   loaded_ = true;
   const QSignalBlocker block(this);
   clear();
+  if (!list_) return; // no list (or it was destroyed): nothing to choose from
   if (!list_->Active()) list_->Open();
   for (list_->First(); !list_->Eof(); list_->Next())
     addItem(list_->FieldByName(listField_).AsString(), list_->FieldByName(keyField_).AsString());
@@ -400,6 +408,27 @@ void DBLookupCombo::showPopup() {
   ensureLoaded();
   refresh();
   QComboBox::showPopup();
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent *event) {
+  ensureLoaded();
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].isDigit() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    // Digits typed in quick succession make one key, as letters make one search.
+    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typedKey_.clear();
+    typedKey_ += text;
+    typedAt_.start();
+    const int index = findData(typedKey_);
+    if (index >= 0) {
+      setCurrentIndex(index);
+      Q_EMIT activated(index);
+      event->accept();
+      return;
+    }
+  } else {
+    typedKey_.clear();
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void DBLookupCombo::refresh() {

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,10 +116,14 @@ private:
 class DBComboBox : public QComboBox, public DataControl {
   Q_OBJECT
   TARVENDO_DATA_FIELD
+  // What the field keeps for each item of a Designer form, in order.
+  Q_PROPERTY(QStringList itemValues READ itemValues WRITE setItemValues)
 public:
   explicit DBComboBox(QWidget *parent = nullptr);
   DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent = nullptr);
   void setItems(const QStringList &items, const QStringList &values = {});
+  QStringList itemValues() const { return values_; }
+  void setItemValues(const QStringList &values);
   void refresh() override;
 
 private:
@@ -148,11 +153,18 @@ public:
   void refresh() override;
   void showPopup() override;
 
+protected:
+  // Typing on the closed list picks an entry by the start of its text or, for
+  // digits, by its whole key (a city by name or by IBGE code); the list is read first.
+  void keyPressEvent(QKeyEvent *event) override;
+
 private:
   void ensureLoaded();
-  db::Query *list_ = nullptr;
+  db::QueryPointer list_;
   QString keyField_, listField_;
   bool loaded_ = false;
+  QString typedKey_;
+  QElapsedTimer typedAt_;
 };
 
 // Multi-line text (Enter makes a new line).

@@ -1,5 +1,7 @@
 #include "dbgrid.h"
 
+#include <QPointer>
+
 #include "dbcontrols.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
@@ -176,6 +178,7 @@ public:
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     return fi < 0 ? QString() : raw(rowForRule_, fi);
   }
+  int position() const override { return rowForRule_; }
   bool isNull(const QString &field) const override {
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     if (fi < 0) return true;
@@ -200,7 +203,7 @@ public:
   }
 
   bool setData(const QModelIndex &index, const QVariant &value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !active()) return false;
     db::Query &query = *q();
     try {
       if (index.row() != currentRow()) query.SetRecNo(index.row() + 1);
@@ -259,7 +262,7 @@ private:
     return row >= 0 && row < int(rows_.size()) ? &rows_[row] : nullptr;
   }
 
-  DataSource *source_;
+  QPointer<DataSource> source_;
   std::vector<Row> rows_, previous_;
   QHash<QString, int> fieldIndex_;
   mutable int rowForRule_ = 0;
@@ -364,7 +367,9 @@ void DBGrid::setDataSource(DataSource *source) {
     syncCurrentRow();
     footer_->update();
   };
+  if (!source_) return;
   connect(source_, &DataSource::dataRefreshed, this, reload);
+  connect(source_, &DataSource::dataSetDestroyed, this, reload);
   connect(source_, &DataSource::datasetStateChanged, this, reload);
   connect(source_, &DataSource::currentRecordChanged, this, [this] {
     if (!model_->quiet()) syncCurrentRow();

@@ -117,6 +117,7 @@ Form::~Form() = default;
 
 int Form::showModal() {
   embedded_ = false;
+  winId(); // the window's frame is known once it exists
   fitToScreen(this);
   return exec();
 }
@@ -133,21 +134,24 @@ void fitToScreen(QWidget *window, bool maximiseWhenLarger) {
   QScreen *screen = window->screen();
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  // The frame the window manager adds is not part of the widget's size.
   const QRect available = screen->availableGeometry();
   window->ensurePolished();
   const QSize design = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+  // The frame around the window (known once the window exists) must fit too.
+  const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
   bool maximise = false;
-  const QRect r = placeWithin(design, available, &maximise);
+  const QRect r = placeWithin(design, QRect(available.topLeft(), available.size() - frame), &maximise);
   if (maximise && maximiseWhenLarger) {
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
     return;
   }
+  QRect outer(QPoint(0, 0), r.size() + frame);
+  outer.moveCenter(available.center());
   if (maximise) {
     window->resize(r.size());
-    window->move(r.topLeft());
+    window->move(outer.topLeft());
   } else if (window->parentWidget() == nullptr) {
-    window->move(r.topLeft());
+    window->move(outer.topLeft());
   }
 }
 

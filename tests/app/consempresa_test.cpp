@@ -115,6 +115,14 @@ TEST_F(CompanyList, SearchesByTheChosenColumnWithTheCompanysOwnSearchMode) {
     typeInto(&f, "edtLoc", QString::fromUtf8(c.texto));
     EXPECT_EQ(codigos(), c.esperado) << c.coluna << " " << c.texto;
   }
+  // Rows alternate between the list's two shades, the first (record 1) the darker.
+  {
+    TfrmConsEmpresa &l = abrir(1);
+    ui::DBGrid *g = find<ui::DBGrid>(&l, "DBGrid1");
+    ASSERT_EQ(g->rowCount(), 2);
+    EXPECT_EQ(g->rowBackground(0), QColor(231, 236, 241));
+    EXPECT_EQ(g->rowBackground(1), QColor(245, 248, 250));
+  }
   // The title names the search column.
   TfrmConsEmpresa &f = abrir(1);
   find<QTableView>(&f, "DBGrid")->horizontalHeader()->sectionClicked(2);
@@ -124,12 +132,12 @@ TEST_F(CompanyList, SearchesByTheChosenColumnWithTheCompanysOwnSearchMode) {
   find<QTableView>(&f, "DBGrid")->horizontalHeader()->sectionClicked(0);
   typeInto(&f, "edtLoc", QStringLiteral("a1b"));
   EXPECT_EQ(find<QLineEdit>(&f, "edtLoc")->text(), QStringLiteral("1"));
-  shotPoint(&f, QStringLiteral("frmConsEmpresa"));
 }
 
 TEST_F(CompanyList, KeysOpenTheCompanyScreenOnTheChosenOrANewCompany) {
   ui::setRightCheck([](const QString &) { return true; });
   TfrmConsEmpresa &f = abrir(1);
+  shotPoint(&f, QStringLiteral("frmConsEmpresa"));
   typeInto(&f, "edtLoc", QStringLiteral("2"));
   pressKey(&f, Qt::Key_F3);
   pressKey(&f, Qt::Key_F2);

@@ -1,5 +1,7 @@
 #include "principalfixture.h"
 
+#include "app/correcoes.h"
+#include "app/consempresa.h"
 #include "app/empresa.h"
 #include "app/filatransmissaonfce.h"
 #include "app/menu.h"
@@ -23,6 +25,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -487,9 +490,57 @@ TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
   }
   for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
     EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+  // Its design (1440x820) is larger than this screen: it opens maximised.
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   // No picture in the program's folder: the empty area is not plain white.
   const QImage area = w->pnl_formularios()->grab().toImage();
   ASSERT_GT(area.height(), 10);
   EXPECT_NE(area.pixelColor(2, 2), area.pixelColor(2, area.height() - 3));
   EXPECT_NE(area.pixelColor(2, area.height() - 3), QColor(Qt::white));
+}
+
+TEST(MenuPrincipal, TheListOfUpdatesIsReadOnly) {
+  TfrmCorrecoes lista;
+  EXPECT_TRUE(lista.MemoCorrecoes->isReadOnly());
+  EXPECT_TRUE(lista.MemoCorrecoes->toPlainText().startsWith(QString(60, u'=') + u"\n6.0 (Lançado em 01/01/2025)"));
+  ui::testing::showActive(&lista);
+  ui::testing::shotPoint(&lista, QStringLiteral("frmCorrecoes"));
+}
+
+TEST_F(PrincipalTest, ConfiguracoesEmpresaOpensTheCompanyListInTheFormArea) {
+  TelaRegistrada lista(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  QAction *empresa = w->Entrada(QStringLiteral("MnEmpresa"));
+  ASSERT_TRUE(empresa->isVisible());
+  ASSERT_TRUE(empresa->isEnabled());
+  empresa->trigger();
+  auto *tela = qobject_cast<TfrmConsEmpresa *>(w->TelaEmbutida(QStringLiteral("TfrmConsEmpresa")));
+  ASSERT_NE(tela, nullptr);
+  EXPECT_EQ(tela->parentWidget(), w->pnl_formularios());
+  EXPECT_TRUE(tela->isVisible());
+  EXPECT_EQ(Dados->aMenu, QStringLiteral("MnEmpresa"));
+  ASSERT_EQ(tela->qryEmpresas().RecordCount(), 1);
+  EXPECT_EQ(tela->qryEmpresas().FieldByName(QStringLiteral("RAZAO")).AsString(), QStringLiteral("Razao"));
+  // The main window with the list in it and the menu that opened it.
+  w->MmPrincipal()->setActiveAction(w->Entrada(QStringLiteral("MnConfigurações")));
+  QMenu *aberto = w->Entrada(QStringLiteral("MnConfigurações"))->menu();
+  ASSERT_TRUE(ui::testing::waitUntil([&] { return aberto->isVisible(); }, 2000));
+  QPixmap quadro = w->grab();
+  {
+    QPainter p(&quadro);
+    p.drawPixmap(aberto->geometry().topLeft() - w->geometry().topLeft(), aberto->grab());
+  }
+  QLabel composto;
+  composto.setPixmap(quadro);
+  composto.resize(quadro.size());
+  ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalEmpresa"));
+  // At 1366 pixels wide every text of the status bar shows whole.
+  w->setWindowState(Qt::WindowNoState);
+  w->resize(1366, 740);
+  ui::testing::waitUntil([&] { return w->width() == 1366 && w->Painel(0)->width() > 0; }, 500);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_GE(w->Painel(i)->width(), w->Painel(i)->sizeHint().width()) << qPrintable(w->Painel(i)->text());
+  aberto->hide();
 }

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,51 @@ protected:
   }
   void exec(const QString &sql) { conn().ExecSQL(sql); }
 };
+
+TEST_F(ConfigTest, ASecondComputerWithoutTheKeyFileIsToldAtStartAndCreatesNoKeyOfItsOwn) {
+  const QString arquivoA = path(QStringLiteral("a/tarvendo.chave"));
+  const QString arquivoB = path(QStringLiteral("b/tarvendo.chave"));
+  const auto computador = [&](const QString &arquivo) {
+    delete Dados;
+    Dados = nullptr;
+    writeBancoIni(QStringLiteral("[SEGURANCA]\r\nARQUIVO_CHAVE=%1\r\n").arg(arquivo));
+  };
+  // The first computer to store a secret makes the key; the database keeps its fingerprint.
+  computador(arquivoA);
+  abrirDados();
+  const QString armazenado = CifraSegredo(QStringLiteral("s3nh@"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS")),
+            ImpressaoChave(QByteArray::fromHex(readFileBytes(arquivoA).trimmed())));
+
+  // The second computer, without the file: told at start, with the file and the fix.
+  computador(arquivoB);
+  msgs->expectWarning(arquivoB);
+  abrirDados();
+  ASSERT_EQ(msgs->shown().size(), 1);
+  EXPECT_TRUE(msgs->shown()[0].text.contains(QStringLiteral("Copie o arquivo de chave")));
+  // Storing or reading a secret there fails the same way and makes no key.
+  try {
+    CifraSegredo(QStringLiteral("outro"));
+    ADD_FAILURE() << "a second key was made";
+  } catch (const ESegredo &e) {
+    EXPECT_TRUE(e.message().contains(arquivoB));
+  }
+  EXPECT_THROW(DecifraSegredo(armazenado), ESegredo);
+  EXPECT_FALSE(QFileInfo::exists(arquivoB));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CHAVE_SEGREDOS")), QStringLiteral("1"));
+
+  // A different key file is told apart; the copied file works.
+  writeFile(QStringLiteral("b/tarvendo.chave"), QByteArray(64, 'a') + '\n');
+  computador(arquivoB);
+  msgs->expectWarning(QStringLiteral("não é a chave que o banco de dados usa"));
+  abrirDados();
+  EXPECT_THROW(CifraSegredo(QStringLiteral("outro")), ESegredo);
+  ASSERT_TRUE(QFile::remove(arquivoB));
+  ASSERT_TRUE(QFile::copy(arquivoA, arquivoB));
+  computador(arquivoB);
+  abrirDados();
+  EXPECT_EQ(DecifraSegredo(armazenado), QStringLiteral("s3nh@"));
+}
 
 TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
   writeBancoIni();
@@ -116,7 +162,8 @@ TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
 }
 
 TEST_F(ConfigTest, SavingACompanyTakesTheStateOfItsCity) {
-  exec(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)"));
+  exec(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', "
+                      "35) MATCHING (CODIGO)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (1, 3550308, 15)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (2, 999, 41)"));
   writeBancoIni();
@@ -303,19 +350,22 @@ TEST_F(ConfigTest, EditingConfigReadsTheRemoteAppConnection) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("SERVIDOR_APP")).AsString(), QStringLiteral("outro")) << "committed";
 }
 
-TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
+TEST_F(ConfigTest, PlainUserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'PLANA', NULL)"));
-  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
-           .arg(Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"))));
+  const QString antiga = Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"));
+  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')").arg(antiga));
   writeBancoIni();
   abrirDados();
-  for (const auto &[codigo, senha] : {std::pair{1, QStringLiteral("PLANA")}, std::pair{2, QStringLiteral("ANTIGA")}}) {
-    const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo));
-    EXPECT_TRUE(EhHashSenha(gravada)) << codigo;
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)), QStringLiteral("C"));
-    EXPECT_TRUE(ConfereSenha(senha, gravada)) << codigo;
-    EXPECT_FALSE(ConfereSenha(senha + u'X', gravada)) << codigo;
-  }
+  const QString plana = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"));
+  EXPECT_TRUE(EhHashSenha(plana));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = 1")), QStringLiteral("C"));
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("PLANA"), plana));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("PLANAX"), plana));
+  // The scrambled one waits for its user's login (where it is verified) and still logs in.
+  const QString velha = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 2"));
+  EXPECT_EQ(velha, antiga);
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("ANTIGA"), velha));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("ANTIGAX"), velha));
   // A password change stores a new hash; the next connect leaves it alone.
   const QString nova = GeraHashSenha(QStringLiteral("NOVA"));
   exec(QStringLiteral("UPDATE USUARIOS SET SENHA = '%1' WHERE CODIGO = 1").arg(nova));
@@ -424,9 +474,10 @@ TEST_F(ConfigTest, AjustaCamposNovosFillsOnlyEmptyNamesOfEachFamily) {
 
 TEST_F(ConfigTest, LookupsOfCitiesRatesPeoplePaymentsAccountsAndCfop) {
   for (const char *sql : {
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP')",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA') MATCHING (CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA') MATCHING "
+           "(CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP') MATCHING (CODIGO)",
            "INSERT INTO TABELA_ICMS (ORIGEM, PA, SP, P_I, T_O) VALUES ('SP', 7, 18, 7.5, 12)",
            "INSERT INTO PESSOA (CODIGO, RAZAO, EMAIL1, REFERENCIA, CNPJ) VALUES (1, 'ANA', 'ana@x', 'REF1', "
            "'000.000.000-00')",

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, StatusCasos,
 
 TEST_F(FormulariosTest, OnlyTheChosenActiveSupervisorsOwnPasswordAuthorises) {
   usuario(1, "ANA", "UM", "S", "S");
-  usuario(2, "BIA", "DOIS", "S", "S");
+  // Longer than the old cap of 10, as "Nova Senha" lets a user choose.
+  usuario(2, "BIA", "DOISDOISDOISDOIS", "S", "S");
   usuario(3, "CAIO", "TRES", "N", "S");
   usuario(4, "DORA", "QUATRO", "S", "N");
   abrirDados();
@@ -102,12 +103,12 @@ TEST_F(FormulariosTest, OnlyTheChosenActiveSupervisorsOwnPasswordAuthorises) {
     shotPoint(&box, QStringLiteral("FrmSupervisor"));
     EXPECT_EQ(box.cbUsuario->itemText(0), "ANA");
     EXPECT_EQ(box.cbUsuario->itemText(1), "BIA");
-    EXPECT_EQ(box.Edit2->maxLength(), 10);
+    EXPECT_EQ(box.Edit2->maxLength(), TamanhoMaximoSenha);
     EXPECT_EQ(box.Edit2->echoMode(), QLineEdit::Password);
     msgs->expectWarning(QStringLiteral("Selecione Usuário"));
     clickButton(&box, QStringLiteral("Liberar"));
     box.cbUsuario->setCurrentIndex(0);
-    typeInto(&box, QStringLiteral("Edit2"), QStringLiteral("DOIS")); // BIA's password for ANA
+    typeInto(&box, QStringLiteral("Edit2"), QStringLiteral("DOISDOISDOISDOIS")); // BIA's password for ANA
     msgs->expectWarning(QStringLiteral("Senha inválida!"));
     clickButton(&box, QStringLiteral("Liberar"));
     EXPECT_TRUE(box.isVisible());

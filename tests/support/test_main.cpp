@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 
-#ifdef TARVENDO_TEST_GUI
+#if defined(TARVENDO_TEST_UI_APPLICATION)
+#include "platform/ui/errors.h"
+using TestApplication = ui::Application;
+#elif defined(TARVENDO_TEST_GUI)
 #include <QApplication>
 using TestApplication = QApplication;
 #else

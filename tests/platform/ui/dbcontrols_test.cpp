@@ -8,6 +8,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QTableView>
@@ -400,3 +401,22 @@ TEST_F(DesignerControls, OneCallBindsEveryPlacedControlByItsProperties) {
 }
 
 } // namespace
+TEST_F(DataControls, TypingOnTheClosedLookupPicksByTheStartOfTheTextOrByTheWholeKey) {
+  open(-1);
+  qry->Append();
+  ASSERT_FALSE(grupo->listLoaded());
+  grupo->setFocus();
+  QTest::keyClicks(grupo, "lim"); // the list is read on the first key
+  EXPECT_EQ(grupo->currentText(), "LIMPEZA");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 20);
+
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(grupo, "10"); // "1" is no key yet; "10" is BEBIDAS's
+  EXPECT_EQ(grupo->currentText(), "BEBIDAS");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 10);
+
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(grupo, "99"); // no such key: nothing changes
+  EXPECT_EQ(grupo->currentText(), "BEBIDAS");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 10);
+}

@@ -1821,6 +1821,14 @@ SET TERM ; ^
 --#migracao R:20261224_04_paises_bacen | Paises do BACEN (tabela de referencia do programa) - repetivel
 --#carga referencia/paises-bacen.csv -> PAISES (CODIGO=codigo_bacen, NOME=nome) MATCHING (CODIGO)
 
+--#migracao 20270103_01_vendas_parametros_logomarca | VENDAS_PARAMETROS.LOGOMARCA: arquivo do logotipo impresso nos cupons e notas
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATION_FIELDS
+                 WHERE TRIM(RDB$RELATION_NAME) = 'VENDAS_PARAMETROS' AND TRIM(RDB$FIELD_NAME) = 'LOGOMARCA')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE VENDAS_PARAMETROS ADD LOGOMARCA VARCHAR(100)';
+
 --#migracao 20261229_01_embalagem | Embalagens dos produtos com codigo auxiliar, quantidade, preco e empresa
 SET TERM ^ ;
 EXECUTE BLOCK AS

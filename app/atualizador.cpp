@@ -172,6 +172,7 @@ TAtualizador::TAtualizador(QString url, QString pasta)
       FTls(std::make_unique<net::TlsOptions>()) {}
 
 TAtualizador::~TAtualizador() = default;
+TAtualizador::TAtualizador(TAtualizador &&) noexcept = default;
 
 void TAtualizador::setTls(const net::TlsOptions &tls) { *FTls = tls; }
 

@@ -23,6 +23,7 @@ public:
   // url: the archive's address (CONFIG.FTP_SERVIDOR); pasta: the program folder.
   TAtualizador(QString url, QString pasta);
   ~TAtualizador();
+  TAtualizador(TAtualizador &&) noexcept;
 
   // Trusted authorities added for the server (tests); the public key that signs the archive.
   void setTls(const net::TlsOptions &tls);

@@ -1,5 +1,7 @@
 #include "app/atualizador.h"
 
+#include "pacoteatualizacao.h"
+
 #include "fakes/fakehttpserver.h"
 #include "fakes/testpki.h"
 #include "support/tempdir.h"
@@ -7,16 +9,11 @@
 #include "platform/net/tlsoptions.h"
 #include "platform/rtl/exception.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
 #include <QTimeZone>
-
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <zip.h>
 
 #include <gtest/gtest.h>
 
@@ -24,46 +21,6 @@ using fakes::FakeAnswer;
 using fakes::FakeHttpServer;
 
 namespace {
-
-struct Chave {
-  EVP_PKEY *k = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
-  ~Chave() { EVP_PKEY_free(k); }
-  QByteArray publica() const {
-    BIO *b = BIO_new(BIO_s_mem());
-    PEM_write_bio_PUBKEY(b, k);
-    char *p = nullptr;
-    const long n = BIO_get_mem_data(b, &p);
-    QByteArray r(p, int(n));
-    BIO_free(b);
-    return r;
-  }
-  QByteArray assinar(const QByteArray &dados) const {
-    EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-    size_t n = 0;
-    EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, k);
-    EVP_DigestSign(ctx, nullptr, &n, reinterpret_cast<const unsigned char *>(dados.constData()), size_t(dados.size()));
-    QByteArray s(int(n), '\0');
-    EVP_DigestSign(ctx, reinterpret_cast<unsigned char *>(s.data()), &n,
-                   reinterpret_cast<const unsigned char *>(dados.constData()), size_t(dados.size()));
-    EVP_MD_CTX_free(ctx);
-    return s.left(int(n));
-  }
-};
-
-// A zip archive of those entries (name, bytes, unix mode) built with libzip.
-QByteArray zipDe(const QString &arquivo, const QList<std::tuple<QByteArray, QByteArray, int>> &entradas) {
-  int erro = 0;
-  zip_t *z = zip_open(QFile::encodeName(arquivo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-  for (const auto &[nome, bytes, modo] : entradas) {
-    zip_source_t *s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    const zip_int64_t i = zip_file_add(z, nome.constData(), s, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
-    zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(modo) << 16);
-  }
-  zip_close(z);
-  QFile f(arquivo);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
 
 // Every file under the folder with its bytes, the downloaded archive aside.
 QMap<QString, QByteArray> conteudo(const QString &pasta) {
@@ -122,7 +79,7 @@ protected:
     return o;
   }()};
   net::TlsOptions tls;
-  Chave editora;
+  ChaveEditora editora;
   QString pasta;
 };
 
@@ -142,8 +99,8 @@ TEST_F(AtualizadorTest, OnlyAVerifiedWholeArchiveReplacesTheProgramAndEveryOther
   QByteArray danificado = valido;
   for (int i = 200; i < 260; ++i) danificado[i] = char(danificado[i] ^ 0x5a);
   const QByteArray cortado = valido.left(valido.size() / 2);
-  const Chave outra;
-  auto hex = [](const QByteArray &b) -> QByteArray { return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex() + "  atualiza.zip\n"; };
+  const ChaveEditora outra;
+  auto hex = resumoPublicado;
 
   struct Caso {
     const char *nome;

@@ -413,7 +413,8 @@ void TfrmPrincipal::FormShow() {
   AtualizaBarra();
   pnNotificacao->hide();
   FTimerNotificacao->stop();
-  pnNotificacao->move(width() - pnNotificacao->width() - 10, 10);
+  PosicionaNotificacao();
+  pnNotificacao->move(pnNotificacao->x(), 10);
   if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
   // The update check comes some seconds after the window shows.
   FTimer3->start();
@@ -837,6 +838,13 @@ void TfrmPrincipal::AjustaImagemFundo() {
 void TfrmPrincipal::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
   AjustaImagemFundo();
+  PosicionaNotificacao();
+}
+
+// The notification panel keeps 10 pixels from the right edge of the form area
+// as the window changes size (it opens maximised on a small screen).
+void TfrmPrincipal::PosicionaNotificacao() {
+  if (pnNotificacao) pnNotificacao->move(FFormularios->width() - pnNotificacao->width() - 10, pnNotificacao->y());
 }
 
 // The program's own background of the empty form area, under the picture a
@@ -859,7 +867,10 @@ void TfrmPrincipal::PintaFundo() {
 
 bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event) {
   if (watched == FFormularios && event->type() == QEvent::Paint) PintaFundo();
-  if (watched == FFormularios && event->type() == QEvent::Resize) AjustaImagemFundo();
+  if (watched == FFormularios && event->type() == QEvent::Resize) {
+    AjustaImagemFundo();
+    PosicionaNotificacao();
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -925,6 +936,7 @@ void TfrmPrincipal::MostrarNotificacao(const QString &texto, const QColor &cor, 
   }
   pintar(cor);
   lbNotificacao->setText(texto);
+  PosicionaNotificacao();
   pnNotificacao->setVisible(true);
   pnNotificacao->raise();
   if (segundos > 0) FTimerNotificacao->start(segundos * 1000);

@@ -216,6 +216,7 @@ private:
   QString CaminhoMensageiro() const;
   void PosicionaEmpresa();
   void PintaFundo();
+  void PosicionaNotificacao();
   void Sair(bool pararFila);
 
   std::unique_ptr<Ui::frmPrincipal> ui_;

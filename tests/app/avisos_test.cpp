@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/net/tlsoptions.h"
 #include "platform/rtl/exception.h"
+#include "platform/ui/testing/driver.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -124,8 +125,14 @@ TEST_F(AvisosTest, SecondNoticeIsAppendedUnderHyphensAndKeepsTheColourUnlessUrge
   w->MostrarNotificacao(QStringLiteral("primeiro"), CorAviso::Alerta, 40);
   EXPECT_TRUE(w->PainelNotificacao()->isVisible());
   EXPECT_EQ(w->PainelNotificacao()->y(), 10);
+  // 10 pixels from the right edge of the form area, whatever size the window took.
+  EXPECT_EQ(w->PainelNotificacao()->geometry().right() + 1, w->pnl_formularios()->width() - 10);
+  w->resize(w->width() - 100, w->height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->PainelNotificacao()->geometry().right() + 1, w->pnl_formularios()->width() - 10);
   EXPECT_EQ(w->TimerNotificacao()->interval(), 40000);
   w->MostrarNotificacao(QStringLiteral("segundo"), CorAviso::Informacao, 5);
+  ui::testing::shotPoint(w, QStringLiteral("frmPrincipalAvisos"));
   EXPECT_EQ(w->TextoNotificacao()->text(), QStringLiteral("primeiro\r\n------------------------------\r\nsegundo"));
   EXPECT_EQ(w->CorNotificacao(), CorAviso::Alerta);
   EXPECT_EQ(w->TimerNotificacao()->interval(), 5000);
@@ -186,6 +193,7 @@ TEST_F(AvisosTest, StartUpChecksShowTheIbptAndCertificateNoticesAndAnExpiredOneS
     if (c.fica) {
       EXPECT_EQ(w->CorNotificacao(), CorAviso::Urgente);
       EXPECT_EQ(w->PainelNotificacao()->height(), altura + 10);
+      ui::testing::shotPoint(w, QStringLiteral("frmPrincipalAviso"));
     }
   }
   Dados->Valid_cert = QStringLiteral("não é data");

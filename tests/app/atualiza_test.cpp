@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/net/tlsoptions.h"
+#include "platform/ui/testing/driver.h"
 
 #include <QLocale>
 
@@ -122,6 +123,7 @@ TEST_F(AtualizaTest, AVerifiedUpdateTellsToRestartAndStoresItsTimeAFailedOneSays
   frm.btnAtualizarClick();
   EXPECT_EQ(msgs->pending(), 0);
   EXPECT_EQ(frm.windowTitle(), QStringLiteral("Finalizado ..."));
+  ui::testing::shotPoint(&frm, QStringLiteral("FrmAtualiza"));
   EXPECT_EQ(readFile(QStringLiteral("tarvendo")), QByteArray("programa novo"));
   EXPECT_EQ(readFile(QStringLiteral("tarvendo(a)")), QByteArray("programa antigo"));
   const QDateTime gravada = LerDataVersao(dataVersao());

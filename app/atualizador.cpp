@@ -217,13 +217,16 @@ void TAtualizador::Instalar() {
   if (Progresso) Progresso(arquivo.size(), arquivo.size());
   const QByteArray digest = baixar(FUrl + QStringLiteral(".sha256"));
   const QByteArray assinatura = baixar(FUrl + QStringLiteral(".sig"));
-  writeFileAtomic(ArquivoBaixado(), arquivo);
   VerificarPacote(arquivo, digest, assinatura, FChave);
 
+  // The archive takes its name only when the update went through, so a failed
+  // one leaves the folder exactly as it was.
+  const QString baixado = FPasta + QStringLiteral(".atualiza-baixado.zip");
   const QString novo = FPasta + QStringLiteral(".atualiza-novo/");
   const QString antigo = FPasta + QStringLiteral(".atualiza-antigo/");
   removerPasta(novo);
   removerPasta(antigo);
+  writeFileAtomic(baixado, arquivo);
   ensureFolder(novo);
   ensureFolder(antigo);
   // Renames done so far, each undone in reverse order when a later step fails.
@@ -233,7 +236,7 @@ void TAtualizador::Instalar() {
     feitos.emplace_back(de, para);
   };
   try {
-    const QStringList arquivos = DescompactarEm(ArquivoBaixado(), novo);
+    const QStringList arquivos = DescompactarEm(baixado, novo);
     int guardados = 0;
     for (const char *programa : kProgramas) {
       const QString atual = FPasta + QString::fromLatin1(programa);
@@ -258,8 +261,11 @@ void TAtualizador::Instalar() {
       QFile::rename(it->second, it->first);
     removerPasta(novo);
     removerPasta(antigo);
+    QFile::remove(baixado);
     throw;
   }
   removerPasta(novo);
   removerPasta(antigo);
+  QFile::remove(ArquivoBaixado());
+  QFile::rename(baixado, ArquivoBaixado());
 }

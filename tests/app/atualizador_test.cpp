@@ -22,14 +22,13 @@ using fakes::FakeHttpServer;
 
 namespace {
 
-// Every file under the folder with its bytes, the downloaded archive aside.
+// Every file under the folder with its bytes.
 QMap<QString, QByteArray> conteudo(const QString &pasta) {
   QMap<QString, QByteArray> m;
   QDirIterator it(pasta, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString f = it.next();
     const QString rel = QDir(pasta).relativeFilePath(f);
-    if (rel == u"atualiza.zip") continue;
     QFile arq(f);
     arq.open(QIODevice::ReadOnly);
     m.insert(rel, arq.readAll());
@@ -48,6 +47,7 @@ protected:
     writeFile(QStringLiteral("programa/quiraldo(a)"), "pdv de antes");
     writeFile(QStringLiteral("programa/Relatorio/vendas.trep"), "modelo antigo");
     writeFile(QStringLiteral("programa/Banco.ini"), "[BD]\r\n");
+    writeFile(QStringLiteral("programa/atualiza.zip"), "a última atualização");
     tls.extraAuthority = fakes::TestPki::shared().authorityPem();
   }
 
@@ -144,7 +144,8 @@ TEST_F(AtualizadorTest, OnlyAVerifiedWholeArchiveReplacesTheProgramAndEveryOther
       EXPECT_EQ(depois.value(QStringLiteral("Relatorio/vendas.trep")), QByteArray("modelo novo"));
       EXPECT_EQ(depois.value(QStringLiteral("Relatorio/novo.trep")), QByteArray("outro modelo"));
       EXPECT_EQ(depois.value(QStringLiteral("Banco.ini")), QByteArray("[BD]\r\n"));
-      EXPECT_EQ(depois.size(), 7) << qPrintable(QStringList(depois.keys()).join(u','));
+      EXPECT_EQ(depois.value(QStringLiteral("atualiza.zip")), valido);
+      EXPECT_EQ(depois.size(), 8) << qPrintable(QStringList(depois.keys()).join(u','));
       EXPECT_TRUE(QFileInfo(pasta + QStringLiteral("tarvendo")).isExecutable());
       EXPECT_EQ(readFile(QStringLiteral("programa/atualiza.zip")), valido);
     }

@@ -19,6 +19,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
@@ -415,7 +416,12 @@ void TfrmPrincipal::FormShow() {
   FTimerNotificacao->stop();
   PosicionaNotificacao();
   pnNotificacao->move(pnNotificacao->x(), 10);
-  if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
+  // An unreadable certificate date stops the checks and is shown as any other error.
+  try {
+    if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+  }
   // The update check comes some seconds after the window shows.
   FTimer3->start();
 }

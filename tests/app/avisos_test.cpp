@@ -379,3 +379,45 @@ TEST_F(AvisosTest, RetransmissionCallbackRecordsEachAttemptAndItsFailures) {
     EXPECT_EQ(log, c.registro);
   }
 }
+
+TEST_F(AvisosTest, ShowingTheWindowRunsTheChecksOnlyWhenTheCompanyAsksAndShowsAnUnreadableDateAsAnError) {
+  struct Caso {
+    const char *nome;
+    const char *notifica; // EMPRESA.NOTIFICA_PRINCIPAL; nullptr: unset
+    const char *certificado;
+    const char *erro;  // the error box expected, or nullptr
+    bool aviso;        // the notice panel shows
+  };
+  const Caso casos[] = {
+      {"sem marca, vence em 5 dias", nullptr, "22/12/2026", nullptr, true},
+      {"marcada, vence em 5 dias", "TRUE", "22/12/2026", nullptr, true},
+      {"desmarcada", "FALSE", "22/12/2026", nullptr, false},
+      {"data ilegível", "TRUE", "sem validade", "não é uma data válida", false},
+  };
+  criarEmpresa(1, QStringLiteral("Mercearia Boa Vista Ltda"), QStringLiteral("Boa Vista"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  exec(QStringLiteral("INSERT INTO VENDAS_PARAMETROS (EMPRESA) VALUES (1)"));
+  TServicosPrincipal s = ServicosPrincipal();
+  s.Hoje = [] { return kHoje; };
+  s.AtualizacaoAutomatica = [] {};
+  escopo = std::make_unique<TServicosPrincipalScope>(s);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    db::Query q(conn());
+    q.SetSQL(QStringLiteral("UPDATE VENDAS_PARAMETROS SET VERSAO_BROWSER = :V"));
+    q.ParamByName(QStringLiteral("V")).SetAsString(QString::fromUtf8(c.certificado));
+    q.ExecSQL();
+    exec(c.notifica ? QStringLiteral("UPDATE EMPRESA SET NOTIFICA_PRINCIPAL = %1").arg(QString::fromLatin1(c.notifica))
+                    : QStringLiteral("UPDATE EMPRESA SET NOTIFICA_PRINCIPAL = NULL"));
+    conn().Commit();
+    if (c.erro) msgs->expectError(QString::fromUtf8(c.erro));
+    TfrmPrincipal *w = iniciar();
+    EXPECT_EQ(msgs->pending(), 0);
+    EXPECT_EQ(w->PainelNotificacao()->isVisible(), c.aviso);
+    if (c.aviso) {
+      EXPECT_EQ(w->TextoNotificacao()->text(),
+                QStringLiteral("⚠ Certificado vence em 5 dias!\r\nVencimento: 22/12/2026"));
+    }
+    encerrar();
+  }
+}

@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "atualiza.h"
 #include "consempresa.h"
 #include "menu.h"
 #include "transferencia.h"
@@ -17,6 +18,7 @@ void RegistrarTelasDoPrograma() {
   // Opened by the product list and by the screens that register a product on
   // the spot; with no product chosen it starts a new one.
   RegistrarTela(QStringLiteral("TFrmCadProduto"), [] { return std::make_unique<TFrmCadProduto>(*Dados->Conexao); });
+  RegistrarTela(QStringLiteral("TFrmAtualiza"), [] { return std::make_unique<TFrmAtualiza>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

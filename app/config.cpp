@@ -1,0 +1,210 @@
+#include "config.h"
+
+#include "paginabalanca.h"
+
+#include "core/dados.h"
+#include "core/segredos.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/messages.h"
+
+#include "ui_config.h"
+
+#include <QKeyEvent>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool emEdicao(const db::Query &q) {
+  return q.State() == db::DatasetState::Edit || q.State() == db::DatasetState::Insert;
+}
+
+void editarOuIncluir(db::Query &q) {
+  if (q.IsEmpty()) q.Append();
+  else q.Edit();
+}
+
+void vazioComo(db::Query &q, const QString &campo, const QString &valor) {
+  db::Field *f = q.FindField(campo);
+  if (f && f->AsString().isEmpty()) f->SetAsString(valor);
+}
+
+} // namespace
+
+TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::frmConfig>()) {
+  ui_->setupUi(this);
+  db::Query &empresa = *Dados->qryEmpresa;
+  if (!empresa.Active()) empresa.Open();
+  const int codigo = empresa.IsEmpty() ? 1 : empresa.FieldByName(u"CODIGO"_s).AsInteger();
+  ui_->lblFantasia->setText(empresa.IsEmpty() ? QString() : empresa.FieldByName(u"FANTASIA"_s).AsString());
+
+  db::Query &config = *Dados->qryConfig;
+  db::Query &sped = *Dados->qrySped_Config;
+  db::Query &parametro = *Dados->qryParametro;
+  config.Close();
+  config.ParamByName(u"ID"_s).SetAsInteger(codigo);
+  config.Open();
+  sped.Close();
+  sped.ParamByName(u"ID"_s).SetAsInteger(codigo);
+  sped.Open();
+  parametro.Close();
+  parametro.Open();
+  if (parametro.IsEmpty()) {
+    parametro.Append();
+    parametro.FieldByName(u"CODIGO"_s).SetAsInteger(1);
+    if (db::Field *v = parametro.FindField(u"VERSAO"_s)) v->SetAsInteger(500);
+  } else {
+    parametro.Edit();
+  }
+  editarOuIncluir(config);
+  if (config.State() == db::DatasetState::Insert && config.FieldByName(u"EMPRESA"_s).IsNull())
+    config.FieldByName(u"EMPRESA"_s).SetAsInteger(codigo);
+  editarOuIncluir(sped);
+  if (sped.State() == db::DatasetState::Insert) sped.FieldByName(u"FK_EMPRESA"_s).SetAsInteger(codigo);
+
+  dtsConfig_ = new ui::DataSource(&config, this);
+  dtsSped_ = new ui::DataSource(&sped, this);
+  for (QWidget *pagina : {ui_->tsWebService, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
+    ui::bindControls(pagina, dtsConfig_);
+  ui::bindControls(ui_->tsSped, dtsSped_);
+  ui_->pgcConfig->setCurrentIndex(0);
+  ui_->chkMostrarSenha->setChecked(false);
+  connect(ui_->chkMostrarSenha, &QCheckBox::toggled, this, [this](bool mostrar) {
+    ui_->edtEmailSenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
+  });
+  connect(ui_->COD_REGIME_TRIBUTARIO, &QComboBox::activated, this, [this] { RegimeTributarioExit(); });
+  // The remote-app connection test needs the MySQL client module, which this build lacks.
+  ui_->btnTestarConexao->setEnabled(false);
+  try {
+    Dados->CriaPastas();
+  } catch (const std::exception &) {
+    // A folder that cannot be made is reported where it is used.
+  }
+
+  // Showing.
+  CarregarConexoes();
+  vazioComo(config, u"EMAILTLS"_s, u"S"_s);
+  vazioComo(config, u"EMAILSSL"_s, u"N"_s);
+  ui_->pagBalanca->CarregarLayoutBalanca(*Dados->Conexao, config.FieldByName(u"MODELO_BALANCA"_s).AsInteger());
+
+  setActions({{u"cxGravar"_s, {}, [this] { cxGravarClick(); }, {}}, {u"cxSair"_s, {}, [this] { cxSairClick(); }, {}}});
+}
+
+TfrmConfig::~TfrmConfig() = default;
+
+void TfrmConfig::CarregarConexoes() {
+  db::Query &p = *Dados->qryParametro;
+  ui_->edtServidorApp->setText(p.FieldByName(u"SERVIDOR_APP"_s).AsString());
+  ui_->edtFtpServidor->setText(p.FieldByName(u"FTP_SERVIDOR"_s).AsString());
+  ui_->edtSenhaApp->clear();
+  try {
+    ui_->edtUsuarioApp->setText(DecifraSegredo(p.FieldByName(u"USUARIO_APP"_s).AsString()));
+    ui_->edtDatabaseApp->setText(DecifraSegredo(p.FieldByName(u"DATABASE_APP"_s).AsString()));
+    conexoesLidas_ = true;
+  } catch (const std::exception &) {
+    ui_->edtUsuarioApp->clear();
+    ui_->edtDatabaseApp->clear();
+    conexoesLidas_ = false;
+  }
+}
+
+bool TfrmConfig::GravaConexoes() {
+  db::Query &p = *Dados->qryParametro;
+  if (!emEdicao(p)) p.Edit();
+  // Everything is sealed before anything is set, so a failure changes nothing.
+  QString usuario, database, senha;
+  try {
+    usuario = CifraSegredo(ui_->edtUsuarioApp->text());
+    database = CifraSegredo(ui_->edtDatabaseApp->text());
+    if (!ui_->edtSenhaApp->text().isEmpty()) senha = CifraSegredo(ui_->edtSenhaApp->text());
+  } catch (const std::exception &e) {
+    ui::error(u"Não foi possível guardar a conexão do APP: "_s + QString::fromUtf8(e.what()));
+    return false;
+  }
+  p.FieldByName(u"SERVIDOR_APP"_s).SetAsString(ui_->edtServidorApp->text());
+  p.FieldByName(u"FTP_SERVIDOR"_s).SetAsString(ui_->edtFtpServidor->text());
+  // Stored values that could not be read are kept unless the person typed new ones.
+  if (conexoesLidas_ || !ui_->edtUsuarioApp->text().isEmpty()) p.FieldByName(u"USUARIO_APP"_s).SetAsString(usuario);
+  if (conexoesLidas_ || !ui_->edtDatabaseApp->text().isEmpty())
+    p.FieldByName(u"DATABASE_APP"_s).SetAsString(database);
+  if (!senha.isEmpty()) p.FieldByName(u"SENHA_APP"_s).SetAsString(senha);
+  return true;
+}
+
+void TfrmConfig::RegimeTributarioExit() {
+  db::Query &sped = *Dados->qrySped_Config;
+  if (!emEdicao(sped)) sped.Edit();
+  const QString regime = sped.FieldByName(u"COD_REGIME_TRIBUTARIO"_s).AsString();
+  auto set = [&](const char *campo, const QString &valor) {
+    sped.FieldByName(QString::fromLatin1(campo)).SetAsString(valor);
+  };
+  if (regime == u"R"_s) {
+    set("COD_INC_TRIB", u"1"_s);
+    set("IND_APRO_CRED", u"1"_s);
+    set("COD_TIPO_CONT", u"1"_s);
+    set("IND_REG_CUM", u"9"_s);
+  } else if (regime == u"P"_s) {
+    set("COD_INC_TRIB", u"2"_s);
+    sped.FieldByName(u"IND_APRO_CRED"_s).Clear();
+    set("COD_TIPO_CONT", u"1"_s);
+    set("IND_REG_CUM", u"2"_s);
+  }
+}
+
+void TfrmConfig::cxGravarClick() {
+  db::Query &config = *Dados->qryConfig;
+  db::Query &parametro = *Dados->qryParametro;
+  db::Query &sped = *Dados->qrySped_Config;
+  if (emEdicao(config)) {
+    db::Field &modelo = config.FieldByName(u"MODELO_BALANCA"_s);
+    modelo.SetAsInteger(ModeloBalancaAoGravar(ui_->pagBalanca->EhPreco(), modelo.AsInteger()));
+  }
+  // A typed secret goes into its column as typed; the record seals it as it is posted.
+  const std::pair<QLineEdit *, const char *> segredos[] = {{ui_->edtProxySenha, "PROXY_SENHA"},
+                                                           {ui_->edtCodigoAtivacao, "CODIGO_ATIVACAO"},
+                                                           {ui_->edtChaveMFe, "CHAVE_ACESSO_MFE"},
+                                                           {ui_->edtEmailSenha, "EMAILSENHA"}};
+  for (const auto &[edit, coluna] : segredos) {
+    if (edit->text().isEmpty()) continue;
+    if (!emEdicao(config)) config.Edit();
+    config.FieldByName(QString::fromLatin1(coluna)).SetAsString(edit->text());
+  }
+  if (!GravaConexoes()) return;
+  try {
+    if (emEdicao(config)) config.Post();
+    if (emEdicao(parametro)) parametro.Post();
+    if (emEdicao(sped)) sped.Post();
+  } catch (const ESegredo &e) {
+    // The record keeps its edits; nothing of the secrets reached the database.
+    ui::error(u"Não foi possível guardar as senhas da configuração: "_s + QString::fromUtf8(e.what()));
+    if (Dados->Conexao->InTransaction()) Dados->Conexao->Rollback();
+    return;
+  }
+  for (const auto &[edit, coluna] : segredos) edit->clear();
+  ui_->pagBalanca->GravarLayoutBalanca(*Dados->Conexao);
+  if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+  accept();
+}
+
+void TfrmConfig::cxSairClick() {
+  if (!ui::confirmation(u"Tem Certeza de que deseja sair da tela?"_s, u"Confirmação"_s)) return;
+  for (db::Query *q : {Dados->qryConfig.get(), Dados->qryParametro.get(), Dados->qrySped_Config.get()})
+    if (emEdicao(*q)) q->Cancel();
+  reject();
+}
+
+bool TfrmConfig::previewKey(QObject *receiver, QKeyEvent *event) {
+  if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_F10 || event->key() == Qt::Key_F2)) {
+    cxGravarClick();
+    return true;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    cxSairClick();
+    return true;
+  }
+  return ui::Form::previewKey(receiver, event);
+}

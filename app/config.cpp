@@ -138,7 +138,9 @@ bool TfrmConfig::GravaConexoes() {
 void TfrmConfig::RegimeTributarioExit() {
   db::Query &sped = *Dados->qrySped_Config;
   if (!emEdicao(sped)) sped.Edit();
-  const QString regime = sped.FieldByName(u"COD_REGIME_TRIBUTARIO"_s).AsString();
+  // The list's value, as the field may take it only when the list is left.
+  const QString regime =
+      ui_->COD_REGIME_TRIBUTARIO->itemValues().value(ui_->COD_REGIME_TRIBUTARIO->currentIndex());
   auto set = [&](const char *campo, const QString &valor) {
     sped.FieldByName(QString::fromLatin1(campo)).SetAsString(valor);
   };

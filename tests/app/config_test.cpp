@@ -47,7 +47,7 @@ protected:
     find<QLineEdit>(form, QString::fromLatin1(nome))->clear();
     typeInto(form, QString::fromLatin1(nome), texto);
   }
-  void marca(QWidget *form, const char *nome) { find<QCheckBox>(form, QString::fromLatin1(nome))->setChecked(true); }
+  void marca(QWidget *form, const char *nome) { find<QCheckBox>(form, QString::fromLatin1(nome))->click(); }
   void mostra(QWidget *form, const char *pagina) {
     auto *abas = find<QTabWidget>(form, QStringLiteral("pgcConfig"));
     abas->setCurrentWidget(findWidget(form, QString::fromLatin1(pagina)));

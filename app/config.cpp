@@ -11,6 +11,9 @@
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/messages.h"
 
+#include "dfe/core/vorudfeexception.h"
+#include "dfe/core/vorudfessl.h"
+
 #include "ui_config.h"
 
 #include <QKeyEvent>
@@ -33,7 +36,30 @@ void vazioComo(db::Query &q, const QString &campo, const QString &valor) {
   if (f && f->AsString().isEmpty()) f->SetAsString(valor);
 }
 
+struct Segredo {
+  QLineEdit *Ui::frmConfig::*edit;
+  const char *coluna;
+};
+const Segredo kSegredos[] = {{&Ui::frmConfig::edtProxySenha, "PROXY_SENHA"},
+                             {&Ui::frmConfig::edtCodigoAtivacao, "CODIGO_ATIVACAO"},
+                             {&Ui::frmConfig::edtChaveMFe, "CHAVE_ACESSO_MFE"},
+                             {&Ui::frmConfig::edtEmailSenha, "EMAILSENHA"},
+                             {&Ui::frmConfig::edtSenhaCertificado, "SENHACERTIFICADO"},
+                             {&Ui::frmConfig::edtToken, "TOKEN"}};
+
+QString mensagemDe(const std::exception &e) {
+  if (const auto *d = dynamic_cast<const dfe::EVORuDFeException *>(&e)) return d->message();
+  return QString::fromUtf8(e.what());
+}
+
 } // namespace
+
+TfrmConfig::ConsultaStatus &TfrmConfig::ConsultaStatusServico() {
+  static ConsultaStatus consulta = [](dfe::TDFeSSL &, bool, const QString &) -> TRetornoStatusServico {
+    throw Exception(u"Consulta do status do serviço não disponível: os serviços da NF-e não fazem parte desta versão."_s);
+  };
+  return consulta;
+}
 
 TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::frmConfig>()) {
   ui_->setupUi(this);
@@ -68,7 +94,7 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
 
   dtsConfig_ = new ui::DataSource(&config, this);
   dtsSped_ = new ui::DataSource(&sped, this);
-  for (QWidget *pagina : {ui_->tsWebService, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
+  for (QWidget *pagina : {ui_->tsWebService, ui_->tsCertificado, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
     ui::bindControls(pagina, dtsConfig_);
   ui::bindControls(ui_->tsSped, dtsSped_);
   ui_->pgcConfig->setCurrentIndex(0);
@@ -77,6 +103,9 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
     ui_->edtEmailSenha->setEchoMode(mostrar ? QLineEdit::Normal : QLineEdit::Password);
   });
   connect(ui_->COD_REGIME_TRIBUTARIO, &QComboBox::activated, this, [this] { RegimeTributarioExit(); });
+  ui_->pnlStatusServico->setVisible(false);
+  connect(ui_->btnValidCertificado, &QPushButton::clicked, this, [this] { btnValidCertificadoClick(); });
+  connect(ui_->btnStatusServico, &QPushButton::clicked, this, [this] { btnStatusServicoClick(); });
   // The remote-app connection test needs the MySQL client module, which this build lacks.
   ui_->btnTestarConexao->setEnabled(false);
   try {
@@ -166,15 +195,7 @@ void TfrmConfig::cxGravarClick() {
     modelo.SetAsInteger(ModeloBalancaAoGravar(ui_->pagBalanca->EhPreco(), modelo.AsInteger()));
   }
   // A typed secret goes into its column as typed; the record seals it as it is posted.
-  const std::pair<QLineEdit *, const char *> segredos[] = {{ui_->edtProxySenha, "PROXY_SENHA"},
-                                                           {ui_->edtCodigoAtivacao, "CODIGO_ATIVACAO"},
-                                                           {ui_->edtChaveMFe, "CHAVE_ACESSO_MFE"},
-                                                           {ui_->edtEmailSenha, "EMAILSENHA"}};
-  for (const auto &[edit, coluna] : segredos) {
-    if (edit->text().isEmpty()) continue;
-    if (!emEdicao(config)) config.Edit();
-    config.FieldByName(QString::fromLatin1(coluna)).SetAsString(edit->text());
-  }
+  aplicarSegredosDigitados();
   if (!GravaConexoes()) return;
   try {
     if (emEdicao(config)) config.Post();
@@ -186,16 +207,93 @@ void TfrmConfig::cxGravarClick() {
     if (Dados->Conexao->InTransaction()) Dados->Conexao->Rollback();
     return;
   }
-  for (const auto &[edit, coluna] : segredos) edit->clear();
+  limparSegredosDigitados();
   ui_->pagBalanca->GravarLayoutBalanca(*Dados->Conexao);
   if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+  ui_->pnlStatusServico->setVisible(false);
   accept();
+}
+
+void TfrmConfig::aplicarSegredosDigitados() {
+  db::Query &config = *Dados->qryConfig;
+  for (const Segredo &s : kSegredos) {
+    const QString texto = (ui_.get()->*s.edit)->text();
+    if (texto.isEmpty()) continue;
+    if (!emEdicao(config)) config.Edit();
+    config.FieldByName(QString::fromLatin1(s.coluna)).SetAsString(texto);
+  }
+}
+
+void TfrmConfig::limparSegredosDigitados() {
+  for (const Segredo &s : kSegredos) (ui_.get()->*s.edit)->clear();
+}
+
+void TfrmConfig::prepararCertificado() {
+  db::Query &config = *Dados->qryConfig;
+  aplicarSegredosDigitados();
+  if (emEdicao(config)) config.Post();
+  limparSegredosDigitados();
+  if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+  config.Refresh();
+  ssl_ = std::make_unique<dfe::TDFeSSL>();
+  const QString caminho = config.FieldByName(u"CAMINHO_CERTIFICADO"_s).AsString().trimmed();
+  const QString serie = config.FieldByName(u"NUMEROSERIECERTFICADO"_s).AsString().trimmed();
+  // The password is opened by the one routine of stored secrets.
+  const QString senha = DecifraSegredo(config.FieldByName(u"SENHACERTIFICADO"_s).AsString());
+  if (!caminho.isEmpty()) ssl_->SetArquivoPFX(caminho);
+  if (!serie.isEmpty()) ssl_->SetNumeroSerie(serie);
+  if (!senha.trimmed().isEmpty()) ssl_->SetSenha(senha.toUtf8());
+}
+
+void TfrmConfig::btnValidCertificadoClick() {
+  try {
+    prepararCertificado();
+    db::Query &config = *Dados->qryConfig;
+    ssl_->SetSSLCryptLib(dfe::TSSLCryptLib(config.FieldByName(u"CRYPTLIB"_s).AsInteger()));
+    ssl_->SetSSLHttpLib(dfe::TSSLHttpLib(config.FieldByName(u"HTTPLIB"_s).AsInteger()));
+    ssl_->SetSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
+    ssl_->CarregarCertificado();
+    const QString validade = ssl_->CertDataVenc().date().toString(u"dd/MM/yyyy"_s);
+    config.Edit();
+    config.FieldByName(u"VERSAO_BROWSER"_s).SetAsString(validade);
+    config.Post();
+    if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+    ui::information(validade);
+  } catch (const std::exception &e) {
+    ui::error(mensagemDe(e));
+  }
+}
+
+void TfrmConfig::btnStatusServicoClick() {
+  try {
+    prepararCertificado();
+    db::Query &config = *Dados->qryConfig;
+    const bool producao = config.FieldByName(u"AMBIENTE"_s).AsString() == u"0"_s;
+    ssl_->SetSSLCryptLib(dfe::TSSLCryptLib(config.FieldByName(u"CRYPTLIB"_s).AsInteger()));
+    ssl_->SetSSLHttpLib(dfe::TSSLHttpLib(config.FieldByName(u"HTTPLIB"_s).AsInteger()));
+    ssl_->SetSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
+    ssl_->CarregarCertificado();
+    const TRetornoStatusServico r =
+        ConsultaStatusServico()(*ssl_, producao, config.FieldByName(u"PATHSCHEMAS"_s).AsString());
+    ui_->edtStatusAmbiente->setText(r.tpAmb == 1 ? u"Produção"_s : r.tpAmb == 2 ? u"Homologação"_s : QString());
+    ui_->edtStatusVerAplic->setText(r.verAplic);
+    ui_->edtStatusCodigo->setText(QString::number(r.cStat));
+    ui_->edtStatusMotivo->setText(r.xMotivo);
+    ui_->edtStatusUF->setText(QString::number(r.cUF));
+    ui_->edtStatusData->setText(r.dhRecbto.toString(u"dd/MM/yyyy HH:mm:ss"_s));
+    ui_->edtStatusObs->setText(r.xObs);
+    ui_->pnlStatusServico->setVisible(true);
+    ui_->pgcConfig->setCurrentWidget(ui_->tsCertificado);
+  } catch (const std::exception &e) {
+    ui::error(mensagemDe(e));
+  }
 }
 
 void TfrmConfig::cxSairClick() {
   if (!ui::confirmation(u"Tem Certeza de que deseja sair da tela?"_s, u"Confirmação"_s)) return;
   for (db::Query *q : {Dados->qryConfig.get(), Dados->qryParametro.get(), Dados->qrySped_Config.get()})
     if (emEdicao(*q)) q->Cancel();
+  ui_->pnlStatusServico->setVisible(false);
   reject();
 }
 

@@ -11,7 +11,12 @@
 #include "platform/db/query.h"
 #include "platform/ui/testing/driver.h"
 
+#include "dfe/core/vorudfessl.h"
+#include "fakes/testpki.h"
+
 #include <QComboBox>
+#include <QFile>
+#include <QTimeZone>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -192,6 +197,116 @@ TEST_F(ConfigScreenTest, ASecretThatCannotBeSealedLeavesEveryStoredValue) {
   EXPECT_EQ(lido(QStringLiteral("SELECT CODIGO_ATIVACAO FROM VENDAS_PARAMETROS")), selada);
   EXPECT_EQ(lido(QStringLiteral("SELECT PROXY_SENHA FROM VENDAS_PARAMETROS")), selada);
   EXPECT_EQ(lido(QStringLiteral("SELECT USUARIO_APP || SENHA_APP || DATABASE_APP FROM CONFIG")), selada + selada + selada);
+  EXPECT_EQ(msgs->pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class CertificadoConfigTest : public ConfigScreenTest {
+protected:
+  // The company's A1 certificate, expiring on 5 March 2031 at 14:00, in a PFX file.
+  QString pfx(const QString &senha = QStringLiteral("1234")) {
+    fakes::CompanyCertificateOptions o;
+    o.password = senha;
+    o.notAfter = QDateTime(QDate(2031, 3, 5), QTime(14, 0), Qt::UTC);
+    const QString arquivo = dir() + QStringLiteral("/empresa.pfx");
+    QFile f(arquivo);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(fakes::TestPki::shared().companyPkcs12(o));
+    return arquivo;
+  }
+  void TearDown() override {
+    TfrmConfig::ConsultaStatusServico() = padrao_;
+    ConfigScreenTest::TearDown();
+  }
+  TfrmConfig::ConsultaStatus padrao_ = TfrmConfig::ConsultaStatusServico();
+};
+
+TEST_F(CertificadoConfigTest, ValidatingStoresTheExpiryAndAWrongPasswordKeepsIt) {
+  const QString arquivo = pfx();
+  abrirDados();
+  TfrmConfig form;
+  runModal(&form, [&](ui::Form *) {
+    mostra(&form, "tsCertificado");
+    escolhe(&form, "CRYPTLIB", QStringLiteral("cryOpenSSL"));
+    digita(&form, "CAMINHO_CERTIFICADO", arquivo);
+    digita(&form, "edtSenhaCertificado", QStringLiteral("1234"));
+    digita(&form, "IDTOKEN", QStringLiteral("000001"));
+    digita(&form, "edtToken", QStringLiteral("CSC-SEGREDO"));
+    msgs->expectInformation(QStringLiteral("05/03/2031"));
+    clickButton(&form, QStringLiteral("Valid. Certificado"));
+    EXPECT_EQ(find<QLineEdit>(&form, QStringLiteral("VERSAO_BROWSER"))->text(), QStringLiteral("05/03/2031"));
+    EXPECT_TRUE(find<QLineEdit>(&form, QStringLiteral("edtSenhaCertificado"))->text().isEmpty());
+    EXPECT_EQ(lido(QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS")), QStringLiteral("05/03/2031"));
+
+    // Another password typed: the load fails, the stored expiry stays.
+    digita(&form, "edtSenhaCertificado", QStringLiteral("errada"));
+    msgs->expectError();
+    clickButton(&form, QStringLiteral("Valid. Certificado"));
+    EXPECT_EQ(lido(QStringLiteral("SELECT VERSAO_BROWSER FROM VENDAS_PARAMETROS")), QStringLiteral("05/03/2031"));
+    msgs->answerConfirmation(true);
+    clickButton(&form, QStringLiteral("ESC | Sair"));
+  });
+  const struct {
+    const char *coluna, *valor;
+  } selados[] = {{"SENHACERTIFICADO", "errada"}, {"TOKEN", "CSC-SEGREDO"}};
+  for (const auto &s : selados) {
+    const QString guardado = lido(QStringLiteral("SELECT %1 FROM VENDAS_PARAMETROS").arg(QString::fromLatin1(s.coluna)));
+    EXPECT_TRUE(EhSegredoCifrado(guardado)) << s.coluna;
+    EXPECT_EQ(DecifraSegredo(guardado), QString::fromUtf8(s.valor));
+  }
+  EXPECT_EQ(lido(QStringLiteral("SELECT IDTOKEN FROM VENDAS_PARAMETROS")), QStringLiteral("000001"));
+  EXPECT_EQ(msgs->pending(), 0);
+}
+
+TEST_F(CertificadoConfigTest, TheServiceStatusFillsThePanelOrSaysItIsNotAvailable) {
+  const QString arquivo = pfx();
+  abrirDados();
+  TfrmConfig form;
+  runModal(&form, [&](ui::Form *) {
+    mostra(&form, "tsCertificado");
+    escolhe(&form, "CRYPTLIB", QStringLiteral("cryOpenSSL"));
+    digita(&form, "CAMINHO_CERTIFICADO", arquivo);
+    digita(&form, "edtSenhaCertificado", QStringLiteral("1234"));
+    EXPECT_FALSE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
+    msgs->expectError(QStringLiteral("não disponível"));
+    clickButton(&form, QStringLiteral("Status Serviço "));
+    EXPECT_FALSE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
+
+    bool producaoPedida = true;
+    QString cnpj;
+    TfrmConfig::ConsultaStatusServico() = [&](dfe::TDFeSSL &ssl, bool producao, const QString &) {
+      producaoPedida = producao;
+      cnpj = ssl.CertCNPJ();
+      TRetornoStatusServico r;
+      r.tpAmb = 2;
+      r.verAplic = QStringLiteral("SVRS202601");
+      r.cStat = 107;
+      r.xMotivo = QStringLiteral("Servico em Operacao");
+      r.cUF = 41;
+      r.dhRecbto = QDateTime(QDate(2026, 12, 17), QTime(10, 30, 5));
+      return r;
+    };
+    escolhe(&form, "AMBIENTE", QStringLiteral("Homologação"));
+    mostra(&form, "tsEmail");
+    clickButton(&form, QStringLiteral("Status Serviço "));
+    EXPECT_FALSE(producaoPedida);
+    EXPECT_EQ(cnpj, QStringLiteral("12345678000195"));
+    EXPECT_TRUE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
+    EXPECT_EQ(find<QTabWidget>(&form, QStringLiteral("pgcConfig"))->currentWidget(),
+              findWidget(&form, QStringLiteral("tsCertificado")));
+    const struct {
+      const char *campo, *texto;
+    } painel[] = {{"edtStatusAmbiente", "Homologação"}, {"edtStatusVerAplic", "SVRS202601"},
+                  {"edtStatusCodigo", "107"},           {"edtStatusMotivo", "Servico em Operacao"},
+                  {"edtStatusUF", "41"},                {"edtStatusData", "17/12/2026 10:30:05"}};
+    for (const auto &p : painel)
+      EXPECT_EQ(find<QLineEdit>(&form, QString::fromLatin1(p.campo))->text(), QString::fromUtf8(p.texto)) << p.campo;
+    shotPoint(&form, QStringLiteral("frmConfig_Certificado"));
+    clickButton(&form, QStringLiteral("F2 | Gravar"));
+  });
   EXPECT_EQ(msgs->pending(), 0);
 }
 

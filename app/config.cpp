@@ -10,12 +10,14 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
 #include "platform/ui/messages.h"
+#include "platform/rtl/files.h"
 
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfessl.h"
 
 #include "ui_config.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +106,14 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   });
   connect(ui_->COD_REGIME_TRIBUTARIO, &QComboBox::activated, this, [this] { RegimeTributarioExit(); });
   ui_->pnlStatusServico->setVisible(false);
+  connect(ui_->btnCaminhoCertificado, &QPushButton::clicked, this, [this] {
+    const QString arquivo = QFileDialog::getOpenFileName(this, u"Selecione o Certificado"_s, programFolder(),
+                                                         u"Arquivos PFX (*.pfx);;Todos os Arquivos (*.*)"_s);
+    if (arquivo.isEmpty()) return;
+    db::Query &config = *Dados->qryConfig;
+    if (!emEdicao(config)) config.Edit();
+    config.FieldByName(u"CAMINHO_CERTIFICADO"_s).SetAsString(arquivo);
+  });
   connect(ui_->btnValidCertificado, &QPushButton::clicked, this, [this] { btnValidCertificadoClick(); });
   connect(ui_->btnStatusServico, &QPushButton::clicked, this, [this] { btnStatusServicoClick(); });
   // The remote-app connection test needs the MySQL client module, which this build lacks.

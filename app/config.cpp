@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "paginabalanca.h"
+#include "paginaetiquetas.h"
 
 #include "core/dados.h"
 #include "core/segredos.h"
@@ -125,6 +126,7 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   }
 
   // Showing.
+  ui_->pagEtiquetas->Preparar();
   CarregarConexoes();
   vazioComo(config, u"EMAILTLS"_s, u"S"_s);
   vazioComo(config, u"EMAILSSL"_s, u"N"_s);
@@ -211,6 +213,7 @@ void TfrmConfig::cxGravarClick() {
     if (emEdicao(config)) config.Post();
     if (emEdicao(parametro)) parametro.Post();
     if (emEdicao(sped)) sped.Post();
+    ui_->pagEtiquetas->GravarEdicao();
   } catch (const ESegredo &e) {
     // The record keeps its edits; nothing of the secrets reached the database.
     ui::error(u"Não foi possível guardar as senhas da configuração: "_s + QString::fromUtf8(e.what()));
@@ -303,6 +306,7 @@ void TfrmConfig::cxSairClick() {
   if (!ui::confirmation(u"Tem Certeza de que deseja sair da tela?"_s, u"Confirmação"_s)) return;
   for (db::Query *q : {Dados->qryConfig.get(), Dados->qryParametro.get(), Dados->qrySped_Config.get()})
     if (emEdicao(*q)) q->Cancel();
+  ui_->pagEtiquetas->CancelarEdicao();
   ui_->pnlStatusServico->setVisible(false);
   reject();
 }

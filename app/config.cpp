@@ -2,6 +2,7 @@
 
 #include "paginabalanca.h"
 #include "paginaetiquetas.h"
+#include "dadosweb.h"
 
 #include "core/dados.h"
 #include "core/segredos.h"
@@ -117,8 +118,7 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   });
   connect(ui_->btnValidCertificado, &QPushButton::clicked, this, [this] { btnValidCertificadoClick(); });
   connect(ui_->btnStatusServico, &QPushButton::clicked, this, [this] { btnStatusServicoClick(); });
-  // The remote-app connection test needs the MySQL client module, which this build lacks.
-  ui_->btnTestarConexao->setEnabled(false);
+  connect(ui_->btnTestarConexao, &QPushButton::clicked, this, [this] { btnTestarConexaoClick(); });
   try {
     Dados->CriaPastas();
   } catch (const std::exception &) {
@@ -174,6 +174,33 @@ bool TfrmConfig::GravaConexoes() {
     p.FieldByName(u"DATABASE_APP"_s).SetAsString(database);
   if (!senha.isEmpty()) p.FieldByName(u"SENHA_APP"_s).SetAsString(senha);
   return true;
+}
+
+void TfrmConfig::btnTestarConexaoClick() {
+  // The password typed, or the stored one when none was typed.
+  QString senha = ui_->edtSenhaApp->text();
+  if (senha.isEmpty()) {
+    try {
+      senha = DecifraSegredo(Dados->qryParametro->FieldByName(u"SENHA_APP"_s).AsString());
+    } catch (const std::exception &) {
+      senha.clear();
+    }
+  }
+  const QString database = ui_->edtDatabaseApp->text(), usuario = ui_->edtUsuarioApp->text();
+  if (database.isEmpty() && usuario.isEmpty() && senha.isEmpty()) return;
+  TConexaoMySQL local;
+  TConexaoMySQL &conexao = DadosWeb ? DadosWeb->ConexaoAPP : local;
+  conexao.Server = ui_->edtServidorApp->text();
+  conexao.Database = database;
+  conexao.User_Name = usuario;
+  conexao.Password = senha;
+  try {
+    conexao.Reconectar();
+    if (conexao.Conectado()) ui::information(u"Conexão APP ok!"_s);
+    else ui::warning(u"Erro Conexão APP!"_s);
+  } catch (const std::exception &e) {
+    ui::error(QString::fromUtf8(e.what()));
+  }
 }
 
 void TfrmConfig::RegimeTributarioExit() {

@@ -41,6 +41,8 @@ public:
   void cxSairClick();
   // Leaving the "Regime Tributário" list fills the SPED indicators of the regime.
   void RegimeTributarioExit();
+  // "Testar Conexao": connects to the remote app database with the page's fields.
+  void btnTestarConexaoClick();
 
   // "Valid. Certificado": stores the certificate's expiry as DD/MM/YYYY.
   void btnValidCertificadoClick();

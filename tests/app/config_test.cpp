@@ -311,3 +311,80 @@ TEST_F(CertificadoConfigTest, TheServiceStatusFillsThePanelOrSaysItIsNotAvailabl
 }
 
 } // namespace
+
+#include "app/dadosweb.h"
+
+#include <QTcpServer>
+
+namespace {
+
+TEST_F(ConfigScreenTest, TheRemoteAppConnectionIsLoadedSealedAndTested) {
+  abrirDados();
+  exec(QStringLiteral("UPDATE CONFIG SET SERVIDOR_APP = ' app.loja:3307 ', USUARIO_APP = '%1', SENHA_APP = '%2', "
+                      "DATABASE_APP = '%3'")
+           .arg(CifraSegredo(QStringLiteral("vendas")), CifraSegredo(QStringLiteral("s3nh@")),
+                CifraSegredo(QStringLiteral("forca"))));
+  Dados->qryParametro->Close();
+  {
+    TDadosWeb web;
+    EXPECT_EQ(web.ConexaoAPP.Server, QStringLiteral("app.loja:3307"));
+    EXPECT_EQ(web.ConexaoAPP.User_Name, QStringLiteral("vendas"));
+    EXPECT_EQ(web.ConexaoAPP.Password, QStringLiteral("s3nh@"));
+    EXPECT_EQ(web.ConexaoAPP.Database, QStringLiteral("forca"));
+    EXPECT_FALSE(web.ConexaoAPP.Conectado());
+  }
+  // A value this computer cannot open is told once and stays stored.
+  exec("UPDATE CONFIG SET SENHA_APP = 'AESGCM1:alterado'");
+  msgs->expectError(QStringLiteral("Erro ao carregar os dados de conexão: "));
+  Dados->qryParametro->Close();
+  {
+    TDadosWeb web;
+    EXPECT_TRUE(web.ConexaoAPP.Password.isEmpty());
+  }
+  EXPECT_EQ(lido(QStringLiteral("SELECT SENHA_APP FROM CONFIG")), QStringLiteral("AESGCM1:alterado"));
+
+  // A port where nothing listens.
+  QTcpServer livre;
+  ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+  const quint16 porta = livre.serverPort();
+  livre.close();
+  TfrmConfig form;
+  runModal(&form, [&](ui::Form *) {
+    mostra(&form, "tsConexao");
+    digita(&form, "edtServidorApp", QStringLiteral("127.0.0.1:%1").arg(porta));
+    digita(&form, "edtUsuarioApp", QString());
+    digita(&form, "edtDatabaseApp", QString());
+    // Nothing to connect with: nothing happens (the stored password cannot be opened).
+    clickButton(&form, QStringLiteral("Testar Conexao"));
+    EXPECT_EQ(msgs->shown().size(), 1);
+    digita(&form, "edtUsuarioApp", QStringLiteral("vendas"));
+    digita(&form, "edtSenhaApp", QStringLiteral("s3nh@"));
+    msgs->expectError(QStringLiteral("127.0.0.1"));
+    clickButton(&form, QStringLiteral("Testar Conexao"));
+
+    msgs->answerConfirmation(true);
+    clickButton(&form, QStringLiteral("ESC | Sair"));
+  });
+  EXPECT_EQ(msgs->pending(), 0);
+}
+
+TEST_F(ConfigScreenTest, TheConnectionTestReachesARealServer) {
+  const QByteArray host = qgetenv("TARVENDO_TEST_MYSQL_HOST"), porta = qgetenv("TARVENDO_TEST_MYSQL_PORT");
+  if (host.isEmpty() || porta.isEmpty())
+    GTEST_SKIP() << "no MariaDB server for this run (TARVENDO_TEST_MYSQL_HOST/PORT/USER/PASSWORD/DATABASE unset)";
+  abrirDados();
+  TfrmConfig form;
+  runModal(&form, [&](ui::Form *) {
+    digita(&form, "edtServidorApp", QString::fromUtf8(host + ":" + porta));
+    digita(&form, "edtUsuarioApp", QString::fromUtf8(qgetenv("TARVENDO_TEST_MYSQL_USER")));
+    digita(&form, "edtSenhaApp", QString::fromUtf8(qgetenv("TARVENDO_TEST_MYSQL_PASSWORD")));
+    digita(&form, "edtDatabaseApp", QString::fromUtf8(qgetenv("TARVENDO_TEST_MYSQL_DATABASE")));
+    msgs->expectInformation(QStringLiteral("Conexão APP ok!"));
+    clickButton(&form, QStringLiteral("Testar Conexao"));
+    msgs->answerConfirmation(true);
+    clickButton(&form, QStringLiteral("ESC | Sair"));
+  });
+  EXPECT_EQ(msgs->pending(), 0);
+}
+
+} // namespace

@@ -375,6 +375,7 @@ TEST_F(ConfigScreenTest, TheConnectionTestReachesARealServer) {
   abrirDados();
   TfrmConfig form;
   runModal(&form, [&](ui::Form *) {
+    mostra(&form, "tsConexao");
     digita(&form, "edtServidorApp", QString::fromUtf8(host + ":" + porta));
     digita(&form, "edtUsuarioApp", QString::fromUtf8(qgetenv("TARVENDO_TEST_MYSQL_USER")));
     digita(&form, "edtSenhaApp", QString::fromUtf8(qgetenv("TARVENDO_TEST_MYSQL_PASSWORD")));

@@ -98,7 +98,7 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
 
   dtsConfig_ = new ui::DataSource(&config, this);
   dtsSped_ = new ui::DataSource(&sped, this);
-  for (QWidget *pagina : {ui_->tsWebService, ui_->tsCertificado, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
+  for (QWidget *pagina : {ui_->tsWebService, ui_->tsCertificado, ui_->tsNFe, ui_->tsNFCe, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
     ui::bindControls(pagina, dtsConfig_);
   ui::bindControls(ui_->tsSped, dtsSped_);
   ui_->pgcConfig->setCurrentIndex(0);

@@ -61,6 +61,7 @@ protected:
 
 TEST_F(ConfigScreenTest, EveryPageIsSavedToItsRowWithTheSecretsSealed) {
   abrirDados();
+  bool retirarAcentosAntes = false;
   {
     TfrmConfig form;
     const int r = runModal(&form, [&](ui::Form *) {
@@ -74,6 +75,19 @@ TEST_F(ConfigScreenTest, EveryPageIsSavedToItsRowWithTheSecretsSealed) {
       digita(&form, "PROXY_USUARIO", QStringLiteral("ze"));
       digita(&form, "edtProxySenha", QStringLiteral("senha do proxy"));
       shotPoint(&form, QStringLiteral("frmConfig_WebService"));
+      // NF-e and NFC-e
+      mostra(&form, "tsNFe");
+      escolhe(&form, "VERSAONFE", QStringLiteral("ve400"));
+      escolhe(&form, "FORMAEMISSAO", QStringLiteral("SVCRS"));
+      digita(&form, "PATHSCHEMAS_NFE", QStringLiteral("/schemas/nfe"));
+      digita(&form, "PATHDPEC_NFE", QStringLiteral("/nfe/dpec"));
+      shotPoint(&form, QStringLiteral("frmConfig_NFe"));
+      mostra(&form, "tsNFCe");
+      escolhe(&form, "VERSAOQRCODE", QStringLiteral("veqr200"));
+      digita(&form, "PATHCCE", QStringLiteral("/nfce/cce"));
+      retirarAcentosAntes = find<QCheckBox>(&form, QStringLiteral("RETIRARACENTOS"))->isChecked();
+      marca(&form, "RETIRARACENTOS");
+      shotPoint(&form, QStringLiteral("frmConfig_NFCe"));
       // Sped: choosing the presumed-profit regime fills its indicators.
       mostra(&form, "tsSped");
       escolhe(&form, "IND_PERFIL", QStringLiteral("B"));
@@ -133,6 +147,9 @@ TEST_F(ConfigScreenTest, EveryPageIsSavedToItsRowWithTheSecretsSealed) {
                  {"BAL_POS_VALOR", "9"},
                  {"BAL_TAM_VALOR", "5"}};
   for (const auto &s : simples) EXPECT_EQ(lido(vp.arg(QString::fromLatin1(s.coluna))), s.valor) << s.coluna;
+  EXPECT_EQ(lido(vp.arg(QStringLiteral("VERSAONFE || FORMAEMISSAO || PATHSCHEMAS_NFE || PATHDPEC_NFE || VERSAOQRCODE || "
+                                       "PATHCCE || RETIRARACENTOS"))),
+            QStringLiteral("36/schemas/nfe/nfe/dpec2/nfce/cce") + (retirarAcentosAntes ? u'N' : u'S'));
   const struct {
     const char *sql, *valor;
   } selados[] = {{"SELECT PROXY_SENHA FROM VENDAS_PARAMETROS", "senha do proxy"},

@@ -1,6 +1,7 @@
 #include "telas.h"
 
 #include "atualiza.h"
+#include "config.h"
 #include "consempresa.h"
 #include "menu.h"
 #include "transferencia.h"
@@ -19,6 +20,7 @@ void RegistrarTelasDoPrograma() {
   // the spot; with no product chosen it starts a new one.
   RegistrarTela(QStringLiteral("TFrmCadProduto"), [] { return std::make_unique<TFrmCadProduto>(*Dados->Conexao); });
   RegistrarTela(QStringLiteral("TFrmAtualiza"), [] { return std::make_unique<TFrmAtualiza>(); });
+  RegistrarTela(QStringLiteral("TfrmConfig"), [] { return std::make_unique<TfrmConfig>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

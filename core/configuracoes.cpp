@@ -11,6 +11,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -124,19 +125,38 @@ void TDados::qryConfigNewRecord(db::Query &DataSet) {
 }
 
 void TDados::qryConfigBeforePost(db::Query &DataSet) {
-  db::Field &senha = DataSet.FieldByName(QStringLiteral("EMAILSENHA"));
-  bool digitada = DataSet.State() == db::DatasetState::Insert;
-  if (!digitada) {
-    // The value last read from the database tells whether this edit typed a new password.
-    db::Query gravada(*Conexao);
-    gravada.SetSQL(QStringLiteral("SELECT EMAILSENHA FROM VENDAS_PARAMETROS WHERE EMPRESA = :EMPRESA"));
-    gravada.ParamByName(QStringLiteral("EMPRESA"))
+  // Every secret of the row is sealed here, and only when this edit typed a
+  // new value: an untouched field still holds the sealed text it was read with.
+  // A seal that fails throws before the post, so the stored values stay.
+  QStringList colunas;
+  for (const QString &c : ColunasSecretasConfig())
+    if (DataSet.FindField(c)) colunas << c;
+  if (colunas.isEmpty()) return;
+  std::optional<db::Query> gravada;
+  if (DataSet.State() != db::DatasetState::Insert) {
+    // The values last read from the database tell which secrets this edit typed.
+    gravada.emplace(*Conexao);
+    gravada->SetSQL(QStringLiteral("SELECT %1 FROM VENDAS_PARAMETROS WHERE EMPRESA = :EMPRESA").arg(colunas.join(u',')));
+    gravada->ParamByName(QStringLiteral("EMPRESA"))
         .SetAsInteger(DataSet.FieldByName(QStringLiteral("EMPRESA")).AsInteger());
-    gravada.Open();
-    digitada = gravada.IsEmpty() || gravada.FieldByName(QStringLiteral("EMAILSENHA")).AsString() != senha.AsString() ||
-               gravada.FieldByName(QStringLiteral("EMAILSENHA")).IsNull() != senha.IsNull();
+    gravada->Open();
   }
-  if (digitada && !senha.IsNull()) senha.SetAsString(CifraSegredo(senha.AsString()));
+  for (const QString &c : colunas) {
+    db::Field &campo = DataSet.FieldByName(c);
+    bool digitada = !gravada || gravada->IsEmpty();
+    if (!digitada) {
+      const db::Field &antes = gravada->FieldByName(c);
+      digitada = antes.AsString() != campo.AsString() || antes.IsNull() != campo.IsNull();
+    }
+    if (digitada && !campo.IsNull() && !campo.AsString().isEmpty()) campo.SetAsString(CifraSegredo(campo.AsString()));
+  }
+}
+
+const QStringList &ColunasSecretasConfig() {
+  static const QStringList colunas{QStringLiteral("EMAILSENHA"), QStringLiteral("PROXY_SENHA"),
+                                   QStringLiteral("CODIGO_ATIVACAO"), QStringLiteral("CHAVE_ACESSO_MFE"),
+                                   QStringLiteral("SENHACERTIFICADO"), QStringLiteral("TOKEN")};
+  return colunas;
 }
 
 void TDados::qryConfigBeforeDelete(db::Query &) { commitSePendente(*Conexao); }

@@ -31,6 +31,11 @@ struct TEmail {
 
 extern TEmail EmailConfig;
 
+// The columns of VENDAS_PARAMETROS kept sealed with the stored secrets; the
+// settings record seals a typed value of any of them when it is posted, and
+// every reader opens them with DecifraSegredo.
+const QStringList &ColunasSecretasConfig();
+
 class TDados : public QObject {
   Q_OBJECT
 public:

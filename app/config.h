@@ -1,0 +1,77 @@
+#pragma once
+// The fiscal and technical settings of the active company and of the
+// installation: its VENDAS_PARAMETROS row, the CONFIG row and its SPED_CONFIG
+// row, edited together and posted by "F2 | Gravar". Secrets are never shown
+// back: an empty secret field keeps the stored value.
+#include "platform/ui/form.h"
+
+#include <QDateTime>
+#include <functional>
+#include <memory>
+
+namespace ui {
+class DataSource;
+}
+namespace Ui {
+class frmConfig;
+}
+class TFrmPaginaBalanca;
+namespace dfe {
+class TDFeSSL;
+}
+
+// The answer of the state's NF-e status service.
+struct TRetornoStatusServico {
+  int tpAmb = 0; // 1 production, 2 homologation
+  QString verAplic;
+  int cStat = 0;
+  QString xMotivo;
+  int cUF = 0;
+  QDateTime dhRecbto;
+  QString xObs;
+};
+
+class TfrmConfig : public ui::Form {
+  Q_OBJECT
+public:
+  explicit TfrmConfig(QWidget *parent = nullptr);
+  ~TfrmConfig() override;
+
+  void cxGravarClick();
+  void cxSairClick();
+  // Leaving the "Regime Tributário" list fills the SPED indicators of the regime.
+  void RegimeTributarioExit();
+  // "Testar Conexao": connects to the remote app database with the page's fields.
+  void btnTestarConexaoClick();
+
+  // "Valid. Certificado": stores the certificate's expiry as DD/MM/YYYY.
+  void btnValidCertificadoClick();
+  // "Status Serviço ": asks the state's NF-e service and fills the panel.
+  void btnStatusServicoClick();
+
+  bool previewKey(QObject *receiver, QKeyEvent *event) override;
+
+  // The NF-e status query, given the loaded certificate, the environment
+  // (true: production) and the schema folder. Until the NF-e web services
+  // are part of the program it raises "not available".
+  using ConsultaStatus = std::function<TRetornoStatusServico(dfe::TDFeSSL &ssl, bool producao, const QString &schemas)>;
+  static ConsultaStatus &ConsultaStatusServico();
+
+private:
+  void CarregarConexoes();
+  // Typed secrets into their columns (the record seals them as it is posted).
+  void aplicarSegredosDigitados();
+  void limparSegredosDigitados();
+  // Posts and commits the pending edits, then sets the facade from the row.
+  void prepararCertificado();
+  // The CONFIG columns of the "Conexão" page; false (told) when a secret could not be sealed.
+  bool GravaConexoes();
+
+  std::unique_ptr<Ui::frmConfig> ui_;
+  ui::DataSource *dtsConfig_ = nullptr;
+  ui::DataSource *dtsSped_ = nullptr;
+  // The stored user and database of the remote app were read; when not, the
+  // empty fields must not overwrite them.
+  bool conexoesLidas_ = false;
+  std::unique_ptr<dfe::TDFeSSL> ssl_;
+};

@@ -138,9 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "1|1|PRECO_ATACADO|1"},
         CasoNovaLinha{"ImpressaoDeEtiquetaTemChavePropria", &Q::qryEtq_impressao,
                       [](Q &c) {
+                        c.qryEtiqueta->GetConnection().ExecSQL("INSERT INTO ETIQUETAS (CODIGO) VALUES (1)");
                         c.qryEtiqueta->GetConnection().ExecSQL(
                             "INSERT INTO ETIQUETA_CAMPOS (CODIGO, FK_ETIQUETAS) VALUES (30, 1)");
-                        c.qryEtiqueta->GetConnection().ExecSQL("INSERT INTO ETIQUETAS (CODIGO) VALUES (1)");
                         c.qryEtiqueta->GetConnection().Commit();
                         abre(*c.qryEtiqueta);
                         abre(*c.qryEtq_Campos);

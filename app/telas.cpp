@@ -4,7 +4,18 @@
 #include "trocasenha.h"
 #include "usuarios.h"
 
+#include "core/dados.h"
+#include "registers/cadastrosimples.h"
+
 void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
+  RegistrarTela(QStringLiteral("TfrmGrupo"),
+                [] { return std::make_unique<TfrmGrupo>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmUnidade"),
+                [] { return std::make_unique<TfrmUnidade>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmMarca"),
+                [] { return std::make_unique<TfrmMarca>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmPrincipio"),
+                [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
 }

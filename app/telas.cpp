@@ -6,6 +6,7 @@
 
 #include "core/dados.h"
 #include "registers/cadastrosimples.h"
+#include "registers/produtos.h"
 
 void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
@@ -16,6 +17,8 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmUnidade>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmMarca"),
                 [] { return std::make_unique<TfrmMarca>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmProdutos"),
+                [] { return std::make_unique<TfrmProdutos>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
 }

@@ -180,10 +180,12 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
   ui->cbTouch->setParent(this);
   ui->cbTouch->hide();
 
-  fProdutos = std::make_unique<db::Query>(fConexao);
+  db::TransactionOptions leitura;
+  leitura.readOnly = true;
+  fLeitura = std::make_unique<db::Transaction>(fConexao, leitura);
+  fProdutos = std::make_unique<db::Query>(fConexao, fLeitura.get());
   fProdutos->SetSQL(SqlBaseProdutos());
-  fProdutos->SetUpdateTable(QStringLiteral("PRODUTO"));
-  fSeriais = std::make_unique<db::Query>(fConexao);
+  fSeriais = std::make_unique<db::Query>(fConexao, fLeitura.get());
   fEmpresas = std::make_unique<db::Query>(fConexao);
   fEmpresas->SetSQL(QStringLiteral("SELECT CODIGO, CNPJ, RAZAO, FANTASIA FROM EMPRESA ORDER BY CODIGO"));
   fFonte1 = new ui::DataSource(fProdutos.get(), this);
@@ -246,6 +248,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
     Dados->Habilitacoes(Dados->aMenu, objectName());
   }
   AplicarPermissoes();
+  leEmpresa();
 
   connect(ui->TabSet1, &QTabBar::tabBarClicked, this, &TfrmProdutos::SetCriterio);
   connect(ui->TabSet2, &QTabBar::tabBarClicked, this, &TfrmProdutos::SetSituacao);
@@ -271,29 +274,23 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
 TfrmProdutos::~TfrmProdutos() {
   for (ui::DBGrid *g : {fGrid1, fGrid2, fGrid3}) delete g;
   for (ui::DataSource *s : {fFonte1, fFonte2, fFonte3}) delete s;
+  fProdutos.reset();
+  fSeriais.reset();
 }
 
 QComboBox *TfrmProdutos::PickList() const { return ui->cbTouch; }
 
-bool TfrmProdutos::pesquisaPorParte() {
+void TfrmProdutos::leEmpresa() {
   db::Query e(fConexao);
-  e.SetSQL(QStringLiteral("SELECT PESQUISA_POR_PARTE FROM EMPRESA WHERE CODIGO = :E"));
+  e.SetSQL(QStringLiteral("SELECT PESQUISA_POR_PARTE, EXIBE_ESTOQUE_FISCAL FROM EMPRESA WHERE CODIGO = :E"));
   e.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
   e.Open();
-  const bool sim = !e.IsEmpty() && e.FieldByName(QStringLiteral("PESQUISA_POR_PARTE")).AsString() == QStringLiteral("S");
-  e.Close();
-  return sim;
-}
-
-bool TfrmProdutos::exibeEstoqueFiscal() {
-  db::Query e(fConexao);
-  e.SetSQL(QStringLiteral("SELECT EXIBE_ESTOQUE_FISCAL FROM EMPRESA WHERE CODIGO = :E"));
-  e.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
-  e.Open();
-  const bool sim =
+  fPesquisaPorParte =
+      !e.IsEmpty() && e.FieldByName(QStringLiteral("PESQUISA_POR_PARTE")).AsString() == QStringLiteral("S");
+  fExibeEstoqueFiscal =
       !e.IsEmpty() && e.FieldByName(QStringLiteral("EXIBE_ESTOQUE_FISCAL")).AsString() == QStringLiteral("S");
   e.Close();
-  return sim;
+  if (fConexao.InTransaction()) fConexao.Commit();
 }
 
 void TfrmProdutos::AplicarPermissoes() {
@@ -311,19 +308,19 @@ void TfrmProdutos::showEvent(QShowEvent *event) {
   ui->TabSet1->setCurrentIndex(fCriterio);
   ui->TabSet2->setCurrentIndex(fSituacao);
   vOrdem = QStringLiteral(" ASC");
+  leEmpresa();
   fProdutos->Close();
   ui->edtLoc->setFocus();
 }
 
 void TfrmProdutos::LocalizaProduto() {
   if (fCarregando) return;
-  parte = pesquisaPorParte() ? QStringLiteral("%") : QString();
+  parte = fPesquisaPorParte ? QStringLiteral("%") : QString();
   fProdutos->DisableControls();
   try {
     fProdutos->Close();
     MontaPesquisaProduto(*fProdutos, fEmpresa, fCriterio, ui->edtLoc->text(), !parte.isEmpty(), fSituacao, vOrdem);
     fProdutos->Open();
-    if (fConexao.InTransaction()) fConexao.Commit();
   } catch (...) {
     fProdutos->EnableControls();
     throw;
@@ -332,12 +329,11 @@ void TfrmProdutos::LocalizaProduto() {
 }
 
 void TfrmProdutos::LocalizaSerial() {
-  parte = pesquisaPorParte() ? QStringLiteral("%") : QString();
+  parte = fPesquisaPorParte ? QStringLiteral("%") : QString();
   fSeriais->DisableControls();
   try {
     MontaPesquisaSerial(*fSeriais, ui->edtLoc->text(), !parte.isEmpty(), vOrdem);
     fSeriais->Open();
-    if (fConexao.InTransaction()) fConexao.Commit();
   } catch (...) {
     fSeriais->EnableControls();
     throw;
@@ -378,7 +374,6 @@ void TfrmProdutos::cxtodosClick() {
     fProdutos->SetSQL(SqlBaseProdutos() + QStringLiteral(" AND P.ATIVO = 'S' ORDER BY P.DESCRICAO ASC"));
     fProdutos->ParamByName(QStringLiteral("ID")).SetAsInteger(fEmpresa);
     fProdutos->Open();
-    if (fConexao.InTransaction()) fConexao.Commit();
   } catch (const std::exception &e) {
     fProdutos->EnableControls();
     ui::reportException(e);
@@ -392,7 +387,7 @@ void TfrmProdutos::cxtodosClick() {
     const QSignalBlocker calado(ui->edtLoc);
     ui->edtLoc->clear();
   }
-  fGrid1->view()->setColumnHidden(ColunaQtdFiscal, !exibeEstoqueFiscal());
+  fGrid1->view()->setColumnHidden(ColunaQtdFiscal, !fExibeEstoqueFiscal);
   ui->pgc->setCurrentIndex(0);
 }
 
@@ -475,13 +470,17 @@ void TfrmProdutos::CelulaClick(const QModelIndex &indice) {
 void TfrmProdutos::GravaOrdemTouch(const QString &valor) {
   ui->cbTouch->hide();
   if (!fProdutos->Active() || fProdutos->IsEmpty()) return;
+  const int produto = fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger();
   try {
-    fProdutos->Edit();
-    fProdutos->FieldByName(QStringLiteral("ORDEM_TOUCH")).SetAsString(valor.left(4));
-    fProdutos->Post();
-    if (fConexao.InTransaction()) fConexao.Commit();
+    db::Query u(fConexao);
+    u.SetSQL(QStringLiteral("UPDATE PRODUTO SET ORDEM_TOUCH = :V WHERE CODIGO = :C"));
+    u.ParamByName(QStringLiteral("V")).SetAsString(valor.left(4));
+    u.ParamByName(QStringLiteral("C")).SetAsInteger(produto);
+    u.ExecSQL();
+    fConexao.Commit();
+    fProdutos->Refresh();
+    fProdutos->Locate(QStringLiteral("CODIGO"), qint64(produto));
   } catch (const std::exception &e) {
-    if (fProdutos->State() != db::DatasetState::Browse) fProdutos->Cancel();
     if (fConexao.InTransaction()) fConexao.Rollback();
     ui::reportException(e);
   }

@@ -12,6 +12,7 @@
 namespace db {
 class Connection;
 class Query;
+class Transaction;
 } // namespace db
 namespace ui {
 class DataSource;
@@ -92,14 +93,19 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  bool pesquisaPorParte();
-  bool exibeEstoqueFiscal();
+  // The company's search settings, read with its row when the screen opens.
+  void leEmpresa();
 
   db::Connection &fConexao;
   int fEmpresa;
   int fCriterio = cpDescricao;
   int fSituacao = spAtivos;
   bool fCarregando = true;
+  bool fPesquisaPorParte = false;
+  bool fExibeEstoqueFiscal = false;
+  // The lists read through a read-only, read-committed transaction kept open:
+  // each search sees what was committed last and holds back no garbage collection.
+  std::unique_ptr<db::Transaction> fLeitura;
   std::unique_ptr<db::Query> fProdutos;
   std::unique_ptr<db::Query> fSeriais;
   std::unique_ptr<db::Query> fEmpresas;

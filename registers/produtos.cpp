@@ -16,7 +16,13 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errors.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +56,92 @@ const ColunaGrade kColunas[] = {
     {"ORDEM_TOUCH", "Touch", 50},     {"MARCA_SL", "Marca", 110},        {"GRUPO_SL", "Grupo", 110},
     {"QTD_FISCAL", "Qtd.Fiscal", 75}};
 constexpr int ColunaQtdFiscal = 18;
+// Hidden columns the promotion icon is decided from.
+constexpr int ColunaQtdAtacado = 19;
+constexpr int ColunaFimPromocao = 20;
+
+} // namespace
+
+// Draws the product grid: rows by record number, the selected and hovered row,
+// a rounded frame per cell and the icons of the action columns.
+class TDesenhoProdutos : public QStyledItemDelegate {
+public:
+  explicit TDesenhoProdutos(QObject *parent) : QStyledItemDelegate(parent) {}
+  int linhaSobMouse = -1;
+
+  static int iconePromocao(const QModelIndex &i) {
+    const QAbstractItemModel *m = i.model();
+    const double atacado =
+        m->index(i.row(), ColunaQtdAtacado).data(Qt::EditRole).toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    const QString fim = m->index(i.row(), ColunaFimPromocao).data(Qt::EditRole).toString();
+    return IconePromocao(atacado, QDate::fromString(fim, QStringLiteral("dd/MM/yyyy")), QDate::currentDate());
+  }
+
+  void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    const bool selecionada = option.state & QStyle::State_Selected;
+    QColor fundo = Qt::white;
+    if (selecionada)
+      fundo = QColor(255, 229, 204);
+    else if (index.row() == linhaSobMouse)
+      fundo = QColor(204, 242, 255);
+    else if ((index.row() + 1) % 2 == 1)
+      fundo = QColor(247, 247, 247);
+    p->save();
+    p->fillRect(option.rect, fundo);
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QColor(220, 220, 220));
+    p->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8, Qt::AbsoluteSize);
+    QFont fonte = option.font;
+    fonte.setPointSize(9);
+    fonte.setBold(selecionada);
+    p->setFont(fonte);
+    p->setPen(selecionada ? QColor(Qt::black) : option.palette.color(QPalette::Text));
+    const QString texto = index.data(Qt::DisplayRole).toString();
+    const QRect r = option.rect.adjusted(2, 2, -2, -2);
+    int icone = -1;
+    switch (index.column()) {
+    case 0: icone = 0; break;
+    case 1: icone = 1; break;
+    case 2: icone = 2; break;
+    case 3: icone = iconePromocao(index); break;
+    case 4: icone = 5; break;
+    case 5: icone = 6; break;
+    default: break;
+    }
+    if (index.column() <= 5) {
+      const QPixmap pm = icone < 0 ? QPixmap() : imagem(icone).pixmap(16, 16);
+      const QString t = texto.trimmed();
+      const int largura = (pm.isNull() ? 0 : 16) + (t.isEmpty() ? 0 : 8 + p->fontMetrics().horizontalAdvance(t));
+      int x = r.left() + (r.width() - largura) / 2;
+      if (!pm.isNull()) {
+        p->drawPixmap(x, r.top() + (r.height() - 16) / 2, pm);
+        x += 24;
+      }
+      if (!t.isEmpty()) p->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft, t);
+    } else {
+      const QVariant alinhamento = index.data(Qt::TextAlignmentRole);
+      p->drawText(r, alinhamento.isValid() ? alinhamento.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter),
+                  p->fontMetrics().elidedText(texto, Qt::ElideRight, r.width()));
+    }
+    p->restore();
+  }
+
+  // The seven pictures: close, rotate, barcode, check mark, flag, history, publish.
+  static QIcon imagem(int i) {
+    QStyle *s = QApplication::style();
+    switch (i) {
+    case 0: return s->standardIcon(QStyle::SP_DialogCloseButton);
+    case 1: return s->standardIcon(QStyle::SP_BrowserReload);
+    case 2: return s->standardIcon(QStyle::SP_FileDialogListView);
+    case 3: return s->standardIcon(QStyle::SP_DialogApplyButton);
+    case 4: return s->standardIcon(QStyle::SP_CommandLink);
+    case 5: return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    default: return s->standardIcon(QStyle::SP_ArrowUp);
+    }
+  }
+};
+
+namespace {
 
 QString direcao(const QString &vOrdem) {
   return vOrdem.trimmed().compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" DESC")
@@ -66,6 +158,12 @@ QDate data(const QString &texto) {
 }
 
 } // namespace
+
+int IconePromocao(double qtdAtacado, const QDate &fimPromocao, const QDate &hoje) {
+  if (qtdAtacado > 0 || (fimPromocao.isValid() && fimPromocao > hoje)) return 3; // check mark
+  if (!fimPromocao.isValid() || fimPromocao < hoje) return 4;                   // flag
+  return -1;                                                                     // ends today: none
+}
 
 QString SqlBaseProdutos() {
   return QStringLiteral(
@@ -167,6 +265,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
     : ui::Form(parent), ui(std::make_unique<Ui::frmProdutos>()), fConexao(conexao), fEmpresa(empresa) {
   setObjectName(QStringLiteral("frmProdutos"));
   setWindowTitle(QStringLiteral("Produtos"));
+  resize(1200, 640);
   auto *corpo = new QWidget(body());
   ui->setupUi(corpo);
   bodyLayout()->addWidget(corpo);
@@ -210,7 +309,19 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
     g.width = c.largura;
     colunas << g;
   }
+  for (const char *oculto : {"QTD_ATACADO", "FIM_PROMOCAO"}) {
+    ui::GridColumn g;
+    g.field = QString::fromLatin1(oculto);
+    g.title = g.field;
+    colunas << g;
+  }
   fGrid1->setColumns(colunas);
+  fGrid1->view()->setColumnHidden(ColunaQtdAtacado, true);
+  fGrid1->view()->setColumnHidden(ColunaFimPromocao, true);
+  fDesenho = new TDesenhoProdutos(fGrid1->view());
+  fGrid1->view()->setItemDelegate(fDesenho);
+  fGrid1->view()->setMouseTracking(true);
+  fGrid1->view()->viewport()->installEventFilter(this);
   fGrid2->setColumns({{QStringLiteral("DESCRICAO"), QStringLiteral("Produto>>"), 300, {}, {}, true, {}, {}},
                       {QStringLiteral("NUMERO_SERIE"), QStringLiteral("Número de Série"), 200, {}, {}, true, {}, {}},
                       {QStringLiteral("DATA_BAIXA"), QStringLiteral("Baixado Em"), 90, {}, {}, true, {}, {}},
@@ -268,6 +379,13 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
           [this](int i) { GravaOrdemTouch(ui->cbTouch->itemText(i)); });
   ui->edtLoc->installEventFilter(this);
   ui->cbTouch->installEventFilter(this);
+  connect(ui->edtLoc, &QLineEdit::textEdited, this, [this](const QString &t) {
+    if (t != t.toUpper()) {
+      const int pos = ui->edtLoc->cursorPosition();
+      ui->edtLoc->setText(t.toUpper());
+      ui->edtLoc->setCursorPosition(pos);
+    }
+  });
   fCarregando = false;
 }
 
@@ -515,5 +633,16 @@ bool TfrmProdutos::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   if (watched == ui->cbTouch && event->type() == QEvent::FocusOut) ui->cbTouch->hide();
+  if (watched == fGrid1->view()->viewport() && event->type() == QEvent::MouseMove) {
+    // At most one hover repaint every 66 ms, and only when the row changes.
+    if (!FLastHoverTick.isValid() || FLastHoverTick.elapsed() >= 66) {
+      FLastHoverTick.restart();
+      const int linha = fGrid1->view()->rowAt(static_cast<QMouseEvent *>(event)->position().toPoint().y());
+      if (linha != fDesenho->linhaSobMouse) {
+        fDesenho->linhaSobMouse = linha;
+        fGrid1->view()->viewport()->update();
+      }
+    }
+  }
   return ui::Form::eventFilter(watched, event);
 }

@@ -5,6 +5,8 @@
 // page of serial numbers searched by product description.
 #include "platform/ui/form.h"
 
+#include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@ namespace Ui {
 class frmProdutos;
 }
 class QComboBox;
+class TDesenhoProdutos;
 class QModelIndex;
 
 // Criterion tabs, in order.
@@ -43,6 +46,11 @@ void MontaPesquisaProduto(db::Query &q, int empresa, int criterio, const QString
                           const QString &vOrdem);
 // The serial numbers with their product's description, searched by it.
 void MontaPesquisaSerial(db::Query &q, const QString &texto, bool parte, const QString &vOrdem);
+
+// Icon of the promotion column: 3 (check mark) with a wholesale quantity or a
+// promotion ending after today, 4 (flag) with none or one ended, -1 (none) when
+// it ends today.
+int IconePromocao(double qtdAtacado, const QDate &fimPromocao, const QDate &hoje);
 
 // Positions offered for the touch sale menu: empty, A..V, X, Y, Z, 1..100.
 QStringList PosicoesTouch();
@@ -111,4 +119,6 @@ private:
   std::unique_ptr<db::Query> fEmpresas;
   ui::DataSource *fFonte1 = nullptr, *fFonte2 = nullptr, *fFonte3 = nullptr;
   ui::DBGrid *fGrid1 = nullptr, *fGrid2 = nullptr, *fGrid3 = nullptr;
+  TDesenhoProdutos *fDesenho = nullptr;
+  QElapsedTimer FLastHoverTick;
 };

@@ -203,6 +203,17 @@ TEST_F(ProdutosTest, TheScreenSearchesByTabsTitlesAndSerials) {
   }
 }
 
+TEST(ProdutosIcones, PromotionColumn) {
+  const QDate hoje(2026, 12, 17);
+  struct Caso {
+    double atacado;
+    QDate fim;
+    int icone;
+  } casos[] = {{0, {}, 4},           {0, hoje.addDays(-1), 4}, {0, hoje, -1},
+               {0, hoje.addDays(1), 3}, {2, {}, 3},          {2, hoje, 3}};
+  for (const Caso &c : casos) EXPECT_EQ(IconePromocao(c.atacado, c.fim, hoje), c.icone) << c.fim.toString().toStdString();
+}
+
 TEST_F(ProdutosTest, TouchPositionAndActionColumns) {
   const QStringList posicoes = PosicoesTouch();
   EXPECT_EQ(posicoes.size(), 126);

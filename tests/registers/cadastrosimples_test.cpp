@@ -1,6 +1,7 @@
 // The small product registers (groups, units, brands, active principles) on a
 // migrated database, driven as a person would.
 #include "registers/cadastrosimples.h"
+#include "registers/tabela.h"
 
 #include "support/migrado.h"
 
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -226,6 +228,44 @@ TEST_F(CadastroSimplesTest, WithoutTheEditRightNoEditByKeyOrDoubleClick) {
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(ui::testing::find<QStackedWidget>(&g, "pgc")->currentIndex(), 0);
   EXPECT_FALSE(g.Editando());
+}
+
+} // namespace
+
+namespace {
+
+TEST(TabelaFiscal, FiveTablesInOrderEachCodeOnItsLine) {
+  TFrmTabela f;
+  const QString texto = ui::testing::find<QPlainTextEdit>(&f, "Memo1")->toPlainText();
+  EXPECT_EQ(f.windowTitle(), "Informações ICMS");
+  const QStringList titulos = {"TABELA A - ORIGEM DA MERCADORIA", "TABELA B - CST ICMS (REGIME NORMAL)",
+                               "TABELA C - CSOSN (SIMPLES NACIONAL)", "TABELA D - CST PIS E COFINS (SAÍDAS)",
+                               "TABELA E - CST IBS E CBS (REFORMA TRIBUTÁRIA)"};
+  const QList<QStringList> codigos = {
+      {"0", "1", "2", "3", "4", "5", "6", "7", "8"},
+      {"00", "10", "20", "30", "40", "41", "50", "51", "60", "70", "90", "02", "15", "53", "61"},
+      {"101", "102", "103", "201", "202", "203", "300", "400", "500", "900"},
+      {"01", "04", "06", "07", "08", "09", "49"},
+      {"000", "010", "011", "200", "220", "300", "400", "500", "800", "830", "900"}};
+  // Each table: heading, blank line, one line per code, a blank line before the next.
+  const QStringList linhas = texto.split(QLatin1Char('\n'));
+  int l = 0;
+  for (int t = 0; t < titulos.size(); ++t) {
+    SCOPED_TRACE(titulos[t].toStdString());
+    ASSERT_LT(l + 1, linhas.size());
+    EXPECT_EQ(linhas[l++], titulos[t]);
+    EXPECT_EQ(linhas[l++], "");
+    for (const QString &c : codigos[t]) {
+      ASSERT_LT(l, linhas.size());
+      EXPECT_TRUE(linhas[l].startsWith(c + " - ")) << linhas[l].toStdString();
+      ++l;
+    }
+    if (t + 1 < titulos.size()) {
+      EXPECT_EQ(linhas[l++], "");
+    }
+  }
+  EXPECT_TRUE(texto.contains("02 - Tributacao monofasica propria sobre combustiveis (NT 2023.001)\n"));
+  EXPECT_TRUE(texto.contains("61 - Monofasica cobrada anteriormente - revenda/varejo (GLP)\n"));
 }
 
 } // namespace

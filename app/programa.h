@@ -9,6 +9,7 @@
 
 class QObject;
 class TInstanciaUnica;
+class TEncerramentoPorSinal;
 
 struct TOpcoesPrograma {
   // The file name the program was started as (names the single-instance lock).
@@ -41,6 +42,7 @@ private:
   void Encerrar();
 
   TOpcoesPrograma opcoes_;
+  std::unique_ptr<TEncerramentoPorSinal> sinais_;
   std::unique_ptr<TInstanciaUnica> instancia_;
   std::vector<std::unique_ptr<QObject>> criados_;
 };

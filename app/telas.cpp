@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "consempresa.h"
 #include "menu.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -21,4 +22,5 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmProdutos>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
 }

@@ -1,7 +1,9 @@
 #include "migracoes.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -393,4 +395,174 @@ QList<TLinhaEstado> MontarEstado(const std::vector<TMigracao> &migracoes,
     linhas.append(e);
   }
   return linhas;
+}
+
+namespace {
+
+constexpr int kComandosPorBloco = 60; // one EXECUTE BLOCK of ~85 upserts exceeds the 256 contexts of Firebird 3
+
+// One line of a comma-separated file: fields may be quoted, with "" for a quote.
+QStringList CamposCsv(const QString &linha) {
+  QStringList campos;
+  QString atual;
+  bool entreAspas = false;
+  for (int i = 0; i < linha.size(); ++i) {
+    const QChar c = linha[i];
+    if (entreAspas) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < linha.size() && linha[i + 1] == QLatin1Char('"')) {
+          atual += c;
+          ++i;
+        } else {
+          entreAspas = false;
+        }
+      } else {
+        atual += c;
+      }
+    } else if (c == QLatin1Char('"')) {
+      entreAspas = true;
+    } else if (c == QLatin1Char(',')) {
+      campos.append(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  campos.append(atual);
+  return campos;
+}
+
+QString LiteralSql(const QString &valor) {
+  if (valor.isEmpty()) return QStringLiteral("NULL");
+  QString v = valor;
+  v.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+bool EhIdentificador(const QString &s) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+  return re.match(s).hasMatch();
+}
+
+// A statement that fails with the reason, so the step is recorded as failed
+// instead of passing without its rows.
+QString ComandoQueFalha(const QString &motivo) {
+  return QStringLiteral("SELECT CAST(%1 AS INTEGER) FROM RDB$DATABASE;").arg(LiteralSql(motivo));
+}
+
+struct TCarga {
+  QString arquivo, tabela;
+  QStringList colunas, origens, chaves;
+};
+
+// Parses the load line; empty arquivo when it is malformed.
+TCarga LerCarga(const QString &t) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^--#carga\s+(\S+)\s*->\s*(\S+)\s*\(([^)]*)\)\s*MATCHING\s*\(([^)]*)\)\s*;?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(t);
+  TCarga c;
+  if (!m.hasMatch() || !EhIdentificador(m.captured(2))) return c;
+  c.tabela = m.captured(2).toUpper();
+  for (const QString &par : m.captured(3).split(QLatin1Char(','))) {
+    const QStringList lados = par.split(QLatin1Char('='));
+    if (lados.size() != 2 || !EhIdentificador(lados[0].trimmed()) || lados[1].trimmed().isEmpty()) return c;
+    c.colunas.append(lados[0].trimmed().toUpper());
+    c.origens.append(lados[1].trimmed());
+  }
+  for (const QString &chave : m.captured(4).split(QLatin1Char(','))) {
+    if (!c.colunas.contains(chave.trimmed().toUpper())) return c;
+    c.chaves.append(chave.trimmed().toUpper());
+  }
+  c.arquivo = m.captured(1);
+  return c;
+}
+
+} // namespace
+
+std::optional<QByteArray> LerReferenciaDoPrograma(const QString &arquivo) {
+  QFile f(QStringLiteral(":/") + arquivo);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+QStringList ExpandirCargas(const QStringList &linhas, const TLerReferencia &ler, const TAvisoMigracao &aviso) {
+  QStringList saida;
+  saida.reserve(linhas.size());
+  for (const QString &linha : linhas) {
+    const QString t = linha.trimmed();
+    if (!t.startsWith(QLatin1String("--#carga"), Qt::CaseInsensitive)) {
+      saida.append(linha);
+      continue;
+    }
+    const auto falhar = [&](const QString &motivo) {
+      if (aviso) aviso(motivo);
+      saida.append(linha);
+      saida.append(ComandoQueFalha(motivo));
+    };
+    const TCarga c = LerCarga(t);
+    if (c.arquivo.isEmpty()) {
+      falhar(QStringLiteral("Linha de carga invalida: %1").arg(t));
+      continue;
+    }
+    const std::optional<QByteArray> bytes = ler ? ler(c.arquivo) : std::nullopt;
+    if (!bytes) {
+      falhar(QStringLiteral("Tabela de referencia %1 nao encontrada no executavel").arg(c.arquivo));
+      continue;
+    }
+    const QStringList registros = LinhasDoScript(QString::fromUtf8(*bytes));
+    const QStringList cabecalho = registros.isEmpty() ? QStringList() : CamposCsv(registros.first());
+    QList<int> posicoes;
+    QString faltando;
+    for (const QString &origem : c.origens) {
+      const int p = cabecalho.indexOf(origem);
+      if (p < 0) faltando = origem;
+      posicoes.append(p);
+    }
+    if (!faltando.isEmpty()) {
+      falhar(QStringLiteral("Coluna %1 ausente em %2").arg(faltando, c.arquivo));
+      continue;
+    }
+    const QString inicio =
+        QStringLiteral("  UPDATE OR INSERT INTO %1 (%2) VALUES (").arg(c.tabela, c.colunas.join(QStringLiteral(", ")));
+    const QString fim = QStringLiteral(") MATCHING (%1);").arg(c.chaves.join(QStringLiteral(", ")));
+    saida.append(linha); // the load line stays as a comment, so the step shows where its rows came from
+    int noBloco = 0;
+    QString erroLinha;
+    for (int n = 1; n < registros.size(); ++n) {
+      if (registros[n].trimmed().isEmpty()) continue;
+      const QStringList campos = CamposCsv(registros[n]);
+      if (campos.size() != cabecalho.size()) {
+        erroLinha = QStringLiteral("Linha %1 de %2 tem %3 campo(s); o cabecalho tem %4")
+                        .arg(n + 1)
+                        .arg(c.arquivo)
+                        .arg(campos.size())
+                        .arg(cabecalho.size());
+        break;
+      }
+      if (noBloco == 0) {
+        saida.append(QStringLiteral("SET TERM ^ ;"));
+        saida.append(QStringLiteral("EXECUTE BLOCK AS"));
+        saida.append(QStringLiteral("BEGIN"));
+      }
+      QStringList valores;
+      for (const int p : posicoes)
+        valores.append(LiteralSql(campos[p].trimmed()));
+      saida.append(inicio + valores.join(QStringLiteral(", ")) + fim);
+      if (++noBloco == kComandosPorBloco) {
+        saida.append(QStringLiteral("END^"));
+        saida.append(QStringLiteral("SET TERM ; ^"));
+        noBloco = 0;
+      }
+    }
+    if (noBloco > 0) {
+      saida.append(QStringLiteral("END^"));
+      saida.append(QStringLiteral("SET TERM ; ^"));
+    }
+    if (!erroLinha.isEmpty()) {
+      if (aviso) aviso(erroLinha);
+      saida.append(ComandoQueFalha(erroLinha));
+    }
+  }
+  return saida;
 }

@@ -2,12 +2,14 @@
 // The migration script as data: cutting it into steps, their identities and
 // checksums, the pending rule against the ledger and the state listing. No
 // database and no window here, so every rule can be checked on plain text.
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One step of the script.
@@ -48,6 +50,23 @@ using TAvisoMigracao = std::function<void(const QString &texto)>;
 
 // Lines of the script text: a leading byte-order mark dropped, CR LF or LF.
 QStringList LinhasDoScript(const QString &texto);
+
+// Reads a reference table carried in the program by its path under the
+// resources (e.g. "referencia/municipios-ibge.csv"); nullopt when absent.
+using TLerReferencia = std::function<std::optional<QByteArray>(const QString &arquivo)>;
+
+// The program's reader: the resource ":/<arquivo>".
+std::optional<QByteArray> LerReferenciaDoPrograma(const QString &arquivo);
+
+// Replaces each load line of the script
+//   --#carga <arquivo> -> <TABELA> (<COLUNA>=<coluna do arquivo>, ...) MATCHING (<COLUNA>, ...)
+// by guarded upserts of every row of that comma-separated file (header row
+// first, UTF-8), cut into EXECUTE BLOCKs of at most 60 statements that run as
+// one statement of the step (one commit). The rows thus become part of the step's text and
+// checksum: a repeatable step reruns when its table changes. A line that
+// cannot be expanded becomes a statement that fails with the reason, and is
+// warned about.
+QStringList ExpandirCargas(const QStringList &linhas, const TLerReferencia &ler, const TAvisoMigracao &aviso);
 
 // The human description of a block of lines (step or statement caption).
 QString DescreverBloco(const QStringList &linhas);

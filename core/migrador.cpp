@@ -1,5 +1,7 @@
 #include "migrador.h"
 
+#include <QHash>
+
 #include "dados.h"
 
 #include "platform/db/connection.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 #include <QtMath>
 #include <cmath>
@@ -122,7 +125,30 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else if (!f.open(QIODevice::ReadOnly)) {
     Aviso(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + f.errorString());
   } else {
-    FComandosUsuario = LinhasDoScript(QString::fromUtf8(f.readAll()));
+    // The program's own resources cannot change during a run, and the start-up
+    // reads the script three times: it is read and expanded once.
+    struct TFonteLida {
+      QStringList linhas, avisos;
+    };
+    const auto ler = [&f] {
+      TFonteLida lida;
+      lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                                   [&lida](const QString &texto) { lida.avisos.append(texto); });
+      return lida;
+    };
+    static QHash<QString, TFonteLida> lidas;
+    TFonteLida avulsa;
+    const TFonteLida *fonte = &avulsa;
+    if (recurso.startsWith(QLatin1String(":/"))) {
+      auto it = lidas.find(recurso);
+      if (it == lidas.end()) it = lidas.insert(recurso, ler());
+      fonte = &*it;
+    } else {
+      avulsa = ler();
+    }
+    FComandosUsuario = fonte->linhas;
+    for (const QString &a : fonte->avisos)
+      Aviso(a);
   }
   if (!sqlAvulso.trimmed().isEmpty()) {
     const QStringList avulso = LinhasDoScript(sqlAvulso);
@@ -141,7 +167,21 @@ void TMigrador::Preparar() {
   else
     PrepararLivro();
   try {
-    FMigracoes = LerMigracoes(FComandosUsuario, [this](const QString &t) { Aviso(t); });
+    // The start-up parses the same shared script three times: the steps of
+    // the last script parsed are kept while it is the very same list.
+    static struct {
+      QStringList linhas;
+      std::vector<TMigracao> migracoes;
+      QStringList avisos;
+    } ultimo;
+    if (FComandosUsuario.isEmpty() || !FComandosUsuario.isSharedWith(ultimo.linhas)) {
+      ultimo.avisos.clear();
+      ultimo.migracoes = LerMigracoes(FComandosUsuario, [](const QString &t) { ultimo.avisos.append(t); });
+      ultimo.linhas = FComandosUsuario;
+    }
+    FMigracoes = ultimo.migracoes;
+    for (const QString &a : ultimo.avisos)
+      Aviso(a);
     LerLivro();
     CalcularPendentes();
   } catch (const std::exception &e) {

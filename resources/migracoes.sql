@@ -1798,6 +1798,28 @@ BEGIN
     EXECUTE STATEMENT 'CREATE TABLE CHAVE_SEGREDOS (ID SMALLINT NOT NULL, IMPRESSAO VARCHAR(64) NOT NULL, CRIADA_EM TIMESTAMP, CRIADA_POR VARCHAR(120), CONSTRAINT PK_CHAVE_SEGREDOS PRIMARY KEY (ID), CONSTRAINT CK_CHAVE_SEGREDOS_UNICA CHECK (ID = 1))';
 END^
 SET TERM ; ^
+--#migracao 20261224_01_estados | Tabela ESTADOS: os estados pelo codigo do IBGE
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS(SELECT 1 FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = 'ESTADOS')) THEN
+    EXECUTE STATEMENT 'CREATE TABLE ESTADOS (
+      CODIGO INTEGER NOT NULL,
+      UF CHAR(2) NOT NULL,
+      NOME VARCHAR(60),
+      REGIAO VARCHAR(20),
+      CONSTRAINT PK_ESTADOS PRIMARY KEY (CODIGO))';
+END^
+SET TERM ; ^
+
+--#migracao R:20261224_02_estados_ibge | Estados do IBGE (tabela de referencia do programa) - repetivel
+--#carga referencia/estados-ibge.csv -> ESTADOS (CODIGO=codigo_uf, UF=uf, NOME=nome, REGIAO=regiao) MATCHING (CODIGO)
+
+--#migracao R:20261224_03_municipios_ibge | Municipios do IBGE na tabela CIDADE (tabela de referencia do programa) - repetivel
+--#carga referencia/municipios-ibge.csv -> CIDADE (CODIGO=codigo_ibge, DESCRICAO=nome, UF=uf, CODUF=codigo_uf) MATCHING (CODIGO)
+
+--#migracao R:20261224_04_paises_bacen | Paises do BACEN (tabela de referencia do programa) - repetivel
+--#carga referencia/paises-bacen.csv -> PAISES (CODIGO=codigo_bacen, NOME=nome) MATCHING (CODIGO)
 
 --#migracao 20261230_01_listas_estoque_produto | Empresa dos grupos, usuario das unidades, log de atividades, compras e notas com valores para o historico de movimentacao do produto
 SET TERM ^ ;

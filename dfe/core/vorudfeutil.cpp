@@ -384,9 +384,10 @@ bool ValidarModeloNFRef(int AModelo, double AVersao) {
   return AModelo == 1 || AModelo == 2;
 }
 
-bool ValidarCNPJBool(const QString &ACNPJ) { return ValidarCNPJ(ACNPJ); }
+// The shared validator: masked ("06.929.383/0001-63") and bare numbers alike.
+bool ValidarCNPJBool(const QString &ACNPJ) { return validador::cnpjValido(ACNPJ); }
 
-bool ValidarCPFBool(const QString &ACPF) { return ValidarCPF(ACPF); }
+bool ValidarCPFBool(const QString &ACPF) { return validador::cpfValido(ACPF); }
 
 bool ValidarCNPJouCPF(const QString &ADocumento) {
   const QString doc = OnlyAlphaNum(ADocumento);

@@ -100,6 +100,13 @@ void DataControl::bind(DataSource *source, const QString &fieldName) {
   refresh();
 }
 
+void DataControl::setDataField(const QString &fieldName) {
+  if (source_)
+    bind(source_, fieldName);
+  else
+    fieldName_ = fieldName;
+}
+
 db::Field *DataControl::field() const { return source_ ? source_->field(fieldName_) : nullptr; }
 
 bool DataControl::beginChange() {

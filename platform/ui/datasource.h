@@ -78,6 +78,9 @@ public:
   void bind(DataSource *source, const QString &fieldName);
   DataSource *dataSource() const { return source_; }
   const QString &fieldName() const { return fieldName_; }
+  // The field a control placed in a Designer form names (its dataField
+  // property), shown once the form binds it to a source.
+  void setDataField(const QString &fieldName);
   db::Field *field() const;
 
   // Shows the field's value (or nothing when there is none).

@@ -55,6 +55,7 @@ int formatDecimals(const QString &format) {
 class DatasetModel : public QAbstractTableModel, public GridRow {
 public:
   DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), source_(source) {}
+  void setSource(DataSource *source) { source_ = source; }
 
   QList<GridColumn> columns;
   std::function<QColor(const GridRow &)> rowColor;
@@ -177,6 +178,7 @@ public:
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     return fi < 0 ? QString() : raw(rowForRule_, fi);
   }
+  int position() const override { return rowForRule_; }
   bool isNull(const QString &field) const override {
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     if (fi < 0) return true;
@@ -312,13 +314,15 @@ private:
   DatasetModel *model_;
 };
 
-DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(source) {
+DBGrid::DBGrid(DataSource *source, QWidget *parent) : DBGrid(parent) { setDataSource(source); }
+
+DBGrid::DBGrid(QWidget *parent) : QWidget(parent), source_(nullptr) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("DBGrid"));
-  model_ = new DatasetModel(source, this);
+  model_ = new DatasetModel(nullptr, this);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -346,6 +350,15 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
       syncCurrentRow();
     }
   });
+}
+
+void DBGrid::setDataSource(DataSource *source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  model_->setSource(source);
+  model_->reload();
+  syncCurrentRow();
+  if (!source_) return;
   auto reload = [this] {
     if (model_->quiet()) return;
     syncing_ = true;

@@ -36,12 +36,16 @@ public:
   virtual ~GridRow() = default;
   virtual QString text(const QString &field) const = 0; // the field's AsString
   virtual bool isNull(const QString &field) const = 0;
+  virtual int position() const = 0; // its place in the grid, from 0
 };
 
 class DBGrid : public QWidget {
   Q_OBJECT
 public:
   explicit DBGrid(DataSource *source, QWidget *parent = nullptr);
+  // A grid placed in a Designer form; bindControls (or setDataSource) gives it its source.
+  explicit DBGrid(QWidget *parent = nullptr);
+  void setDataSource(DataSource *source);
   ~DBGrid() override;
 
   void setColumns(const QList<GridColumn> &columns);

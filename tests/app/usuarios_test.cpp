@@ -293,6 +293,7 @@ TEST_P(TrocaSenha, TheNewPasswordCountsFromTheNextLogin) {
     typeInto(&form, QStringLiteral("edtSenhaAtual"), QString::fromLatin1(c.atual));
     typeInto(&form, QStringLiteral("edtNovaSenha"), QString::fromLatin1(c.nova));
     typeInto(&form, QStringLiteral("edtConfirmar"), QString::fromLatin1(c.confirma));
+    shotPoint(&form, QStringLiteral("FrmTrocaSenha"));
     if (*c.mensagem) msgs->expectWarning(QString::fromUtf8(c.mensagem));
     pressKey(form.edtConfirmar, Qt::Key_F10);
     if (form.isVisible()) {

@@ -162,7 +162,8 @@ TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
 }
 
 TEST_F(ConfigTest, SavingACompanyTakesTheStateOfItsCity) {
-  exec(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)"));
+  exec(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', "
+                      "35) MATCHING (CODIGO)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (1, 3550308, 15)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (2, 999, 41)"));
   writeBancoIni();
@@ -473,9 +474,10 @@ TEST_F(ConfigTest, AjustaCamposNovosFillsOnlyEmptyNamesOfEachFamily) {
 
 TEST_F(ConfigTest, LookupsOfCitiesRatesPeoplePaymentsAccountsAndCfop) {
   for (const char *sql : {
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP')",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA') MATCHING (CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA') MATCHING "
+           "(CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP') MATCHING (CODIGO)",
            "INSERT INTO TABELA_ICMS (ORIGEM, PA, SP, P_I, T_O) VALUES ('SP', 7, 18, 7.5, 12)",
            "INSERT INTO PESSOA (CODIGO, RAZAO, EMAIL1, REFERENCIA, CNPJ) VALUES (1, 'ANA', 'ana@x', 'REF1', "
            "'000.000.000-00')",

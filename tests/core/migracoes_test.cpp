@@ -381,3 +381,62 @@ TEST(MigracoesFuzz, SeededMutations) {
       {"--#migracao ", "|", "R:", "'", "\"", "/*", "*/", "--", ";", "\n", "\r\n", "COMMIT;", "SET TERM ^ ;", "^"}};
   RecordProperty("inputs", fuzz::RunSeeded(FuzzMigracoes, corpus, 20261221));
 }
+
+TEST(ExpandirCargas, RowsBecomeGuardedUpsertsInBlocksOfSixtyAndBadLinesFailTheirStep) {
+  QString csv = QStringLiteral("codigo,nome,extra\n1,\"ALAND, ILHAS\",x\n2,Alta Floresta D'Oeste,\n");
+  for (int i = 3; i <= 61; ++i)
+    csv += QString::number(i) + QStringLiteral(",N") + QString::number(i) + QStringLiteral(",\r\n");
+  const TLerReferencia ler = [&](const QString &arquivo) -> std::optional<QByteArray> {
+    if (arquivo == QLatin1String("ref/t.csv")) return csv.toUtf8();
+    if (arquivo == QLatin1String("ref/torta.csv")) return QByteArray("codigo,nome\n1,a,b\n");
+    return std::nullopt;
+  };
+  QStringList avisos;
+  const auto aviso = [&](const QString &a) { avisos.append(a); };
+  const QString carga = QStringLiteral("--#carga ref/t.csv -> PAISES (CODIGO=codigo, NOME=nome) MATCHING (CODIGO)");
+  const QStringList out = ExpandirCargas({QStringLiteral("--#migracao R:x | X"), carga}, ler, aviso);
+  EXPECT_TRUE(avisos.isEmpty());
+  EXPECT_EQ(out.mid(0, 2), (QStringList{QStringLiteral("--#migracao R:x | X"), carga}));
+  EXPECT_EQ(out.count(QStringLiteral("EXECUTE BLOCK AS")), 2); // 61 rows: 60 + 1
+  EXPECT_EQ(out.count(QStringLiteral("END^")), 2);
+  EXPECT_TRUE(out.contains(
+      QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('1', 'ALAND, ILHAS') MATCHING (CODIGO);")));
+  EXPECT_TRUE(out.contains(QStringLiteral(
+      "  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('2', 'Alta Floresta D''Oeste') MATCHING (CODIGO);")));
+  EXPECT_TRUE(out.contains(
+      QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('61', 'N61') MATCHING (CODIGO);")));
+  // The runner runs the blocks as one statement, committed once.
+  const std::vector<TMigracao> steps = LerMigracoes(out, {});
+  ASSERT_EQ(steps.size(), 1u);
+  QList<QStringList> comandos;
+  QStringList legendas;
+  DividirComandos(steps[0].Corpo, comandos, legendas);
+  EXPECT_EQ(comandos.size(), 1);
+
+  // A changed table changes the step's checksum, so a repeatable step runs again.
+  const QString antes = steps[0].Checksum;
+  csv.replace(QStringLiteral("N61"), QStringLiteral("NOVO"));
+  EXPECT_NE(LerMigracoes(ExpandirCargas(out.mid(0, 2), ler, aviso), {})[0].Checksum, antes);
+
+  const struct {
+    const char *linha, *aviso;
+  } ruins[] = {
+      {"--#carga ref/falta.csv -> PAISES (CODIGO=codigo) MATCHING (CODIGO)",
+       "Tabela de referencia ref/falta.csv nao encontrada no executavel"},
+      {"--#carga ref/t.csv -> PAISES (CODIGO=codigo, NOME=sigla) MATCHING (CODIGO)",
+       "Coluna sigla ausente em ref/t.csv"},
+      {"--#carga ref/t.csv -> PAISES (CODIGO=codigo) MATCHING (NOME)", "Linha de carga invalida"},
+      {"--#carga ref/t.csv -> PAISES; DROP TABLE X (CODIGO=codigo) MATCHING (CODIGO)", "Linha de carga invalida"},
+      {"--#carga ref/torta.csv -> PAISES (CODIGO=codigo) MATCHING (CODIGO)",
+       "Linha 2 de ref/torta.csv tem 3 campo(s); o cabecalho tem 2"},
+  };
+  for (const auto &r : ruins) {
+    avisos.clear();
+    const QStringList o = ExpandirCargas({QString::fromUtf8(r.linha)}, ler, aviso);
+    ASSERT_EQ(avisos.size(), 1) << r.linha;
+    EXPECT_TRUE(avisos[0].startsWith(QString::fromUtf8(r.aviso))) << avisos[0].toStdString();
+    ASSERT_FALSE(o.isEmpty());
+    EXPECT_TRUE(o.last().startsWith(QStringLiteral("SELECT CAST('"))) << r.linha;
+    EXPECT_EQ(o.count(QStringLiteral("EXECUTE BLOCK AS")), 0) << r.linha;
+  }
+}

@@ -327,6 +327,29 @@ TEST(Verificacoes, ServiceListAndReferencedModels) {
   EXPECT_FALSE(ValidarIE(QStringLiteral("110042490114"), QStringLiteral("RJ")));
 }
 
+TEST(Verificacoes, MaskedAndBareDocumentNumbersAreAcceptedAlike) {
+  struct Row {
+    const char *mascarado;
+    const char *nu;
+    bool cnpj;
+    bool valido;
+  };
+  const Row rows[] = {
+      {"06.929.383/0001-63", "06929383000163", true, true}, {"11.222.333/0001-81", "11222333000181", true, true},
+      {"12.ABC.345/01DE-35", "12ABC34501DE35", true, true}, {"06.929.383/0001-64", "06929383000164", true, false},
+      {"529.982.247-25", "52998224725", false, true},       {"111.444.777-35", "11144477735", false, true},
+      {"529.982.247-24", "52998224724", false, false},
+  };
+  for (const Row &r : rows) {
+    for (const char *forma : {r.mascarado, r.nu}) {
+      const QString numero = QString::fromLatin1(forma);
+      EXPECT_EQ(r.cnpj ? ValidarCNPJBool(numero) : ValidarCPFBool(numero), r.valido) << forma;
+      EXPECT_FALSE(r.cnpj ? ValidarCPFBool(numero) : ValidarCNPJBool(numero)) << forma;
+      EXPECT_EQ(ValidarCNPJouCPF(numero), r.valido) << forma;
+    }
+  }
+}
+
 TEST(Verificacoes, Gtin) {
   struct Row {
     const char *gtin;

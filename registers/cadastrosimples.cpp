@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dbcontrols.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/messages.h"
@@ -35,13 +36,14 @@ TfrmCadastroSimples::TfrmCadastroSimples(const TConfigCadastro &config, db::Conn
   fQuery = std::make_unique<db::Query>(fConexao);
   fQuery->SetSQL(QStringLiteral("SELECT * FROM ") + fCfg.tabela + QStringLiteral(" /*where*/"));
   fFonte = new ui::DataSource(fQuery.get(), this);
+  fFonte->autoEdit = false;
+  if (!fCfg.temAtivo) ui->DBCheckBox1->setDataField(QString());
+  ui::bindControls(ui->tsEdicao, fFonte);
   fGrid = new ui::DBGrid(fFonte, ui->gridHost);
   fGrid->setObjectName(QStringLiteral("DBGrid1"));
   fGrid->setReadOnly(true);
   ui->gridHost->layout()->addWidget(fGrid);
-  ui->DBEdit2->setMaxLength(fCfg.tamDescricao);
   ui->DBEdit1->setReadOnly(!fCfg.codigoDigitado);
-  ui->DBEdit1->setMaxLength(fCfg.codigoDigitado ? 10 : 11);
   ui->lblCodigo->setText(fCfg.titulo0);
   ui->DBCheckBox1->setVisible(fCfg.temAtivo);
   ui->lblDica->setVisible(fCfg.codigoDigitado);
@@ -181,20 +183,12 @@ void TfrmCadastroSimples::Pesquisar() {
   fGrid->view()->model()->setHeaderData(idx, Qt::Horizontal, negrito, Qt::FontRole);
 }
 
-void TfrmCadastroSimples::carregaCampos() {
-  ui->DBEdit1->setText(fQuery->FieldByName(QStringLiteral("CODIGO")).AsString());
-  ui->DBEdit2->setText(fQuery->FieldByName(QStringLiteral("DESCRICAO")).AsString());
-  if (fCfg.temAtivo)
-    ui->DBCheckBox1->setChecked(fQuery->FieldByName(QStringLiteral("ATIVO")).AsString() != QStringLiteral("N"));
-}
-
 void TfrmCadastroSimples::Novo() {
   if (!fQuery->Active()) Pesquisar();
   mostraPagina(Edicao);
   fQuery->Append();
   if (fCfg.temAtivo) fQuery->FieldByName(QStringLiteral("ATIVO")).SetAsString(QStringLiteral("S"));
   if (fCfg.porEmpresa) fQuery->FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(fEmpresa);
-  carregaCampos();
   (fCfg.codigoDigitado ? ui->DBEdit1 : ui->DBEdit2)->setFocus();
 }
 
@@ -202,7 +196,6 @@ void TfrmCadastroSimples::Alterar() {
   if (!fQuery->Active() || fQuery->IsEmpty()) return;
   mostraPagina(Edicao);
   fQuery->Edit();
-  carregaCampos();
   (fCfg.codigoDigitado ? ui->DBEdit1 : ui->DBEdit2)->setFocus();
 }
 
@@ -211,23 +204,24 @@ void TfrmCadastroSimples::Gravar() {
     mostraPagina(Lista);
     return;
   }
-  if (!fCfg.msgCodigoVazio.isEmpty() && ui->DBEdit1->text().trimmed().isEmpty()) {
+  try {
+    // The last typed value reaches the row before the checks read it.
+    fFonte->updateRecord();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+    return;
+  }
+  if (!fCfg.msgCodigoVazio.isEmpty() && fQuery->FieldByName(QStringLiteral("CODIGO")).AsString().trimmed().isEmpty()) {
     ui::warning(fCfg.msgCodigoVazio);
     ui->DBEdit1->setFocus();
     return;
   }
-  if (ui->DBEdit2->text().trimmed().isEmpty()) {
+  if (fQuery->FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty()) {
     ui::warning(fCfg.msgDescricaoVazia);
     ui->DBEdit2->setFocus();
     return;
   }
   try {
-    if (fCfg.codigoDigitado)
-      fQuery->FieldByName(QStringLiteral("CODIGO")).SetAsString(ui->DBEdit1->text().trimmed().toUpper());
-    fQuery->FieldByName(QStringLiteral("DESCRICAO")).SetAsString(ui->DBEdit2->text().trimmed().toUpper());
-    if (fCfg.temAtivo)
-      fQuery->FieldByName(QStringLiteral("ATIVO"))
-          .SetAsString(ui->DBCheckBox1->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
     // The key is taken when the row is saved (largest plus one at that moment).
     if (fQuery->State() == db::DatasetState::Insert && !fCfg.codigoDigitado)
       fQuery->FieldByName(QStringLiteral("CODIGO"))
@@ -287,6 +281,21 @@ bool TfrmCadastroSimples::previewKey(QObject *receiver, QKeyEvent *event) {
     escapePressed();
     return true;
   }
+  if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+    // Only the unit register deletes from the keyboard; the others swallow the key.
+    if (fCfg.ctrlDeleteApaga && ui->pgc->currentIndex() == Lista && fQuery->Active() && !fQuery->IsEmpty() &&
+        ui::confirmation(QStringLiteral("Excluir registro?"))) {
+      try {
+        fQuery->Delete();
+        if (fConexao.InTransaction()) fConexao.Commit();
+      } catch (const std::exception &e) {
+        if (fConexao.InTransaction()) fConexao.Rollback();
+        ui::reportException(e);
+        Pesquisar();
+      }
+    }
+    return true;
+  }
   if (event->key() == Qt::Key_F6 && ui->pgc->currentIndex() == Lista) {
     ui->edtLoc->setFocus();
     return true;
@@ -341,6 +350,7 @@ TConfigCadastro configUnidade() {
   c.titulo0 = QStringLiteral("Sigla");
   c.tamDescricao = 30;
   c.msgCodigoVazio = QStringLiteral("Digite a Sigla !");
+  c.ctrlDeleteApaga = true;
   c.msgDescricaoVazia = QStringLiteral("Digite o Descrição!");
   c.relatorio = QStringLiteral("Unidades");
   return c;

@@ -36,6 +36,7 @@ struct TConfigCadastro {
   bool escFechaLista = false;
   QString confirmaSairEdicao; // empty: Esc cancels at once
   QString relatorio;      // report title
+  bool ctrlDeleteApaga = false; // Ctrl+Delete in the grid deletes (after confirming)
 };
 
 class TfrmCadastroSimples : public ui::Form {
@@ -69,7 +70,6 @@ protected:
 
 private:
   void mostraPagina(int pagina);
-  void carregaCampos();
   QString titulo(int coluna) const;
 
   TConfigCadastro fCfg;

@@ -53,6 +53,15 @@ protected:
     loc->clear();
     QTest::keyClicks(loc, texto);
   }
+  // Types as a person would: the bound field takes what was typed.
+  static void digitaCampo(TfrmCadastroSimples &f, const char *nome, const char *texto) {
+    QLineEdit *e = campo(f, nome);
+    e->selectAll();
+    if (*texto)
+      QTest::keyClicks(e, QString::fromUtf8(texto));
+    else
+      QTest::keyClick(e, Qt::Key_Backspace);
+  }
   static QLineEdit *campo(TfrmCadastroSimples &f, const char *nome) {
     return ui::testing::find<QLineEdit>(&f, QString::fromLatin1(nome));
   }
@@ -84,8 +93,8 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
     ui::testing::showActive(f.get());
     // Add.
     ASSERT_TRUE(ui::testing::clickButton(f.get(), "F2 | Novo"));
-    if (caso.codigoDigitado) campo(*f, "DBEdit1")->setText("KG");
-    campo(*f, "DBEdit2")->setText("primeiro");
+    if (caso.codigoDigitado) digitaCampo(*f, "DBEdit1", "KG");
+    digitaCampo(*f, "DBEdit2", "primeiro");
     ASSERT_TRUE(ui::testing::clickButton(f.get(), "F5 | Gravar"));
     EXPECT_EQ(ui::testing::find<QStackedWidget>(f.get(), "pgc")->currentIndex(), 0);
     const QString chave = caso.codigoDigitado ? QStringLiteral("'KG'") : QStringLiteral("1");
@@ -94,7 +103,7 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
     // A second new row takes the next key.
     if (!caso.codigoDigitado) {
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F2 | Novo"));
-      campo(*f, "DBEdit2")->setText("segundo");
+      digitaCampo(*f, "DBEdit2", "segundo");
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F5 | Gravar"));
       EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO = 2").arg(caso.tabela)), "SEGUNDO");
     }
@@ -104,7 +113,7 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
     ASSERT_TRUE(ui::testing::clickButton(f.get(), "F3 | Alterar"));
     EXPECT_EQ(campo(*f, "DBEdit2")->text(), "PRIMEIRO");
     EXPECT_EQ(campo(*f, "DBEdit1")->isReadOnly(), !caso.codigoDigitado);
-    campo(*f, "DBEdit2")->setText("alterado");
+    digitaCampo(*f, "DBEdit2", "alterado");
     ASSERT_TRUE(ui::testing::clickButton(f.get(), "F5 | Gravar"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM %1 WHERE CODIGO = %2").arg(caso.tabela, chave)),
               "ALTERADO");
@@ -114,8 +123,8 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
       msgs.expectWarning(caso.codigoDigitado || QString(caso.nome) != "grupos" ? "Digite o Descrição!"
                                                                                : "Digite a descrição!");
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F2 | Novo"));
-      if (caso.codigoDigitado) campo(*f, "DBEdit1")->setText("UN");
-      campo(*f, "DBEdit2")->setText("   ");
+      if (caso.codigoDigitado) digitaCampo(*f, "DBEdit1", "UN");
+      digitaCampo(*f, "DBEdit2", "   ");
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F5 | Gravar"));
       EXPECT_EQ(ui::testing::find<QStackedWidget>(f.get(), "pgc")->currentIndex(), 1);
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "Esc | Cancelar"));
@@ -125,8 +134,8 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
       ScriptedMessages msgs;
       msgs.expectError();
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F2 | Novo"));
-      campo(*f, "DBEdit1")->setText("kg");
-      campo(*f, "DBEdit2")->setText("quilo de novo");
+      digitaCampo(*f, "DBEdit1", "kg");
+      digitaCampo(*f, "DBEdit2", "quilo de novo");
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F5 | Gravar"));
       EXPECT_EQ(ui::testing::find<QStackedWidget>(f.get(), "pgc")->currentIndex(), 1);
       EXPECT_EQ(scalar("SELECT COUNT(*) FROM UNIDADE"), "1");
@@ -140,7 +149,7 @@ TEST_F(CadastroSimplesTest, EachRegisterAddsEditsAndRefusesADuplicate) {
       else
         msgs.expectError();
       ASSERT_TRUE(ui::testing::clickButton(f.get(), "F2 | Novo"));
-      campo(*f, "DBEdit2")->setText("terceiro");
+      digitaCampo(*f, "DBEdit2", "terceiro");
       exec(QStringLiteral("CREATE EXCEPTION E_DUP_%1 'duplicado'").arg(caso.tabela));
       exec(QStringLiteral("CREATE TRIGGER T_DUP_%1 FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_DUP_%1; END")
                .arg(caso.tabela));
@@ -214,6 +223,35 @@ TEST_F(CadastroSimplesTest, SearchByCodeOrDescriptionAndTitleOrder) {
     EXPECT_EQ(ui::testing::find<QStackedWidget>(&p, "pgc")->currentIndex(), 0);
   }
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRINCIPIO_ATIVO"), "1");
+}
+
+TEST_F(CadastroSimplesTest, CtrlDeleteOnlyInUnitsAndPrintingAnEmptyList) {
+  exec("INSERT INTO UNIDADE (CODIGO, DESCRICAO) VALUES ('UN', 'UNIDADE')");
+  exec("INSERT INTO MARCA (CODIGO, DESCRICAO, ATIVO) VALUES (1, 'ACME', 'S')");
+  TfrmMarca m(conn(), 1);
+  ui::testing::showActive(&m);
+  ui::testing::pressKey(m.Grade()->view(), Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM MARCA"), "1");
+  TfrmUnidade u(conn(), 1);
+  ui::testing::showActive(&u);
+  {
+    ScriptedMessages msgs;
+    msgs.answerConfirmation(false, "Excluir registro?");
+    ui::testing::pressKey(u.Grade()->view(), Qt::Key_Delete, Qt::ControlModifier);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM UNIDADE"), "1");
+  {
+    ScriptedMessages msgs;
+    msgs.answerConfirmation(true, "Excluir registro?");
+    ui::testing::pressKey(u.Grade()->view(), Qt::Key_Delete, Qt::ControlModifier);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM UNIDADE"), "0");
+  {
+    ScriptedMessages msgs;
+    msgs.expectInformation("Informações não encontradas!");
+    ASSERT_TRUE(ui::testing::clickButton(&u, "F4 | Imprimir"));
+  }
+  EXPECT_TRUE(u.actionButton("btnImp")->isEnabled());
 }
 
 TEST_F(CadastroSimplesTest, WithoutTheEditRightNoEditByKeyOrDoubleClick) {

@@ -2,6 +2,7 @@
 
 #include "consempresa.h"
 #include "menu.h"
+#include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
 
@@ -23,4 +24,5 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

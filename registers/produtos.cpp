@@ -390,7 +390,11 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
 }
 
 TfrmProdutos::~TfrmProdutos() {
-  for (ui::DBGrid *g : {fGrid1, fGrid2, fGrid3}) delete g;
+  // The grids go first; their viewport stops reporting to this half-destroyed screen.
+  fGrid1->view()->viewport()->removeEventFilter(this);
+  ui::DBGrid *grades[] = {fGrid1, fGrid2, fGrid3};
+  fGrid1 = fGrid2 = fGrid3 = nullptr;
+  for (ui::DBGrid *g : grades) delete g;
   for (ui::DataSource *s : {fFonte1, fFonte2, fFonte3}) delete s;
   fProdutos.reset();
   fSeriais.reset();
@@ -633,7 +637,7 @@ bool TfrmProdutos::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   if (watched == ui->cbTouch && event->type() == QEvent::FocusOut) ui->cbTouch->hide();
-  if (watched == fGrid1->view()->viewport() && event->type() == QEvent::MouseMove) {
+  if (fGrid1 && watched == fGrid1->view()->viewport() && event->type() == QEvent::MouseMove) {
     // At most one hover repaint every 66 ms, and only when the row changes.
     if (!FLastHoverTick.isValid() || FLastHoverTick.elapsed() >= 66) {
       FLastHoverTick.restart();

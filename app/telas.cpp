@@ -9,9 +9,10 @@
 #include "usuarios.h"
 
 #include "core/dados.h"
-#include "registers/cadproduto.h"
-
 #include "platform/db/connection.h"
+#include "registers/cadastrosimples.h"
+#include "registers/cadproduto.h"
+#include "registers/produtos.h"
 
 void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
@@ -21,6 +22,16 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmCadProduto"), [] { return std::make_unique<TFrmCadProduto>(*Dados->Conexao); });
   RegistrarTela(QStringLiteral("TFrmAtualiza"), [] { return std::make_unique<TFrmAtualiza>(); });
   RegistrarTela(QStringLiteral("TfrmConfig"), [] { return std::make_unique<TfrmConfig>(); });
+  RegistrarTela(QStringLiteral("TfrmGrupo"),
+                [] { return std::make_unique<TfrmGrupo>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmUnidade"),
+                [] { return std::make_unique<TfrmUnidade>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmMarca"),
+                [] { return std::make_unique<TfrmMarca>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmProdutos"),
+                [] { return std::make_unique<TfrmProdutos>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmPrincipio"),
+                [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

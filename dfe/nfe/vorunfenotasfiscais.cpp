@@ -507,7 +507,8 @@ bool TNotasFiscais::LoadFromString(QString AXMLString, bool AGerarNFe) {
       if (i < 0) i = AXMLString.indexOf(QLatin1String("<procNFe"));
       if (i < 0 || i > p) i = 0;
       peca = AXMLString.mid(i, p + 10 - i);
-      AXMLString = AXMLString.mid(p + 10).trimmed();
+      // Bare documents before the wrapped one stay for the next rounds.
+      AXMLString = QString(AXMLString.left(i) + AXMLString.mid(p + 10)).trimmed();
     }
     Add();
     // A piece that does not read leaves nothing half-read behind.

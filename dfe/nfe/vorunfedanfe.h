@@ -3,6 +3,7 @@
 // themselves are built with the print layouts; a null document means every
 // document of the component's list.
 #include "dfe/core/vorudfeconversao.h"
+#include "dfe/core/vorudfereport.h"
 #include "dfe/nfe/pcnnfe.h"
 
 #include <QIODevice>
@@ -10,15 +11,10 @@
 
 namespace nfe {
 
-class TVORuDFeDANFeReport {
+class TVORuDFeDANFeReport : public dfe::TVORuDFeReport {
 public:
-  virtual ~TVORuDFeDANFeReport() = default;
   virtual QString ClassName() const = 0;
   dfe::TVORuTipoImpressao TipoDANFE = dfe::tiRetrato;
-  // Which document of the list a single-document print means.
-  int FIndexImpressaoIndividual = 0;
-  // Full name of the last PDF written.
-  QString ArquivoPDF;
 
   virtual void ImprimirDANFE(const TNFe *NFE = nullptr) = 0;
   virtual void ImprimirDANFECancelado(const TNFe *NFE = nullptr) = 0;

@@ -344,7 +344,7 @@ void NotaFiscal::EnviarEmail(const QString &sPara, const QString &sAssunto, cons
   } apagar{pdf, ManterPDFSalvo};
   if (EnviaPDF && comp.DANFE) {
     comp.DANFE->ImprimirDANFEPDF(FNFe.get());
-    pdf = comp.DANFE->ArquivoPDF;
+    pdf = comp.DANFE->ArquivoPDF();
     anexos << pdf;
   }
   const QByteArray dados = stream.data();

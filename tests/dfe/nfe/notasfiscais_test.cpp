@@ -64,8 +64,8 @@ public:
   void ImprimirDANFEResumido(const TNFe *) override { chamadas << QStringLiteral("Resumido"); }
   void ImprimirDANFEPDF(const TNFe *n) override {
     chamadas << QStringLiteral("PDF:%1").arg(FIndexImpressaoIndividual);
-    ArquivoPDF = pasta + QStringLiteral("/danfe.pdf");
-    QFile f(ArquivoPDF);
+    setArquivoPDF(pasta + QStringLiteral("/danfe.pdf"));
+    QFile f(ArquivoPDF());
     if (f.open(QIODevice::WriteOnly)) f.write("%PDF-1.4 " + (n ? n->infNFe.ID.toLatin1() : QByteArray()));
   }
   void ImprimirDANFEResumidoPDF(const TNFe *) override { chamadas << QStringLiteral("ResumidoPDF"); }
@@ -376,7 +376,7 @@ TEST_F(NotasFiscais, EmailLevaOXML) {
   EXPECT_TRUE(dados.contains(n.XMLAssinado().toUtf8().toBase64().left(60)) ||
               dados.contains(n.XMLAssinado().toUtf8().left(60)));
   // Not kept: the PDF is gone afterwards.
-  EXPECT_FALSE(QFile::exists(danfe.ArquivoPDF));
+  EXPECT_FALSE(QFile::exists(danfe.ArquivoPDF()));
   EXPECT_TRUE(danfe.chamadas.last().startsWith(QStringLiteral("PDF:")));
   comp.setMAIL(nullptr);
 }

@@ -105,6 +105,49 @@ void BM_Piso(benchmark::State &state) {
   }
 }
 
+void BM_SoGerar(benchmark::State &state) {
+  TVORuNFe comp;
+  Preparar(comp);
+  const QDateTime agora = dfe::DataHoraFusoConfigurado(comp);
+  TNotasFiscais &notas = comp.NotasFiscais();
+  for (auto _ : state) {
+    notas.Clear();
+    NotaFiscal &n = notas.Add();
+    MontarNFeValida(n.NFe(), kItens, 55, agora);
+    benchmark::DoNotOptimize(n.GerarXML());
+  }
+}
+void BM_SoAssinar(benchmark::State &state) {
+  TVORuNFe comp;
+  Preparar(comp);
+  const QDateTime agora = dfe::DataHoraFusoConfigurado(comp);
+  NotaFiscal &n = comp.NotasFiscais().Add();
+  MontarNFeValida(n.NFe(), kItens, 55, agora);
+  const QString xml = n.GerarXML();
+  for (auto _ : state) benchmark::DoNotOptimize(comp.SSL().Assinar(xml, "NFe", "infNFe"));
+}
+void BM_SoValidar(benchmark::State &state) {
+  TVORuNFe comp;
+  Preparar(comp);
+  const QDateTime agora = dfe::DataHoraFusoConfigurado(comp);
+  NotaFiscal &n = comp.NotasFiscais().Add();
+  MontarNFeValida(n.NFe(), kItens, 55, agora);
+  n.Assinar();
+  for (auto _ : state) n.Validar();
+}
+void BM_SoRegras(benchmark::State &state) {
+  TVORuNFe comp;
+  Preparar(comp);
+  const QDateTime agora = dfe::DataHoraFusoConfigurado(comp);
+  NotaFiscal &n = comp.NotasFiscais().Add();
+  MontarNFeValida(n.NFe(), kItens, 55, agora);
+  n.GerarXML();
+  for (auto _ : state) n.ValidarRegrasdeNegocios();
+}
+BENCHMARK(BM_SoGerar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoAssinar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoValidar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoRegras)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Piso)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Colecao)->Unit(benchmark::kMillisecond);
 

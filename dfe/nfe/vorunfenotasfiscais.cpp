@@ -180,6 +180,13 @@ void NotaFiscal::Assinar() {
 
 QString NotaFiscal::GrupoNFe() {
   const QString xml = !FXMLAssinado.isEmpty() ? FXMLAssinado : FXMLOriginal;
+  // A text that is the NFe group already needs no cutting (the common case,
+  // and cutting reads and writes the whole document once more).
+  const QString corpo = RemoverDeclaracao(xml).trimmed();
+  if ((corpo.startsWith(QLatin1String("<NFe ")) || corpo.startsWith(QLatin1String("<NFe>"))) &&
+      corpo.endsWith(QLatin1String("</NFe>")) && corpo.indexOf(QLatin1String("<NFe"), 1) < 0 &&
+      corpo.contains(QLatin1String("xmlns=\"http://www.portalfiscal.inf.br/nfe\"")))
+    return xml;
   return dfe::ExtrairGrupoXml(xml, QStringLiteral("NFe"), Componente().GetNameSpaceURI());
 }
 

@@ -97,7 +97,9 @@ protected:
     o.cnpj = kCNPJ;
     comp.SSL().SetDadosPFX(fakes::TestPki::shared().companyPkcs12(o));
     comp.SSL().SetSenha(o.password.toUtf8());
+    // Whole seconds: the XML carries no fraction.
     agora = dfe::DataHoraFusoConfigurado(comp);
+    agora.setTime(QTime(agora.time().hour(), agora.time().minute(), agora.time().second()));
   }
   void TearDown() override {
     dfe::TimeZoneConfGlobal() = fuso_;
@@ -161,9 +163,16 @@ TEST_F(NotasFiscais, DuasNFeAssinadasValidadasGravadasELidasDeVolta) {
       icms.modBCST = TpcnDeterminacaoBaseIcmsST(NaoInformado);
       icms.motDesICMS = icms.motDesICMSST = TpcnMotivoDesoneracaoICMS(NaoInformado);
     }
+    notas[i].NFe().Ide.indPag = ipNenhum;
     const TNFe &lido = outro.NotasFiscais()[i].NFe();
     const TNFe &orig = notas[i].NFe();
     EXPECT_EQ(lido.infNFe, orig.infNFe);
+    // The reader gives the emission time as wall-clock time of the document.
+    TIde ide = orig.Ide;
+    EXPECT_EQ(lido.Ide.dEmi.toString(Qt::ISODate).left(19), ide.dEmi.toString(Qt::ISODate).left(19));
+    ide.dEmi = lido.Ide.dEmi;
+    EXPECT_EQ(lido.Ide, ide);
+    EXPECT_EQ(lido.Transp, orig.Transp);
     EXPECT_EQ(lido.Emit, orig.Emit);
     EXPECT_EQ(lido.Dest, orig.Dest);
     EXPECT_EQ(lido.Det, orig.Det);

@@ -418,3 +418,40 @@ TEST_F(NotasFiscais, ImpressaoPelaDANFE) {
   EXPECT_TRUE(n.ImprimirPDF(b));
   EXPECT_EQ(b.data(), QByteArray("%PDF"));
 }
+
+TEST_F(NotasFiscais, FormasIniEJSONPelaInterface) {
+  // Without the INI/JSON forms nothing half-made stays in the list.
+  EXPECT_THROW(notas.LoadFromIni(QStringLiteral("[infNFe]")), EVORuNFeException);
+  EXPECT_EQ(notas.Count(), 0);
+  EXPECT_EQ(notas.GerarIni(), QString());
+
+  struct Formas : TNFeFormatoTexto {
+    TNFe &n;
+    QDateTime agora;
+    Formas(TNFe &d, QDateTime a) : n(d), agora(std::move(a)) {}
+    bool LerIni(const QString &t) override {
+      MontarNFeValida(n, 1, 55, agora);
+      n.Ide.nNF = t.section(QLatin1Char('='), 1).toInt();
+      return true;
+    }
+    QString GravarIni() override { return QStringLiteral("nNF=%1|amb=%2").arg(n.Ide.nNF).arg(Ambiente); }
+    bool LerJSON(const QString &) override { return LerIni(QStringLiteral("nNF=77")); }
+    QString GerarJSON() override { return QStringLiteral("{\"NFe\":%1}").arg(n.Ide.nNF); }
+  };
+  const QDateTime a = agora;
+  TNotasFiscais::FabricaFormatos = [a](TNFe &n) { return std::make_unique<Formas>(n, a); };
+  TVORuNFe c;
+  c.Configuracoes().WebServices().Ambiente = dfe::taProducao;
+  TNotasFiscais::FabricaFormatos = nullptr;
+  EXPECT_THROW(c.NotasFiscais().LoadFromIni(QStringLiteral("nNF=1")), EVORuNFeException);
+  TNotasFiscais::FabricaFormatos = [a](TNFe &n) { return std::make_unique<Formas>(n, a); };
+  ASSERT_TRUE(c.NotasFiscais().LoadFromIni(QStringLiteral("nNF=55")));
+  ASSERT_TRUE(c.NotasFiscais().LoadFromJSON(QStringLiteral("{}")));
+  TNotasFiscais::FabricaFormatos = nullptr;
+  ASSERT_EQ(c.NotasFiscais().Count(), 2);
+  // Read, then generated at once; the reader got the environment code.
+  EXPECT_TRUE(c.NotasFiscais()[0].XML().contains(QLatin1String("<nNF>55</nNF>")));
+  EXPECT_EQ(c.NotasFiscais().GerarIni(), QStringLiteral("nNF=55|amb=1"));
+  EXPECT_TRUE(c.NotasFiscais()[1].XML().contains(QLatin1String("<nNF>77</nNF>")));
+  EXPECT_EQ(c.NotasFiscais().GerarJSON(), QStringLiteral("{\"NFe\":55}"));
+}

@@ -4,6 +4,7 @@
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/voruxmlseguro.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -751,21 +752,37 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
   }
   CapturaErrosLibXml2 captura;
   ErroGuardado erro;
-  const QByteArray arquivo = ArqSchema.toLocal8Bit();
-  // The schema and the files it includes are read from the disk; nothing
-  // else, and nothing from the network.
-  PermitirLeituraSchema permitir;
-  xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(arquivo.constData());
-  if (!pctx) {
-    MsgErro = textoErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"), erro);
-    return false;
+  const QFileInfo info(ArqSchema);
+  const QString chave = info.absoluteFilePath();
+  SchemaCompilado &guardado = schemas_[chave];
+  if (!guardado.schema || guardado.modificado != info.lastModified() || guardado.tamanho != info.size()) {
+    guardado = SchemaCompilado{};
+    const QByteArray arquivo = ArqSchema.toLocal8Bit();
+    // The schema and the files it includes are read from the disk; nothing
+    // else, and nothing from the network.
+    PermitirLeituraSchema permitir;
+    xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(arquivo.constData());
+    if (!pctx) {
+      schemas_.erase(chave);
+      MsgErro =
+          textoErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"), erro);
+      return false;
+    }
+    xmlSchemaSetParserStructuredErrors(pctx, reinterpret_cast<xmlStructuredErrorFunc>(&guardarErro), &erro);
+    xmlSchemaPtr schema = xmlSchemaParse(pctx);
+    xmlSchemaFreeParserCtxt(pctx);
+    if (!schema) {
+      schemas_.erase(chave);
+      MsgErro = textoErro(QStringLiteral("Erro: Schema inválido"), erro);
+      return false;
+    }
+    guardado.schema.reset(schema, &xmlSchemaFree);
+    guardado.modificado = info.lastModified();
+    guardado.tamanho = info.size();
   }
-  xmlSchemaSetParserStructuredErrors(pctx, reinterpret_cast<xmlStructuredErrorFunc>(&guardarErro), &erro);
-  xmlSchemaPtr schema = xmlSchemaParse(pctx);
+  const std::shared_ptr<xmlSchema> schema = guardado.schema;
   bool ok = false;
-  if (!schema) {
-    MsgErro = textoErro(QStringLiteral("Erro: Schema inválido"), erro);
-  } else if (xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema); !vctx) {
+  if (xmlSchemaValidCtxtPtr vctx = xmlSchemaNewValidCtxt(schema.get()); !vctx) {
     MsgErro = textoErro(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"), erro);
   } else {
     xmlSchemaSetValidStructuredErrors(vctx, reinterpret_cast<xmlStructuredErrorFunc>(&guardarErro), &erro);
@@ -775,8 +792,6 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
                             : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");
     xmlSchemaFreeValidCtxt(vctx);
   }
-  if (schema) xmlSchemaFree(schema);
-  xmlSchemaFreeParserCtxt(pctx);
   return ok;
 }
 

@@ -11,10 +11,13 @@
 // into the document.
 #include "dfe/core/vorudfessl.h"
 
+#include <QDateTime>
+#include <map>
 #include <memory>
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlNode xmlNode;
+typedef struct _xmlSchema xmlSchema;
 
 namespace dfe {
 
@@ -78,6 +81,17 @@ protected:
   static QString SemPrefixo(const QString &nome);
 
   bool FLibXml2Inicializada = false;
+
+private:
+  // Compiled schemas by file: compiling the NF-e layout costs several times
+  // more than validating a document against it. A file changed on disk is
+  // compiled again.
+  struct SchemaCompilado {
+    QDateTime modificado;
+    qint64 tamanho = -1;
+    std::shared_ptr<xmlSchema> schema;
+  };
+  std::map<QString, SchemaCompilado> schemas_;
 };
 
 } // namespace dfe

@@ -1,11 +1,27 @@
 #include "dfe/nfe/vorunfe.h"
 
+#include "dfe/nfe/vorunfenotasfiscais.h"
+
 namespace nfe {
 
 TVORuNFe::TVORuNFe()
     : dfe::TVORuDFe([](dfe::TVORuDFe *owner) -> std::unique_ptr<dfe::TConfiguracoes> {
         return TConfiguracoesNFe::Criar(owner);
-      }) {}
+      }),
+      notasFiscais_(std::make_unique<TNotasFiscais>(this)) {}
+
+TVORuNFe::~TVORuNFe() = default;
+
+QString TVORuNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) {
+  const TSchemaNFe schema = LayOutToSchema(ALayOut);
+  if (schema == schErro) return QString();
+  double versao = VersaoServico;
+  return LerVersaoDoSchema(SchemaNFeToStr(schema), versao);
+}
+
+QString TVORuNFe::GetURLQRCode(const TNFe &) { return QString(); }
+
+QString TVORuNFe::GetURLConsultaNFCe(int, dfe::TVORuTipoAmbiente, double) { return QString(); }
 
 void TVORuNFe::SetStatus(TStatusVORuNFe AValue) {
   if (status_ == AValue) return;

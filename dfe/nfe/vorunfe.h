@@ -7,7 +7,13 @@
 #include "dfe/nfe/pcnconversaonfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
 
+#include <memory>
+
 namespace nfe {
+
+class TNotasFiscais;
+class TVORuDFeDANFeReport;
+struct TNFe;
 
 class EVORuNFeException : public dfe::EVORuDFeException {
 public:
@@ -17,6 +23,19 @@ public:
 class TVORuNFe : public dfe::TVORuDFe {
 public:
   TVORuNFe();
+  ~TVORuNFe() override;
+
+  TNotasFiscais &NotasFiscais() const { return *notasFiscais_; }
+  // The print layout; not owned, none by default.
+  TVORuDFeDANFeReport *DANFE = nullptr;
+
+  // The schema file of a layout at that version, with its folder; empty
+  // when the service has none.
+  QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
+  // QR-code text and consultation address of an NFC-e: built by the web
+  // services side; empty here.
+  virtual QString GetURLQRCode(const TNFe &NFe);
+  virtual QString GetURLConsultaNFCe(int CUF, dfe::TVORuTipoAmbiente ATipoAmbiente, double AVersao);
 
   TConfiguracoesNFe &Configuracoes() const { return static_cast<TConfiguracoesNFe &>(dfe::TVORuDFe::Configuracoes()); }
   TStatusVORuNFe Status() const { return status_; }
@@ -33,6 +52,7 @@ public:
 
 private:
   TStatusVORuNFe status_ = stIdle;
+  std::unique_ptr<TNotasFiscais> notasFiscais_;
 };
 
 } // namespace nfe

@@ -32,7 +32,9 @@ namespace {
 
 const QByteArray RespostaCNPJ = R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120", "bairro": "Centro",
-  "municipio": "São Paulo", "uf": "SP", "cep": "01310-100", "email": "contato@exemplo.com.br"})";
+  "municipio": "São Paulo", "uf": "SP", "cep": "01310-100", "email": "contato@exemplo.com.br",
+  "complemento": "", "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ",
+  "porte": "ME", "ddd_telefone_1": "1133334444", "cnae_fiscal": 4751201, "codigo_municipio_ibge": 3550308})";
 
 const QByteArray RespostaCEP = R"({"cep": "60115-170", "logradouro": "Avenida Santos Dumont", "complemento": "",
   "bairro": "Aldeota", "localidade": "Fortaleza", "uf": "CE", "ibge": "2304400"})";

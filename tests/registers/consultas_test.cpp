@@ -19,7 +19,10 @@ const QByteArray RespostaCNPJ = R"({
   "cnpj": "11222333000181", "razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120",
   "bairro": "Centro", "municipio": "São Paulo", "uf": "SP", "cep": "01310100",
-  "email": "contato@exemplo.com.br", "cnae_fiscal": 4751201
+  "email": "contato@exemplo.com.br", "cnae_fiscal": 4751201, "complemento": "Sala 2",
+  "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ", "porte": "MICRO EMPRESA",
+  "ddd_telefone_1": "1133334444", "codigo_municipio_ibge": 3550308,
+  "qsa": [{"nome_socio": "ANA SOUZA"}, {"nome_socio": "JOAO LIMA"}]
 })";
 
 class ConsultaCNPJ : public ::testing::Test {
@@ -46,11 +49,76 @@ TEST_F(ConsultaCNPJ, FillsTheRecordFromTheAnswer) {
   EXPECT_EQ(p.uf, "SP");
   EXPECT_EQ(p.cep, "01310100");
   EXPECT_EQ(p.email, "contato@exemplo.com.br");
+  EXPECT_EQ(p.complemento, "Sala 2");
+  EXPECT_EQ(p.situacao, "ATIVA");
+  EXPECT_EQ(p.tipo, "MATRIZ");
+  EXPECT_EQ(p.porte, "MICRO EMPRESA");
+  EXPECT_EQ(p.cnae, "4751201");
+  EXPECT_EQ(p.ibge, "3550308");
+  EXPECT_EQ(p.telefone, "1133334444");
+  EXPECT_EQ(p.socioAdministrador, "ANA SOUZA, JOAO LIMA");
   ASSERT_EQ(servidor.requests().size(), 1);
-  EXPECT_EQ(servidor.requests().front().header("Accept"), "application/json");
+  EXPECT_EQ(servidor.requests().front().header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
+  EXPECT_EQ(servidor.requests().front().header("Accept-Charset"), "utf-8, *;q=0.8");
+  // Clear leaves nothing of this company behind, the phone included.
   rotinas.Pessoa.Clear();
   EXPECT_EQ(rotinas.Pessoa.razao, "");
   EXPECT_EQ(rotinas.Pessoa.email, "");
+  EXPECT_EQ(rotinas.Pessoa.telefone, "");
+  EXPECT_EQ(rotinas.Pessoa.socioAdministrador, "");
+}
+
+// Nulls read as empty text; the partners' list separates names after its first element.
+TEST_F(ConsultaCNPJ, NullsAndPartnerLists) {
+  QByteArray corpo = RespostaCNPJ;
+  corpo.replace(R"("nome_fantasia": "Exemplo")", R"("nome_fantasia": null)");
+  const struct {
+    QByteArray qsa;
+    const char *socios;
+  } casos[] = {
+      {R"([])", ""},
+      {R"([{"nome_socio": "ANA"}])", "ANA"},
+      {R"(["x", {"nome_socio": "ANA"}, {"nome_socio": "BIA"}])", ", ANA, BIA"},
+      {R"({"nome_socio": "ANA"})", ""},
+  };
+  for (const auto &c : casos) {
+    QByteArray b = corpo;
+    b.replace(R"([{"nome_socio": "ANA SOUZA"}, {"nome_socio": "JOAO LIMA"}])", c.qsa);
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(b));
+    ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181"));
+    EXPECT_EQ(rotinas.Pessoa.fantasia, "");
+    EXPECT_EQ(rotinas.Pessoa.socioAdministrador, QString::fromUtf8(c.socios)) << c.qsa.toStdString();
+  }
+}
+
+// A key of the record missing from the answer names the key and changes nothing.
+TEST_F(ConsultaCNPJ, MissingKeyUpdatesNothing) {
+  const struct {
+    QByteArray tirar;
+    QByteArray colocar;
+    const char *mensagem;
+  } casos[] = {
+      {R"("porte": "MICRO EMPRESA",)", "", "Resposta da consulta do CNPJ sem o campo \"porte\"."},
+      {R"("razao_social": "Loja Exemplo Ltda",)", "", "Resposta da consulta do CNPJ sem o campo \"razao_social\"."},
+      {R"({"nome_socio": "JOAO LIMA"})", R"({"nome": "JOAO LIMA"})",
+       "Resposta da consulta do CNPJ sem o campo \"nome_socio\"."},
+  };
+  for (const auto &c : casos) {
+    QByteArray b = RespostaCNPJ;
+    ASSERT_TRUE(b.contains(c.tirar));
+    b.replace(c.tirar, c.colocar);
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(b));
+    rotinas.Pessoa.Clear();
+    rotinas.Pessoa.razao = "ANTERIOR";
+    try {
+      rotinas.BuscaCNPJ("11222333000181");
+      ADD_FAILURE() << "no error for " << c.mensagem;
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_EQ(rotinas.Pessoa.razao, "ANTERIOR");
+    EXPECT_EQ(rotinas.Pessoa.municipio, "");
+  }
 }
 
 // What the service answers wrongly is shown and leaves the record as it was.
@@ -87,6 +155,28 @@ TEST_F(ConsultaCNPJ, RefusalAndTransportFailureReachTheCaller) {
     EXPECT_EQ(e.message(), "Falha na consulta do CNPJ (HTTP 404): CNPJ 11222333000181 não encontrado.");
   }
   EXPECT_EQ(rotinas.Pessoa.razao, "");
+
+  // A server error with a company-shaped body is still no company, nor is an empty one.
+  const struct {
+    int status;
+    QByteArray corpo;
+    const char *mensagem;
+  } recusas[] = {
+      {500, RespostaCNPJ, "Falha na consulta do CNPJ (HTTP 500)."},
+      {500, R"({"message": "Erro interno", "type": "service_error"})", "Falha na consulta do CNPJ (HTTP 500): Erro interno"},
+      {502, "", "Falha na consulta do CNPJ (HTTP 502)."},
+      {429, "<html>slow down</html>", "Falha na consulta do CNPJ (HTTP 429)."},
+  };
+  for (const auto &r : recusas) {
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(r.corpo, r.status));
+    try {
+      rotinas.BuscaCNPJ("11222333000181");
+      ADD_FAILURE() << "HTTP " << r.status << " taken as a company";
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(r.mensagem));
+    }
+    EXPECT_EQ(rotinas.Pessoa.razao, "");
+  }
 
   rotinas.Servicos.UrlCNPJ = QStringLiteral("http://127.0.0.1:1/cnpj/");
   EXPECT_THROW(rotinas.BuscaCNPJ("11222333000181"), net::NetError);

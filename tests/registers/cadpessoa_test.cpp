@@ -145,12 +145,12 @@ TEST_F(CadPessoa, EachKindIsSavedAndReadBack) {
   EXPECT_TRUE(u().chkForn->isChecked());
   EXPECT_FALSE(u().chkFun->isEnabled());
   EXPECT_EQ(u().lblDtNasc->text(), "DT.Abertura");
+  shotPoint(tela.get(), QStringLiteral("frmCadPessoa"));
   // Changing a saved person keeps its code.
   digita(u().edtFantasia, QStringLiteral("FANTASIA NOVA"));
   f5();
   EXPECT_EQ(lido("SELECT FANTASIA FROM PESSOA WHERE CODIGO = 3"), "FANTASIA NOVA");
   EXPECT_EQ(pessoas(), 7);
-  shotPoint(tela.get(), QStringLiteral("frmCadPessoa"));
 }
 
 // Every refusal of the save, with its box, leaves nothing saved and the window open.

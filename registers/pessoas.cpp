@@ -5,6 +5,7 @@
 #include "core/supervisor.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/rtl/exception.h"
 
 #include <QDate>
 
@@ -125,4 +126,34 @@ void IniciaNovaPessoa(db::Query &q) {
   q.Append();
   q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("FÍSICA"));
   q.FieldByName(QStringLiteral("REGIME_TRIBUTARIO")).SetAsString(QStringLiteral("SIMPLES"));
+}
+
+void AplicaBuscaPessoas(db::Query &q, const QString &base, const QString &coluna, const QString &texto,
+                        const QString &antes, const QString &depois, const QString &resto) {
+  static const QStringList colunas = {QStringLiteral("CODIGO"),   QStringLiteral("RAZAO"),
+                                      QStringLiteral("FANTASIA"), QStringLiteral("CNPJ"),
+                                      QStringLiteral("IE"),       QStringLiteral("ENDERECO"),
+                                      QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),
+                                      QStringLiteral("TIPO_RECEBIMENTO")};
+  const QString col = coluna.toUpper();
+  if (!colunas.contains(col)) throw Exception(QStringLiteral("Coluna de pesquisa inválida: %1").arg(coluna));
+  const QString t = texto.trimmed();
+  QString condicao;
+  bool numero = false;
+  qint64 codigo = 0;
+  if (!t.isEmpty()) {
+    if (col == QLatin1String("CODIGO")) {
+      codigo = t.toLongLong(&numero);
+      condicao = numero ? QStringLiteral(" and CODIGO = :BUSCA_CODIGO") : QStringLiteral(" and 1 = 0");
+    } else {
+      condicao = QStringLiteral(" and %1 LIKE :BUSCA_TEXTO").arg(col);
+    }
+  }
+  QString sql = base;
+  sql.replace(QStringLiteral("/*where*/"), condicao + resto);
+  q.Close();
+  q.SetSQL(sql);
+  if (numero) q.ParamByName(QStringLiteral("BUSCA_CODIGO")).SetAsInt64(codigo);
+  if (condicao.contains(QLatin1String(":BUSCA_TEXTO")))
+    q.ParamByName(QStringLiteral("BUSCA_TEXTO")).SetAsString(antes + t + depois);
 }

@@ -49,3 +49,12 @@ bool AutorizacaoSupervisor(QWidget *parent);
 // Puts the person query in insert with what the people list's "Novo" sets
 // beyond the new-row defaults: an individual, simple tax regime.
 void IniciaNovaPessoa(db::Query &q);
+
+// The people searches: the statement `base` with its "/*where*/" marker
+// replaced by the search on `coluna` (one of the listed person columns) and by
+// `resto` (fixed text of the caller), the typed text always bound as a
+// parameter. CODIGO is compared with the typed text read as a whole number
+// (text that is not one matches nobody); any other column with LIKE
+// `antes` + text + `depois`. An empty text searches nothing.
+void AplicaBuscaPessoas(db::Query &q, const QString &base, const QString &coluna, const QString &texto,
+                        const QString &antes, const QString &depois, const QString &resto = {});

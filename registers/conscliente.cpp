@@ -46,6 +46,8 @@ TfrmConsCliente::TfrmConsCliente(QWidget *parent) : ui::Form(parent), ui(std::ma
   connect(ui->grdClientes, &QTableWidget::cellDoubleClicked, this, [this] { Escolhe(); });
   ui->grdClientes->horizontalHeader()->setStretchLastSection(true);
   ui->grdClientes->verticalHeader()->hide();
+  const int larguras[] = {60, 220, 170, 120, 100, 200, 130, 40};
+  for (int i = 0; i < int(std::size(larguras)); ++i) ui->grdClientes->setColumnWidth(i, larguras[i]);
   EscolheColuna(0);
 }
 

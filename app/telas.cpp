@@ -1,10 +1,12 @@
 #include "telas.h"
 
 #include "menu.h"
+#include "registers/pessoas.h"
 #include "trocasenha.h"
 #include "usuarios.h"
 
 void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
+  RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
 }

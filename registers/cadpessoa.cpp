@@ -3,7 +3,7 @@
 
 #include "buscacep.h"
 #include "dmrotinas.h"
-#include "pessoas.h"
+#include "regraspessoas.h"
 
 #include "core/dados.h"
 #include "core/numerador.h"

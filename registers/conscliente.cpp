@@ -1,7 +1,7 @@
 #include "conscliente.h"
 #include "ui_conscliente.h"
 
-#include "pessoas.h"
+#include "regraspessoas.h"
 
 #include "core/dados.h"
 #include "platform/db/connection.h"

@@ -1,159 +1,368 @@
 #include "pessoas.h"
+#include "ui_pessoas.h"
+
+#include "cadpessoa.h"
+#include "regraspessoas.h"
 
 #include "core/dados.h"
 #include "core/numerador.h"
-#include "core/supervisor.h"
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
-#include "platform/rtl/exception.h"
+#include "platform/report/dataset/querysource.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/report/report.h"
+#include "platform/rtl/files.h"
+#include "platform/ui/messages.h"
 
+#include <QColor>
 #include <QDate>
+#include <QDialog>
+#include <QFont>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 
-TEmpresaPessoas TEmpresaPessoas::Ler(db::Connection &conexao, int empresa) {
-  TEmpresaPessoas e;
-  e.codigo = empresa;
-  db::Query q(conexao);
-  q.SetSQL(QStringLiteral("SELECT RAZAO, UF, ID_CIDADE, CIDADE, BLOQUEAR_CPF, PESQUISA_POR_PARTE FROM EMPRESA "
-                          "WHERE CODIGO = :E"));
-  q.ParamByName(QStringLiteral("E")).SetAsInteger(empresa);
-  q.Open();
-  if (q.IsEmpty()) return e;
-  e.razao = q.FieldByName(QStringLiteral("RAZAO")).AsString();
-  e.uf = q.FieldByName(QStringLiteral("UF")).AsString();
-  e.idCidade = q.FieldByName(QStringLiteral("ID_CIDADE")).AsInteger();
-  e.cidade = q.FieldByName(QStringLiteral("CIDADE")).AsString();
-  e.bloquearCPF = q.FieldByName(QStringLiteral("BLOQUEAR_CPF")).AsString() == QLatin1String("S");
-  e.pesquisaPorParte = q.FieldByName(QStringLiteral("PESQUISA_POR_PARTE")).AsString() == QLatin1String("S");
-  return e;
-}
+const QStringList TfrmPessoas::Campos = {
+    QStringLiteral("CODIGO"),    QStringLiteral("RAZAO"), QStringLiteral("FANTASIA"),
+    QStringLiteral("CNPJ"),      QStringLiteral("IE"),    QStringLiteral("ENDERECO"),
+    QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),    QStringLiteral("TIPO_RECEBIMENTO")};
+const QStringList TfrmPessoas::Legendas = {
+    QStringLiteral("Código"),   QStringLiteral("Nome/Razão"), QStringLiteral("Apelido/Fantasia"),
+    QStringLiteral("CPF/CNPJ"), QStringLiteral("RG/IE"),      QStringLiteral("Endereço"),
+    QStringLiteral("Cidade"),   QStringLiteral("UF"),         QStringLiteral("Recebimento")};
 
-namespace {
-
-void novaPessoa(db::Query &q, int empresa) {
-  db::Connection &c = q.GetConnection();
-  const TEmpresaPessoas e = TEmpresaPessoas::Ler(c, empresa);
-  auto s = [&](const char *campo, const QString &v) { q.FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
-  q.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(GetCodigoGenerator(c, QStringLiteral("PESSOA")));
-  for (const char *campo : {"ATIVO", "CLI"}) s(campo, QStringLiteral("S"));
-  q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
-  for (const char *campo : {"FORN", "FAB", "FUN", "ADM", "CCF", "SPC", "TRAN", "FATURA", "CHEQUE", "PARC", "TECNICO",
-                            "ATENDENTE", "GOVERNAMENTAL"})
-    s(campo, QStringLiteral("N"));
-  s("IE", QString());
-  q.FieldByName(QStringLiteral("LIMITE")).SetAsInteger(0);
-  q.FieldByName(QStringLiteral("SALARIO")).SetAsInteger(0);
-  s("ISENTO", QStringLiteral("2"));
-  s("UF", e.uf);
-  q.FieldByName(QStringLiteral("CODMUN")).SetAsInteger(e.idCidade);
-  s("MUNICIPIO", e.cidade.left(35));
-  q.FieldByName(QStringLiteral("DT_CADASTRO")).SetAsDate(QDate::currentDate());
-}
-
-} // namespace
-
-void PreparaQryPessoas(db::Query &q, int empresa) {
-  q.OnNewRecord = [empresa](db::Query &d) { novaPessoa(d, empresa); };
-  q.BeforePost = [](db::Query &d) {
-    if (d.State() == db::DatasetState::Insert)
-      d.FieldByName(QStringLiteral("CODIGO"))
-          .SetAsInteger(Numerador(d.GetConnection(), QStringLiteral("PESSOA"), QStringLiteral("CODIGO"),
-                                  QStringLiteral("N"), QString(), QString()));
-    db::Field &ref = d.FieldByName(QStringLiteral("REFERENCIA"));
-    if (ref.IsNull()) ref.SetAsString(d.FieldByName(QStringLiteral("CODIGO")).AsString());
-  };
-  q.AfterPost = [](db::Query &d) { d.GetConnection().Commit(); };
-}
-
-std::unique_ptr<db::Query> CriaQryPessoas(db::Connection &conexao, int empresa) {
-  auto q = std::make_unique<db::Query>(conexao);
-  q->SetSQL(QStringLiteral("select * from PESSOA where empresa=:id /*where*/"));
-  q->SetMacro(QStringLiteral("where"), QString());
-  q->ParamByName(QStringLiteral("ID")).SetAsInteger(empresa);
-  PreparaQryPessoas(*q, empresa);
-  return q;
-}
-
-QString SemMascara(const QString &texto) {
-  QString r;
-  for (const QChar ch : texto)
-    if (!QStringLiteral(" ()-,./").contains(ch)) r += ch;
-  return r;
-}
+std::function<void(TfrmCadPessoa &)> TfrmPessoas::MostraCadastro = [](TfrmCadPessoa &f) { f.showModal(); };
+std::function<void(int, QWidget *)> TfrmPessoas::AbrirCreditos;
+std::function<void(const QString &, QWidget *)> TfrmPessoas::MostraRelatorio;
 
 namespace {
 
-// The document column without the punctuation the masks put in it.
-const char *const DocumentoSemMascara =
-    "UPPER(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(CNPJ,''),'.',''),'-',''),'/',''),' ',''),"
-    "'(',''),')',''),',',''))";
+const char *const FiltroTipo[] = {" and cli='S'", " and fun='S'", " and forn='S'", " and adm='S'", " and parc='S'", ""};
+const char *const FiltroSituacao[] = {" and ATIVO='S'", " and ATIVO='N'", ""};
 
 } // namespace
 
-int PessoaComMesmoDocumento(db::Connection &conexao, const QString &documento, int codigo, QString *razao) {
-  const QString doc = SemMascara(documento).toUpper();
-  if (doc.isEmpty() || doc.count(QLatin1Char('0')) == doc.size()) return 0;
-  db::Query q(conexao);
-  q.SetSQL(QStringLiteral("SELECT FIRST 1 CODIGO, RAZAO FROM PESSOA WHERE CODIGO <> :COD AND %1 = :DOC ORDER BY CODIGO")
-               .arg(QLatin1String(DocumentoSemMascara)));
-  q.ParamByName(QStringLiteral("COD")).SetAsInteger(codigo);
-  q.ParamByName(QStringLiteral("DOC")).SetAsString(doc);
-  q.Open();
-  if (q.IsEmpty()) return 0;
-  if (razao) *razao = q.FieldByName(QStringLiteral("RAZAO")).AsString();
-  return q.FieldByName(QStringLiteral("CODIGO")).AsInteger();
+TfrmPessoas::TfrmPessoas(QWidget *parent) : ui::Form(parent), ui(std::make_unique<Ui::TfrmPessoas>()) {
+  setObjectName(QStringLiteral("frmPessoas"));
+  auto *corpo = new QWidget(body());
+  ui->setupUi(corpo);
+  bodyLayout()->addWidget(corpo);
+  setWindowTitle(corpo->windowTitle());
+
+  // The rights of the logged-in user on the people screens decide the buttons.
+  Dados->aMenu = QStringLiteral("MnPessoas");
+  Dados->Habilitacoes(Dados->aMenu, objectName());
+  setActions({
+      {QStringLiteral("btnNovo"), QStringLiteral("F2 | Novo"), [this] { Novo(); }, QStringLiteral("INCLUIR")},
+      {QStringLiteral("btnAlterar"), QStringLiteral("F3 | Alterar"), [this] { Alterar(); }, QStringLiteral("EDITAR")},
+      {QStringLiteral("btnImprimir"), QStringLiteral("F4 | Imprimir"), [this] { Imprimir(); }, {}},
+      {QStringLiteral("btnAtualizar"), QStringLiteral("F5 | Atualizar"), [this] { Atualizar(); }, {}},
+      {QStringLiteral("btnCreditos"), QStringLiteral("F7 | Créditos"), [this] { Creditos(); }, {}},
+      {QStringLiteral("btnFechar"), QStringLiteral("Fechar"), [this] { close(); }, {}},
+  });
+
+  qryPessoas = CriaQryPessoas(*Dados->Conexao, Dados->idEmpresa);
+  // The company's own people only, as every other people screen shows them.
+  vSql = QStringLiteral("select * from PESSOA where EMPRESA = :EMPRESA and CODIGO>0 /*where*/  ");
+
+  connect(ui->edtLocalizar, &QLineEdit::textEdited, this, [this](const QString &t) {
+    const int cursor = ui->edtLocalizar->cursorPosition();
+    ui->edtLocalizar->setText(t.toUpper());
+    ui->edtLocalizar->setCursorPosition(cursor);
+    localiza();
+  });
+  connect(ui->tbsTipo, &QTabWidget::currentChanged, this, [this] { localiza(); });
+  connect(ui->tbsSituacao, &QTabWidget::currentChanged, this, [this] { localiza(); });
+  connect(ui->tbsTipo, &QTabWidget::tabBarClicked, this, [this] { localiza(); });
+  connect(ui->tbsSituacao, &QTabWidget::tabBarClicked, this, [this] { localiza(); });
+  connect(ui->grdPessoas->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfrmPessoas::EscolheColuna);
+  connect(ui->grdPessoas, &QTableWidget::cellDoubleClicked, this, [this] {
+    if (QPushButton *b = actionButton(QStringLiteral("btnAlterar")); b && b->isVisible() && b->isEnabled()) Alterar();
+  });
+  connect(ui->grdPessoas, &QTableWidget::currentCellChanged, this, [this](int linha) {
+    if (linha >= 0 && qryPessoas->Active() && !qryPessoas->IsEmpty()) qryPessoas->SetRecNo(linha + 1);
+  });
+  ui->grdPessoas->verticalHeader()->hide();
+
+  // Opening: widths by the screen, then the first title is clicked, which
+  // turns the order around: the newest codes come first.
+  idx = 0;
+  vOrdem = QStringLiteral(" ASC");
+  const int largura = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1366;
+  const int porcento[] = {5, 25, 21, 10, 10, 25, 19, 2};
+  for (int i = 0; i < int(std::size(porcento)); ++i)
+    ui->grdPessoas->setColumnWidth(i, qRound(largura * porcento[i] / 100.0));
+  EscolheColuna(0);
+  CriaConsumidorFinal();
 }
 
-bool PessoaComMesmoNome(db::Connection &conexao, const QString &razao, int codigo) {
-  db::Query q(conexao);
-  q.SetSQL(QStringLiteral("SELECT FIRST 1 CODIGO FROM PESSOA WHERE CODIGO <> :COD AND RAZAO = :RAZAO"));
-  q.ParamByName(QStringLiteral("COD")).SetAsInteger(codigo);
-  q.ParamByName(QStringLiteral("RAZAO")).SetAsString(razao);
-  q.Open();
-  return !q.IsEmpty();
+TfrmPessoas::~TfrmPessoas() {
+  if (qryPessoas && (qryPessoas->State() == db::DatasetState::Edit || qryPessoas->State() == db::DatasetState::Insert))
+    qryPessoas->Cancel();
 }
 
-bool AutorizacaoSupervisor(QWidget *parent) {
-  if (!Dados) return false;
-  Dados->vAutorizar = true;
-  if (Dados->eSupervisor) return true;
-  Dados->vAutorizar = false;
-  TFrmSupervisor janela(parent);
-  janela.showModal();
-  return Dados->vAutorizar;
+QString TfrmPessoas::Statement() const {
+  QString resto = QString::fromLatin1(FiltroTipo[qBound(0, ui->tbsTipo->currentIndex(), 5)]) +
+                  QString::fromLatin1(FiltroSituacao[qBound(0, ui->tbsSituacao->currentIndex(), 2)]) +
+                  QStringLiteral(" order by ") + Campos[idx] + vOrdem;
+  return resto;
 }
 
-void IniciaNovaPessoa(db::Query &q) {
-  q.Append();
-  q.FieldByName(QStringLiteral("TIPO")).SetAsString(QStringLiteral("FÍSICA"));
-  q.FieldByName(QStringLiteral("REGIME_TRIBUTARIO")).SetAsString(QStringLiteral("SIMPLES"));
+void TfrmPessoas::localiza() {
+  static const QStringList porNome = {QStringLiteral("RAZAO"), QStringLiteral("FANTASIA"), QStringLiteral("ENDERECO"),
+                                      QStringLiteral("MUNICIPIO")};
+  const QString coluna = Campos[idx];
+  const QString parte =
+      porNome.contains(coluna) && TEmpresaPessoas::Ler(*Dados->Conexao, Dados->idEmpresa).pesquisaPorParte
+          ? QStringLiteral("%")
+          : QString();
+  AplicaBuscaPessoas(*qryPessoas, vSql, coluna, ui->edtLocalizar->text(), parte, QStringLiteral("%"), Statement());
+  qryPessoas->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(Dados->idEmpresa);
+  qryPessoas->Open();
+  Lista();
 }
 
-void AplicaBuscaPessoas(db::Query &q, const QString &base, const QString &coluna, const QString &texto,
-                        const QString &antes, const QString &depois, const QString &resto) {
-  static const QStringList colunas = {QStringLiteral("CODIGO"),   QStringLiteral("RAZAO"),
-                                      QStringLiteral("FANTASIA"), QStringLiteral("CNPJ"),
-                                      QStringLiteral("IE"),       QStringLiteral("ENDERECO"),
-                                      QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),
-                                      QStringLiteral("TIPO_RECEBIMENTO")};
-  const QString col = coluna.toUpper();
-  if (!colunas.contains(col)) throw Exception(QStringLiteral("Coluna de pesquisa inválida: %1").arg(coluna));
-  const QString t = texto.trimmed();
-  QString condicao;
-  bool numero = false;
-  qint64 codigo = 0;
-  if (!t.isEmpty()) {
-    if (col == QLatin1String("CODIGO")) {
-      codigo = t.toLongLong(&numero);
-      condicao = numero ? QStringLiteral(" and CODIGO = :BUSCA_CODIGO") : QStringLiteral(" and 1 = 0");
-    } else {
-      condicao = QStringLiteral(" and %1 LIKE :BUSCA_TEXTO").arg(col);
+void TfrmPessoas::Lista() {
+  QTableWidget *g = ui->grdPessoas;
+  QSignalBlocker bloqueio(g);
+  g->setRowCount(0);
+  if (!qryPessoas->Active()) return;
+  const int atual = qryPessoas->RecNo();
+  int linha = 0;
+  for (qryPessoas->First(); !qryPessoas->Eof(); qryPessoas->Next(), ++linha) {
+    g->insertRow(linha);
+    const QColor fundo(linha % 2 == 0 ? QStringLiteral("#E7ECF1") : QStringLiteral("#F5F8FA"));
+    for (int c = 0; c < Campos.size(); ++c) {
+      auto *item = new QTableWidgetItem(qryPessoas->FieldByName(Campos[c]).AsString());
+      item->setBackground(fundo);
+      g->setItem(linha, c, item);
     }
   }
-  QString sql = base;
-  sql.replace(QStringLiteral("/*where*/"), condicao + resto);
-  q.Close();
-  q.SetSQL(sql);
-  if (numero) q.ParamByName(QStringLiteral("BUSCA_CODIGO")).SetAsInt64(codigo);
-  if (condicao.contains(QLatin1String(":BUSCA_TEXTO")))
-    q.ParamByName(QStringLiteral("BUSCA_TEXTO")).SetAsString(antes + t + depois);
+  if (g->rowCount() > 0) MoveCursor(qBound(1, atual, g->rowCount()) - 1);
+}
+
+void TfrmPessoas::MoveCursor(int linha) {
+  if (linha < 0 || linha >= ui->grdPessoas->rowCount()) return;
+  ui->grdPessoas->setCurrentCell(linha, 0);
+  qryPessoas->SetRecNo(linha + 1);
+}
+
+int TfrmPessoas::CodigoAtual() const {
+  if (!qryPessoas->Active() || qryPessoas->IsEmpty()) return 0;
+  return qryPessoas->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+}
+
+void TfrmPessoas::EscolheColuna(int coluna) {
+  if (coluna < 0 || coluna >= Campos.size()) return;
+  ui->edtLocalizar->clear();
+  vOrdem = (coluna != idx || vOrdem != QLatin1String(" ASC")) ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+  idx = coluna;
+  QFont normal = ui->grdPessoas->horizontalHeader()->font();
+  normal.setBold(false);
+  for (int i = 0; i < Legendas.size(); ++i) {
+    auto *item = new QTableWidgetItem(i == idx ? QStringLiteral(">>") + Legendas[i] : Legendas[i]);
+    QFont f = normal;
+    f.setBold(i == idx);
+    item->setFont(f);
+    ui->grdPessoas->setHorizontalHeaderItem(i, item);
+  }
+  ui->grpLocalizar->setTitle(QStringLiteral("F6 | Localizar <<") + Legendas[idx] + QStringLiteral(">>"));
+  localiza();
+  ui->edtLocalizar->setFocus();
+}
+
+void TfrmPessoas::CriaConsumidorFinal() {
+  if (!qryPessoas->Active() || !qryPessoas->IsEmpty()) return;
+  // A new company starts with the final consumer every sale can fall back on.
+  qryPessoas->Append();
+  auto s = [this](const char *campo, const QString &v) { qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
+  s("TIPO", QStringLiteral("FÍSICA"));
+  s("RAZAO", QStringLiteral("CONSUMIDOR FINAL"));
+  s("FANTASIA", QStringLiteral("CONSUMIDOR FINAL"));
+  for (const char *campo : {"ENDERECO", "BAIRRO", "NUMERO", "CEP"}) s(campo, QString());
+  s("CNPJ", QStringLiteral(" "));
+  s("IE", QStringLiteral(" "));
+  qryPessoas->Post();
+  Lista();
+}
+
+void TfrmPessoas::Novo() {
+  QPushButton *b = actionButton(QStringLiteral("btnNovo"));
+  if (b) b->setEnabled(false);
+  try {
+    IniciaNovaPessoa(*qryPessoas);
+    auto s = [this](const char *campo, const QString &v) { qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
+    for (const char *campo : {"TECNICO", "ATENDENTE"}) s(campo, QStringLiteral("N"));
+    TfrmCadPessoa cadastro(*qryPessoas, this);
+    MostraCadastro(cadastro);
+  } catch (const std::exception &e) {
+    ui::error(QString::fromUtf8(e.what()));
+  }
+  if (qryPessoas->State() != db::DatasetState::Browse && qryPessoas->Active()) qryPessoas->Cancel();
+  const int codigo = CodigoAtual();
+  Lista();
+  for (int i = 0; i < ui->grdPessoas->rowCount(); ++i)
+    if (ui->grdPessoas->item(i, 0)->text().toInt() == codigo) MoveCursor(i);
+  if (b) b->setEnabled(true);
+  ui->edtLocalizar->setFocus();
+}
+
+void TfrmPessoas::Alterar() {
+  if (CodigoAtual() == 0) return;
+  QPushButton *b = actionButton(QStringLiteral("btnAlterar"));
+  if (b) b->setEnabled(false);
+  const int linha = ui->grdPessoas->currentRow();
+  try {
+    qryPessoas->Edit();
+    TfrmCadPessoa cadastro(*qryPessoas, this);
+    MostraCadastro(cadastro);
+  } catch (const std::exception &e) {
+    ui::error(QString::fromUtf8(e.what()));
+  }
+  if (qryPessoas->State() != db::DatasetState::Browse) qryPessoas->Cancel();
+  Lista();
+  MoveCursor(linha);
+  if (b) b->setEnabled(true);
+  ui->edtLocalizar->setFocus();
+}
+
+void TfrmPessoas::Atualizar() {
+  QPushButton *b = actionButton(QStringLiteral("btnAtualizar"));
+  if (b) b->setEnabled(false);
+  const int codigo = CodigoAtual();
+  localiza();
+  for (int i = 0; i < ui->grdPessoas->rowCount(); ++i)
+    if (ui->grdPessoas->item(i, 0)->text().toInt() == codigo) MoveCursor(i);
+  if (b) b->setEnabled(true);
+}
+
+void TfrmPessoas::Imprimir() {
+  if (!qryPessoas->Active() || qryPessoas->IsEmpty()) {
+    ui::warning(QStringLiteral("Informações não encontradas!"));
+    return;
+  }
+  QString parametro = QStringLiteral("TIPO:") + ui->tbsTipo->tabText(ui->tbsTipo->currentIndex()) +
+                      QStringLiteral(" | SITUAÇÃO:") + ui->tbsSituacao->tabText(ui->tbsSituacao->currentIndex());
+  if (!ui->edtLocalizar->text().trimmed().isEmpty()) parametro += QStringLiteral(" | FILTRO:") + ui->edtLocalizar->text();
+  parametro += QStringLiteral(" | ORDENADO: ") + ui->grdPessoas->horizontalHeaderItem(idx)->text().mid(2);
+  try {
+    db::Query empresa(*Dados->Conexao);
+    empresa.SetSQL(QStringLiteral("select * from EMPRESA where CODIGO = :E"));
+    empresa.ParamByName(QStringLiteral("E")).SetAsInteger(Dados->idEmpresa);
+    const int linha = ui->grdPessoas->currentRow();
+    report::QueryDataSource clientes(*qryPessoas);
+    report::QueryDataSource dadosEmpresa(empresa);
+    report::Report rel = report::Report::load(QStringLiteral("RelPessoas"));
+    rel.setDataSource(QStringLiteral("frxDBClientes"), &clientes);
+    rel.setDataSource(QStringLiteral("frxDBEmpresa"), &dadosEmpresa);
+    rel.setVariable(QStringLiteral("PARAMETRO"), parametro);
+    const report::Document doc = rel.prepare();
+    MoveCursor(linha);
+    if (MostraRelatorio) {
+      QTemporaryDir pasta;
+      pasta.setAutoRemove(false);
+      const QString arquivo = pasta.path() + QStringLiteral("/RelPessoas.pdf");
+      doc.savePdf(arquivo);
+      MostraRelatorio(arquivo, this);
+      return;
+    }
+    QDialog janela(this);
+    janela.setWindowTitle(QStringLiteral("Relatório de Pessoas"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *previa = new report::ReportPreview(doc, &janela);
+    previa->ShowError = [](const QString &m) { ui::error(m); };
+    layout->addWidget(previa);
+    janela.resize(900, 700);
+    janela.exec();
+  } catch (const std::exception &e) {
+    ui::error(QString::fromUtf8(e.what()));
+  }
+}
+
+void TfrmPessoas::Creditos() {
+  const int codigo = CodigoAtual();
+  if (codigo == 0) return;
+  db::Query qryTemp(*Dados->Conexao);
+  qryTemp.SetSQL(QStringLiteral("select count(*) QTD from CLIENTE_CREDITO where FK_CLIENTE = :CLI"));
+  qryTemp.ParamByName(QStringLiteral("CLI")).SetAsInteger(codigo);
+  try {
+    qryTemp.Open();
+  } catch (const std::exception &) {
+    // No credit ledger in this database yet: no movements either.
+    ui::information(QStringLiteral("Cliente sem movimentação de crédito."));
+    return;
+  }
+  if (qryTemp.FieldByName(QStringLiteral("QTD")).AsInteger() == 0) {
+    ui::information(QStringLiteral("Cliente sem movimentação de crédito."));
+    return;
+  }
+  if (AbrirCreditos)
+    AbrirCreditos(codigo, this);
+  else
+    ui::information(QStringLiteral("A tela de créditos do cliente ainda não está disponível."));
+}
+
+void TfrmPessoas::Excluir() {
+  const int codigo = CodigoAtual();
+  if (codigo == 0) return;
+  if (!ui::confirmation(QStringLiteral("Tem certeza que deseja excluir esse registro?"),
+                        QStringLiteral("Exclusão de Registro?")))
+    return;
+  if (!AutorizacaoSupervisor(this)) return;
+  if (codigo == 1) {
+    ui::warning(QStringLiteral("Para o sistema funcionar de forma correta,\no cliente \"Consumidor Final\" não pode ser "
+                               "excluído!"));
+    return;
+  }
+  try {
+    db::Query qryTemp(*Dados->Conexao);
+    qryTemp.SetSQL(QStringLiteral("SELECT COUNT(*) AS Total FROM VENDAS_MASTER WHERE ID_CLIENTE = :ID_CLIENTE"));
+    qryTemp.ParamByName(QStringLiteral("ID_CLIENTE")).SetAsInteger(codigo);
+    qryTemp.Open();
+    if (qryTemp.FieldByName(QStringLiteral("TOTAL")).AsInteger() > 0) {
+      ui::warning(QStringLiteral("Esse cliente possui movimentações e não pode ser excluído!"));
+      return;
+    }
+    const int linha = ui->grdPessoas->currentRow();
+    qryPessoas->Delete();
+    Dados->Conexao->Commit();
+    Lista();
+    MoveCursor(qMin(linha, ui->grdPessoas->rowCount() - 1));
+  } catch (const std::exception &e) {
+    ui::error(QStringLiteral("Erro ao tentar excluir o cliente: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+bool TfrmPessoas::previewKey(QObject *receiver, QKeyEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    switch (event->key()) {
+    case Qt::Key_F6:
+      ui->edtLocalizar->setFocus();
+      return true;
+    case Qt::Key_Delete:
+      if (receiver == ui->edtLocalizar && !ui->edtLocalizar->text().isEmpty()) break;
+      Excluir();
+      return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (receiver == ui->edtLocalizar) {
+        MoveCursor(ui->grdPessoas->currentRow() + (event->key() == Qt::Key_Up ? -1 : 1));
+        return true;
+      }
+      break;
+    default:
+      // While searching by code only digits and the editing keys go in.
+      if (receiver == ui->edtLocalizar && idx == 0 && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+          !event->text().at(0).isDigit())
+        return true;
+      break;
+    }
+  }
+  return ui::Form::previewKey(receiver, event);
 }

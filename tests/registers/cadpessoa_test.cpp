@@ -5,7 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/testing/driver.h"
 #include "registers/cadpessoa.h"
-#include "registers/pessoas.h"
+#include "registers/regraspessoas.h"
 #include "ui_cadpessoa.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 #include "telas.h"
 
 #include "menu.h"
+#include "registers/parametros.h"
 #include "registers/pessoas.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -9,4 +10,5 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
+  RegistrarTela(QStringLiteral("TFrmParametros"), [] { return std::make_unique<TFrmParametros>(); });
 }

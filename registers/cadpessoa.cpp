@@ -3,6 +3,7 @@
 
 #include "buscacep.h"
 #include "dmrotinas.h"
+#include "parametros.h"
 #include "regraspessoas.h"
 
 #include "core/dados.h"
@@ -26,7 +27,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-std::function<void(int, QWidget *)> TfrmCadPessoa::AbrirHistorico;
+std::function<void(int, QWidget *)> TfrmCadPessoa::AbrirHistorico = [](int cliente, QWidget *parent) {
+  TFrmParametros janela(parent);
+  janela.SetVtipo(QStringLiteral("1"));
+  janela.DefinirCliente(cliente);
+  janela.showModal();
+};
 
 QString TConsultaIE::ConsultaIE(const QString &, const QString &, db::Query &) { return {}; }
 

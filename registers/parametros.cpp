@@ -231,7 +231,6 @@ void mostra(const report::Report &rel, const QString &nome, QWidget *parent,
   const report::Document doc = rel.prepare();
   if (destino) {
     QTemporaryDir pasta;
-    pasta.setAutoRemove(false);
     const QString arquivo = pasta.path() + QLatin1Char('/') + nome + QStringLiteral(".pdf");
     doc.savePdf(arquivo);
     destino(arquivo, parent);

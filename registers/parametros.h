@@ -34,7 +34,7 @@ public:
   std::unique_ptr<Ui::TFrmParametros> ui;
   QString vtipo;
 
-  // Where the report goes (the preview); tests keep the PDF.
+  // Where the report goes instead of the preview: the PDF, removed once this returns.
   static std::function<void(const QString &pdf, QWidget *parent)> MostraRelatorio;
 
 protected:

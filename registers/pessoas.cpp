@@ -266,7 +266,6 @@ void TfrmPessoas::Imprimir() {
     MoveCursor(linha);
     if (MostraRelatorio) {
       QTemporaryDir pasta;
-      pasta.setAutoRemove(false);
       const QString arquivo = pasta.path() + QStringLiteral("/RelPessoas.pdf");
       doc.savePdf(arquivo);
       MostraRelatorio(arquivo, this);

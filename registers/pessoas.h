@@ -50,7 +50,7 @@ public:
   static std::function<void(TfrmCadPessoa &)> MostraCadastro;
   // The customer-credit window; until it is built F7 says so.
   static std::function<void(int cliente, QWidget *parent)> AbrirCreditos;
-  // Where the print goes (the preview); tests keep the PDF.
+  // Where the print goes instead of the preview: the PDF, removed once this returns.
   static std::function<void(const QString &pdf, QWidget *parent)> MostraRelatorio;
 
 protected:

@@ -28,7 +28,12 @@ protected:
     const QDir origem(testSourcePath(QStringLiteral("../resources/relatorios")));
     for (const QString &f : origem.entryList({QStringLiteral("*.trep")}))
       QFile::copy(origem.filePath(f), dir() + QStringLiteral("/Relatorio/") + f);
-    TFrmParametros::MostraRelatorio = [this](const QString &pdf, QWidget *) { pdf_ = pdf; };
+    TFrmParametros::MostraRelatorio = [this](const QString &pdf, QWidget *) {
+      QProcess p;
+      p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+      p.waitForFinished(20000);
+      texto_ = QString::fromUtf8(p.readAllStandardOutput());
+    };
 
     executa("INSERT INTO VENDEDORES (CODIGO, NOME) VALUES (1, 'VENDEDOR UM')");
     executa("INSERT INTO VENDEDORES (CODIGO, NOME) VALUES (2, 'VENDEDORA DOIS')");
@@ -86,18 +91,14 @@ protected:
   }
   // Runs F4 and answers the report's text.
   QString imprime() {
-    pdf_.clear();
+    texto_.clear();
     pressKey(tela.get(), Qt::Key_F4);
-    if (pdf_.isEmpty()) return {};
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf_, QStringLiteral("-")});
-    p.waitForFinished(20000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return texto_;
   }
   static void escolhe(QComboBox *c, const QString &texto) { c->setCurrentIndex(c->findText(texto)); }
 
   std::unique_ptr<TFrmParametros> tela;
-  QString pdf_;
+  QString texto_;
 };
 
 } // namespace

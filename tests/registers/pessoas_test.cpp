@@ -291,13 +291,12 @@ TEST_F(ListaPessoas, CreditsKey) {
 TEST_F(ListaPessoas, PrintsTheList) {
   semeia();
   abre();
-  QString pdf;
-  TfrmPessoas::MostraRelatorio = [&pdf](const QString &arquivo, QWidget *) { pdf = arquivo; };
+  QString texto;
+  TfrmPessoas::MostraRelatorio = [&texto](const QString &arquivo, QWidget *) { texto = textoDoPdf(arquivo); };
   clicaTitulo(1);
   busca("ANA");
   pressKey(tela.get(), Qt::Key_F4);
-  ASSERT_FALSE(pdf.isEmpty());
-  const QString texto = textoDoPdf(pdf);
+  ASSERT_FALSE(texto.isEmpty());
   EXPECT_TRUE(texto.contains("LOJA MATRIZ LTDA")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("TIPO:Clientes | SITUAÇÃO:Ativos | FILTRO:ANA | ORDENADO: Nome/Razão")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("ANA CLIENTE"));

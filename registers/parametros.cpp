@@ -192,14 +192,14 @@ QString TFrmParametros::SqlCompras() const {
   const bool detalhado = ui->rbDetalhado->isChecked();
   const QString ordem = ui->cbxOrdem->currentText();
   const QString data = ordem == QLatin1String("ENTRADA") ? QStringLiteral("CO.DTENTRADA") : QStringLiteral("CO.DTEMISSAO");
-  QString sql = QStringLiteral("SELECT CO.CODIGO, CO.NUMERO, CO.DTEMISSAO, CO.DTENTRADA, CO.TOTAL, P.RAZAO AS FORNECEDOR");
+  QString sql = QStringLiteral("SELECT CO.ID AS CODIGO, CO.NUMERO, CO.DTEMISSAO, CO.DTENTRADA, CO.TOTAL, P.RAZAO AS FORNECEDOR");
   if (detalhado)
     sql += QStringLiteral(", CI.ITEM, COALESCE(CI.DESCRICAO, PR.DESCRICAO) AS PRODUTO, CI.QTD, CI.PRECO, "
                           "CI.TOTAL AS TOTAL_ITEM");
   sql += QStringLiteral(" FROM COMPRA CO LEFT JOIN PESSOA P ON P.CODIGO = CO.FORNECEDOR");
   if (detalhado)
-    sql += QStringLiteral(" LEFT JOIN COMPRA_ITENS CI ON CI.ID_COMPRA = CO.CODIGO "
-                          "LEFT JOIN PRODUTO PR ON PR.CODIGO = CI.ID_PRODUTO");
+    sql += QStringLiteral(" LEFT JOIN COMPRA_ITENS CI ON CI.FK_COMPRA = CO.ID "
+                          "LEFT JOIN PRODUTO PR ON PR.CODIGO = CI.FK_PRODUTO");
   sql += QStringLiteral(" WHERE CO.STATUS = 'F' AND ") + data + QStringLiteral(" BETWEEN :DATA1 AND :DATA2");
   if (!detalhado) sql += QStringLiteral(" AND P.FORN = 'S'");
   if (codigo(ui->cbxFornecedor) > 0) sql += QStringLiteral(" AND CO.FORNECEDOR = :FORNECEDOR");
@@ -209,7 +209,7 @@ QString TFrmParametros::SqlCompras() const {
     sql += QStringLiteral(" order by CO.TOTAL DESC");
   else
     sql += QStringLiteral(" order by CO.DTEMISSAO");
-  if (detalhado) sql += QStringLiteral(", CO.CODIGO, CI.ITEM");
+  if (detalhado) sql += QStringLiteral(", CO.ID, CI.ITEM");
   return sql;
 }
 

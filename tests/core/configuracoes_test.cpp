@@ -323,6 +323,19 @@ TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")), nova);
 }
 
+// A table in the shape a test needs, in place of the migrated one of that name.
+void recriaTabela(db::Connection &c, const QString &ddl) {
+  if (ddl.startsWith(QLatin1String("CREATE TABLE "))) {
+    const QString nome = ddl.section(QLatin1Char(' '), 2, 2);
+    db::Query q(c);
+    q.Open(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = '%1'").arg(nome));
+    const bool existe = q.Fields()[0]->AsInteger() > 0;
+    q.Close();
+    if (existe) c.ExecSQL(QStringLiteral("DROP TABLE ") + nome);
+  }
+  c.ExecSQL(ddl);
+}
+
 // Tables of the document families the back-fill reads, in the shape it uses.
 void criarDocumentos(db::Connection &c) {
   for (const char *sql : {
@@ -338,7 +351,7 @@ void criarDocumentos(db::Connection &c) {
            "CREATE TABLE NFE_MASTER (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_CLIENTE INTEGER, NOME VARCHAR(100))",
            "CREATE TABLE NFE_DETALHE (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_PRODUTO INTEGER, DESCRICAO VARCHAR(100))",
        })
-    c.ExecSQL(QString::fromLatin1(sql));
+    recriaTabela(c, QString::fromLatin1(sql));
   for (const char *sql : {
            "INSERT INTO PESSOA (CODIGO, RAZAO) VALUES (1, 'CLIENTE UM')",
            "INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (10, 'ARROZ')",
@@ -520,7 +533,7 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
            "M.FK_USUARIO",
        })
-    exec(QString::fromLatin1(sql));
+    recriaTabela(conn(), QString::fromLatin1(sql));
   for (const char *sql : {
            "INSERT INTO PRODUTO VALUES (1, 'FEIJAO', 'KG')",
            "INSERT INTO PRODUTO VALUES (2, 'ARROZ', 'UN')",

@@ -74,9 +74,9 @@ protected:
         "(3, 'NF3', 4, '2026-12-02', '2026-12-02', 'A', 999.90)",
     };
     for (const char *c : compras)
-      executa(QStringLiteral("INSERT INTO COMPRA (CODIGO, NUMERO, FORNECEDOR, DTEMISSAO, DTENTRADA, STATUS, TOTAL) VALUES ") +
+      executa(QStringLiteral("INSERT INTO COMPRA (ID, NUMERO, FORNECEDOR, DTEMISSAO, DTENTRADA, STATUS, TOTAL) VALUES ") +
               QString::fromLatin1(c));
-    executa("INSERT INTO COMPRA_ITENS (ID, ID_COMPRA, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, 50.04, 500.40)");
+    executa("INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, 50.04, 500.40)");
   }
   void TearDown() override {
     tela.reset();

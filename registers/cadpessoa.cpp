@@ -101,7 +101,9 @@ void gravaCampo(QWidget *w, db::Field &f) {
       else
         f.SetAsString(t);
     } else {
-      f.SetAsString(f.Size() > 0 ? e->text().left(f.Size()) : e->text());
+      // A mask left blank gives its separators alone: that is no value.
+      const QString v = !e->inputMask().isEmpty() && SemMascara(e->text()).isEmpty() ? QString() : e->text();
+      f.SetAsString(f.Size() > 0 ? v.left(f.Size()) : v);
     }
   } else if (auto *c = qobject_cast<QComboBox *>(w)) {
     const QStringList valores = c->property("valores").toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);

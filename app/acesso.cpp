@@ -12,101 +12,25 @@
 #include "platform/ui/messages.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-namespace {
+#include "ui_acesso.h"
 
-QLabel *rotulo(const QString &texto, QWidget *parent, int pixels, bool negrito, const QString &cor) {
-  auto *l = new QLabel(texto, parent);
-  QFont f = l->font();
-  f.setPixelSize(pixels);
-  f.setBold(negrito);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(cor));
-  return l;
-}
-
-} // namespace
-
-TfrmAcesso::TfrmAcesso(QWidget *parent) : ui::Form(parent) {
-  setObjectName(QStringLiteral("frmAcesso"));
-  setWindowTitle(QStringLiteral("Bem Vindo De Volta"));
-  setStyleSheet(QStringLiteral("TfrmAcesso { background: rgb(232, 236, 241); }"));
-  resize(900, 560);
-
+TfrmAcesso::TfrmAcesso(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::frmAcesso>()) {
+  ui_->setupUi(this);
+  // The panels paint the backgrounds their style sheets give them.
+  for (QWidget *w : {ui_->pnl_principal, ui_->pnl_figura}) w->setAttribute(Qt::WA_StyledBackground);
   // The white panel stays centred whatever the window's size (resizeEvent).
-  pnl_principal = new QWidget(this);
-  pnl_principal->setObjectName(QStringLiteral("pnl_principal"));
-  pnl_principal->setAttribute(Qt::WA_StyledBackground);
-  pnl_principal->setStyleSheet(QStringLiteral("#pnl_principal { background: white; border: 1px solid #c8ced6; }"));
-  pnl_principal->setFixedSize(720, 400);
-  auto *linha = new QHBoxLayout(pnl_principal);
-  linha->setContentsMargins(0, 0, 0, 0);
-  linha->setSpacing(0);
-
-  auto *figura = new QWidget(pnl_principal);
-  figura->setObjectName(QStringLiteral("pnl_figura"));
-  figura->setAttribute(Qt::WA_StyledBackground);
-  figura->setStyleSheet(QStringLiteral("#pnl_figura { background: rgb(25, 98, 163); }"));
-  figura->setFixedWidth(280);
-  auto *lf = new QVBoxLayout(figura);
-  lf->setContentsMargins(24, 24, 24, 24);
-  lf->addStretch(1);
-  QLabel *bemVindo = rotulo(QStringLiteral("Bem-vindo ao Sistema"), figura, 24, true, QStringLiteral("white"));
-  bemVindo->setWordWrap(true);
-  lf->addWidget(bemVindo);
-  lf->addStretch(1);
-  lf->addWidget(rotulo(QStringLiteral("UPDATE 700"), figura, 12, false, QStringLiteral("rgb(200, 220, 240)")));
-  linha->addWidget(figura);
-
-  auto *campos = new QWidget(pnl_principal);
-  auto *lc = new QVBoxLayout(campos);
-  lc->setContentsMargins(36, 28, 36, 24);
-  lc->setSpacing(6);
-  lc->addWidget(rotulo(QStringLiteral("Digite seu Usuário e sua Senha:"), campos, 17, true,
-                       QStringLiteral("rgb(0, 61, 122)")));
-  lc->addSpacing(12);
-  const QString corRotulo = QStringLiteral("rgb(90, 90, 90)");
-  lc->addWidget(rotulo(QStringLiteral("LOGIN"), campos, 12, true, corRotulo));
-  CbUsuario = new TSWHDBLookupComboBox(campos);
-  CbUsuario->setObjectName(QStringLiteral("CbUsuario"));
-  CbUsuario->MudarColor = QColor(254, 244, 214);
-  lc->addWidget(CbUsuario);
-  lc->addSpacing(6);
-  lc->addWidget(rotulo(QStringLiteral("SENHA"), campos, 12, true, corRotulo));
-  edtsenha = new TCampoSenha(QStringLiteral("edtsenha"), 32767, campos);
-  lc->addWidget(edtsenha);
-  lc->addSpacing(6);
-  lc->addWidget(rotulo(QStringLiteral("EMPRESA"), campos, 12, true, corRotulo));
-  CbEmpresa = new TSWHDBLookupComboBox(campos);
-  CbEmpresa->setObjectName(QStringLiteral("CbEmpresa"));
-  CbEmpresa->MudarColor = QColor(254, 244, 214);
-  lc->addWidget(CbEmpresa);
-  lc->addStretch(1);
-  auto *botoes = new QHBoxLayout;
-  botoes->addStretch(1);
-  cxButtonConfirma = new QPushButton(QStringLiteral("Confirma (Enter)"), campos);
-  cxButtonConfirma->setObjectName(QStringLiteral("cxButtonConfirma"));
-  cxButtonConfirma->setMinimumHeight(34);
-  cxButtonCancelar = new QPushButton(QStringLiteral("Cancelar"), campos);
-  cxButtonCancelar->setObjectName(QStringLiteral("cxButtonCancelar"));
-  cxButtonCancelar->setMinimumHeight(34);
-  botoes->addWidget(cxButtonConfirma);
-  botoes->addWidget(cxButtonCancelar);
-  lc->addLayout(botoes);
-  linha->addWidget(campos, 1);
-  for (QPushButton *b : {cxButtonConfirma, cxButtonCancelar}) b->setAutoDefault(false);
+  pnl_principal = ui_->pnl_principal;
+  CbUsuario = ui_->CbUsuario;
+  edtsenha = ui_->edtsenha;
+  CbEmpresa = ui_->CbEmpresa;
+  cxButtonConfirma = ui_->cxButtonConfirma;
+  cxButtonCancelar = ui_->cxButtonCancelar;
   connect(cxButtonConfirma, &QPushButton::clicked, this, &TfrmAcesso::cxButtonConfirmaClick);
   connect(cxButtonCancelar, &QPushButton::clicked, this, &TfrmAcesso::cxButtonCancelarClick);
-  setTabOrder(CbUsuario, edtsenha);
-  setTabOrder(edtsenha, CbEmpresa);
-  setTabOrder(CbEmpresa, cxButtonConfirma);
-  setTabOrder(cxButtonConfirma, cxButtonCancelar);
 
   db::Connection &c = *Dados->Conexao;
   qryEmpresa = std::make_unique<db::Query>(c);
@@ -179,6 +103,12 @@ void TfrmAcesso::cxButtonConfirmaClick() {
     return;
   }
   Dados->idUsuario = qryUsuarios->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  try {
+    AtualizaSenhaVerificada(*Dados->Conexao, Dados->idUsuario, edtsenha->text(),
+                            qryUsuarios->FieldByName(QStringLiteral("SENHA")).AsString());
+  } catch (const std::exception &) {
+    // The old form still works; the upgrade is tried again at the next login.
+  }
   Dados->vUsuario = qryUsuarios->FieldByName(QStringLiteral("LOGIN")).AsString();
   fechar = true;
 

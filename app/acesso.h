@@ -14,6 +14,9 @@ class TSWHDBLookupComboBox;
 namespace db {
 class Query;
 }
+namespace Ui {
+class frmAcesso;
+}
 
 class TfrmAcesso : public ui::Form {
   Q_OBJECT
@@ -47,6 +50,7 @@ private:
   bool PodeSerCaixa(int idUsuario);
   void MarcaTerminalLogado(bool &encontrado);
 
+  std::unique_ptr<Ui::frmAcesso> ui_;
   std::unique_ptr<db::Query> qrySupervisor;
   std::unique_ptr<db::Query> qryEmpresa;
   std::unique_ptr<db::Query> qryUsuarios;

@@ -1,8 +1,12 @@
 #include "camposenha.h"
 
-TCampoSenha::TCampoSenha(const QString &name, int maxLength, QWidget *parent) : QLineEdit(parent) {
+TCampoSenha::TCampoSenha(const QString &name, int maxLength, QWidget *parent) : TCampoSenha(parent) {
   setObjectName(name);
   setMaxLength(maxLength);
+}
+
+TCampoSenha::TCampoSenha(QWidget *parent) : QLineEdit(parent) {
+  setMaxLength(TamanhoMaximoSenha);
   setEchoMode(QLineEdit::Password);
   connect(this, &QLineEdit::textEdited, this, [this](const QString &t) {
     const QString upper = t.toUpper();

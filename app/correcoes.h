@@ -2,7 +2,12 @@
 // The release notes, read-only.
 #include "platform/ui/form.h"
 
+#include <memory>
+
 class QTextEdit;
+namespace Ui {
+class frmCorrecoes;
+}
 
 class TfrmCorrecoes : public ui::Form {
   Q_OBJECT
@@ -11,4 +16,7 @@ public:
   ~TfrmCorrecoes() override;
 
   QTextEdit *MemoCorrecoes = nullptr;
+
+private:
+  std::unique_ptr<Ui::frmCorrecoes> ui_;
 };

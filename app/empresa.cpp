@@ -16,160 +16,31 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <utility>
+
+#include "ui_empresa.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString Juridica = QStringLiteral("JURÍDICA");
 const QString Fisica = QStringLiteral("FÍSICA");
 
-// A check box of the screen: caption, column, and what it stores ticked and unticked.
-struct Opcao {
-  const char *legenda;
-  const char *campo;
-  const char *marcado = "S";
-  const char *desmarcado = "N";
-};
 
-const Opcao AjustesGerais[] = {
-    {"Informar GTIN", "INFORMAR_GTIN"},
-    {"Usar PDV no Tarvendo", "USA_PDV"},
-    {"Bloquear Cadastro de CPF repetido", "BLOQUEAR_CPF"},
-    {"Bloquear Estoque Negativo", "BLOQUEAR_ESTOQUE_NEGATIVO"},
-    {"Cadastrar Produtos Auto", "AUTO_CADASTRO_PRODUTO"},
-    {"Atualizar Grade Produtos pelo XML ", "NAO_ATUALIZA_GRADE"},
-    {"Ratear Preço de Custo (Compra XML)", "RATEAR_FRETE"},
-    {"Dar Desconto Prod. Promoção", "DESCONTO_PROD_PROMO"},
-    {"Solicitar Login Pré Venda", "LOGIN_OPERADOR_PRE_VENDA"},
-    {"Impressão Itens  2 Linhas", "PETSHOP"},
-    {"Usar Transportadora", "TRANSPORTADORA"},
-    {"Transmitir Cartão Auto", "TRANSMITIR_CARTAO_AUTO"},
-    {"Lançar Cartão no Caixa", "LANCAR_CARTAO_CR"},
-    {"Ocultar Saldo Anterior no Livro Caixa", "OCULTAR_SALDO_ANTERIOR"},
-};
 
-const Opcao AjustesFiscais[] = {
-    {"Usar Nº Inicial da NFe", "USAR_NUMERO_INICIAL"},
-    {"Puxar CFOP do Produto", "PUXA_CFOP_PRODUTO"},
-    {"Usar Crédito ICMS ", "USA_CREDITO_SIMPLES"},
-    {"Empresa Recolhe FCP", "RECOLHE_FCP"},
-    {"Controlar Estoque Fiscal", "EXIBE_ESTOQUE_FISCAL"},
-    {"Baixar Estoque pela NFe", "BAIXAR_ESTOQUE_NFE"},
-    {"Informar Responsável Técnico XML NFe/NFCe", "RESPONSAVEL_TECNICO"},
-    {"Mostra Info Complementares na DANFE", "INFADPROD", "T", "F"},
-    {"Perguntar - Imprimir Segunda via NFC-e", "SEGUNDA_VIA_NFCE"},
-    {"Enviar Email  NFe", "ENVIAR_EMAIL_NFE"},
-    {"Catálogo: abrir no WhatsApp Web (manual)", "USA_WHATS_WEB"},
-};
 
-const Opcao OutrasConfiguracoes[] = {
-    {"Usar Servidor SMTP próprio", "SERVIDOR_SMTP_PROPRIO"},
-    {"Noticação na Tela Principal", "NOTIFICA_PRINCIPAL", "", ""},
-};
 
-const Opcao AjustesPDV[] = {
-    {"Habilitar Tabela Preço", "TABELA_PRECO"},
-    {"Exibir Resumo Caixa", "EXIBE_RESUMO_CAIXA"},
-    {"Caixa Rápido (sem enter)", "CAIXA_RAPIDO"},
-    {"Pagamento Padrão Dinheiro", "PAGAMENTO_DINHEIRO"},
-    {"Ler Peso de Balança (legado)", "LER_PESO"},
-    {"Pesquisar por Parte no PDV", "PESQUISA_POR_PARTE"},
-    {"Pedido em Duas Vias (PDV)", "SEGUNDA_VIA_NFCE"},
-    {"Habilitar Acréscimo no PDV", "HABILITA_ACRESCIMO"},
-    {"Habilitar Desconto no PDV", "HABILITA_DESCONTO_PDV"},
-    {"Permitir Desconto Item (PDV)", "DESCONTO_ITEM_PDV"},
-    {"Permitir Alterar preço do Item (CTRL+U)", "ALTERA_PRECO_ITEM_PDV"},
-    {"Bloquear Preço no PDV", "BLOQUEAR_PRECO"},
-    {"Mostra Rateio por pessoa no PDV", "MOSTRA_RATEIO"},
-    {"Agrupar Itens Iguais (Restaurante)", "RESTAURANTE_AGRUPAR_ITENS"},
-    {"Exibir Produto c/ Estoque Negativo - PDV", "CHECA_ESTOQUE_FISCAL"},
-    {"Checar Limite de Cliente", "CHECA_LIMITE"},
-    {"Pedir Autorização  p/ Excluir Item PDV", "EXCLUI_PDV"},
-    {"Bloquear PDV Aberto Ontem", "TRAVAR_CAIXA_DEONTEM"},
-    {"Exibir Foto do Produto no PDV", "EXIBIR_FOTO_PRODUTO"},
-};
 
-// The edits of the page "Parâmetros": caption and column.
-const std::pair<const char *, const char *> EditsParametros[] = {
-    {"Código do Caixa Geral", "ID_CAIXA_GERAL"},
-    {"Plano de Contas Transferência (Crédito)", "ID_PLANO_TRANSFERENCIA_C"},
-    {"Plano de Contas Transferência (Débito)", "ID_PLANO_TRANSFERENCIA_D"},
-    {"Empresa Padrão Relatórios", "EMPRESA_PADRAO"},
-    {"Prazo Máximo da Nota Cliente", "PRAZO_MAXIMO"},
-    {"Cód. Plano de Conta Ficha Cliente", "ID_PLA_CONTA_FICHA_CLI"},
-    {"Último NSU", "ULTIMONSU"},
-    {"Pasta Integração Magento Web", "PASTA_MAGENTO"},
-    {"Lucro Padrão", "LUCRO_PADRAO"},
-    {"Plano de Contas Abertura de Caixa", "ID_PLANO_ABERTURA"},
-    {"Código Padrão Dinheiro - FPG", "COD_FPG_DINHEIRO"},
-    {"Nº Inicial NFe", "N_INICIAL_NFE"},
-    {"NFe Série", "NFE_SERIE"},
-    {"Plano de Contas Sangria", "ID_PLANO_CONTA_RETIRADA"},
-    {"Plano de Contas Venda", "ID_PLANO_VENDA"},
-    {"Plano de Contas Taxa Cartão", "ID_PLANO_TAXA_CARTAO"},
-    {"Plano de Contas Devolução", "ID_PLANO_CONTA_DEVOLUCAO"},
-    {"Plano de Contas de Compra", "ID_PLANO_COMPRA"},
-    {"Plano de Conta Boleto", "ID_PLANO_BOLETO"},
-    {"Carência Juros", "CARENCIA_JUROS"},
-    {"% de Juros Diário", "JUROS_DIA"},
-    {"Desconto Máximo", "DESCONTO_MAXIMO"},
-    {"% Desc. Etiqueta Preço", "DESC_AVISTA_ETIQUETAS"},
-};
 
-const QStringList AtividadesMostradas{
-    QStringLiteral("Informática"),
-    QStringLiteral("Calçados e Confecção"),
-    QStringLiteral("Materiais de Construção"),
-    QStringLiteral("Mercado/Mercearia"),
-    QStringLiteral("Prestador de Serviços"),
-    QStringLiteral("Comércio em Geral"),
-    QStringLiteral("Food Todas as Areas"),
-    QStringLiteral("Bazar/Armarinhos"),
-    QStringLiteral("Clinica Veterinaria | Pet Shop"),
-    QStringLiteral("Caça e Pesca"),
-    QStringLiteral("Escritório Contabil"),
-    QStringLiteral("Sitios e Fazendas"),
-    QStringLiteral("Auto Peças/Moto Peças"),
-};
-const QStringList AtividadesGravadas{
-    QStringLiteral("Informatica"),
-    QStringLiteral("Calcados e Confeccao"),
-    QStringLiteral("Materiais de Construcao"),
-    QStringLiteral("Mercado/Mercearia"),
-    QStringLiteral("Prestador de Serviços"),
-    QStringLiteral("Comercio em Geral"),
-    QStringLiteral("Restaurante/Lanchonete"),
-    QStringLiteral("Bazar/Armarinhos"),
-    QStringLiteral("veterinaria"),
-    QStringLiteral("Caca e Pesca"),
-    QStringLiteral("Escritorio Contabil"),
-    QStringLiteral("Sitios e Fazendas"),
-    QStringLiteral("Auto Pecas/Moto Pecas"),
-};
 
-const QStringList InstituicoesPix{
-    QStringLiteral("Banco do Brasil"), QStringLiteral("GerenciaNet / Efí"),
-    QStringLiteral("Santander"),       QStringLiteral("Sicoob"),
-    QStringLiteral("Bradesco"),        QStringLiteral("PIX Estático (QR fixo, confirmação manual)"),
-    QStringLiteral("Mercado Pago"),    QStringLiteral("Itaú"),
-    QStringLiteral("Sicredi"),         QStringLiteral("Banco Inter"),
-    QStringLiteral("C6 Bank"),         QStringLiteral("Banrisul"),
-    QStringLiteral("Ailos"),           QStringLiteral("PagSeguro (PagBank)"),
-    QStringLiteral("Cielo"),           QStringLiteral("Shipay"),
-};
 
 // Defaults of a new company: integer, text and flag columns.
 const std::pair<const char *, int> PadraoInteiros[] = {
@@ -303,20 +174,12 @@ int codigoIbge(db::Connection &conexao, const QString &cidade, const QString &uf
   return 0;
 }
 
-QWidget *rolavel(QWidget *conteudo) {
-  auto *area = new QScrollArea;
-  area->setWidgetResizable(true);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidget(conteudo);
-  return area;
-}
 
 } // namespace
 
-TfrmEmpresa::TfrmEmpresa(QWidget *parent) : ui::Form(parent), BuscaCEP(std::make_unique<TBuscaCEP>()) {
-  setObjectName(QStringLiteral("frmEmpresa"));
-  setWindowTitle(QStringLiteral("Dados da Empresa"));
-  resize(1040, 700);
+TfrmEmpresa::TfrmEmpresa(QWidget *parent)
+    : ui::Form(parent), BuscaCEP(std::make_unique<TBuscaCEP>()), ui_(std::make_unique<Ui::frmEmpresa>()) {
+  ui_->setupUi(this);
   Hoje = QDate::currentDate();
 
   db::Connection &conexao = *Dados->Conexao;
@@ -352,30 +215,23 @@ TfrmEmpresa::TfrmEmpresa(QWidget *parent) : ui::Form(parent), BuscaCEP(std::make
   dtsEmpresa = new ui::DataSource(qryEmpresa.get(), this);
   dtsProdImpPadrao = new ui::DataSource(qryProdImpPadrao.get(), this);
 
-  pgcPrincipal = new QTabWidget(body());
-  pgcPrincipal->setObjectName(QStringLiteral("pgcPrincipal"));
-  bodyLayout()->addWidget(pgcPrincipal, 1);
-  tsDadosBasico = criaDadosBasico();
-  pgcPrincipal->addTab(tsDadosBasico, QStringLiteral("Dados Básico"));
-  pgcPrincipal->addTab(criaParametros(), QStringLiteral("Parâmetros"));
-  pgcPrincipal->addTab(criaMemo(QStringLiteral("OBSFISCO")), QStringLiteral("Observação Fisco"));
-  pgcPrincipal->addTab(criaMemo(QStringLiteral("OBS_CARNE")), QStringLiteral("Observação Carnê"));
-  pgcPrincipal->addTab(criaMemo(QStringLiteral("OBSNFCE")), QStringLiteral("Observações NFC-e"));
-  QWidget *cobranca = criaMemo(QStringLiteral("MENSAGEM_COBRANCA"));
-  memoCobranca = cobranca->findChild<ui::DBMemo *>(QStringLiteral("MENSAGEM_COBRANCA"));
-  pgcPrincipal->addTab(cobranca, QStringLiteral("Mensagem de Cobrança (WhatsApp)"));
-  tsVinculacao = criaVinculacao();
-  pgcPrincipal->addTab(tsVinculacao, QStringLiteral("Vinculação Pag. (CE)"));
+  // The default taxes by taxation type show their own rows; the rest the company.
+  ui::bindControls(ui_->tsTributacao, dtsProdImpPadrao);
+  ui::bindControls(this, dtsEmpresa);
+  ligaDadosBasico();
+  ligaParametros();
+  ligaImpostos();
+  ligaPix();
+  ligaVinculacao();
+  pgcPrincipal = ui_->pgcPrincipal;
+  tsDadosBasico = ui_->tsDadosBasico;
+  tsVinculacao = ui_->tsVinculacao;
+  memoCobranca = ui_->MENSAGEM_COBRANCA;
   connect(pgcPrincipal, &QTabWidget::currentChanged, this, [this](int) {
     if (pgcPrincipal->currentWidget() == tsVinculacao) AtualizaStatusVinculacao();
   });
 
-  auto *obrigatorios = new QLabel(QStringLiteral("Campos com asterisco (*) são obrigatórios !"), body());
-  obrigatorios->setObjectName(QStringLiteral("lblObrigatorios"));
-  bodyLayout()->addWidget(obrigatorios);
-
-  setActions({{QStringLiteral("cxGravar"), QStringLiteral("F5 | Gravar"), [this] { cxGravarClick(); }, {}},
-              {QStringLiteral("CxSair"), QStringLiteral("ESC | Sair"), [this] { CxSairClick(); }, {}}});
+  setActions({{u"cxGravar"_s, {}, [this] { cxGravarClick(); }, {}}, {u"CxSair"_s, {}, [this] { CxSairClick(); }, {}}});
 
   // Creation: the first page, and the lists read afresh.
   pgcPrincipal->setCurrentWidget(tsDadosBasico);
@@ -387,333 +243,77 @@ TfrmEmpresa::TfrmEmpresa(QWidget *parent) : ui::Form(parent), BuscaCEP(std::make
 
 TfrmEmpresa::~TfrmEmpresa() {
   // The sources let go of their datasets before the datasets go.
+  grdTributacao->setDataSource(nullptr);
   delete dtsEmpresa;
   delete dtsProdImpPadrao;
 }
 
-QWidget *TfrmEmpresa::criaDadosBasico() {
-  auto *pagina = new QWidget;
-  auto *grade = new QGridLayout(pagina);
-  auto *esquerda = new QFormLayout;
-  auto *direita = new QFormLayout;
-  grade->addLayout(esquerda, 0, 0);
-  grade->addLayout(direita, 0, 1);
-
-  auto *codigo = new ui::DBEdit(dtsEmpresa, QStringLiteral("CODIGO"));
-  codigo->setReadOnly(true);
-  codigo->setFocusPolicy(Qt::NoFocus);
-  esquerda->addRow(QStringLiteral("Código"), codigo);
-
-  auto *tipo = new ui::DBComboBox(dtsEmpresa, QStringLiteral("TIPO"));
-  tipo->setItems({Fisica, Juridica});
-  primeiroCampo = tipo;
-  esquerda->addRow(QStringLiteral("Tipo Pessoa *"), tipo);
-
-  edtCNPJ = new ui::DBEdit(dtsEmpresa, QStringLiteral("CNPJ"));
+void TfrmEmpresa::ligaDadosBasico() {
+  primeiroCampo = ui_->TIPO;
+  edtCNPJ = ui_->CNPJ;
   // Digits and letters only: the alphanumeric CNPJ has letters.
-  edtCNPJ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), edtCNPJ));
-  auto *btnCNPJ = new QPushButton(QStringLiteral("Buscar"));
-  btnCNPJ->setObjectName(QStringLiteral("btnBuscaCNPJ"));
-  btnCNPJ->setFocusPolicy(Qt::NoFocus);
-  connect(btnCNPJ, &QPushButton::clicked, this, [this] { BuscaDocumento(); });
-  auto *linhaCNPJ = new QHBoxLayout;
-  linhaCNPJ->addWidget(edtCNPJ, 1);
-  linhaCNPJ->addWidget(btnCNPJ);
-  esquerda->addRow(QStringLiteral("F2 | CPF/CNPJ *"), linhaCNPJ);
-
-  esquerda->addRow(QStringLiteral("RG / IE"), new ui::DBEdit(dtsEmpresa, QStringLiteral("IE")));
-  esquerda->addRow(QStringLiteral("IM"), new ui::DBEdit(dtsEmpresa, QStringLiteral("IM")));
-  esquerda->addRow(QStringLiteral("Nome / Razão Social *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("RAZAO")));
-  edtFantasia = new ui::DBEdit(dtsEmpresa, QStringLiteral("FANTASIA"));
+  edtCNPJ->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9A-Za-z]*"_s), edtCNPJ));
+  connect(ui_->btnBuscaCNPJ, &QPushButton::clicked, this, [this] { BuscaDocumento(); });
+  edtFantasia = ui_->FANTASIA;
   edtFantasia->installEventFilter(this);
-  esquerda->addRow(QStringLiteral("Apelido / Nome Fantasia * "), edtFantasia);
-
-  edtCEP = new ui::DBEdit(dtsEmpresa, QStringLiteral("CEP"));
-  auto *btnCEP = new QPushButton(QStringLiteral("Buscar"));
-  btnCEP->setObjectName(QStringLiteral("btnBuscaCEP"));
-  btnCEP->setFocusPolicy(Qt::NoFocus);
-  connect(btnCEP, &QPushButton::clicked, this, [this] { BuscarCEP(); });
-  auto *linhaCEP = new QHBoxLayout;
-  linhaCEP->addWidget(edtCEP, 1);
-  linhaCEP->addWidget(btnCEP);
-  esquerda->addRow(QStringLiteral("F2 | CEP *"), linhaCEP);
-  esquerda->addRow(QStringLiteral("Endereço *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("ENDERECO")));
-  esquerda->addRow(QStringLiteral("Número *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("NUMERO")));
-  esquerda->addRow(QStringLiteral("Complemento"), new ui::DBEdit(dtsEmpresa, QStringLiteral("COMPLEMENTO")));
-  esquerda->addRow(QStringLiteral("Bairro *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("BAIRRO")));
-
-  cbxCidade = new ui::DBLookupCombo(dtsEmpresa, QStringLiteral("ID_CIDADE"));
-  cbxCidade->setList(qryCidade.get(), QStringLiteral("CODIGO"), QStringLiteral("CIDADE_UF"));
+  edtCEP = ui_->CEP;
+  connect(ui_->btnBuscaCEP, &QPushButton::clicked, this, [this] { BuscarCEP(); });
+  cbxCidade = ui_->ID_CIDADE;
+  cbxCidade->setList(qryCidade.get());
   cbxCidade->installEventFilter(this);
   connect(cbxCidade, &QComboBox::activated, this, [this](int) { saiCampoCidade(); });
-  esquerda->addRow(QStringLiteral("Cidade *"), cbxCidade);
-  esquerda->addRow(QStringLiteral("UF *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("UF")));
-  auto *pais = new ui::DBLookupCombo(dtsEmpresa, QStringLiteral("CODIGO_PAIS"));
-  pais->setList(qryPaises.get(), QStringLiteral("CODIGO"), QStringLiteral("NOME"));
-  esquerda->addRow(QStringLiteral("País *"), pais);
-
-  direita->addRow(QStringLiteral("Telefone *"), new ui::DBEdit(dtsEmpresa, QStringLiteral("FONE")));
-  direita->addRow(QStringLiteral("Email"), new ui::DBEdit(dtsEmpresa, QStringLiteral("EMAIL")));
-  direita->addRow(QStringLiteral("Site"), new ui::DBEdit(dtsEmpresa, QStringLiteral("SITE")));
-  auto *crt = new ui::DBComboBox(dtsEmpresa, QStringLiteral("CRT"));
-  crt->setItems({QStringLiteral("SIMPLES NACIONAL"), QStringLiteral("EXCESSO SUBLIMITE"), QStringLiteral("NORMAL"),
-                 QStringLiteral("MEI")},
-                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-  direita->addRow(QStringLiteral("Regime Tributário *"), crt);
-  edtCNAE = new ui::DBEdit(dtsEmpresa, QStringLiteral("CNAE"));
-  edtCNAE->installEventFilter(this);
-  direita->addRow(QStringLiteral("CNAE *"), edtCNAE);
-  direita->addRow(QStringLiteral("Responsável pela empresa"),
-                  new ui::DBEdit(dtsEmpresa, QStringLiteral("RESPONSAVEL_EMPRESA")));
-  edtCNPJRepresentante = new ui::DBEdit(dtsEmpresa, QStringLiteral("CNPJ_REPRESENTANTE"));
-  edtCNPJRepresentante->installEventFilter(this);
-  direita->addRow(QStringLiteral("CNPJ Software House"), edtCNPJRepresentante);
-  edtEmailContador = new ui::DBEdit(dtsEmpresa, QStringLiteral("EMAIL_CONTADOR"));
-  edtEmailContador->installEventFilter(this);
-  direita->addRow(QStringLiteral("Email Contador "), edtEmailContador);
-  auto *atividade = new ui::DBComboBox(dtsEmpresa, QStringLiteral("AUTOPECAS"));
-  atividade->setItems(AtividadesMostradas, AtividadesGravadas);
-  direita->addRow(QStringLiteral("Informe o tipo de atividade da empresa"), atividade);
-
-  imgLogomarca = new ui::DBImage(dtsEmpresa, QStringLiteral("LOGOMARCA"));
-  imgLogomarca->setFixedSize(180, 120);
-  imgLogomarca->setFrameShape(QFrame::Box);
-  imgLogomarca->setCursor(Qt::PointingHandCursor);
+  ui_->CODIGO_PAIS->setList(qryPaises.get());
+  edtCNAE = ui_->CNAE;
+  edtCNPJRepresentante = ui_->CNPJ_REPRESENTANTE;
+  edtEmailContador = ui_->EMAIL_CONTADOR;
+  for (QWidget *w : {static_cast<QWidget *>(edtCNAE), static_cast<QWidget *>(edtCNPJRepresentante),
+                     static_cast<QWidget *>(edtEmailContador)})
+    w->installEventFilter(this);
+  imgLogomarca = ui_->LOGOMARCA;
   imgLogomarca->installEventFilter(this);
-  auto *limpar = new QPushButton(QStringLiteral("Limpar Imagem"));
-  limpar->setObjectName(QStringLiteral("btnLimparImagem"));
-  connect(limpar, &QPushButton::clicked, this, [this] {
+  connect(ui_->btnLimparImagem, &QPushButton::clicked, this, [this] {
     if (dtsEmpresa->edit()) imgLogomarca->clearImage();
   });
-  auto *logo = new QVBoxLayout;
-  logo->addWidget(imgLogomarca);
-  logo->addWidget(limpar);
-  direita->addRow(QStringLiteral("Logomarca"), logo);
-  grade->setRowStretch(1, 1);
-  return rolavel(pagina);
 }
 
-QWidget *TfrmEmpresa::criaParametros() {
-  auto *pagina = new QWidget;
-  auto *coluna = new QVBoxLayout(pagina);
-  auto *edits = new QGridLayout;
-  int i = 0;
-  for (const auto &[legenda, campo] : EditsParametros) {
-    const QString nome = QString::fromLatin1(campo);
-    QWidget *edit = (nome == QLatin1String("ULTIMONSU") || nome == QLatin1String("PASTA_MAGENTO"))
-                        ? static_cast<QWidget *>(new ui::DBEdit(dtsEmpresa, nome))
-                        : static_cast<QWidget *>(new ui::DBNumberEdit(dtsEmpresa, nome));
-    edits->addWidget(new QLabel(QString::fromUtf8(legenda)), i / 3, (i % 3) * 2);
-    edits->addWidget(edit, i / 3, (i % 3) * 2 + 1);
-    ++i;
-  }
-  coluna->addLayout(edits);
-
-  pgcParametros = new QTabWidget;
-  pgcParametros->setObjectName(QStringLiteral("pgcParametros"));
-  coluna->addWidget(pgcParametros, 1);
-
-  auto grupo = [this](const QString &titulo, const auto &opcoes) {
-    auto *g = new QGroupBox(titulo);
-    auto *l = new QGridLayout(g);
-    int n = 0;
-    for (const Opcao &o : opcoes) {
-      auto *caixa = new ui::DBCheckBox(QString::fromUtf8(o.legenda), dtsEmpresa, QString::fromLatin1(o.campo));
-      if (*o.marcado) caixa->setValues(QString::fromLatin1(o.marcado), QString::fromLatin1(o.desmarcado));
-      l->addWidget(caixa, n / 2, n % 2);
-      ++n;
-    }
-    return g;
-  };
-  auto *permissoes = new QWidget;
-  auto *lp = new QVBoxLayout(permissoes);
-  lp->addWidget(grupo(QStringLiteral("Ajustes Gerais"), AjustesGerais));
-  lp->addWidget(grupo(QStringLiteral("Ajustes Fiscais"), AjustesFiscais));
-  lp->addWidget(grupo(QStringLiteral("Outras Configurações"), OutrasConfiguracoes));
-  lp->addStretch(1);
-  pgcParametros->addTab(rolavel(permissoes), QStringLiteral("Permissões"));
-
-  tsConfigPDV = new QWidget;
-  auto *lpdv = new QVBoxLayout(tsConfigPDV);
-  lpdv->addWidget(grupo(QStringLiteral("Ajustes no PDV"), AjustesPDV));
-  lpdv->addStretch(1);
-  pgcParametros->addTab(tsConfigPDV, QStringLiteral("Config. PDV"));
-
-  pgcParametros->addTab(criaImpostos(), QStringLiteral("Imposto Padrão "));
-
-  auto *difal = new QWidget;
-  auto *fd = new QFormLayout(difal);
-  fd->addRow(QStringLiteral("UF Origem"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("DIFAL_ORIGEM")));
-  fd->addRow(QStringLiteral("UF Destino"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("DIFAL_DESTINO")));
-  pgcParametros->addTab(difal, QStringLiteral("DIFAL"));
-
-  pgcParametros->addTab(criaPix(), QStringLiteral("API PIX"));
-
-  // Loyalty: each pair of boxes writes one column, so ticking one unticks the
-  // other and unticking one ticks the other.
-  auto *fidelidade = new QWidget;
-  auto *ff = new QFormLayout(fidelidade);
-  ff->addRow(QStringLiteral("A PARTIR DE:"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("FIDEL_APARTIR")));
-  ff->addRow(QStringLiteral("% OU R$ REFERENCIA"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("FIDEL_VALPER")));
-  auto par = [this, ff](const QString &campo, const QString &legenda1, const QString &valor1, const QString &legenda2,
-                        const QString &valor2) {
-    auto *a = new ui::DBCheckBox(legenda1, dtsEmpresa, campo);
-    a->setValues(valor1, valor2);
-    a->setObjectName(campo + QStringLiteral("_") + valor1);
-    auto *b = new ui::DBCheckBox(legenda2, dtsEmpresa, campo);
-    b->setValues(valor2, valor1);
-    b->setObjectName(campo + QStringLiteral("_") + valor2);
-    auto *linha = new QHBoxLayout;
-    linha->addWidget(a);
-    linha->addWidget(b);
-    ff->addRow(QString(), linha);
-  };
-  par(QStringLiteral("FIDELVQ"), QStringLiteral("ACUMULADO VALORES"), QStringLiteral("V"),
-      QStringLiteral("QUANTIDADE COMPRAS"), QStringLiteral("Q"));
-  par(QStringLiteral("FIDEL_PERVAL"), QStringLiteral("PERCENTUAL %"), QStringLiteral("P"), QStringLiteral("VALOR R$"),
-      QStringLiteral("V"));
-  pgcParametros->addTab(fidelidade, QStringLiteral("Fidelidade"));
-
-  auto *senha = new QWidget;
-  auto *fs = new QFormLayout(senha);
-  auto *gera =
-      new ui::DBCheckBox(QStringLiteral("Ativar Por Numero do Pedido ?"), dtsEmpresa, QStringLiteral("GERASENHA"));
-  gera->setValues(QStringLiteral("P"), QStringLiteral("N"));
-  fs->addRow(gera);
-  auto *sequencia = new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("SENHADIA"));
-  sequencia->setReadOnly(true);
-  fs->addRow(QStringLiteral("Senha do dia"), sequencia);
-  auto *reiniciar = new QPushButton(QStringLiteral("Reiniciar senha"));
-  reiniciar->setObjectName(QStringLiteral("btnReiniciarSenha"));
-  connect(reiniciar, &QPushButton::clicked, this, [this] { ReiniciarSenhaClick(); });
-  fs->addRow(reiniciar);
-  pgcParametros->addTab(senha, QStringLiteral("Chamada por Senha "));
-
-  auto *tef = new QWidget;
-  auto *ft = new QFormLayout(tef);
-  ft->addRow(QStringLiteral("URL API TEF:"), new ui::DBEdit(dtsEmpresa, QStringLiteral("SUPER_TEF_BASEURL")));
-  edtTokenTEF = new QLineEdit;
-  edtTokenTEF->setObjectName(QStringLiteral("edtTokenTEF"));
-  edtTokenTEF->setEchoMode(QLineEdit::Password);
-  ft->addRow(QStringLiteral("Token TEF Cliente:"), edtTokenTEF);
-  ft->addRow(new ui::DBCheckBox(QStringLiteral("Habilitar T.E.F."), dtsEmpresa, QStringLiteral("USA_TEF")));
-  auto *superTef = new ui::DBCheckBox(QStringLiteral("SuperTef Ativo"), dtsEmpresa, QStringLiteral("SUPER_TEF_ATIVO"));
-  superTef->setValues(QStringLiteral("1"), QStringLiteral("0"));
-  ft->addRow(superTef);
-  pgcParametros->addTab(tef, QStringLiteral("TEF"));
-
-  auto *servicos = new QWidget;
-  auto *ls = new QVBoxLayout(servicos);
-  auto *cosmos = new QGroupBox(QStringLiteral("Parâmetros de Consulta Cosmos BlueSoft"));
-  auto *fc = new QFormLayout(cosmos);
-  edtTokenCosmos = new QLineEdit;
-  edtTokenCosmos->setObjectName(QStringLiteral("edtTokenCosmos"));
-  edtTokenCosmos->setEchoMode(QLineEdit::Password);
-  fc->addRow(QStringLiteral("Token"), edtTokenCosmos);
-  auto *link =
-      new QLabel(QStringLiteral("<a href=\"cadastro\">Clique aqui para criar sua conta gratuita no Cosmos</a>"));
-  link->setObjectName(QStringLiteral("lblCosmos"));
-  connect(link, &QLabel::linkActivated, this, [] {
+void TfrmEmpresa::ligaParametros() {
+  pgcParametros = ui_->pgcParametros;
+  tsConfigPDV = ui_->tsConfigPDV;
+  connect(ui_->btnReiniciarSenha, &QPushButton::clicked, this, [this] { ReiniciarSenhaClick(); });
+  edtTokenTEF = ui_->edtTokenTEF;
+  edtTokenCosmos = ui_->edtTokenCosmos;
+  connect(ui_->lblCosmos, &QLabel::linkActivated, this, [] {
     TServicosWeb servicos;
     servicos.CarregarDoPrograma();
     QDesktopServices::openUrl(QUrl(servicos.UrlCadastroCosmos));
   });
-  fc->addRow(link);
-  ls->addWidget(cosmos);
-  ls->addStretch(1);
-  pgcParametros->addTab(servicos, QStringLiteral("API de Serviços"));
-
   connect(pgcParametros, &QTabWidget::currentChanged, this, [this](int) {
     if (pgcParametros->currentWidget() == tsConfigPDV) mostraNormal = true;
   });
-  return rolavel(pagina);
 }
 
-QWidget *TfrmEmpresa::criaImpostos() {
-  pgcImpostos = new QTabWidget;
-  pgcImpostos->setObjectName(QStringLiteral("pgcImpostos"));
-  tsNormal = new QWidget;
-  auto *grade = new QGridLayout(tsNormal);
-  auto grupo = [this](const QString &titulo, const QList<QPair<QString, QString>> &campos) {
-    auto *g = new QGroupBox(titulo);
-    auto *f = new QFormLayout(g);
-    for (const auto &[legenda, campo] : campos) {
-      QWidget *w = campo.startsWith(QLatin1String("ALIQ"))
-                       ? static_cast<QWidget *>(new ui::DBNumberEdit(dtsEmpresa, campo))
-                       : static_cast<QWidget *>(new ui::DBEdit(dtsEmpresa, campo));
-      f->addRow(legenda, w);
-    }
-    return g;
-  };
-  grade->addWidget(grupo(QStringLiteral("ICMS Interno"), {{QStringLiteral("CFOP"), QStringLiteral("CFOP")},
-                                                          {QStringLiteral("CST"), QStringLiteral("CST_ICMS")},
-                                                          {QStringLiteral("CSOSN"), QStringLiteral("CSOSN")},
-                                                          {QStringLiteral("Alíquota"), QStringLiteral("ALIQ_ICMS")}}),
-                   0, 0);
-  grade->addWidget(
-      grupo(QStringLiteral("ICMS Externo"), {{QStringLiteral("CFOP"), QStringLiteral("CFOP_EXTERNO")},
-                                             {QStringLiteral("CST"), QStringLiteral("CST_EXTERNO")},
-                                             {QStringLiteral("CSOSN"), QStringLiteral("CSOSN_EXTERNO")},
-                                             {QStringLiteral("Alíquota"), QStringLiteral("ALIQ_ICMS_EXTERNO")}}),
-      0, 1);
-  grade->addWidget(
-      grupo(QStringLiteral("PIS/COFINS"), {{QStringLiteral("CST Entrada"), QStringLiteral("CST_ENTRADA")},
-                                           {QStringLiteral("CST Saída"), QStringLiteral("CST_SAIDA")},
-                                           {QStringLiteral("Alíquota PIS"), QStringLiteral("ALIQ_PIS")},
-                                           {QStringLiteral("Alíquota COFINS"), QStringLiteral("ALIQ_COF")}}),
-      0, 2);
-  grade->addWidget(grupo(QStringLiteral("IPI"), {{QStringLiteral("CST"), QStringLiteral("CST_IPI")},
-                                                 {QStringLiteral("Alíquota"), QStringLiteral("ALIQ_IPI")}}),
-                   1, 0);
-  grade->addWidget(
-      grupo(QStringLiteral("Simples Nacional"), {{QStringLiteral("Alíquota"), QStringLiteral("ALIQUOTA_SIMPLES")}}), 1,
-      1);
-  auto *reforma = new QGroupBox(QStringLiteral("Reforma Tributária - Padrão para Produto Novo"));
-  auto *fr = new QFormLayout(reforma);
+void TfrmEmpresa::ligaImpostos() {
+  pgcImpostos = ui_->pgcImpostos;
+  tsNormal = ui_->tsNormal;
+  tsTributacao = ui_->tsTributacao;
   // Three lists on the same column, each showing the classification another way.
-  const std::pair<const char *, const char *> listas[] = {
-      {"cClassTrib", "CCLASSTRIB"}, {"Classificação", "NOME_CCLASSTRIB"}, {"CST IBS/CBS", "DESCR_CST_IBSCBS"}};
-  for (const auto &[legenda, mostra] : listas) {
-    auto *lista = new ui::DBLookupCombo(dtsEmpresa, QStringLiteral("CCLASSTRIB"));
-    lista->setObjectName(QStringLiteral("CCLASSTRIB_") + QString::fromLatin1(mostra));
-    lista->setList(qryCClassTrib.get(), QStringLiteral("CCLASSTRIB"), QString::fromLatin1(mostra));
-    fr->addRow(QString::fromUtf8(legenda), lista);
-  }
-  fr->addRow(QStringLiteral("Alíquota IBS"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("ALIQ_IBS")));
-  fr->addRow(QStringLiteral("Alíquota CBS"), new ui::DBNumberEdit(dtsEmpresa, QStringLiteral("ALIQ_CBS")));
-  fr->addRow(new ui::DBCheckBox(QStringLiteral("Ativar Reforma"), dtsEmpresa, QStringLiteral("ATIVAR_REFORMA")));
-  grade->addWidget(reforma, 1, 2);
-  pgcImpostos->addTab(tsNormal, QStringLiteral("Normal"));
-
-  tsTributacao = new QWidget;
-  auto *lt = new QVBoxLayout(tsTributacao);
-  grdTributacao = new ui::DBGrid(dtsProdImpPadrao);
-  grdTributacao->setObjectName(QStringLiteral("grdTributacao"));
+  for (ui::DBLookupCombo *lista : {ui_->CCLASSTRIB_CCLASSTRIB, ui_->CCLASSTRIB_NOME_CCLASSTRIB,
+                                   ui_->CCLASSTRIB_DESCR_CST_IBSCBS})
+    lista->setList(qryCClassTrib.get());
+  grdTributacao = ui_->grdTributacao;
   ui::GridColumn sigla;
-  sigla.field = QStringLiteral("SIGLA");
-  sigla.title = QStringLiteral("Sigla");
+  sigla.field = u"SIGLA"_s;
+  sigla.title = u"Sigla"_s;
   sigla.width = 50;
   ui::GridColumn descricao;
-  descricao.field = QStringLiteral("DESCRICAO");
-  descricao.title = QStringLiteral("Descrição");
+  descricao.field = u"DESCRICAO"_s;
+  descricao.title = u"Descrição"_s;
   descricao.width = 260;
   grdTributacao->setColumns({sigla, descricao});
-  lt->addWidget(grdTributacao, 1);
-  auto *ft = new QGridLayout;
-  const std::pair<const char *, const char *> campos[] = {{"CFOP Dentro", "CFOP_DENTRO"},
-                                                          {"CFOP Fora", "CFOP_FORA"},
-                                                          {"CST Dentro", "CST_DENTRO"},
-                                                          {"CST Fora", "CST_FORA"},
-                                                          {"CSOSN Dentro", "CSOSN_DENTRO"},
-                                                          {"CSOSN Fora", "CSOSN_FORA"},
-                                                          {"% ICMS Dentro", "ALIQ_ICMS_P_DENTRO"},
-                                                          {"% ICMS Fora", "ALIQ_ICMS_P_FORA"},
-                                                          {"CST IPI", "CSTIPI"}};
-  int i = 0;
-  for (const auto &[legenda, campo] : campos) {
-    auto *edit = new ui::DBEdit(dtsProdImpPadrao, QString::fromLatin1(campo));
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    const QString nome = QString::fromLatin1(campo);
+  for (ui::DBEdit *edit : {ui_->CFOP_DENTRO, ui_->CFOP_FORA, ui_->CST_DENTRO, ui_->CST_FORA, ui_->CSOSN_DENTRO,
+                           ui_->CSOSN_FORA, ui_->ALIQ_ICMS_P_DENTRO, ui_->ALIQ_ICMS_P_FORA, ui_->CSTIPI}) {
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
+    const QString nome = edit->fieldName();
     if (nome.startsWith(QLatin1String("CST_")))
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
         saiCodigoTributacao(edit, 3, QStringLiteral("CST Inválido.\r\nSegue a lista de CSTs válidos\r\n") + ListaCST());
@@ -727,12 +327,7 @@ QWidget *TfrmEmpresa::criaImpostos() {
       connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
         saiCodigoTributacao(edit, 2, QStringLiteral("IPI Inválido.\r\nSegue a lista de IPIs válidos\r\n") + ListaIPI());
       });
-    ft->addWidget(new QLabel(QString::fromUtf8(legenda)), i / 2, (i % 2) * 2);
-    ft->addWidget(edit, i / 2, (i % 2) * 2 + 1);
-    ++i;
   }
-  lt->addLayout(ft);
-  pgcImpostos->addTab(tsTributacao, QStringLiteral("Por Tipo de Tributação"));
   connect(pgcImpostos, &QTabWidget::currentChanged, this, [this](int) {
     if (pgcImpostos->currentWidget() == tsTributacao) MostraTributacao();
   });
@@ -745,68 +340,23 @@ QWidget *TfrmEmpresa::criaImpostos() {
       MostraTributacao();
     }
   });
-  return pgcImpostos;
 }
 
-QWidget *TfrmEmpresa::criaPix() {
-  auto *pagina = new QWidget;
-  auto *f = new QFormLayout(pagina);
-  auto *banco = new ui::DBComboBox(dtsEmpresa, QStringLiteral("API_PIX_BANCO"));
-  QStringList codigos;
-  for (int i = 0; i < InstituicoesPix.size(); ++i)
-    codigos << QString::number(i);
-  banco->setItems(InstituicoesPix, codigos);
-  connect(banco, &QComboBox::activated, this, [this](int) { AtualizaStatusPix(); });
-  f->addRow(QStringLiteral("Instituição"), banco);
-  auto *ambiente = new ui::DBComboBox(dtsEmpresa, QStringLiteral("API_PIX_AMBIENTE"));
-  ambiente->setItems({QStringLiteral("Produção"), QStringLiteral("Homologação")},
-                     {QStringLiteral("0"), QStringLiteral("1")});
-  f->addRow(QStringLiteral("Ambiente"), ambiente);
-  auto *credenciais = new QPushButton(QStringLiteral("Configurar credenciais..."));
-  credenciais->setObjectName(QStringLiteral("btnCredenciaisPix"));
-  connect(credenciais, &QPushButton::clicked, this, [this] {
+void TfrmEmpresa::ligaPix() {
+  connect(ui_->API_PIX_BANCO, &QComboBox::activated, this, [this](int) { AtualizaStatusPix(); });
+  connect(ui_->btnCredenciaisPix, &QPushButton::clicked, this, [this] {
     PixStatus().ConfigurarCredenciais(qryEmpresa->FieldByName(QStringLiteral("API_PIX_BANCO")).AsInteger());
     AtualizaStatusPix();
   });
-  f->addRow(credenciais);
-  lblStatusPix = new QLabel;
-  lblStatusPix->setObjectName(QStringLiteral("lblStatusPix"));
-  lblStatusPix->setWordWrap(true);
-  f->addRow(lblStatusPix);
-  lblExplicacaoPix = new QLabel;
-  lblExplicacaoPix->setObjectName(QStringLiteral("lblExplicacaoPix"));
-  lblExplicacaoPix->setWordWrap(true);
-  f->addRow(lblExplicacaoPix);
-  return pagina;
+  lblStatusPix = ui_->lblStatusPix;
+  lblExplicacaoPix = ui_->lblExplicacaoPix;
 }
 
-QWidget *TfrmEmpresa::criaVinculacao() {
-  auto *pagina = new QWidget;
-  auto *f = new QFormLayout(pagina);
-  auto *exigir = new ui::DBCheckBox(QStringLiteral("Exigir vinculação do pagamento (somente CE)"), dtsEmpresa,
-                                    QStringLiteral("OBRIG_VINC_PAG"));
-  connect(exigir, &QCheckBox::clicked, this, [this] { AtualizaStatusVinculacao(); });
-  f->addRow(exigir);
-  edtVigencia = new ui::DBDateEdit(dtsEmpresa, QStringLiteral("DT_VIGENCIA_VINC_PAG"));
+void TfrmEmpresa::ligaVinculacao() {
+  connect(ui_->OBRIG_VINC_PAG, &QCheckBox::clicked, this, [this] { AtualizaStatusVinculacao(); });
+  edtVigencia = ui_->DT_VIGENCIA_VINC_PAG;
   edtVigencia->installEventFilter(this);
-  f->addRow(QStringLiteral("Data de vigência (vazio = vale já)"), edtVigencia);
-  lblStatusVinculacao = new QLabel;
-  lblStatusVinculacao->setObjectName(QStringLiteral("lblStatusVinculacao"));
-  f->addRow(lblStatusVinculacao);
-  auto *texto = new QLabel(QStringLiteral(
-      "No Ceará, as vendas pagas com cartão devem informar na NFC-e e na NF-e o vínculo do pagamento com a "
-      "transação da maquininha (CNPJ da credenciadora, bandeira e autorização).\n"
-      "Com a opção marcada, o PDV exige esses dados antes de emitir o documento."));
-  texto->setWordWrap(true);
-  f->addRow(texto);
-  return pagina;
-}
-
-QWidget *TfrmEmpresa::criaMemo(const QString &campo) {
-  auto *pagina = new QWidget;
-  auto *l = new QVBoxLayout(pagina);
-  l->addWidget(new ui::DBMemo(dtsEmpresa, campo));
-  return pagina;
+  lblStatusVinculacao = ui_->lblStatusVinculacao;
 }
 
 // ------------------------------------------------------------------ showing
@@ -1028,11 +578,15 @@ void TfrmEmpresa::BuscaDocumento() {
                                                       {"UF", p.uf},
                                                       {"CEP", validador::semMascara(p.cep)},
                                                       {"EMAIL", p.email}};
+    // What the answer leaves out keeps what was typed; a town missing from
+    // the city table leaves the chosen city alone.
     for (const auto &[campo, valor] : copia) {
+      if (valor.trimmed().isEmpty()) continue;
       db::Field &f = qryEmpresa->FieldByName(QString::fromLatin1(campo));
       f.SetAsString(f.Size() > 0 ? valor.toUpper().left(f.Size()) : valor.toUpper());
     }
-    qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(codigoIbge(*Dados->Conexao, p.municipio, p.uf));
+    if (const int ibge = codigoIbge(*Dados->Conexao, p.municipio, p.uf); ibge > 0)
+      qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
   } catch (const std::exception &e) {
     ui::error(QString::fromUtf8(e.what()));
   }
@@ -1054,6 +608,7 @@ void TfrmEmpresa::BuscarCEP() {
   if (!dtsEmpresa->edit()) return;
   const TEnderecoCEP &e = enderecos.front();
   auto grava = [this](const char *campo, const QString &valor) {
+    if (valor.trimmed().isEmpty()) return; // what the answer leaves out keeps what was typed
     db::Field &f = qryEmpresa->FieldByName(QString::fromLatin1(campo));
     f.SetAsString(f.Size() > 0 ? valor.toUpper().left(f.Size()) : valor.toUpper());
   };
@@ -1063,7 +618,7 @@ void TfrmEmpresa::BuscarCEP() {
   grava("UF", e.UF);
   bool ok = false;
   const int ibge = e.IBGE_Municipio.toInt(&ok);
-  if (ok) qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
+  if (ok && ibge > 0) qryEmpresa->FieldByName(QStringLiteral("ID_CIDADE")).SetAsInteger(ibge);
 }
 
 // ------------------------------------------------------------------ save and leave

@@ -32,6 +32,9 @@ class DBMemo;
 } // namespace ui
 
 class TBuscaCEP;
+namespace Ui {
+class frmEmpresa;
+}
 
 class TfrmEmpresa : public ui::Form {
   Q_OBJECT
@@ -105,12 +108,12 @@ protected:
   void escapePressed() override;
 
 private:
-  QWidget *criaDadosBasico();
-  QWidget *criaParametros();
-  QWidget *criaImpostos();
-  QWidget *criaPix();
-  QWidget *criaVinculacao();
-  QWidget *criaMemo(const QString &campo);
+  // What the pages of the form do: lists, checks on leaving fields, buttons.
+  void ligaDadosBasico();
+  void ligaParametros();
+  void ligaImpostos();
+  void ligaPix();
+  void ligaVinculacao();
   void focaTipo();
   // Required text; false (after the message, on the first page, the field focused) when empty.
   bool exige(const QString &campo, const QString &mensagem);
@@ -122,6 +125,7 @@ private:
   void saiCampoEmailContador();
   void saiCodigoTributacao(QLineEdit *edit, int tamanho, const QString &mensagem);
 
+  std::unique_ptr<Ui::frmEmpresa> ui_;
   ui::DataSource *dtsEmpresa = nullptr;
   ui::DataSource *dtsProdImpPadrao = nullptr;
   QWidget *primeiroCampo = nullptr;

@@ -27,14 +27,19 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProcess>
 #include <QStackedLayout>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include "ui_principal.h"
 #include <cmath>
 
 TfrmPrincipal *frmPrincipal = nullptr;
@@ -56,22 +61,33 @@ struct AtalhoBarra {
   const char *legenda;
   const char *entrada;
   bool sempre;
+  const char *icone; // in the program's resources, /icones/<name>.png
 };
 const AtalhoBarra kBarra[] = {
-    {"O.S.", "MnServicos", true},
-    {"Pessoas", "MnContatos", false},
-    {"Produtos", "MnProdutos", false},
-    {"Compras", "MnCompra", false},
-    {"Vendas", "MnListadeVendas", false},
-    {"Orçamento", "MnOrcamento", false},
-    {"Caixa", "MnLivroCaixa", false},
-    {"PDV", "MnPDV", false},
-    {"NFCe", "MnNFCe", false},
-    {"NFe", "MnNFe", false},
-    {"NFSe", "MnNFSeEmitidas", false},
-    {"Á Receber", "MnContasReceber", false},
-    {"Á Pagar", "MnContasPagar", false},
+    {"O.S.", "MnServicos", true, "applications-engineering"},
+    {"Pessoas", "MnContatos", false, "system-users"},
+    {"Produtos", "MnProdutos", false, "emblem-package"},
+    {"Compras", "MnCompra", false, "emblem-downloads"},
+    {"Vendas", "MnListadeVendas", false, "applications-office"},
+    {"Orçamento", "MnOrcamento", false, "accessories-calculator"},
+    {"Caixa", "MnLivroCaixa", false, "emblem-documents"},
+    {"PDV", "MnPDV", false, "printer-printing"},
+    {"NFCe", "MnNFCe", false, "document-print"},
+    {"NFe", "MnNFe", false, "document-new"},
+    {"NFSe", "MnNFSeEmitidas", false, "document-send"},
+    {"Á Receber", "MnContasReceber", false, "go-down"},
+    {"Á Pagar", "MnContasPagar", false, "go-up"},
 };
+
+// Menu entries with a picture besides those the toolbar shares with them.
+const std::pair<const char *, const char *> kIconesMenu[] = {
+    {"MnUsuarios", "system-users"},        {"MnTroca", "system-users"},
+    {"MnEmpresa", "applications-office"},  {"MnEstadoBanco", "preferences-system"},
+    {"MnConfigFiscais", "preferences-system"}, {"MnTeinamentos", "help-browser"},
+    {"MnGrupo", "emblem-package"},
+};
+
+QIcon icone(const char *nome) { return QIcon(QStringLiteral(":/icones/%1.png").arg(QString::fromLatin1(nome))); }
 
 // The O.S. drop-down: entry, caption, main-menu twin, sub-menu it sits in.
 struct ItemOS {
@@ -124,7 +140,9 @@ TServicosPrincipal ServicosPrincipalPadrao() {
     confirmacao.exec();
     return confirmacao.bResposta;
   };
-  s.CriarFundoEsmaecido = []() -> std::unique_ptr<QWidget> { return std::make_unique<Tform_esmaecer_fundo>(); };
+  s.CriarFundoEsmaecido = [](QWidget *janela) -> std::unique_ptr<QWidget> {
+    return std::make_unique<Tform_esmaecer_fundo>(janela);
+  };
   s.Encerrar = [] {
     if (QCoreApplication::instance())
       QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
@@ -150,46 +168,26 @@ QRect PosicaoImagemFundo(const QSize &area, const QSize &imagem) {
   return QRect((W - w) / 2, (H - h) / 2, w, h);
 }
 
-TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent) {
+TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent), ui_(std::make_unique<Ui::frmPrincipal>()) {
   frmPrincipal = this;
-  setObjectName(QStringLiteral("frmPrincipal"));
+  ui_->setupUi(this);
   setWindowTitle(TituloDeProjeto);
-  resize(1440, 730 + 90);
-
-  auto *central = new QWidget(this);
-  auto *coluna = new QVBoxLayout(central);
-  coluna->setContentsMargins(0, 0, 0, 0);
-  coluna->setSpacing(0);
-  Panel1 = new QWidget(central);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(90);
-  coluna->addWidget(Panel1);
-  FFormularios = new QWidget(central);
-  FFormularios->setObjectName(QStringLiteral("pnl_formularios"));
-  FFormularios->setAutoFillBackground(true);
-  QPalette branco = FFormularios->palette();
-  branco.setColor(QPalette::Window, Qt::white);
-  FFormularios->setPalette(branco);
+  Panel1 = ui_->Panel1;
+  FFormularios = ui_->pnl_formularios;
+  pnNotificacao = ui_->pnNotificacao;
+  lbNotificacao = ui_->lbNotificacao;
+  FMenu = ui_->MmPrincipal;
+  // The embedded screens lie on top of each other in the form area.
   auto *pilha = new QStackedLayout(FFormularios);
   pilha->setStackingMode(QStackedLayout::StackAll);
   pilha->setContentsMargins(0, 0, 0, 0);
   FFormularios->installEventFilter(this);
-  coluna->addWidget(FFormularios, 1);
-  setCentralWidget(central);
-
-  pnNotificacao = new QFrame(FFormularios);
-  pnNotificacao->setObjectName(QStringLiteral("pnNotificacao"));
-  pnNotificacao->resize(368, 150);
-  lbNotificacao = new QLabel(pnNotificacao);
-  lbNotificacao->setObjectName(QStringLiteral("lbNotificacao"));
-  lbNotificacao->setAlignment(Qt::AlignCenter);
-  lbNotificacao->setWordWrap(true);
-  (new QVBoxLayout(pnNotificacao))->addWidget(lbNotificacao);
-  pnNotificacao->hide();
 
   CriaMenu();
   CriaBarra();
   CriaStatus();
+  // On a screen smaller than its design the window opens maximised.
+  ui::fitToScreen(this, true);
   FormCreate();
 }
 
@@ -200,9 +198,6 @@ TfrmPrincipal::~TfrmPrincipal() {
 }
 
 void TfrmPrincipal::CriaMenu() {
-  FMenu = new QMenuBar(this);
-  FMenu->setObjectName(QStringLiteral("MmPrincipal"));
-  setMenuBar(FMenu);
   QHash<QString, QMenu *> menus;
   for (const TEntradaMenu &e : EntradasMenu()) {
     QMenu *pai = menus.value(e.pai);
@@ -236,14 +231,13 @@ void TfrmPrincipal::CriaMenu() {
 }
 
 void TfrmPrincipal::CriaBarra() {
-  auto *linha = new QHBoxLayout(Panel1);
-  linha->setContentsMargins(4, 4, 4, 4);
-  linha->setSpacing(2);
+  auto *linha = ui_->layBarra;
   auto botao = [&](const QString &legenda, int largura) {
     auto *b = new QToolButton(Panel1);
     b->setText(legenda);
     b->setFixedSize(largura, 82);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIconSize(QSize(40, 40));
     QFont f = b->font();
     f.setBold(true);
     b->setFont(f);
@@ -256,6 +250,8 @@ void TfrmPrincipal::CriaBarra() {
     QToolButton *b = botao(QString::fromUtf8(d.legenda), primeiro ? 94 : 82);
     primeiro = false;
     const QString entrada = QString::fromUtf8(d.entrada);
+    b->setIcon(icone(d.icone));
+    if (QAction *a = Entrada(entrada)) a->setIcon(b->icon());
     connect(b, &QToolButton::clicked, this, [this, entrada] { AbrirEntrada(entrada); });
   }
   QToolButton *os = FBotoes.value(QStringLiteral("O.S."));
@@ -285,25 +281,30 @@ void TfrmPrincipal::CriaBarra() {
   connect(FPopupOS, &QMenu::aboutToShow, this, &TfrmPrincipal::PopupMenu_OSPopup);
   linha->addStretch(1);
   QToolButton *sair = botao(QStringLiteral("Sair"), 82);
+  sair->setIcon(icone("application-exit"));
+  for (const auto &[entrada, nome] : kIconesMenu)
+    if (QAction *a = Entrada(QString::fromLatin1(entrada))) a->setIcon(icone(nome));
   connect(sair, &QToolButton::clicked, this, &TfrmPrincipal::cxButton_fecharClick);
 }
 
 void TfrmPrincipal::CriaStatus() {
-  auto *barra = new QStatusBar(this);
-  barra->setObjectName(QStringLiteral("dxStatusBar1"));
-  barra->setSizeGripEnabled(false);
-  barra->setStyleSheet(QStringLiteral("QStatusBar { background: rgb(44,44,44); } "
-                                      "QLabel { color: white; font-weight: bold; padding: 0 4px; }"));
-  const int larguras[8] = {300, 300, 150, 150, 150, 150, 150, 150};
+  QStatusBar *barra = ui_->dxStatusBar1;
+  // The short texts (user, IP, date, version, internet) always show whole; the
+  // screen's name and the company share the rest of the bar and give way first
+  // on a narrow screen, never below what keeps them readable.
   for (int i = 0; i < 8; ++i) {
     auto *p = new QLabel(barra);
     p->setObjectName(QStringLiteral("Panel%1").arg(i));
-    p->setMinimumWidth(larguras[i]);
+    if (i < 2) {
+      p->setMinimumWidth(160);
+      p->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    } else {
+      p->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
     p->setAlignment((i < 4 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    barra->addWidget(p, i == 7 ? 1 : 0);
+    barra->addWidget(p, i < 2 ? 1 : 0);
     FPaineis.append(p);
   }
-  setStatusBar(barra);
 }
 
 QLabel *TfrmPrincipal::Painel(int indice) const { return FPaineis.value(indice); }
@@ -731,8 +732,9 @@ bool TfrmPrincipal::event(QEvent *event) {
   // A modal window blocks this one while it runs: the dimmed background goes
   // up behind it and comes down when it ends.
   if (event->type() == QEvent::WindowBlocked && servicos().CriarFundoEsmaecido) {
-    if (std::unique_ptr<QWidget> fundo = servicos().CriarFundoEsmaecido()) {
+    if (std::unique_ptr<QWidget> fundo = servicos().CriarFundoEsmaecido(this)) {
       fundo->show();
+      fundo->raise();
       FFundos.append(fundo.release());
     }
   } else if (event->type() == QEvent::WindowUnblocked) {
@@ -769,7 +771,26 @@ void TfrmPrincipal::resizeEvent(QResizeEvent *event) {
   AjustaImagemFundo();
 }
 
+// The program's own background of the empty form area, under the picture a
+// shop may put in Imagens/: a light slate gradient with the program's name.
+void TfrmPrincipal::PintaFundo() {
+  QPainter p(FFormularios);
+  const QRect r = FFormularios->rect();
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(250, 251, 253));
+  g.setColorAt(1, QColor(222, 229, 237));
+  p.fillRect(r, g);
+  if (FImagemFundo && !FImagemFundo->pixmap().isNull()) return;
+  QFont f = FFormularios->font();
+  f.setPixelSize(std::max(24, r.height() / 9));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(25, 98, 163, 40));
+  p.drawText(r, Qt::AlignCenter, TituloDeProjeto);
+}
+
 bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == FFormularios && event->type() == QEvent::Paint) PintaFundo();
   if (watched == FFormularios && event->type() == QEvent::Resize) AjustaImagemFundo();
   return QMainWindow::eventFilter(watched, event);
 }

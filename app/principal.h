@@ -21,6 +21,9 @@ class QMenuBar;
 class QToolButton;
 struct TEntradaMenu;
 class TFilaTransmissaoNFCe;
+namespace Ui {
+class frmPrincipal;
+}
 
 // The windows and outside services the main window calls; the program's
 // defaults are installed at start, tests replace them for as long as a
@@ -34,8 +37,9 @@ struct TServicosPrincipal {
   std::function<void()> Login;
   // The shared confirmation window: a question and its text; true on yes.
   std::function<bool(const QString &pergunta, const QString &texto)> Confirmar;
-  // The dimmed background shown behind modal windows; none: no dimming.
-  std::function<std::unique_ptr<QWidget>()> CriarFundoEsmaecido;
+  // The dimmed background shown inside the window behind its modal windows;
+  // none: no dimming.
+  std::function<std::unique_ptr<QWidget>(QWidget *janela)> CriarFundoEsmaecido;
   // Tells the application to terminate once control returns to its loop.
   std::function<void()> Encerrar;
   // Starts a program file in its own folder; opens an address with the desktop's handler.
@@ -130,8 +134,10 @@ private:
   void MnTeinamentosClick();
   QString CaminhoMensageiro() const;
   void PosicionaEmpresa();
+  void PintaFundo();
   void Sair(bool pararFila);
 
+  std::unique_ptr<Ui::frmPrincipal> ui_;
   QMenuBar *FMenu = nullptr;
   QWidget *Panel1 = nullptr;
   QWidget *FFormularios = nullptr;

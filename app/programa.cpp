@@ -4,19 +4,20 @@
 #include "dadossped.h"
 #include "dadosweb.h"
 #include "dmcte.h"
-#include "dmestoque.h"
+#include "core/estoque.h"
 #include "dmforte.h"
 #include "dmimpressao.h"
 #include "dmmdfe.h"
 #include "dmnfe.h"
 #include "dmpdv.h"
-#include "registers/dmrotinas.h"
 #include "dmsat.h"
 #include "dmsupertef.h"
 #include "dtmcbr.h"
 #include "embalagem.h"
 #include "instanciaunica.h"
 #include "principal.h"
+#include "registers/dmrotinas.h"
+#include "sinais.h"
 #include "telas.h"
 
 #include "core/dados.h"
@@ -67,9 +68,11 @@ void TPrograma::Encerrar() {
   while (!criados_.empty())
     criados_.pop_back();
   instancia_.reset();
+  sinais_.reset();
 }
 
 int TPrograma::Executar() {
+  sinais_ = std::make_unique<TEncerramentoPorSinal>();
   instancia_ = std::make_unique<TInstanciaUnica>(opcoes_.nomeDoPrograma);
   if (!instancia_->Adquirir()) {
     instancia_.reset();
@@ -82,10 +85,11 @@ int TPrograma::Executar() {
   QApplication::setApplicationDisplayName(TituloDoSistema);
 
   Criar(std::make_unique<TDados>());
+  sinais_->Retomar(); // the database client has installed its own handlers by now
   if (Dados->vFechaPrograma) {
     // The data module has told why; without a database nothing below can run.
     Encerrar();
-    return 0;
+    return SaidaComErro;
   }
 
   if (opcoes_.aplicarMigracoes) {
@@ -101,7 +105,7 @@ int TPrograma::Executar() {
                                "arquivo da pasta Logs ou tente novamente.")
                     .arg(qtd));
       Encerrar();
-      return 0;
+      return SaidaComErro;
     }
   }
 
@@ -125,7 +129,9 @@ int TPrograma::Executar() {
   Criar(std::make_unique<TfrmEmbalagem>());
   Criar(std::make_unique<TfrmConsultaTransacoesSuperTEF>());
 
-  QApplication::exec();
+  int saida = 0;
+  // A signal during the start has already left every loop: do not enter the main one.
+  if (!sinais_->Solicitado()) saida = QApplication::exec();
   Encerrar();
-  return 0;
+  return saida;
 }

@@ -9,6 +9,7 @@
 
 class QObject;
 class TInstanciaUnica;
+class TEncerramentoPorSinal;
 
 struct TOpcoesPrograma {
   // The file name the program was started as (names the single-instance lock).
@@ -24,8 +25,11 @@ public:
   TPrograma(const TPrograma &) = delete;
   TPrograma &operator=(const TPrograma &) = delete;
 
-  // Runs the whole program; its exit code is always 0.
+  // Runs the whole program. The exit code is 0 when it ended normally (or
+  // another copy already runs), SaidaComErro when it could not open (no
+  // database, migrations pending), else the message loop's own code.
   int Executar();
+  static constexpr int SaidaComErro = 1;
 
   // The global modules and windows created so far, in order of creation.
   QList<QObject *> Criados() const;
@@ -38,6 +42,7 @@ private:
   void Encerrar();
 
   TOpcoesPrograma opcoes_;
+  std::unique_ptr<TEncerramentoPorSinal> sinais_;
   std::unique_ptr<TInstanciaUnica> instancia_;
   std::vector<std::unique_ptr<QObject>> criados_;
 };

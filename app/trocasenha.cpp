@@ -9,17 +9,19 @@
 #include "platform/db/query.h"
 #include "platform/ui/messages.h"
 
-TFrmTrocaSenha::TFrmTrocaSenha(QWidget *parent) : ui::Form(parent) {
-  setObjectName(QStringLiteral("FrmTrocaSenha"));
-  setWindowTitle(QStringLiteral("Nova Senha"));
-  resize(380, 170);
-  ui::FieldList campos(body());
-  edtSenhaAtual = campos.add(QStringLiteral("Senha Atual"), new TCampoSenha(QStringLiteral("edtSenhaAtual")));
-  edtNovaSenha = campos.add(QStringLiteral("Nova Senha"), new TCampoSenha(QStringLiteral("edtNovaSenha")));
-  edtConfirmar = campos.add(QStringLiteral("Confirmar"), new TCampoSenha(QStringLiteral("edtConfirmar")));
-  setActions({{QStringLiteral("btnGravar"), QStringLiteral("F10 | Alterar"), [this] { btnGravarClick(); }, {}},
-              {QStringLiteral("btnSair"), QStringLiteral("Esc | Sair"), [this] { btnSairClick(); }, {}}});
+#include "ui_trocasenha.h"
+
+using namespace Qt::StringLiterals;
+
+TFrmTrocaSenha::TFrmTrocaSenha(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::FrmTrocaSenha>()) {
+  ui_->setupUi(this);
+  edtSenhaAtual = ui_->edtSenhaAtual;
+  edtNovaSenha = ui_->edtNovaSenha;
+  edtConfirmar = ui_->edtConfirmar;
+  setActions({{u"btnGravar"_s, {}, [this] { btnGravarClick(); }, {}}, {u"btnSair"_s, {}, [this] { btnSairClick(); }, {}}});
 }
+
+TFrmTrocaSenha::~TFrmTrocaSenha() = default;
 
 void TFrmTrocaSenha::btnGravarClick() {
   db::Query atual(*Dados->Conexao);

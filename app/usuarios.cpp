@@ -14,11 +14,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
+
+#include "ui_usuarios.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -36,10 +37,21 @@ void commit() {
 
 } // namespace
 
-TFrmUsuarios::TFrmUsuarios(QWidget *parent) : ui::Form(parent) {
-  setObjectName(QStringLiteral("FrmUsuarios"));
-  setWindowTitle(QStringLiteral("Sistema ERP - Usuários"));
-  resize(760, 520);
+TFrmUsuarios::TFrmUsuarios(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::FrmUsuarios>()) {
+  ui_->setupUi(this);
+  pgc = ui_->pgc;
+  grdUsuarios = ui_->grdUsuarios;
+  edtLogin = ui_->LOGIN;
+  edtSenha = ui_->edtSenha;
+  edtConfirma = ui_->edtConfirma;
+  btnExibe = ui_->btnExibe;
+  chkAtivo = ui_->ATIVO;
+  chkSupervisor = ui_->SUPERVISOR;
+  cbVendedor = ui_->FK_VENDEDOR;
+  edtSenhaApp = ui_->edtSenhaApp; // kept as typed for the sales-force app, which reads it; never shown back
+  chkCopiar = ui_->chkCopiar;
+  grpCopiar = ui_->grpCopiar;
+  grdCopiar = ui_->grdCopiar;
 
   db::Query &usuarios = *Dados->qryUsuarios;
   sqlUsuarios_ = usuarios.SQL();
@@ -55,17 +67,10 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent) : ui::Form(parent) {
   qry_usuarios->SetSQL(QStringLiteral("SELECT CODIGO, LOGIN FROM USUARIOS ORDER BY LOGIN"));
   ds_usuarios = new ui::DataSource(qry_usuarios.get(), this);
 
-  pgc = new QStackedWidget(body());
-  pgc->setObjectName(QStringLiteral("pgc"));
-  bodyLayout()->addWidget(pgc);
-
-  // Page "Lista de usuários".
-  auto *lista = new QWidget;
-  lista->setObjectName(QStringLiteral("tsLista"));
-  auto *ll = new QVBoxLayout(lista);
-  ll->setContentsMargins(0, 0, 0, 0);
-  grdUsuarios = new ui::DBGrid(dsUsuarios, lista);
-  grdUsuarios->setObjectName(QStringLiteral("grdUsuarios"));
+  // The list to copy rights from has its own source; the rest shows the users.
+  ui::bindControls(grpCopiar, ds_usuarios);
+  ui::bindControls(this, dsUsuarios);
+  cbVendedor->setList(qryVendedor.get());
   auto coluna = [](const char *campo, const QString &titulo, int largura) {
     ui::GridColumn c;
     c.field = QLatin1String(campo);
@@ -77,65 +82,15 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent) : ui::Form(parent) {
                            coluna("VIRTUAL_ATIVO", QStringLiteral("Ativo"), 70),
                            coluna("LOGIN", QStringLiteral("Nome"), 380),
                            coluna("VIRTUAL_SUPERVISOR", QStringLiteral("Supervisor"), 90)});
-  ll->addWidget(grdUsuarios);
-  pgc->addWidget(lista);
-
-  // Page "Dados Usuários".
-  auto *dados = new QWidget;
-  dados->setObjectName(QStringLiteral("tsDados"));
-  auto *ld = new QVBoxLayout(dados);
-  ld->setContentsMargins(0, 0, 0, 0);
-  ui::FieldList campos(ld);
-  edtLogin = campos.add(QStringLiteral("Usuário"), new ui::DBEdit(dsUsuarios, QStringLiteral("LOGIN")));
-  edtLogin->setUpperCase(true);
-  edtSenha = new TCampoSenha(QStringLiteral("edtSenha"), 10);
-  edtConfirma = new TCampoSenha(QStringLiteral("edtConfirma"), 10);
-  btnExibe = new QPushButton(QStringLiteral("Exibir"));
-  btnExibe->setObjectName(QStringLiteral("btnExibe"));
-  btnExibe->setAutoDefault(false);
-  connect(btnExibe, &QPushButton::clicked, this, &TFrmUsuarios::btnExibeClick);
-  auto *senhas = new QWidget;
-  auto *ls = new QHBoxLayout(senhas);
-  ls->setContentsMargins(0, 0, 0, 0);
-  ls->addWidget(edtSenha);
-  ls->addWidget(new QLabel(QStringLiteral("Confirmar Senha")));
-  ls->addWidget(edtConfirma);
-  ls->addWidget(btnExibe);
-  campos.addRow(QStringLiteral("Senha"), senhas);
-  auto *caixas = new QWidget;
-  auto *lcx = new QHBoxLayout(caixas);
-  lcx->setContentsMargins(0, 0, 0, 0);
-  chkAtivo = new ui::DBCheckBox(QStringLiteral("ATIVO"), dsUsuarios, QStringLiteral("ATIVO"));
-  chkSupervisor = new ui::DBCheckBox(QStringLiteral("SUPERVISOR"), dsUsuarios, QStringLiteral("SUPERVISOR"));
-  lcx->addWidget(chkAtivo);
-  lcx->addWidget(chkSupervisor);
-  lcx->addStretch(1);
-  campos.addRow(QString(), caixas);
-  cbVendedor = campos.add(QStringLiteral("Vendedor Padrão"),
-                          new ui::DBLookupCombo(dsUsuarios, QStringLiteral("FK_VENDEDOR")));
-  cbVendedor->setList(qryVendedor.get(), QStringLiteral("CODIGO"), QStringLiteral("NOME"));
-  // Kept as typed for the sales-force app, which reads it; never shown back.
-  edtSenhaApp = campos.add(QStringLiteral("Senha App Força de Vendas"), new TCampoSenha(QStringLiteral("edtSenhaApp"), 30));
-  chkCopiar = new QCheckBox(QStringLiteral("Copiar Permissões do Usuário"));
-  chkCopiar->setObjectName(QStringLiteral("chkCopiar"));
-  ld->addWidget(chkCopiar);
-  grpCopiar = new QGroupBox(QStringLiteral("Selecione um dos usuários."));
-  grpCopiar->setObjectName(QStringLiteral("grpCopiar"));
-  auto *lg = new QVBoxLayout(grpCopiar);
-  grdCopiar = new ui::DBGrid(ds_usuarios, grpCopiar);
-  grdCopiar->setObjectName(QStringLiteral("grdCopiar"));
   grdCopiar->setColumns({coluna("LOGIN", QStringLiteral("Nome"), 380)});
-  lg->addWidget(grdCopiar);
-  ld->addWidget(grpCopiar, 1);
+  connect(btnExibe, &QPushButton::clicked, this, &TFrmUsuarios::btnExibeClick);
   connect(chkCopiar, &QCheckBox::toggled, grdCopiar, &QWidget::setEnabled);
   grdCopiar->setEnabled(false);
-  pgc->addWidget(dados);
 
-  setActions({{QStringLiteral("cxNovo"), QStringLiteral("F2 | Novo"), [this] { cxNovoClick(); }, QStringLiteral("INCLUIR")},
-              {QStringLiteral("cxEditar"), QStringLiteral("F3 | Alterar"), [this] { cxEditarClick(); },
-               QStringLiteral("EDITAR")},
-              {QStringLiteral("cxSalvar"), QStringLiteral("F10 | Salvar"), [this] { cxSalvarClick(); }, {}},
-              {QStringLiteral("cxSair"), QStringLiteral("ESC | Sair"), [this] { cxSairClick(); }, {}}});
+  setActions({{u"cxNovo"_s, {}, [this] { cxNovoClick(); }, u"INCLUIR"_s},
+              {u"cxEditar"_s, {}, [this] { cxEditarClick(); }, u"EDITAR"_s},
+              {u"cxSalvar"_s, {}, [this] { cxSalvarClick(); }, {}},
+              {u"cxSair"_s, {}, [this] { cxSairClick(); }, {}}});
 
   // The rights of the logged-in user on this screen.
   Dados->Habilitacoes(Dados->aMenu, objectName());
@@ -153,6 +108,10 @@ TFrmUsuarios::~TFrmUsuarios() {
   // The shared query goes back to the data module's own statement.
   usuarios.Close();
   usuarios.SetSQL(sqlUsuarios_);
+  // The grids and sources go with the widget, after the screen's own queries.
+  grdCopiar->setDataSource(nullptr);
+  ds_usuarios->setDataSet(nullptr);
+  dsVendedor->setDataSet(nullptr);
 }
 
 void TFrmUsuarios::mostraPagina(int pagina) {

@@ -17,6 +17,9 @@ class TCampoSenha;
 namespace db {
 class Query;
 }
+namespace Ui {
+class FrmUsuarios;
+}
 namespace ui {
 class DataSource;
 class DBCheckBox;
@@ -62,6 +65,7 @@ protected:
 
 private:
   void mostraPagina(int pagina);
+  std::unique_ptr<Ui::FrmUsuarios> ui_;
   void encerrarPrograma();
   void cancelaEdicao();
 

@@ -24,6 +24,14 @@ function(tarvendo_target_name folder out)
   set(${out} tarvendo_${name} PARENT_SCOPE)
 endfunction()
 
+# Screens are Designer forms: a target with .ui files compiles them with uic.
+function(tarvendo_designer_forms target sources)
+  list(FILTER sources INCLUDE REGEX "\\.ui$")
+  if(sources)
+    set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  endif()
+endfunction()
+
 # tarvendo_library(DEPS <targets...> [SOURCES extra...])
 # One static library from every .cpp/.h in the current folder, named after it.
 function(tarvendo_library)
@@ -31,11 +39,12 @@ function(tarvendo_library)
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   tarvendo_target_name(${folder} target)
   file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   add_library(${target} STATIC ${sources} ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${target} PROPERTIES AUTOMOC ON AUTORCC ON)
+  tarvendo_designer_forms(${target} "${sources}")
   target_precompile_headers(${target} PRIVATE <QString> <QByteArray> <QList> <QDateTime> <QHash> <vector> <memory>)
   set(TARVENDO_LAST_TARGET ${target} PARENT_SCOPE)
 endfunction()
@@ -48,9 +57,11 @@ function(tarvendo_test name)
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   endif()
   add_executable(${name} ${sources})
+  tarvendo_designer_forms(${name} "${sources}")
   if(ARG_GUI)
     target_link_libraries(${name} PRIVATE tarvendo_testmain_gui)
   else()
@@ -67,9 +78,25 @@ function(tarvendo_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES # the values of parameterised cases carry addresses: names stay stable
     DISCOVERY_TIMEOUT 30
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
+endfunction()
+
+# tarvendo_fuzz_program(<name> SOURCE <fuzz .cpp> DEPS <targets...>)
+# With clang, a fuzz target (run as a bounded test in the normal suite) also
+# builds as a libFuzzer program; TARVENDO_LIBFUZZER makes it define the entry.
+function(tarvendo_fuzz_program name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_executable(${name} ${ARG_SOURCE})
+    target_compile_definitions(${name} PRIVATE TARVENDO_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 # tarvendo_bench(<name> DEPS <targets...> SOURCES ...)

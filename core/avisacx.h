@@ -3,8 +3,13 @@
 // It frees itself when closed.
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
 class QPushButton;
+namespace Ui {
+class frmavisa_cx;
+}
 
 class Tfrmavisa_cx : public QDialog {
   Q_OBJECT
@@ -15,6 +20,9 @@ public:
   QLabel *lblTitulo;
   QLabel *lblMensagem;
   QPushButton *btnEntendi;
+
+private:
+  std::unique_ptr<Ui::frmavisa_cx> ui_;
 };
 
 // The notice box on screen, if any; cleared when it closes.

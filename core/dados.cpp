@@ -1,5 +1,5 @@
 #include "dados.h"
-
+#include "auditoriapdv.h"
 #include "numerador.h"
 #include "permissoes.h"
 #include "terminal.h"
@@ -8,11 +8,13 @@
 #include "senhas.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/inifile.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>
@@ -38,6 +40,9 @@ bool InternetPeloSistema() {
 } // namespace
 
 std::function<bool()> TDados::TemConexaoInternet = InternetPeloSistema;
+
+const QString TDados::MensagemRegistroEmUso =
+    QStringLiteral("Este registro está em uso por outro terminal.\r\n\r\nDeseja tentar gravar novamente?");
 
 QString SenhaPadraoDoBanco() {
   return qEnvironmentVariable("TARVENDO_FB_DEFAULT_PASSWORD", QStringLiteral("masterkey"));
@@ -84,12 +89,57 @@ TDados::TDados(QObject *owner) : QObject(owner) {
   PreparaQryPermissoesBotao(*qryPermissoesBotao);
   // Buttons of the screens' action tables follow the rights loaded by Habilitacoes.
   ui::setRightCheck([this](const QString &direito) { return DireitoDaTela(*qryPermissoesBotao, direito); });
+  // A lost connection reported from a screen is offered this reconnection.
+  ui::setReconnect([this] { Conexao->Reconnect(); });
+  // The database keeps the fingerprint of its secrets key, in a transaction of
+  // its own (a secret may be stored in the middle of a screen's transaction).
+  SetRegistroChave(
+      {[this]() -> QString {
+         try {
+           db::Transaction t(*Conexao);
+           db::Query q(*Conexao, &t);
+           q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+           const QString r = q.IsEmpty() ? QString() : q.Fields()[0]->AsString();
+           q.Close();
+           if (t.InTransaction()) t.Commit();
+           return r;
+         } catch (const db::DatabaseError &) {
+           return {}; // not migrated yet, or not connected: nothing to check
+         }
+       },
+       [this](const QString &impressao) -> QString {
+         try {
+           db::Transaction t(*Conexao);
+           db::Query q(*Conexao, &t);
+           q.SetSQL(QStringLiteral(
+               "INSERT INTO CHAVE_SEGREDOS (ID, IMPRESSAO, CRIADA_EM, CRIADA_POR) SELECT 1, :IMPRESSAO, "
+               "CURRENT_TIMESTAMP, :POR FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM CHAVE_SEGREDOS)"));
+           q.ParamByName(QStringLiteral("IMPRESSAO")).SetAsString(impressao);
+           q.ParamByName(QStringLiteral("POR")).SetAsString(Getcomputer().left(120));
+           q.ExecSQL();
+           t.Commit();
+         } catch (const db::DatabaseError &e) {
+           // Another computer stored its own at the same moment: read below.
+           if (e.Category() != db::ErrorCategory::UniqueKey && e.Category() != db::ErrorCategory::LockConflict)
+             return impressao; // not migrated yet: nowhere to keep it
+         }
+         db::Transaction t(*Conexao);
+         db::Query q(*Conexao, &t);
+         q.Open(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS WHERE ID = 1"));
+         return q.IsEmpty() ? impressao : q.Fields()[0]->AsString();
+       }});
+  // A save that met a row held by another terminal may be tried again.
+  Conexao->OnLockConflict = [](const db::DatabaseError &) { return ui::confirmation(MensagemRegistroEmUso); };
   CriaConsultasDeConfiguracao();
   DataModuleCreate();
 }
 
 TDados::~TDados() {
+  // The audit recorder writes on this connection.
+  LiberaAuditoriaPDV();
   ui::setRightCheck({});
+  SetRegistroChave({});
+  ui::setReconnect({});
   qryPermissoesBotao.reset();
   qryTerminal.reset();
   qryBuscaIcms.reset();
@@ -122,6 +172,13 @@ void TDados::DataModuleCreate() {
     p.port = ok ? porta : 3050;
     p.host = ini.ReadString(bd, QStringLiteral("IP"), QString()).trimmed();
     p.database = ini.ReadString(bd, QStringLiteral("Path"), QString());
+    // How long a write waits for a row another terminal holds (0: no limit).
+    const int bloqueio = ini.ReadString(bd, QStringLiteral("TEMPO_BLOQUEIO"), QString::number(db::DefaultLockTimeout))
+                             .trimmed()
+                             .toInt(&ok);
+    db::TransactionOptions opcoes = Conexao->DefaultTransaction().Options();
+    opcoes.lockTimeout = ok && bloqueio >= 0 ? bloqueio : db::DefaultLockTimeout;
+    Conexao->DefaultTransaction().SetOptions(opcoes);
     try {
       CarregarConfiguracaoSegredos(ini);
     } catch (const Exception &e) {
@@ -135,12 +192,20 @@ void TDados::DataModuleCreate() {
 
   try {
     Conexao->Open();
-  } catch (const std::exception &) {
+  } catch (const std::exception &e) {
     const db::ConnectionParams &p = Conexao->Params();
-    ui::error(QStringLiteral("Não foi possivel conectar na base de dados!\r\nBanco    : ") + p.database +
-              QStringLiteral("\r\n") + QStringLiteral("Servidor : ") + p.host + QStringLiteral("\r\n\r\n") +
-              QStringLiteral(" Se não encontrar esse arquivo restaure um backup. ") + QStringLiteral("\r\n") +
-              QStringLiteral("Ou contate o suporte do sistema !"));
+    // The box keeps its text; the server's own reason goes to its details and to the log.
+    const auto *erro = dynamic_cast<const Exception *>(&e);
+    const QString motivo = erro ? erro->message() : QString::fromLocal8Bit(e.what());
+    const QString detalhes = ui::errorDetails(e);
+    ui::logError(QStringLiteral("Não foi possivel conectar na base de dados %1 (servidor %2): %3")
+                     .arg(p.database, p.host.isEmpty() ? QStringLiteral("local") : p.host, motivo));
+    ui::errorWithDetails(QStringLiteral("Não foi possivel conectar na base de dados!\r\nBanco    : ") + p.database +
+                             QStringLiteral("\r\n") + QStringLiteral("Servidor : ") + p.host +
+                             QStringLiteral("\r\n\r\n") +
+                             QStringLiteral(" Se não encontrar esse arquivo restaure um backup. ") +
+                             QStringLiteral("\r\n") + QStringLiteral("Ou contate o suporte do sistema !"),
+                         detalhes.isEmpty() ? motivo : detalhes);
     vFechaPrograma = true;
     // Ends the message loop as soon as it runs.
     if (QCoreApplication::instance())
@@ -158,6 +223,16 @@ void TDados::DataModuleCreate() {
   } catch (const std::exception &) {
     // Start-up reads are best effort: the fields stay empty.
   }
+
+  if (Conexao->Connected()) {
+    // A computer without the database's secrets key is told now, not by
+    // secrets that silently read as empty.
+    const QString chave = VerificaChaveSegredos();
+    if (!chave.isEmpty()) {
+      ui::logError(chave);
+      ui::warning(chave);
+    }
+  }
 }
 
 void TDados::ConexaoAfterConnect() {
@@ -167,22 +242,19 @@ void TDados::ConexaoAfterConnect() {
     q.Open();
     q.First();
     while (!q.Eof()) {
-      // Passwords are kept as salted hashes (ECAIXA 'C' still marks a password
-      // that is not plain): plain ones are hashed, and values of the old
-      // scrambler are read back once and hashed.
+      // Passwords are kept as salted hashes (ECAIXA 'C' marks a password that
+      // is not plain): plain ones are hashed here. Values of the old scrambler
+      // are left alone: read back with this computer's key they may be garbage
+      // (a wrong or missing key), so they become hashes only when their user
+      // logs in with them (AtualizaSenhaVerificada).
       const QString senha = q.FieldByName(QStringLiteral("SENHA")).AsString();
       const bool plana = q.FieldByName(QStringLiteral("ECAIXA")).AsString() != QLatin1String("C");
-      if (plana || (!senha.isEmpty() && !EhHashSenha(senha))) {
-        try {
-          const QString clara = plana ? senha : Crypt(QStringLiteral("D"), senha);
-          q.Edit();
-          q.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(clara));
-          q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
-          q.Post();
-          if (Conexao->InTransaction()) Conexao->Commit();
-        } catch (const EConvertError &) {
-          // Not a value of the old scrambler: left as it is.
-        }
+      if (plana && !EhHashSenha(senha)) {
+        q.Edit();
+        q.FieldByName(QStringLiteral("SENHA")).SetAsString(GeraHashSenha(senha));
+        q.FieldByName(QStringLiteral("ECAIXA")).SetAsString(QStringLiteral("C"));
+        q.Post();
+        if (Conexao->InTransaction()) Conexao->Commit();
       }
       q.Next();
     }

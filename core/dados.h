@@ -110,6 +110,8 @@ public:
   static const QStringList &PastasDeTrabalho();
   // Whether the system reports an internet connection (unknown counts as connected).
   static std::function<bool()> TemConexaoInternet;
+  // Asked when a save meets a row another terminal holds (after the lock time-out).
+  static const QString MensagemRegistroEmUso;
 
   std::unique_ptr<db::Connection> Conexao;
   db::Transaction &Transacao();
@@ -153,6 +155,41 @@ public:
   QString BuscarCFOP(const QString &CFOP);
   // Clears the placeholder CPF "000.000.000-00" of people.
   void limpacadrapido();
+
+  // Cash and financial postings (core/financeiro.h) on the program's connection.
+  void InsereCaixa(int Empresa, int IDCR, int FKPLANO, int FKCONTA, int ID_USUARIO, const QString &TIPO_MOVIMENTO,
+                   const QString &FPG, const QString &DOC, const QString &HISTORICO, const QString &TRANSFERENCIA,
+                   const QString &ECARTAO, double ENTRADA);
+  // Reverses the sale's financial side in one transaction, recorded as done by idUsuario.
+  void EstornaFinanceiro(int Codigo);
+  void DeletaRemessa(const QString &Caminho, const QString &Arquivo);
+  void LimpaCaixa(int Codigo);
+  void limpaFlagCR(int Codigo);
+  void limpaFlagCP(int Codigo);
+  void LimpaReservadasVazias(int ACaixa, int ACodigoCorrente);
+  bool VendaTemDevolucaoAtiva(int aVenda);
+  bool checanfce(int Codigo);
+  QString GetParcelas(int Codigo);
+  double DiasAtraso(const QDate &DataVencimento, const QDate &DataAtual, int Carencia);
+  // Interest of a receivable due DTVENCIMENTO, by the logged-in company's settings.
+  double CalculaJuros(const QDate &DTVENCIMENTO);
+  double BuscaValor(int Codigo, const QString &tp);
+  double BuscaTaxaCartao(int id);
+  int RetornoNumeroBoleto();
+  void UpdateTipoBoleto(int Codigo);
+  bool VinculacaoPagObrigatoriaCE();
+
+  // Product services (core/produtos.h) on the program's connection.
+  bool GravaUltimoPreco(int IdProduto, double UltimoPreco);
+  bool DeletarUltimoPreco(int IdProduto);
+  void AjustaPreco(int produto, int compra, double preco, double venda, bool bAjusteCompra);
+  void AjustaCusto(int produto, double compra, double custo);
+  QString SufixoGrade(int aProduto, int aGrade);
+
+  // Queues a sealed WhatsApp message (core/whatsapp.h).
+  void InsereMensagemZap(const QString &anexo, const QString &fone, const QString &Mensagem,
+                         const QString &MensagemPadrao, const QString &Pessoa, const QString &Empresa,
+                         const QString &Origem);
 
   // State of the running program.
   int idEmpresa = 0;

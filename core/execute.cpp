@@ -9,7 +9,6 @@
 #include <QCloseEvent>
 #include <QFont>
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,7 +17,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include "ui_execute.h"
 
 TfrmExecute *frmExecute = nullptr;
 
@@ -44,73 +44,31 @@ int &TfrmExecute::EsperaMaximaTravaSegundos() {
 }
 
 TfrmExecute::TfrmExecute(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
-  setObjectName(QStringLiteral("frmExecute"));
-  setWindowTitle(QStringLiteral("Atualização do Banco de Dados"));
-
-  auto *raiz = new QVBoxLayout(this);
-  raiz->setContentsMargins(0, 0, 0, 0);
-  pnlStatus = new QWidget(this);
-  pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-  pnlStatus->setFixedHeight(kAlturaPainel);
-  auto *painel = new QVBoxLayout(pnlStatus);
-  painel->setContentsMargins(12, 12, 12, 12);
-  lblTitulo = new QLabel(QStringLiteral("Atualizando estrutura do banco de dados"), pnlStatus);
-  lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      ui_(std::make_unique<Ui::frmExecute>()) {
+  ui_->setupUi(this);
+  pnlStatus = ui_->pnlStatus;
+  lblTitulo = ui_->lblTitulo;
+  lblEtapa = ui_->lblEtapa;
+  lblOperacao = ui_->lblOperacao;
+  progresso = ui_->progresso;
+  lblTempo = ui_->lblTempo;
+  btnDetalhes = ui_->btnDetalhes;
+  btnFechar = ui_->btnFechar;
+  MemoLog = ui_->MemoLog;
+  MemoSql = ui_->MemoSql;
+  // The title a third larger than the system's font, the log in its fixed font.
   QFont f = lblTitulo->font();
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.3);
   lblTitulo->setFont(f);
-  lblEtapa = new QLabel(QStringLiteral("Etapa: 0 de 0"), pnlStatus);
-  lblEtapa->setObjectName(QStringLiteral("lblEtapa"));
-  lblOperacao = new QLabel(QStringLiteral("Preparando..."), pnlStatus);
-  lblOperacao->setObjectName(QStringLiteral("lblOperacao"));
-  lblOperacao->setWordWrap(true);
-  progresso = new QProgressBar(pnlStatus);
-  progresso->setObjectName(QStringLiteral("progresso"));
-  progresso->setRange(0, 100);
-  progresso->setValue(0);
-  lblTempo = new QLabel(QStringLiteral("Tempo decorrido: 00:00"), pnlStatus);
-  lblTempo->setObjectName(QStringLiteral("lblTempo"));
-  btnDetalhes = new QPushButton(QStringLiteral("Ver detalhes"), pnlStatus);
-  btnDetalhes->setObjectName(QStringLiteral("btnDetalhes"));
-  btnDetalhes->hide();
-  btnFechar = new QPushButton(QStringLiteral("Fechar"), pnlStatus);
-  btnFechar->setObjectName(QStringLiteral("btnFechar"));
-  btnFechar->setDefault(true);
-  btnFechar->hide();
-  painel->addWidget(lblTitulo);
-  painel->addWidget(lblEtapa);
-  painel->addWidget(lblOperacao);
-  painel->addWidget(progresso);
-  auto *rodape = new QHBoxLayout;
-  rodape->addWidget(lblTempo, 1);
-  rodape->addWidget(btnDetalhes);
-  rodape->addWidget(btnFechar);
-  painel->addLayout(rodape);
-  raiz->addWidget(pnlStatus);
-  pnlStatus->hide();
-
-  MemoLog = new QPlainTextEdit(this);
-  MemoLog->setObjectName(QStringLiteral("MemoLog"));
-  MemoLog->setReadOnly(true);
   MemoLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoLog->setFixedSize(516, 220);
-  MemoLog->hide();
-  raiz->addWidget(MemoLog, 0, Qt::AlignHCenter);
-
-  MemoSql = new QPlainTextEdit(this);
-  MemoSql->setObjectName(QStringLiteral("MemoSql"));
-  MemoSql->hide();
 
   tmrTempo = new QTimer(this);
   tmrTempo->setInterval(1000);
   connect(tmrTempo, &QTimer::timeout, this, [this] { tmrTempoTimer(); });
   connect(btnDetalhes, &QPushButton::clicked, this, [this] { btnDetalhesClick(); });
   connect(btnFechar, &QPushButton::clicked, this, [this] { btnFecharClick(); });
-  setFixedWidth(540);
-  resize(540, 197);
 
   if (!Dados) throw Exception(QStringLiteral("O módulo de dados não foi criado."));
   FMigrador = std::make_unique<TMigrador>(*Dados->Conexao, ModoVerificacao, this);

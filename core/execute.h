@@ -15,6 +15,9 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QWidget;
+namespace Ui {
+class frmExecute;
+}
 
 class TfrmExecute : public QDialog, public TMigradorTela {
   Q_OBJECT
@@ -64,6 +67,7 @@ private:
   void btnFecharClick();
   void AjustarAltura();
 
+  std::unique_ptr<Ui::frmExecute> ui_;
   std::unique_ptr<TMigrador> FMigrador;
   QElapsedTimer FInicio;
   bool FFecharSolicitado = false;

@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+
+#include "ui_loading.h"
 
 namespace {
 QPointer<TFrmLoading> instancia;
@@ -42,38 +43,24 @@ void TIndicadorAtividade::paintEvent(QPaintEvent *) {
 }
 
 TFrmLoading::TFrmLoading(QWidget *owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
-  setObjectName(QStringLiteral("FrmLoading"));
-  setFixedSize(250, 80);
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      ui_(std::make_unique<Ui::FrmLoading>()) {
+  ui_->setupUi(this);
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("#FrmLoading { background: white; } #pnlLoading { background: rgb(245, 245, 245); }"));
-  auto *fora = new QHBoxLayout(this);
-  fora->setContentsMargins(0, 0, 0, 0);
-  auto *painel = new QWidget(this);
-  painel->setObjectName(QStringLiteral("pnlLoading"));
-  painel->setAttribute(Qt::WA_StyledBackground);
-  fora->addWidget(painel);
-  auto *l = new QHBoxLayout(painel);
-  l->setContentsMargins(10, 10, 10, 10);
-  indicador = new TIndicadorAtividade(painel);
-  l->addWidget(indicador);
-  lblMensagem = new QLabel(QStringLiteral("Aguarde..."), painel);
-  lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-  lblMensagem->setAlignment(Qt::AlignCenter);
-  lblMensagem->setWordWrap(true);
-  QFont f(QStringLiteral("Segoe UI"), 10);
-  f.setBold(true);
-  lblMensagem->setFont(f);
-  l->addWidget(lblMensagem, 1);
+  ui_->pnlLoading->setAttribute(Qt::WA_StyledBackground);
+  indicador = ui_->indicador;
+  lblMensagem = ui_->lblMensagem;
   auto *sombra = new QGraphicsDropShadowEffect(this);
   sombra->setBlurRadius(12);
   sombra->setOffset(0, 2);
-  painel->setGraphicsEffect(sombra);
+  ui_->pnlLoading->setGraphicsEffect(sombra);
   const QRect area = janelaPrincipal() ? janelaPrincipal()->geometry()
                      : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                          : QRect();
   if (area.isValid()) move(area.center() - rect().center());
 }
+
+TFrmLoading::~TFrmLoading() = default;
 
 void TFrmLoading::AtualizarMensagem(const QString &mensagem) {
   lblMensagem->setText(mensagem);

@@ -3,8 +3,13 @@
 // one instance of it on screen.
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QTimer;
+namespace Ui {
+class FrmLoading;
+}
 
 // The turning sector beside the message.
 class TIndicadorAtividade : public QWidget {
@@ -26,10 +31,14 @@ class TFrmLoading : public QWidget {
   Q_OBJECT
 public:
   explicit TFrmLoading(QWidget *owner = nullptr);
+  ~TFrmLoading() override;
   void AtualizarMensagem(const QString &mensagem);
 
   TIndicadorAtividade *indicador;
   QLabel *lblMensagem;
+
+private:
+  std::unique_ptr<Ui::FrmLoading> ui_;
 };
 
 // Shows the one indicator (creating it when there is none) with the message.

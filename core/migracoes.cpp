@@ -1,7 +1,9 @@
 #include "migracoes.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -49,6 +51,58 @@ QString SemFinal(const QString &s) {
   while (n > 0 && s[n - 1].unicode() <= 32)
     --n;
   return s.left(n);
+}
+
+// Where the reading of the script stands between lines: inside a quoted
+// literal, inside a block comment, or in plain SQL.
+struct Lexico {
+  QChar aspas; // the quote of an open literal, or null
+  bool emComentario = false;
+  bool livre() const { return aspas.isNull() && !emComentario; }
+};
+
+// Walks one line from the state at its start to the state at its end.
+// Answers whether the line's last non-blank character is a ';' of the SQL
+// itself (not inside a literal or a comment).
+bool Avancar(const QString &linha, Lexico &e) {
+  bool pontoEVirgula = false;
+  const qsizetype n = linha.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = linha[i];
+    const QChar proximo = i + 1 < n ? linha[i + 1] : QChar();
+    if (e.emComentario) {
+      if (c == QLatin1Char('*') && proximo == QLatin1Char('/')) {
+        e.emComentario = false;
+        ++i;
+      }
+      if (!c.isSpace()) pontoEVirgula = false;
+      continue;
+    }
+    if (!e.aspas.isNull()) {
+      if (c == e.aspas) {
+        if (proximo == e.aspas)
+          ++i; // a doubled quote stays inside
+        else
+          e.aspas = QChar();
+      }
+      pontoEVirgula = false;
+      continue;
+    }
+    if (c == QLatin1Char('-') && proximo == QLatin1Char('-')) return false; // the rest is a comment
+    if (c == QLatin1Char('/') && proximo == QLatin1Char('*')) {
+      e.emComentario = true;
+      pontoEVirgula = false;
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      e.aspas = c;
+      pontoEVirgula = false;
+      continue;
+    }
+    if (!c.isSpace()) pontoEVirgula = c == QLatin1Char(';');
+  }
+  return pontoEVirgula && e.livre();
 }
 
 } // namespace
@@ -130,7 +184,8 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
   QString idPendente, descricaoPendente;
   QChar tipoPendente = QLatin1Char('U');
   bool viuCabecalho = false;
-  bool emComentario = false;
+  Lexico lexico;
+  int linhaAberta = 0; // where the literal or comment still open began
   QHash<QString, int> identidades;
 
   auto fecharBloco = [&] {
@@ -154,10 +209,15 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
     }
     const auto it = identidades.find(m.ID);
     if (it != identidades.end()) {
-      const int n = it.value() + 1;
+      // The suffixed identity may itself be an identity of the script.
       const QString antigo = m.ID;
-      m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      int n = it.value();
+      do {
+        ++n;
+        m.ID = antigo + QLatin1Char('_') + QString::number(n);
+      } while (identidades.contains(m.ID));
       it.value() = n;
+      identidades.insert(m.ID, 1);
       if (aviso) {
         if (m.Explicita)
           aviso(QStringLiteral("ID de migracao REPETIDO: %1 (registrado como %2) - IDs explicitos devem ser unicos")
@@ -180,14 +240,10 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
     const QString &linha = linhas[n];
     const QString t = linha.trimmed();
     const QString u = t.toUpper();
-    const bool comecaEmComentario = emComentario;
-    for (int pos = 0;;) {
-      const int hit = linha.indexOf(emComentario ? QLatin1String("*/") : QLatin1String("/*"), pos);
-      if (hit < 0) break;
-      emComentario = !emComentario;
-      pos = hit + 2;
-    }
-    if (!comecaEmComentario && u.startsWith(kCabecalho)) {
+    // A header or a COMMIT counts only where a statement could begin: not
+    // inside a literal or a block comment left open by an earlier line.
+    const bool livre = lexico.livre();
+    if (livre && u.startsWith(kCabecalho)) {
       fecharBloco();
       viuCabecalho = true;
       const QString resto = t.mid(kCabecalho.size()).trimmed();
@@ -207,13 +263,19 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
       }
       continue;
     }
-    if (!viuCabecalho && EhLinhaCommit(linha)) {
+    if (livre && !viuCabecalho && EhLinhaCommit(linha)) {
       fecharBloco();
       continue;
     }
+    Avancar(linha, lexico);
+    if (livre && !lexico.livre()) linhaAberta = n + 1;
     juntas.append(linha);
   }
   fecharBloco();
+  if (!lexico.livre() && aviso)
+    aviso(QStringLiteral("Texto entre aspas ou comentario aberto na linha %1 vai ate o fim do script - "
+                         "nenhum cabecalho depois dele foi reconhecido")
+              .arg(linhaAberta));
   return migracoes;
 }
 
@@ -243,32 +305,46 @@ QList<int> CalcularPendentes(const std::vector<TMigracao> &migracoes, const QMap
 void DividirComandos(const QStringList &corpo, QList<QStringList> &comandos, QStringList &legendas) {
   comandos.clear();
   legendas.clear();
-  QList<QStringList> pedacos;
-  QStringList atual;
+  // Each line paired with whether it ends a statement; a COMMIT line or a
+  // ';' counts only outside literals and comments.
+  struct Linha {
+    QString texto;
+    bool fim;
+    bool setTerm;
+  };
+  QList<QList<Linha>> pedacos;
+  QList<Linha> atual;
+  Lexico lexico;
   for (const QString &l : corpo) {
-    if (EhLinhaCommit(l)) {
-      if (!EmBranco(atual)) pedacos.append(atual);
+    const bool livre = lexico.livre();
+    if (livre && EhLinhaCommit(l)) {
+      if (!atual.isEmpty()) pedacos.append(atual);
       atual.clear();
       continue;
     }
-    atual.append(l);
+    const bool setTerm = livre && l.trimmed().toUpper().startsWith(QLatin1String("SET TERM"));
+    const bool fim = Avancar(l, lexico);
+    atual.append({l, fim, setTerm});
   }
-  if (!EmBranco(atual)) pedacos.append(atual);
+  if (!atual.isEmpty()) pedacos.append(atual);
 
-  for (const QStringList &pedaco : pedacos) {
+  for (const QList<Linha> &pedaco : pedacos) {
+    QStringList todas;
     bool temSetTerm = false;
-    for (const QString &l : pedaco)
-      if (l.trimmed().toUpper().startsWith(QLatin1String("SET TERM"))) temSetTerm = true;
+    for (const Linha &l : pedaco) {
+      todas.append(l.texto);
+      temSetTerm = temSetTerm || l.setTerm;
+    }
+    if (EmBranco(todas)) continue;
     if (temSetTerm) {
-      comandos.append(pedaco);
+      comandos.append(todas);
       continue;
     }
     QStringList comando;
-    for (const QString &l : pedaco) {
-      const QString t = l.trimmed();
-      if (comando.isEmpty() && t.isEmpty()) continue;
-      comando.append(l);
-      if (t.endsWith(QLatin1Char(';')) && !t.startsWith(QLatin1String("--"))) {
+    for (const Linha &l : pedaco) {
+      if (comando.isEmpty() && l.texto.trimmed().isEmpty()) continue;
+      comando.append(l.texto);
+      if (l.fim) {
         comandos.append(comando);
         comando.clear();
       }
@@ -319,4 +395,174 @@ QList<TLinhaEstado> MontarEstado(const std::vector<TMigracao> &migracoes,
     linhas.append(e);
   }
   return linhas;
+}
+
+namespace {
+
+constexpr int kComandosPorBloco = 60; // one EXECUTE BLOCK of ~85 upserts exceeds the 256 contexts of Firebird 3
+
+// One line of a comma-separated file: fields may be quoted, with "" for a quote.
+QStringList CamposCsv(const QString &linha) {
+  QStringList campos;
+  QString atual;
+  bool entreAspas = false;
+  for (int i = 0; i < linha.size(); ++i) {
+    const QChar c = linha[i];
+    if (entreAspas) {
+      if (c == QLatin1Char('"')) {
+        if (i + 1 < linha.size() && linha[i + 1] == QLatin1Char('"')) {
+          atual += c;
+          ++i;
+        } else {
+          entreAspas = false;
+        }
+      } else {
+        atual += c;
+      }
+    } else if (c == QLatin1Char('"')) {
+      entreAspas = true;
+    } else if (c == QLatin1Char(',')) {
+      campos.append(atual);
+      atual.clear();
+    } else {
+      atual += c;
+    }
+  }
+  campos.append(atual);
+  return campos;
+}
+
+QString LiteralSql(const QString &valor) {
+  if (valor.isEmpty()) return QStringLiteral("NULL");
+  QString v = valor;
+  v.replace(QLatin1Char('\''), QStringLiteral("''"));
+  return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+bool EhIdentificador(const QString &s) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+  return re.match(s).hasMatch();
+}
+
+// A statement that fails with the reason, so the step is recorded as failed
+// instead of passing without its rows.
+QString ComandoQueFalha(const QString &motivo) {
+  return QStringLiteral("SELECT CAST(%1 AS INTEGER) FROM RDB$DATABASE;").arg(LiteralSql(motivo));
+}
+
+struct TCarga {
+  QString arquivo, tabela;
+  QStringList colunas, origens, chaves;
+};
+
+// Parses the load line; empty arquivo when it is malformed.
+TCarga LerCarga(const QString &t) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^--#carga\s+(\S+)\s*->\s*(\S+)\s*\(([^)]*)\)\s*MATCHING\s*\(([^)]*)\)\s*;?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = re.match(t);
+  TCarga c;
+  if (!m.hasMatch() || !EhIdentificador(m.captured(2))) return c;
+  c.tabela = m.captured(2).toUpper();
+  for (const QString &par : m.captured(3).split(QLatin1Char(','))) {
+    const QStringList lados = par.split(QLatin1Char('='));
+    if (lados.size() != 2 || !EhIdentificador(lados[0].trimmed()) || lados[1].trimmed().isEmpty()) return c;
+    c.colunas.append(lados[0].trimmed().toUpper());
+    c.origens.append(lados[1].trimmed());
+  }
+  for (const QString &chave : m.captured(4).split(QLatin1Char(','))) {
+    if (!c.colunas.contains(chave.trimmed().toUpper())) return c;
+    c.chaves.append(chave.trimmed().toUpper());
+  }
+  c.arquivo = m.captured(1);
+  return c;
+}
+
+} // namespace
+
+std::optional<QByteArray> LerReferenciaDoPrograma(const QString &arquivo) {
+  QFile f(QStringLiteral(":/") + arquivo);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+QStringList ExpandirCargas(const QStringList &linhas, const TLerReferencia &ler, const TAvisoMigracao &aviso) {
+  QStringList saida;
+  saida.reserve(linhas.size());
+  for (const QString &linha : linhas) {
+    const QString t = linha.trimmed();
+    if (!t.startsWith(QLatin1String("--#carga"), Qt::CaseInsensitive)) {
+      saida.append(linha);
+      continue;
+    }
+    const auto falhar = [&](const QString &motivo) {
+      if (aviso) aviso(motivo);
+      saida.append(linha);
+      saida.append(ComandoQueFalha(motivo));
+    };
+    const TCarga c = LerCarga(t);
+    if (c.arquivo.isEmpty()) {
+      falhar(QStringLiteral("Linha de carga invalida: %1").arg(t));
+      continue;
+    }
+    const std::optional<QByteArray> bytes = ler ? ler(c.arquivo) : std::nullopt;
+    if (!bytes) {
+      falhar(QStringLiteral("Tabela de referencia %1 nao encontrada no executavel").arg(c.arquivo));
+      continue;
+    }
+    const QStringList registros = LinhasDoScript(QString::fromUtf8(*bytes));
+    const QStringList cabecalho = registros.isEmpty() ? QStringList() : CamposCsv(registros.first());
+    QList<int> posicoes;
+    QString faltando;
+    for (const QString &origem : c.origens) {
+      const int p = cabecalho.indexOf(origem);
+      if (p < 0) faltando = origem;
+      posicoes.append(p);
+    }
+    if (!faltando.isEmpty()) {
+      falhar(QStringLiteral("Coluna %1 ausente em %2").arg(faltando, c.arquivo));
+      continue;
+    }
+    const QString inicio =
+        QStringLiteral("  UPDATE OR INSERT INTO %1 (%2) VALUES (").arg(c.tabela, c.colunas.join(QStringLiteral(", ")));
+    const QString fim = QStringLiteral(") MATCHING (%1);").arg(c.chaves.join(QStringLiteral(", ")));
+    saida.append(linha); // the load line stays as a comment, so the step shows where its rows came from
+    int noBloco = 0;
+    QString erroLinha;
+    for (int n = 1; n < registros.size(); ++n) {
+      if (registros[n].trimmed().isEmpty()) continue;
+      const QStringList campos = CamposCsv(registros[n]);
+      if (campos.size() != cabecalho.size()) {
+        erroLinha = QStringLiteral("Linha %1 de %2 tem %3 campo(s); o cabecalho tem %4")
+                        .arg(n + 1)
+                        .arg(c.arquivo)
+                        .arg(campos.size())
+                        .arg(cabecalho.size());
+        break;
+      }
+      if (noBloco == 0) {
+        saida.append(QStringLiteral("SET TERM ^ ;"));
+        saida.append(QStringLiteral("EXECUTE BLOCK AS"));
+        saida.append(QStringLiteral("BEGIN"));
+      }
+      QStringList valores;
+      for (const int p : posicoes)
+        valores.append(LiteralSql(campos[p].trimmed()));
+      saida.append(inicio + valores.join(QStringLiteral(", ")) + fim);
+      if (++noBloco == kComandosPorBloco) {
+        saida.append(QStringLiteral("END^"));
+        saida.append(QStringLiteral("SET TERM ; ^"));
+        noBloco = 0;
+      }
+    }
+    if (noBloco > 0) {
+      saida.append(QStringLiteral("END^"));
+      saida.append(QStringLiteral("SET TERM ; ^"));
+    }
+    if (!erroLinha.isEmpty()) {
+      if (aviso) aviso(erroLinha);
+      saida.append(ComandoQueFalha(erroLinha));
+    }
+  }
+  return saida;
 }

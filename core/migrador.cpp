@@ -1,5 +1,7 @@
 #include "migrador.h"
 
+#include <QHash>
+
 #include "dados.h"
 
 #include "platform/db/connection.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTime>
 #include <QtMath>
 #include <cmath>
@@ -82,6 +85,13 @@ void TMigrador::Aviso(const QString &texto) {
   RegistrarLog(QStringLiteral("AVISO"), texto);
 }
 
+namespace {
+
+// isc_no_meta_update: "unsuccessful metadata update".
+constexpr qint64 CodigoMetadadosRecusados = 335544351;
+
+} // namespace
+
 void TMigrador::RegistrarLog(const QString &tipo, const QString &texto) {
   const QString linha =
       QStringLiteral("[%1] %2 - %3").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), tipo, texto);
@@ -115,7 +125,30 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else if (!f.open(QIODevice::ReadOnly)) {
     Aviso(QStringLiteral("Falha lendo o recurso MIGRACOES: ") + f.errorString());
   } else {
-    FComandosUsuario = LinhasDoScript(QString::fromUtf8(f.readAll()));
+    // The program's own resources cannot change during a run, and the start-up
+    // reads the script three times: it is read and expanded once.
+    struct TFonteLida {
+      QStringList linhas, avisos;
+    };
+    const auto ler = [&f] {
+      TFonteLida lida;
+      lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                                   [&lida](const QString &texto) { lida.avisos.append(texto); });
+      return lida;
+    };
+    static QHash<QString, TFonteLida> lidas;
+    TFonteLida avulsa;
+    const TFonteLida *fonte = &avulsa;
+    if (recurso.startsWith(QLatin1String(":/"))) {
+      auto it = lidas.find(recurso);
+      if (it == lidas.end()) it = lidas.insert(recurso, ler());
+      fonte = &*it;
+    } else {
+      avulsa = ler();
+    }
+    FComandosUsuario = fonte->linhas;
+    for (const QString &a : fonte->avisos)
+      Aviso(a);
   }
   if (!sqlAvulso.trimmed().isEmpty()) {
     const QStringList avulso = LinhasDoScript(sqlAvulso);
@@ -134,7 +167,21 @@ void TMigrador::Preparar() {
   else
     PrepararLivro();
   try {
-    FMigracoes = LerMigracoes(FComandosUsuario, [this](const QString &t) { Aviso(t); });
+    // The start-up parses the same shared script three times: the steps of
+    // the last script parsed are kept while it is the very same list.
+    static struct {
+      QStringList linhas;
+      std::vector<TMigracao> migracoes;
+      QStringList avisos;
+    } ultimo;
+    if (FComandosUsuario.isEmpty() || !FComandosUsuario.isSharedWith(ultimo.linhas)) {
+      ultimo.avisos.clear();
+      ultimo.migracoes = LerMigracoes(FComandosUsuario, [](const QString &t) { ultimo.avisos.append(t); });
+      ultimo.linhas = FComandosUsuario;
+    }
+    FMigracoes = ultimo.migracoes;
+    for (const QString &a : ultimo.avisos)
+      Aviso(a);
     LerLivro();
     CalcularPendentes();
   } catch (const std::exception &e) {
@@ -388,7 +435,17 @@ void TMigrador::AplicarPendentes() {
       QElapsedTimer t;
       t.start();
       QString erro;
-      const bool sucesso = ExecutaMigracao(m, erro);
+      bool sucesso = ExecutaMigracao(m, erro);
+      if (!sucesso && FFalhaDeMetadados) {
+        // A runner killed while the engine committed a metadata change can
+        // leave pieces of it (an index of a table that never came to be) that
+        // refuse the same change once; the failed attempt clears them. Steps
+        // are guarded, so the step is simply run once more.
+        RegistrarLog(QStringLiteral("INFO"),
+                     QStringLiteral("[%1] alteracao de metadados recusada - repetindo a etapa uma vez").arg(m.ID));
+        sucesso = ExecutaMigracao(m, erro);
+      }
+      if (AntesDoComando) AntesDoComando(m, FComandoNaEtapa);
       const int ms = int(t.elapsed());
       RegistrarNoLivro(m, pos + 1, erro, ms, sucesso);
       if (sucesso) {
@@ -423,10 +480,12 @@ void TMigrador::DescarregarLogsDeFundo() {
 
 bool TMigrador::ExecutaMigracao(const TMigracao &m, QString &erro) {
   erro.clear();
+  FFalhaDeMetadados = false;
   QList<QStringList> comandos;
   QStringList legendas;
   DividirComandos(m.Corpo, comandos, legendas);
   const int n = int(comandos.size());
+  FComandoNaEtapa = 0;
   for (int i = 0; i < n; ++i) {
     if (FTela) {
       FTela->MostrarOperacao(n < 2 ? m.Descricao
@@ -448,8 +507,13 @@ bool TMigrador::ExecutaMigracao(const TMigracao &m, QString &erro) {
       QString e;
       try {
         db::Script script(FConexao);
+        if (AntesDoComando)
+          script.OnProgress = [&](const db::ScriptStatement &st, int, int) {
+            if (st.kind == db::ScriptStatement::Sql) AntesDoComando(m, FComandoNaEtapa++);
+          };
         script.OnError = [&](const db::ScriptStatement &, const db::DatabaseError &err) {
           std::lock_guard<std::mutex> g(FMutexFundo);
+          if (err.ErrorCodes().contains(CodigoMetadadosRecusados)) FFalhaDeMetadados = true;
           if (executandoUsuario) {
             if (FErroMigracao.isEmpty()) FErroMigracao = err.message();
             FLogsDeFundo.append(QStringLiteral("ERRO\tSQL Usuario: ") + err.message());

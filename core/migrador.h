@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -84,6 +85,10 @@ public:
   int IntervaloTravaMs = 500;
   // Holder name written in the lock row (this computer's name by default).
   QString NomeComputador;
+  // Called before each SQL statement of a step is sent (comando 0..n-1, in the
+  // statement's thread) and once more (comando == n) before the step is
+  // recorded: the points where a crash can stop the runner. Tests stop it there.
+  std::function<void(const TMigracao &, int comando)> AntesDoComando;
 
   const std::vector<TMigracao> &Migracoes() const { return FMigracoes; }
   const QMap<QString, TMigracaoAplicada> &Aplicadas() const { return FAplicadas; }
@@ -125,6 +130,8 @@ private:
   // Written by the statement's thread, read once it has finished.
   std::mutex FMutexFundo;
   QString FErroMigracao;
+  bool FFalhaDeMetadados = false; // the engine refused a metadata change
+  int FComandoNaEtapa = 0;
   QStringList FLogsDeFundo;
 
   std::unique_ptr<db::Connection> FConnTrava;

@@ -107,6 +107,33 @@ int Numerador(db::Connection &conexao, const QString &Tabela, const QString &Cam
   });
 }
 
+int ReservaNumero(db::Connection &conexao, const QString &Tabela, const QString &Campo, const QString &Filtro,
+                  int Proximo) {
+  const QString tabela = identificador(Tabela);
+  const QString campo = identificador(Campo);
+  return emTransacaoPropria(conexao, [&](db::Transaction &tr) {
+    db::Query reserva(conexao, &tr);
+    reserva.SetSQL(QStringLiteral("UPDATE CONTADOR_CHAVE SET ULTIMO = MAXVALUE(ULTIMO + 1, :PROXIMO) "
+                                  "WHERE TABELA = :TABELA AND CAMPO = :CAMPO AND FILTRO = :FILTRO RETURNING ULTIMO"));
+    reserva.ParamByName(QStringLiteral("PROXIMO")).SetAsInteger(Proximo);
+    reserva.ParamByName(QStringLiteral("TABELA")).SetAsString(tabela);
+    reserva.ParamByName(QStringLiteral("CAMPO")).SetAsString(campo);
+    reserva.ParamByName(QStringLiteral("FILTRO")).SetAsString(Filtro);
+    reserva.ExecSQL();
+    if (reserva.RowsAffected() > 0 && !reserva.FieldByName(QStringLiteral("ULTIMO")).IsNull())
+      return reserva.FieldByName(QStringLiteral("ULTIMO")).AsInteger();
+    db::Query insere(conexao, &tr);
+    insere.SetSQL(QStringLiteral("INSERT INTO CONTADOR_CHAVE (TABELA, CAMPO, FILTRO, ULTIMO) "
+                                 "VALUES (:TABELA, :CAMPO, :FILTRO, :ULTIMO)"));
+    insere.ParamByName(QStringLiteral("TABELA")).SetAsString(tabela);
+    insere.ParamByName(QStringLiteral("CAMPO")).SetAsString(campo);
+    insere.ParamByName(QStringLiteral("FILTRO")).SetAsString(Filtro);
+    insere.ParamByName(QStringLiteral("ULTIMO")).SetAsInteger(Proximo);
+    insere.ExecSQL();
+    return Proximo;
+  });
+}
+
 int GetCodigoGenerator(db::Connection &conexao, const QString &pTabela) {
   const QString gerador = QStringLiteral("GEN_") + identificador(pTabela) + QStringLiteral("_ID");
   db::Query q(conexao);

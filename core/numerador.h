@@ -16,6 +16,12 @@ class Connection;
 int Numerador(db::Connection &conexao, const QString &Tabela, const QString &Campo, const QString &filtra,
               const QString &where, const QString &Valor);
 
+// Reserves a number that is not a key but must not be handed out twice
+// (e.g. bank-slip numbers): the answer is at least Proximo and above every
+// number reserved before under the same Tabela, Campo and Filtro.
+int ReservaNumero(db::Connection &conexao, const QString &Tabela, const QString &Campo, const QString &Filtro,
+                  int Proximo);
+
 // Next value of the generator GEN_<pTabela>_ID.
 int GetCodigoGenerator(db::Connection &conexao, const QString &pTabela);
 

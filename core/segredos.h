@@ -7,12 +7,15 @@
 // still read.
 //
 // Every computer that shares a database needs the same key file: the first
-// one to store a secret creates it (readable by its owner only); copy it to
-// the others, or point their setting at a shared copy.
+// one to store a secret creates it (readable by its owner only) and the
+// database keeps its fingerprint; copy it to the others, or point their
+// setting at a shared copy. A computer whose key file is missing or another
+// is told so, and never makes a second key for that database.
 #include "platform/rtl/exception.h"
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class IniFile;
 
@@ -41,3 +44,22 @@ QString CifraSegredo(const QString &texto);
 QString DecifraSegredo(const QString &armazenado);
 // The stored text is in our enciphered form (not the old scrambled one).
 bool EhSegredoCifrado(const QString &armazenado);
+
+// Where the database keeps the fingerprint of the key its secrets use (set by
+// the central data module). Unset, nothing is checked.
+struct TRegistroChave {
+  // The fingerprint stored; empty when there is none yet (or no place for it).
+  std::function<QString()> Ler;
+  // Stores the fingerprint when none is stored yet, and answers the one
+  // stored afterwards (this one, or that of a computer that came first).
+  std::function<QString(const QString &impressao)> Gravar;
+};
+void SetRegistroChave(TRegistroChave registro);
+
+// The fingerprint of a key (64 hexadecimal digits; the key cannot be found from it).
+QString ImpressaoChave(const QByteArray &chave);
+
+// Checks this computer's key file against the key the database uses: empty
+// when usable (or when the database has none yet), else the message for the
+// person, naming the key file and the fix.
+QString VerificaChaveSegredos();

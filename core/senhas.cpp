@@ -1,6 +1,8 @@
 #include "senhas.h"
 
 #include "cripto.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 
 #include <QByteArray>
@@ -75,4 +77,18 @@ bool ConfereSenha(const QString &digitada, const QString &armazenada) {
 bool SenhaPrecisaAtualizar(const QString &armazenada, int iteracoes) {
   HashLido lido;
   return !lerHash(armazenada, lido) || lido.iteracoes < iteracoes;
+}
+
+bool AtualizaSenhaVerificada(db::Connection &conexao, int codigoUsuario, const QString &digitada,
+                             const QString &armazenada) {
+  if (!SenhaPrecisaAtualizar(armazenada) || !ConfereSenha(digitada, armazenada)) return false;
+  db::Query q(conexao);
+  q.SetSQL(
+      QStringLiteral("UPDATE USUARIOS SET SENHA = :NOVA, ECAIXA = 'C' WHERE CODIGO = :CODIGO AND SENHA = :ANTIGA"));
+  q.ParamByName(QStringLiteral("NOVA")).SetAsString(GeraHashSenha(digitada));
+  q.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigoUsuario);
+  q.ParamByName(QStringLiteral("ANTIGA")).SetAsString(armazenada);
+  const bool feito = q.ExecSQL() == 1;
+  if (conexao.InTransaction()) conexao.Commit();
+  return feito;
 }

@@ -10,19 +10,15 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
-#include <QVBoxLayout>
 
-TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog) {
-  setObjectName(QStringLiteral("frmSplash"));
-  setFixedSize(511, 484);
-  auto *l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setAlignment(Qt::AlignCenter);
+#include "ui_splash.h"
+
+TfrmSplash::TfrmSplash(QWidget *parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), ui_(std::make_unique<Ui::frmSplash>()) {
+  ui_->setupUi(this);
+  Image1 = ui_->Image1;
   Image1->setAttribute(Qt::WA_TranslucentBackground);
   Image1->installEventFilter(this);
-  l->addWidget(Image1);
   Timer1 = new QTimer(this);
   Timer1->setSingleShot(true);
   Timer1->setInterval(3000);
@@ -32,6 +28,8 @@ TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHin
                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
   };
 }
+
+TfrmSplash::~TfrmSplash() = default;
 
 void TfrmSplash::showEvent(QShowEvent *event) {
   QDialog::showEvent(event);

@@ -3,14 +3,19 @@
 // settings allow it, a double click lets the user choose another picture.
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTimer;
+namespace Ui {
+class frmSplash;
+}
 
 class TfrmSplash : public QDialog {
   Q_OBJECT
 public:
   explicit TfrmSplash(QWidget *parent = nullptr);
+  ~TfrmSplash() override;
 
   // Loads the picture named by CONFIG.TELA_ABERTURA when that file exists.
   void CarregaImagem();
@@ -24,4 +29,7 @@ public:
 protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  std::unique_ptr<Ui::frmSplash> ui_;
 };

@@ -4,37 +4,20 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
-TfrmStatus::TfrmStatus(QWidget *parent) : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setObjectName(QStringLiteral("frmStatus"));
-  setWindowTitle(QStringLiteral("Status"));
-  setFixedSize(619, 49);
-  setStyleSheet(QStringLiteral("TfrmStatus { background: white; }"));
-  auto *l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(0);
-  lblStatus = new QLabel(this);
-  lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus->setAlignment(Qt::AlignCenter);
-  QFont f(QStringLiteral("Monospace"));
-  f.setStyleHint(QFont::TypeWriter);
-  f.setPixelSize(19);
-  f.setBold(true);
-  lblStatus->setFont(f);
-  lblStatus->setAutoFillBackground(true);
-  lblStatus->setStyleSheet(QStringLiteral("background: black; color: white;"));
-  l->addWidget(lblStatus, 1);
-  ProgressBarStatus = new QProgressBar(this);
-  ProgressBarStatus->setObjectName(QStringLiteral("ProgressBarStatus"));
-  ProgressBarStatus->setFixedHeight(7);
-  ProgressBarStatus->setTextVisible(false);
-  ProgressBarStatus->hide();
-  l->addWidget(ProgressBarStatus);
+#include "ui_status.h"
+
+TfrmStatus::TfrmStatus(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ui_(std::make_unique<Ui::frmStatus>()) {
+  ui_->setupUi(this);
+  lblStatus = ui_->lblStatus;
+  ProgressBarStatus = ui_->ProgressBarStatus;
   tmrLoading = new QTimer(this);
   tmrLoading->setInterval(1000);
   connect(tmrLoading, &QTimer::timeout, this, &TfrmStatus::tmrLoadingTimer);
 }
+
+TfrmStatus::~TfrmStatus() = default;
 
 void TfrmStatus::ShowStatus(const QString &AMessage, int AMaxProgress, bool IsModal) {
   modal_ = IsModal;

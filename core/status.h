@@ -3,7 +3,12 @@
 // dots, or a progress bar.
 #include <QDialog>
 
+#include <memory>
+
 class QLabel;
+namespace Ui {
+class frmStatus;
+}
 class QProgressBar;
 class QTimer;
 
@@ -11,6 +16,7 @@ class TfrmStatus : public QDialog {
   Q_OBJECT
 public:
   explicit TfrmStatus(QWidget *parent = nullptr);
+  ~TfrmStatus() override;
 
   // With AMaxProgress > 0 the bar shows and the dots do not move.
   void ShowStatus(const QString &AMessage, int AMaxProgress = 0, bool IsModal = false);
@@ -29,6 +35,7 @@ protected:
 
 private:
   void refreshLabel();
+  std::unique_ptr<Ui::frmStatus> ui_;
   QString base_;
   int dots_ = 0;
   bool animate_ = false;

@@ -10,19 +10,16 @@
 #include <QEvent>
 #include <QLineEdit>
 
-TFrmSupervisor::TFrmSupervisor(QWidget *parent) : ui::Form(parent) {
-  setObjectName(QStringLiteral("FrmSupervisor"));
-  setWindowTitle(QStringLiteral("Supervisor"));
-  resize(493, 247);
-  ui::FieldList campos(body());
-  cbUsuario = campos.add(QStringLiteral("Usuário"), new QComboBox);
-  cbUsuario->setObjectName(QStringLiteral("cbUsuario"));
-  Edit2 = campos.add(QStringLiteral("Senha"), new QLineEdit);
-  Edit2->setObjectName(QStringLiteral("Edit2"));
-  Edit2->setMaxLength(10);
-  Edit2->setEchoMode(QLineEdit::Password);
-  setActions({{QStringLiteral("btnLiberar"), QStringLiteral("Liberar"), [this] { LiberarClick(); }, {}},
-              {QStringLiteral("btnFechar"), QStringLiteral("Fechar"), [this] { FecharClick(); }, {}}});
+#include "ui_supervisor.h"
+
+using namespace Qt::StringLiterals;
+
+TFrmSupervisor::TFrmSupervisor(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::FrmSupervisor>()) {
+  ui_->setupUi(this);
+  cbUsuario = ui_->cbUsuario;
+  Edit2 = ui_->Edit2;
+  Edit2->setMaxLength(TamanhoMaximoSenha);
+  setActions({{u"btnLiberar"_s, {}, [this] { LiberarClick(); }, {}}, {u"btnFechar"_s, {}, [this] { FecharClick(); }, {}}});
 
   Dados->idSupervisorAutorizou = 0;
   qrySupervisores = std::make_unique<db::Query>(*Dados->Conexao);

@@ -11,6 +11,9 @@ class QLineEdit;
 namespace db {
 class Query;
 }
+namespace Ui {
+class FrmSupervisor;
+}
 
 class TFrmSupervisor : public ui::Form {
   Q_OBJECT
@@ -28,5 +31,6 @@ protected:
   void changeEvent(QEvent *event) override;
 
 private:
+  std::unique_ptr<Ui::FrmSupervisor> ui_;
   std::unique_ptr<db::Query> qrySupervisores;
 };

@@ -1,5 +1,7 @@
 #include "buscacep.h"
 
+#include "textojson.h"
+
 #include "platform/net/httpclient.h"
 #include "platform/rtl/exception.h"
 
@@ -12,9 +14,9 @@ TBuscaCEP::TBuscaCEP() { Servicos.CarregarDoPrograma(); }
 namespace {
 
 TEnderecoCEP endereco(const QJsonObject &o) {
-  auto texto = [&o](const char *nome) { return o.value(QLatin1String(nome)).toVariant().toString().trimmed(); };
+  auto texto = [&o](const char *nome) { return TextoJson(o, nome); };
   TEnderecoCEP e;
-  e.CEP = texto("cep");
+  e.CEP = CepJson(o, "cep");
   e.Logradouro = texto("logradouro");
   e.Complemento = texto("complemento");
   e.Bairro = texto("bairro");
@@ -26,7 +28,7 @@ TEnderecoCEP endereco(const QJsonObject &o) {
 
 bool soDigitos(const QString &s) {
   for (QChar c : s)
-    if (!c.isDigit()) return false;
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return true;
 }
 
@@ -47,8 +49,12 @@ QList<TEnderecoCEP> TBuscaCEP::BuscarPorCEP(const QString &cep) {
       http.execute(net::HttpRequest(net::HttpMethod::Get, Servicos.UrlCEP + digitos + QStringLiteral("/json/")));
   if (!resposta.isSuccess())
     throw Exception(QStringLiteral("Falha na consulta do CEP (HTTP %1).").arg(resposta.status));
-  if (resposta.body.trimmed().isEmpty()) throw Exception(QStringLiteral("A consulta do CEP não trouxe resposta."));
-  const QJsonDocument json = QJsonDocument::fromJson(resposta.body);
+  return LerResposta(resposta.body);
+}
+
+QList<TEnderecoCEP> TBuscaCEP::LerResposta(const QByteArray &corpo) {
+  if (corpo.trimmed().isEmpty()) throw Exception(QStringLiteral("A consulta do CEP não trouxe resposta."));
+  const QJsonDocument json = QJsonDocument::fromJson(corpo);
   QList<TEnderecoCEP> enderecos;
   if (json.isArray()) {
     for (const QJsonValue &v : json.array())

@@ -25,6 +25,9 @@ public:
   // is malformed or the service gives no usable answer, and net::NetError
   // when the transfer fails.
   QList<TEnderecoCEP> BuscarPorCEP(const QString &cep);
+  // The addresses of the service's answer body; raises as BuscarPorCEP does
+  // for an empty answer or one that is no JSON.
+  static QList<TEnderecoCEP> LerResposta(const QByteArray &corpo);
 
   TServicosWeb Servicos;
 };

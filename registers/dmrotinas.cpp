@@ -1,5 +1,7 @@
 #include "dmrotinas.h"
 
+#include "textojson.h"
+
 #include "platform/net/httpclient.h"
 #include "platform/rtl/exception.h"
 #include "platform/ui/messages.h"
@@ -25,16 +27,12 @@ TDMRotinas::~TDMRotinas() {
 
 namespace {
 
-// Text of a member whether the service sends it as text or as a number; null
-// is empty. A member that is not there at all means the answer is not the
-// one the record is read from.
-QString texto(const QJsonObject &o, const char *nome) {
-  const QString chave = QLatin1String(nome);
-  if (!o.contains(chave))
-    throw Exception(QStringLiteral("Resposta da consulta do CNPJ sem o campo \"%1\".").arg(chave));
-  const QJsonValue v = o.value(chave);
-  if (v.isDouble()) return QString::number(v.toDouble(), 'f', 0);
-  return v.toString().trimmed();
+// A member of the answer as text (TextoJson); a member that is not there at
+// all means the answer is not the one the record is read from.
+QString exigido(const QJsonObject &o, const char *nome) {
+  if (!o.contains(QLatin1String(nome)))
+    throw Exception(QStringLiteral("Resposta da consulta do CNPJ sem o campo \"%1\".").arg(QLatin1String(nome)));
+  return TextoJson(o, nome);
 }
 
 QString motivoDaRecusa(const QByteArray &corpo) {
@@ -42,13 +40,45 @@ QString motivoDaRecusa(const QByteArray &corpo) {
   if (!json.isObject()) return {};
   const QJsonObject o = json.object();
   for (const char *nome : {"message", "erro", "error"}) {
-    const QJsonValue v = o.value(QLatin1String(nome));
-    if (v.isString() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+    const QString motivo = TextoJson(o, nome);
+    if (!motivo.isEmpty()) return motivo;
   }
   return {};
 }
 
 } // namespace
+
+TPessoa LerPessoaCNPJ(const QJsonObject &o) {
+  TPessoa p;
+  p.razao = exigido(o, "razao_social");
+  p.fantasia = exigido(o, "nome_fantasia");
+  p.logradouro =
+      QString(exigido(o, "descricao_tipo_de_logradouro") + QLatin1Char(' ') + exigido(o, "logradouro")).trimmed();
+  p.numero = exigido(o, "numero");
+  p.bairro = exigido(o, "bairro");
+  p.municipio = exigido(o, "municipio");
+  p.uf = exigido(o, "uf");
+  exigido(o, "cep");
+  p.cep = CepJson(o, "cep");
+  p.email = exigido(o, "email");
+  p.complemento = exigido(o, "complemento");
+  p.situacao = exigido(o, "descricao_situacao_cadastral");
+  p.tipo = exigido(o, "descricao_identificador_matriz_filial");
+  p.porte = exigido(o, "porte");
+  p.telefone = exigido(o, "ddd_telefone_1");
+  p.cnae = exigido(o, "cnae_fiscal");
+  p.ibge = exigido(o, "codigo_municipio_ibge");
+  const QJsonValue qsa = o.value(QLatin1String("qsa"));
+  if (qsa.isArray()) {
+    const QJsonArray socios = qsa.toArray();
+    for (qsizetype i = 0; i < socios.size(); ++i) {
+      if (!socios.at(i).isObject()) continue;
+      if (i > 0) p.socioAdministrador += QStringLiteral(", ");
+      p.socioAdministrador += exigido(socios.at(i).toObject(), "nome_socio");
+    }
+  }
+  return p;
+}
 
 bool TDMRotinas::BuscaCNPJ(const QString &CNPJ) {
   net::HttpClient http;
@@ -78,33 +108,7 @@ bool TDMRotinas::BuscaCNPJ(const QString &CNPJ) {
     return false;
   }
   const QJsonObject o = json.object();
-  // Read into a copy: a key missing half-way leaves the record as it was.
-  TPessoa p;
-  p.razao = texto(o, "razao_social");
-  p.fantasia = texto(o, "nome_fantasia");
-  p.logradouro = QString(texto(o, "descricao_tipo_de_logradouro") + QLatin1Char(' ') + texto(o, "logradouro")).trimmed();
-  p.numero = texto(o, "numero");
-  p.bairro = texto(o, "bairro");
-  p.municipio = texto(o, "municipio");
-  p.uf = texto(o, "uf");
-  p.cep = texto(o, "cep");
-  p.email = texto(o, "email");
-  p.complemento = texto(o, "complemento");
-  p.situacao = texto(o, "descricao_situacao_cadastral");
-  p.tipo = texto(o, "descricao_identificador_matriz_filial");
-  p.porte = texto(o, "porte");
-  p.telefone = texto(o, "ddd_telefone_1");
-  p.cnae = texto(o, "cnae_fiscal");
-  p.ibge = texto(o, "codigo_municipio_ibge");
-  const QJsonValue qsa = o.value(QLatin1String("qsa"));
-  if (qsa.isArray()) {
-    const QJsonArray socios = qsa.toArray();
-    for (qsizetype i = 0; i < socios.size(); ++i) {
-      if (!socios.at(i).isObject()) continue;
-      if (i > 0) p.socioAdministrador += QStringLiteral(", ");
-      p.socioAdministrador += texto(socios.at(i).toObject(), "nome_socio");
-    }
-  }
-  Pessoa = p;
+  // Read whole before it replaces the record: a key missing half-way leaves it as it was.
+  Pessoa = LerPessoaCNPJ(o);
   return true;
 }

@@ -31,6 +31,12 @@ struct TPessoa {
   void Clear();
 };
 
+class QJsonObject;
+
+// The record of the company-register service's answer object. A key the
+// record is read from missing from the object raises an Exception naming it.
+TPessoa LerPessoaCNPJ(const QJsonObject &o);
+
 class TDMRotinas : public QObject {
   Q_OBJECT
 public:

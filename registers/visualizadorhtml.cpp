@@ -1,7 +1,7 @@
 #include "visualizadorhtml.h"
 
+#include "fabricanavegador.h"
 #include "navegadorhtml.h"
-#include "navegadorweb.h"
 
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
@@ -40,11 +40,16 @@ double larguraPapelDoSistema(const QString &impressora) {
 
 TServicosVisualizador ServicosVisualizadorPadrao() {
   TServicosVisualizador s;
-  s.NavegadorDisponivel = [] { return TNavegadorWeb::Disponivel(); };
-  s.CriarNavegador = [](QObject *dono) -> std::unique_ptr<TNavegadorHtml> {
-    return std::make_unique<TNavegadorWeb>(dono);
+  // Asking loads the browser plugin, so Qt WebEngine comes with the first report shown.
+  s.NavegadorDisponivel = [] {
+    TFabricaNavegador *f = FabricaNavegador();
+    return f && f->Disponivel();
   };
-  s.AbrirNoSistema = [](const QString &arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
+  s.CriarNavegador = [](QObject *dono) -> std::unique_ptr<TNavegadorHtml> {
+    TFabricaNavegador *f = FabricaNavegador();
+    return f ? f->Criar(dono) : nullptr;
+  };
+  s.AbrirNoSistema = [](const QString &arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
   s.ImpressorasInstaladas = [] { return QPrinterInfo::availablePrinterNames(); };
   s.LarguraPapel = larguraPapelDoSistema;
   return s;
@@ -100,7 +105,7 @@ bool TfrmVisualizadorHtml::WebViewDisponivel() {
 void TfrmVisualizadorHtml::Exibir(const QString &aArquivo, const QString &aTitulo, std::function<void()> aAoTermica80,
                                   const QString &aFoneSugestao, const QString &aNomeCliente) {
   if (!WebViewDisponivel()) {
-    ServicosVisualizador().AbrirNoSistema(aArquivo);
+    AbrirNoSistema(aArquivo);
     return;
   }
   bool falhou = false;
@@ -110,8 +115,18 @@ void TfrmVisualizadorHtml::Exibir(const QString &aArquivo, const QString &aTitul
     form.showModal();
     falhou = form.Falhou();
   }
-  if (falhou) ServicosVisualizador().AbrirNoSistema(aArquivo);
+  if (falhou) AbrirNoSistema(aArquivo);
 }
+
+void TfrmVisualizadorHtml::AbrirNoSistema(const QString &aArquivo) {
+  const auto &abrir = ServicosVisualizador().AbrirNoSistema;
+  if (abrir && abrir(aArquivo)) return;
+  ui::warning(MensagemSemVisualizador.arg(QDir::toNativeSeparators(aArquivo)));
+}
+
+const QString TfrmVisualizadorHtml::MensagemSemVisualizador =
+    QStringLiteral("Não foi possível exibir o relatório: nem o navegador embutido nem o programa padrão do sistema "
+                   "conseguiram abri-lo.\r\n\r\nO relatório foi salvo em:\r\n%1");
 
 void TfrmVisualizadorHtml::Preparar(const QString &aArquivo, const QString &aTitulo, std::function<void()> aAoTermica80,
                                     const QString &aFoneSugestao, const QString &aNomeCliente) {

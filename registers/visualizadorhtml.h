@@ -30,7 +30,8 @@ struct TMensagemWhatsApp {
 struct TServicosVisualizador {
   std::function<bool()> NavegadorDisponivel;
   std::function<std::unique_ptr<TNavegadorHtml>(QObject *dono)> CriarNavegador;
-  std::function<void(const QString &arquivo)> AbrirNoSistema;
+  // False when the system's default program cannot be started for the file.
+  std::function<bool(const QString &arquivo)> AbrirNoSistema;
   std::function<QStringList()> ImpressorasInstaladas;
   // Paper width of an installed printer in inches; 0 when unknown.
   std::function<double(const QString &impressora)> LarguraPapel;
@@ -60,10 +61,14 @@ public:
   explicit TfrmVisualizadorHtml(QWidget *parent = nullptr, TSessaoRelatorio aSessao = SessaoRelatorio());
   ~TfrmVisualizadorHtml() override;
 
-  // Shows the file and returns when the window is closed.
+  // Shows the file and returns when the window is closed. When neither the
+  // embedded browser nor the default program can show it, says where it is saved.
   static void Exibir(const QString &aArquivo, const QString &aTitulo, std::function<void()> aAoTermica80,
                      const QString &aFoneSugestao, const QString &aNomeCliente);
   static bool WebViewDisponivel();
+  // The default program, else the message naming the saved file.
+  static void AbrirNoSistema(const QString &aArquivo);
+  static const QString MensagemSemVisualizador;
   // The address the browser opens for a file.
   static QString EnderecoArquivo(const QString &aArquivo);
 

@@ -1,5 +1,6 @@
 // Migrating an empty database to the full script, and the start-up check on
 // an up-to-date database (budget: under 1 s).
+#include "core/migracoes.h"
 #include "core/migrador.h"
 
 #include "platform/db/connection.h"
@@ -15,7 +16,7 @@ namespace {
 QStringList shippedScript() {
   QFile f(QStringLiteral(":/MIGRACOES"));
   if (!f.open(QIODevice::ReadOnly)) throw Exception(QStringLiteral("no MIGRACOES resource"));
-  return LinhasDoScript(QString::fromUtf8(f.readAll()));
+  return ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma, {});
 }
 
 db::ConnectionParams paramsFor(const QString &path) {

@@ -6,6 +6,8 @@
 #include "dfe/core/vorudfexslibxml2.h"
 #include "dfe/core/vorudfexsxmlsec.h"
 #include "dfe/core/voruutil.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -150,13 +152,12 @@ void TDFeSSLCryptClass::CarregarCertificadoDeURLPFX() {
     throw EVORuDFeException(QStringLiteral("CNPJ do Certificado obtido de %1 é diferente do CNPJ atual").arg(url));
 
   if (!arquivo.isEmpty()) {
-    QFile::remove(arquivo);
-    QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    QFile f(arquivo);
-    // The cache holds the key (under its password): readable by its owner only.
-    if (!f.open(QIODevice::WriteOnly) || f.write(baixado) != baixado.size())
+    // The cache holds the key (under its password): owner-only from its creation.
+    try {
+      writePrivateFile(arquivo, baixado);
+    } catch (const EInOutError &) {
       throw EVORuDFeException(QStringLiteral("Arquivo: %1 não pode ser gravado").arg(arquivo));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
   }
 }
 

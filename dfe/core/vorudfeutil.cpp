@@ -171,8 +171,19 @@ QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNP
 }
 
 bool ValidarChaveAcesso(const QString &AChave) {
-  const QString chave = ObterChaveSemPrefixo(AChave);
+  // Only a prefix of letters ("NFe", "CTe") goes before the key.
+  qsizetype inicio = 0;
+  while (inicio < AChave.size() && AChave[inicio].unicode() < 128 && AChave[inicio].isLetter())
+    ++inicio;
+  const QString chave = AChave.mid(inicio);
   if (chave.size() != 44) return false;
+  // ASCII digits throughout, but for the issuer field (positions 7-20), where
+  // an alphanumeric CNPJ puts capital letters; its own check runs below.
+  for (qsizetype i = 0; i < 44; ++i) {
+    const QChar c = chave[i];
+    const bool letraPermitida = i >= 6 && i < 20 && c >= QLatin1Char('A') && c <= QLatin1Char('Z');
+    if (!isDigit(c) && !letraPermitida) return false;
+  }
   int digito = 0;
   if (!CalcularDigitoChaveAcesso(chave.left(43), digito)) return false;
   if (!isDigit(chave[43]) || digito != chave[43].unicode() - '0') return false;
@@ -373,9 +384,10 @@ bool ValidarModeloNFRef(int AModelo, double AVersao) {
   return AModelo == 1 || AModelo == 2;
 }
 
-bool ValidarCNPJBool(const QString &ACNPJ) { return ValidarCNPJ(ACNPJ); }
+// The shared validator: masked ("06.929.383/0001-63") and bare numbers alike.
+bool ValidarCNPJBool(const QString &ACNPJ) { return validador::cnpjValido(ACNPJ); }
 
-bool ValidarCPFBool(const QString &ACPF) { return ValidarCPF(ACPF); }
+bool ValidarCPFBool(const QString &ACPF) { return validador::cpfValido(ACPF); }
 
 bool ValidarCNPJouCPF(const QString &ADocumento) {
   const QString doc = OnlyAlphaNum(ADocumento);

@@ -22,6 +22,8 @@ bool CalcularDigitoChaveAcesso(const QString &AChaveSemDigito, int &Digito);
 // Codigo -1 or 0 draws a fresh code; any other negative writes zeros.
 QString GerarChaveAcesso(int AUF, const QDate &ADataEmissao, const QString &ACNPJ, int ASerie, int ANumero, int ATpEmi,
                          int ACodigo, int AModelo = 55, int ASiteAutoriz = -1);
+// A key of 44 ASCII digits (capital letters only where an alphanumeric CNPJ
+// stands), after an optional prefix of letters such as "NFe".
 bool ValidarChaveAcesso(const QString &AChave);
 // Groups of four separated by one blank.
 QString FormatarChaveAcesso(const QString &AChave);

@@ -2,6 +2,13 @@
 
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/voruxmlseguro.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -10,13 +17,14 @@
 #include <libxml/xmlsave.h>
 #include <libxml/xmlschemas.h>
 
-#include <mutex>
-
 namespace dfe {
 
 namespace {
 
 const char *const dsigNs = "http://www.w3.org/2000/09/xmldsig#";
+
+const xmlChar *bx(const char *s) { return reinterpret_cast<const xmlChar *>(s); }
+const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
 
 QString texto(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
@@ -52,11 +60,6 @@ QString textoErro(const QString &prefixo, const ErroGuardado &e) {
   return r;
 }
 
-struct DocFree {
-  void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
 // Serialises a node alone, without formatting.
 QString serializarNo(xmlDoc *doc, xmlNode *no) {
   xmlBufferPtr buf = xmlBufferCreate();
@@ -69,7 +72,7 @@ QString serializarNo(xmlDoc *doc, xmlNode *no) {
 // Content of the first element of that local name (any case) under a node.
 xmlNode *primeiroSemCaixa(xmlNode *no, const char *nome) {
   for (xmlNode *n = no; n; n = n->next) {
-    if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, reinterpret_cast<const xmlChar *>(nome)) == 0) return n;
+    if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, bx(nome)) == 0) return n;
     if (xmlNode *f = primeiroSemCaixa(n->children, nome)) return f;
   }
   return nullptr;
@@ -83,12 +86,240 @@ QString conteudo(xmlNode *no) {
   return r;
 }
 
+// Formatting whitespace: a text of blanks only beside other elements. A
+// text value is never touched, even when it is all blanks.
+void removerFormatacao(xmlNode *elemento) {
+  bool temElemento = false;
+  for (xmlNode *c = elemento->children; c && !temElemento; c = c->next)
+    temElemento = c->type == XML_ELEMENT_NODE;
+  for (xmlNode *c = elemento->children; c;) {
+    xmlNode *proximo = c->next;
+    if (c->type == XML_ELEMENT_NODE) {
+      removerFormatacao(c);
+    } else if (temElemento && c->type == XML_TEXT_NODE && xmlIsBlankNode(c)) {
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    }
+    c = proximo;
+  }
+}
+
+bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Appends s[i, f) with every line break (CR LF, CR or LF, one break each)
+// written as `troca`.
+void copiarSemQuebras(QByteArray &out, const char *s, qsizetype i, qsizetype f, const char *troca) {
+  qsizetype inicio = i;
+  while (i < f) {
+    if (s[i] != '\r' && s[i] != '\n') {
+      ++i;
+      continue;
+    }
+    out.append(s + inicio, i - inicio);
+    out.append(troca);
+    i += (s[i] == '\r' && i + 1 < f && s[i + 1] == '\n') ? 2 : 1;
+    inicio = i;
+  }
+  out.append(s + inicio, f - inicio);
+}
+
+qsizetype procurar(const char *s, qsizetype i, qsizetype n, const char *fim) {
+  const qsizetype t = qsizetype(std::strlen(fim));
+  for (qsizetype j = i; j + t <= n; ++j)
+    if (s[j] == fim[0] && std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
+  return -1;
+}
+
+// One pass over the text of a document that gives the text to be signed:
+// - formatting whitespace (text of blanks only in an element that has
+//   element children) is removed; a text value is never touched;
+// - no raw line break is left and the meaning stays: in text a break becomes
+//   a character reference, in CDATA the section is split around one, in an
+//   attribute value or a tag it becomes the blank a reader would see, in a
+//   comment or a processing instruction (not signed) a blank;
+// - `modelo`, when given, goes in as the last child of the first element
+//   whose local name is `alvo` (the root when `alvo` is empty).
+// False when the text needs a full reading instead: a DOCTYPE, a signature
+// already there (when `semAssinaturas`), the target not found or empty, or
+// markup this pass does not follow.
+bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const QByteArray &modelo, bool semAssinaturas,
+                      QByteArray &saida) {
+  const char *s = entrada.constData();
+  const qsizetype n = entrada.size();
+  QByteArray out;
+  out.reserve(n + modelo.size() + 256);
+  struct Aberto {
+    qsizetype nome, tamanho;
+    bool temElemento, alvo;
+    size_t brancos;
+  };
+  std::vector<Aberto> pilha;
+  std::vector<std::pair<qsizetype, qsizetype>> brancos, remover;
+  bool alvoVisto = false, inserido = modelo.isEmpty();
+  qsizetype i = 0;
+  while (i < n) {
+    if (s[i] != '<') {
+      const char *lt = static_cast<const char *>(std::memchr(s + i, '<', size_t(n - i)));
+      const qsizetype f = lt ? lt - s : n;
+      bool soBrancos = true;
+      for (qsizetype j = i; j < f && soBrancos; ++j)
+        soBrancos = branco(s[j]);
+      if (pilha.empty()) {
+        if (!soBrancos) return false;
+      } else {
+        const qsizetype ini = out.size();
+        copiarSemQuebras(out, s, i, f, "&#10;");
+        if (soBrancos) brancos.emplace_back(ini, out.size());
+      }
+      i = f;
+      continue;
+    }
+    qsizetype f;
+    if (n - i >= 4 && std::memcmp(s + i, "<!--", 4) == 0) {
+      if ((f = procurar(s, i + 4, n, "-->")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, " ");
+    } else if (n - i >= 9 && std::memcmp(s + i, "<![CDATA[", 9) == 0) {
+      if (pilha.empty() || (f = procurar(s, i + 9, n, "]]>")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, "]]>&#10;<![CDATA[");
+    } else if (n - i >= 2 && s[i + 1] == '?') {
+      if ((f = procurar(s, i + 2, n, "?>")) < 0) return false;
+      copiarSemQuebras(out, s, i, f, " ");
+    } else if (n - i >= 2 && s[i + 1] == '!') {
+      return false;
+    } else {
+      char aspas = 0;
+      f = i + 1;
+      while (f < n && (aspas || s[f] != '>')) {
+        if (aspas && s[f] == aspas)
+          aspas = 0;
+        else if (!aspas && (s[f] == '"' || s[f] == '\''))
+          aspas = s[f];
+        ++f;
+      }
+      if (f >= n) return false;
+      ++f;
+      const bool fim = s[i + 1] == '/';
+      const qsizetype nome = i + (fim ? 2 : 1);
+      qsizetype tamanho = 0;
+      while (nome + tamanho < f && !branco(s[nome + tamanho]) && s[nome + tamanho] != '>' && s[nome + tamanho] != '/')
+        ++tamanho;
+      if (tamanho == 0) return false;
+      const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
+      const QByteArray local =
+          dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
+      if (fim) {
+        if (pilha.empty()) return false;
+        Aberto topo = pilha.back();
+        if (topo.tamanho != tamanho || std::memcmp(s + topo.nome, s + nome, size_t(tamanho)) != 0) return false;
+        if (topo.alvo && !inserido) {
+          out += modelo;
+          inserido = true;
+          topo.temElemento = true;
+        }
+        if (topo.temElemento) remover.insert(remover.end(), brancos.begin() + qsizetype(topo.brancos), brancos.end());
+        brancos.resize(topo.brancos);
+        pilha.pop_back();
+      } else {
+        if (semAssinaturas && local == "Signature") return false;
+        if (!pilha.empty()) pilha.back().temElemento = true;
+        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty() : local == alvo);
+        alvoVisto = alvoVisto || ehAlvo;
+        if (s[f - 2] == '/') {
+          if (ehAlvo && !inserido) return false;
+          if (pilha.empty()) return false;
+        } else {
+          pilha.push_back({nome, tamanho, false, ehAlvo, brancos.size()});
+        }
+      }
+      copiarSemQuebras(out, s, i, f, " ");
+    }
+    i = f;
+  }
+  if (!pilha.empty() || !inserido) return false;
+  std::sort(remover.begin(), remover.end());
+  saida.clear();
+  saida.reserve(out.size());
+  qsizetype de = 0;
+  for (const auto &[ini, fim] : remover) {
+    saida.append(out.constData() + de, ini - de);
+    de = fim;
+  }
+  saida.append(out.constData() + de, out.size() - de);
+  return true;
+}
+
+// A place-holder for one of the values of the signature: letters and digits
+// only, like the Base64 value that replaces it, and absent from the document.
+QByteArray novaMarca(const char *nome, const QByteArray &documento) {
+  for (;;) {
+    const QByteArray m = QByteArray("VORu") + nome + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    if (!documento.contains(m)) return m;
+  }
+}
+
+bool base64Limpo(const QByteArray &v) {
+  for (const char c : v)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+          c == '='))
+      return false;
+  return true;
+}
+
+// Searched from the end: the signature is one of the last elements.
+xmlNode *elementoComConteudo(xmlNode *no, const xmlChar *nome, const QByteArray &valor) {
+  for (; no; no = no->prev) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    if (xmlStrEqual(no->name, nome)) {
+      xmlChar *c = xmlNodeGetContent(no);
+      const bool igual = c && valor == reinterpret_cast<const char *>(c);
+      xmlFree(c);
+      if (igual) return no;
+    }
+    if (xmlNode *f = elementoComConteudo(no->last, nome, valor)) return f;
+  }
+  return nullptr;
+}
+
+struct Visibilidade {
+  xmlNode *no;
+  xmlNode *excluido;
+};
+
+// A node is in the canonical form when it lies in the chosen subtree and
+// outside the left-out one; a namespace node goes with its element.
+int visivel(void *dados, xmlNodePtr n, xmlNodePtr pai) {
+  const auto *v = static_cast<const Visibilidade *>(dados);
+  for (xmlNodePtr x = n->type == XML_NAMESPACE_DECL ? pai : n; x; x = x->parent) {
+    if (x == v->excluido) return 0;
+    if (x == v->no) return 1;
+  }
+  return v->no == nullptr;
+}
+
+// libxml2's C14N mode named by an algorithm identifier.
+void modoDoAlgoritmo(const QString &algoritmo, int &modo, bool &comentarios) {
+  modo = XML_C14N_1_0;
+  if (algoritmo.contains(QLatin1String("xml-exc-c14n")))
+    modo = XML_C14N_EXCLUSIVE_1_0;
+  else if (algoritmo.contains(QLatin1String("xml-c14n11")))
+    modo = XML_C14N_1_1;
+  comentarios = algoritmo.endsWith(QLatin1String("#WithComments"));
+}
+
+QString atributo(xmlNode *no, const char *nome) {
+  xmlChar *v = no ? xmlGetProp(no, bx(nome)) : nullptr;
+  const QString r = texto(v);
+  xmlFree(v);
+  return r;
+}
+
 } // namespace
+
+void TDFeSSLXmlSignLibXml2::DocFree::operator()(xmlDoc *d) const { xmlFreeDoc(d); }
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
+  PrepararLibXml2();
   FLibXml2Inicializada = true;
 }
 
@@ -97,30 +328,38 @@ void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString &SignatureNode, QString 
   SelectionNamespaces = QString::fromLatin1(dsigNs);
 }
 
-QString TDFeSSLXmlSignLibXml2::ErroLibXml(const QString &prefixo) {
-  ErroGuardado e;
-  if (const xmlError *ultimo = xmlGetLastError()) {
-    e.codigo = ultimo->code;
-    e.mensagem = QString::fromUtf8(ultimo->message);
+QString TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(const QString &xml) {
+  const QChar *d = xml.constData();
+  const qsizetype n = xml.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = d[i].unicode();
+    bool ruim = c == 0xFFFD;
+    if (QChar::isHighSurrogate(c)) {
+      if (i + 1 < n && QChar::isLowSurrogate(d[i + 1].unicode()))
+        ++i;
+      else
+        ruim = true;
+    } else if (QChar::isLowSurrogate(c)) {
+      ruim = true;
+    }
+    if (ruim)
+      return QStringLiteral("XML com caracteres inválidos: o conteúdo não é UTF-8 válido (posição %1)").arg(i + 1);
   }
-  return textoErro(prefixo, e);
+  return QString();
 }
 
 xmlDoc *TDFeSSLXmlSignLibXml2::LerXml(const QByteArray &xml, QString &erro) {
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  // No entity substitution and no network: documents from outside cannot pull in files.
-  xmlDoc *doc = ctxt ? xmlCtxtReadMemory(ctxt, xml.constData(), int(xml.size()), nullptr, "UTF-8",
-                                         XML_PARSE_DTDATTR | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)
-                     : nullptr;
+  int codigo = 0;
+  QString mensagem;
+  xmlDoc *doc = LerXmlSeguro(xml, "UTF-8", XML_PARSE_COMPACT, mensagem, &codigo);
   if (!doc) {
-    ErroGuardado e;
-    if (const xmlError *ultimo = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr) {
-      e.codigo = ultimo->code;
-      e.mensagem = QString::fromUtf8(ultimo->message);
+    if (mensagem == MsgXmlComDoctype()) {
+      erro = mensagem;
+    } else {
+      ErroGuardado e{codigo, mensagem};
+      erro = textoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""), e);
     }
-    erro = textoErro(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\""), e);
   }
-  xmlFreeParserCtxt(ctxt);
   return doc;
 }
 
@@ -135,8 +374,8 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNo(xmlNode *inicio, const QString &nome
   // Depth-first in document order, from the start node itself.
   xmlNode *no = inicio;
   while (no) {
-    if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, reinterpret_cast<const xmlChar *>(n.constData())) &&
-        (ns.isEmpty() || (no->ns && xmlStrEqual(no->ns->href, reinterpret_cast<const xmlChar *>(u.constData())))))
+    if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, bx(n)) &&
+        (ns.isEmpty() || (no->ns && xmlStrEqual(no->ns->href, bx(u)))))
       return no;
     if (no->children && no->type == XML_ELEMENT_NODE) {
       no = no->children;
@@ -150,6 +389,25 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNo(xmlNode *inicio, const QString &nome
   return nullptr;
 }
 
+xmlNode *TDFeSSLXmlSignLibXml2::LocalizarPorId(xmlNode *inicio, const QString &IdAttr, const QString &id) {
+  const QByteArray valor = id.toUtf8();
+  QList<QByteArray> nomes;
+  if (IdAttr.isEmpty())
+    nomes = {QByteArrayLiteral("Id"), QByteArrayLiteral("ID"), QByteArrayLiteral("id")};
+  else
+    nomes = {IdAttr.toUtf8()};
+  for (xmlNode *no = inicio; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE) continue;
+    for (xmlAttr *a = no->properties; a; a = a->next) {
+      if (!a->children || a->children->next || a->children->type != XML_TEXT_NODE) continue;
+      for (const QByteArray &nome : nomes)
+        if (xmlStrEqual(a->name, bx(nome)) && xmlStrEqual(a->children->content, bx(valor))) return no;
+    }
+    if (xmlNode *f = LocalizarPorId(no->children, IdAttr, id)) return f;
+  }
+  return nullptr;
+}
+
 xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString &infElement) {
   xmlNode *raiz = xmlDocGetRootElement(doc);
   if (!raiz) return nullptr;
@@ -157,8 +415,7 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString
   AjustarNoAssinatura(nome, ns);
   const QByteArray n = nome.toUtf8(), u = ns.toUtf8();
   const auto ehAssinatura = [&](xmlNode *x) {
-    return x && x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, reinterpret_cast<const xmlChar *>(n.constData())) &&
-           x->ns && xmlStrEqual(x->ns->href, reinterpret_cast<const xmlChar *>(u.constData()));
+    return x && x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, bx(n)) && x->ns && xmlStrEqual(x->ns->href, bx(u));
   };
   const QString inf = SemPrefixo(infElement);
   if (!inf.isEmpty()) {
@@ -176,50 +433,93 @@ xmlNode *TDFeSSLXmlSignLibXml2::LocalizarNoAssinatura(xmlDoc *doc, const QString
   return nullptr;
 }
 
-QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarElemento(xmlDoc *doc, const QString &nome) {
-  const QString n = SemPrefixo(nome);
-  xmlNode *no = nullptr;
-  if (!n.isEmpty()) {
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
-    no = LocalizarNo(raiz, n);
-    if (!no) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
-  }
-  return CanonicalizarNo(doc, no);
+int TDFeSSLXmlSignLibXml2::ModoC14N() const {
+  return FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
 }
 
-QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarNo(xmlDoc *doc, xmlNode *no) {
-  xmlChar *saida = nullptr;
-  int tam = -1;
-  if (!no || no == xmlDocGetRootElement(doc)) {
-    tam = xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 0, &saida);
-  } else {
-    DocPtr novo(xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0")));
-    xmlNode *copia = novo ? xmlDocCopyNode(no, novo.get(), 1) : nullptr;
-    if (!copia) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
-    xmlDocSetRootElement(novo.get(), copia);
-    // Namespaces the copy uses that were declared above it.
-    xmlReconciliateNs(novo.get(), copia);
-    // The root's namespaces, unless the copy already declares that prefix.
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    const auto declara = [&](xmlNs *ns) {
-      for (xmlNs *d = copia->nsDef; d; d = d->next)
-        if (xmlStrEqual(d->prefix, ns->prefix)) return;
-      xmlNewNs(copia, ns->href, ns->prefix);
-    };
-    if (raiz->ns) declara(raiz->ns);
-    for (xmlNs *ns = raiz->nsDef; ns; ns = ns->next)
-      declara(ns);
-    const int modo = FpDFeSSL->SSLC14NMode == cmC14N_EXCLUSIVE ? XML_C14N_EXCLUSIVE_1_0 : XML_C14N_1_0;
-    tam = xmlC14NDocDumpMemory(novo.get(), nullptr, modo, nullptr, 0, &saida);
+QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo,
+                                                bool comentarios) {
+  CapturaErrosLibXml2 captura;
+  Visibilidade v{no, excluido};
+  // Inclusive C14N is exclusive C14N with every prefix of the document kept
+  // inclusively, and libxml2 does the latter much faster. The two differ
+  // only in the xml:* attributes an ancestor passes down, so with those the
+  // inclusive form itself is used.
+  std::vector<QByteArray> prefixos;
+  std::vector<xmlChar *> lista;
+  if (modo == XML_C14N_1_0) {
+    bool herdaXml = false;
+    for (xmlNode *a = no ? no->parent : nullptr; a && a->type == XML_ELEMENT_NODE && !herdaXml; a = a->parent)
+      for (xmlAttr *at = a->properties; at && !herdaXml; at = at->next)
+        herdaXml = at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml"));
+    if (!herdaXml) {
+      const auto guardar = [&](xmlNs *ns) {
+        const QByteArray prefixo =
+            ns->prefix ? QByteArray(reinterpret_cast<const char *>(ns->prefix)) : QByteArrayLiteral("#default");
+        if (std::find(prefixos.begin(), prefixos.end(), prefixo) == prefixos.end()) prefixos.push_back(prefixo);
+      };
+      // The prefixes in scope above the element and those declared inside it.
+      xmlNode *apice = no ? no : xmlDocGetRootElement(doc);
+      for (xmlNode *a = apice ? apice->parent : nullptr; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (xmlNs *ns = a->nsDef; ns; ns = ns->next)
+          guardar(ns);
+      for (xmlNode *x = apice; x;) {
+        for (xmlNs *ns = x->nsDef; ns; ns = ns->next)
+          guardar(ns);
+        xmlNode *proximo = x->children;
+        while (proximo && proximo->type != XML_ELEMENT_NODE)
+          proximo = proximo->next;
+        for (xmlNode *y = x; !proximo && y != apice; y = y->parent) {
+          proximo = y->next;
+          while (proximo && proximo->type != XML_ELEMENT_NODE)
+            proximo = proximo->next;
+        }
+        x = proximo;
+      }
+      if (prefixos.empty()) prefixos.push_back(QByteArrayLiteral("#default"));
+      for (QByteArray &p : prefixos)
+        lista.push_back(reinterpret_cast<xmlChar *>(p.data()));
+      lista.push_back(nullptr);
+      modo = XML_C14N_EXCLUSIVE_1_0;
+    }
   }
-  if (tam <= 0 || !saida) {
-    xmlFree(saida);
-    throw EVORuDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+  if (!buf) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+  const int r =
+      xmlC14NExecute(doc, &visivel, &v, modo, lista.empty() ? nullptr : lista.data(), comentarios ? 1 : 0, buf);
+  QByteArray saida;
+  if (r >= 0)
+    saida = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                       qsizetype(xmlOutputBufferGetSize(buf)));
+  xmlOutputBufferClose(buf);
+  if (r < 0 || saida.isEmpty())
+    throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao aplicar transformação C14N")));
+  return saida;
+}
+
+QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios) {
+  // libxml2's C14N walks the whole document whatever part it writes, so a
+  // small element (SignedInfo) is copied out with the namespaces in scope
+  // where it stands. An xml:* attribute above it would be inherited too:
+  // then the element is written in place.
+  for (xmlNode *a = no->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+    for (xmlAttr *at = a->properties; at; at = at->next)
+      if (at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml")))
+        return Canonicalizar(doc, no, nullptr, modo, comentarios);
+  DocPtr copia(xmlNewDoc(bx("1.0")));
+  xmlNode *raiz = copia ? xmlDocCopyNode(no, copia.get(), 1) : nullptr;
+  if (!raiz) throw EVORuDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+  xmlDocSetRootElement(copia.get(), raiz);
+  if (xmlNs **emEscopo = xmlGetNsList(doc, no)) {
+    for (xmlNs **ns = emEscopo; *ns; ++ns) {
+      bool declarado = false;
+      for (xmlNs *d = raiz->nsDef; d && !declarado; d = d->next)
+        declarado = xmlStrEqual(d->prefix, (*ns)->prefix);
+      if (!declarado) xmlNewNs(raiz, (*ns)->href, (*ns)->prefix);
+    }
+    xmlFree(emEscopo);
   }
-  const QByteArray r(reinterpret_cast<const char *>(saida), tam);
-  xmlFree(saida);
-  return r;
+  return Canonicalizar(copia.get(), nullptr, nullptr, modo, comentarios);
 }
 
 xmlNode *TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement) {
@@ -248,45 +548,105 @@ TDFeSSLXmlSignLibXml2::PrepararAssinatura(const QString &ConteudoXML, const QStr
   // Only digests the template can name are signed; any other is refused, not passed off as SHA-1.
   if (dgst != dgstSHA1 && dgst != dgstSHA256 && dgst != dgstSHA512)
     throw EVORuDFeException(QStringLiteral("Digest Algorithm, \"%1\" não suportado").arg(TSSLDgstToStr(dgst)));
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) throw EVORuDFeException(ruim);
   Preparado p;
   QString xml = ConteudoXML;
   if (!declaraUTF8(xml)) {
     xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + semDeclaracao(xml);
     p.declaracaoAdicionada = true;
   }
+  // As a reader sees the attribute: each line break or tab a blank.
   p.uri = ExtrairURI(xml, docElement, IdAttr);
+  p.uri.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  for (const char c : {'\r', '\n', '\t'})
+    p.uri.replace(QLatin1Char(c), QLatin1Char(' '));
+  const QByteArray bytes = xml.toUtf8();
+  p.marcaDigest = novaMarca("DigestValue", bytes);
+  p.marcaValor = novaMarca("SignatureValue", bytes);
+  p.marcaCertificado = novaMarca("X509Certificate", bytes);
+  const QString modelo = GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
+  QByteArray marcado = modelo.toUtf8();
+  marcado.replace("<DigestValue></DigestValue>", QByteArray("<DigestValue>" + p.marcaDigest + "</DigestValue>"));
+  marcado.replace("></SignatureValue>", QByteArray(">" + p.marcaValor + "</SignatureValue>"));
+  marcado.replace("<X509Certificate></X509Certificate>",
+                  QByteArray("<X509Certificate>" + p.marcaCertificado + "</X509Certificate>"));
+
   QString erro;
-  p.doc = LerXml(xml.toUtf8(), erro);
-  if (!p.doc) throw EVORuDFeException(erro);
-  try {
-    if (xmlNode *velha = LocalizarNoAssinatura(p.doc, infElement)) {
+  // Most documents (those this program writes) go straight to the text to be
+  // signed; the others (with a signature to replace, or markup the text pass
+  // does not follow) are read, changed in the tree and written first.
+  if (!textoParaAssinar(bytes, SemPrefixo(docElement).toUtf8(), marcado, true, p.texto)) {
+    DocPtr original(LerXml(bytes, erro));
+    if (!original) throw EVORuDFeException(erro);
+    CapturaErrosLibXml2 captura;
+    xmlNode *raiz = xmlDocGetRootElement(original.get());
+    if (!raiz) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó Raiz"));
+    removerFormatacao(raiz);
+    if (xmlNode *velha = LocalizarNoAssinatura(original.get(), infElement)) {
       xmlUnlinkNode(velha);
       xmlFreeNode(velha);
     }
-    p.canonico = p.uri.isEmpty() ? CanonicalizarNo(p.doc, nullptr) : CanonicalizarElemento(p.doc, infElement);
-    const QString modelo =
-        GerarModeloAssinatura(p.uri, true, IdSignature, FpDFeSSL->SSLC14NMode, IdSignatureValue, dgst);
-    p.assinatura = InserirAssinatura(p.doc, modelo, docElement);
-  } catch (...) {
-    xmlFreeDoc(p.doc);
-    throw;
+    xmlNode *assinatura = InserirAssinatura(original.get(), modelo, docElement);
+    const std::pair<const char *, const QByteArray *> lugares[] = {
+        {"DigestValue", &p.marcaDigest}, {"SignatureValue", &p.marcaValor}, {"X509Certificate", &p.marcaCertificado}};
+    for (const auto &[nome, marca] : lugares) {
+      xmlNode *no = LocalizarNo(assinatura, QString::fromLatin1(nome));
+      if (!no) throw EVORuDFeException(QStringLiteral("Node %1 não encontrado").arg(QString::fromLatin1(nome)));
+      xmlNodeSetContent(no, bx(*marca));
+    }
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
+    const long salvo = xmlSaveDoc(ctx, original.get());
+    xmlSaveClose(ctx);
+    const QByteArray gravado =
+        salvo < 0 ? QByteArray()
+                  : QByteArray(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    if (salvo < 0 || !textoParaAssinar(gravado, QByteArray(), QByteArray(), false, p.texto))
+      throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao gravar o XML")));
+  }
+
+  // The reading that a receiver of the text will make.
+  p.doc.reset(LerXml(p.texto, erro));
+  if (!p.doc) throw EVORuDFeException(erro);
+  xmlNode *raiz2 = xmlDocGetRootElement(p.doc.get());
+  xmlNode *digest = elementoComConteudo(raiz2, bx("DigestValue"), p.marcaDigest);
+  for (xmlNode *x = digest; x && !p.assinatura; x = x->parent)
+    if (x->type == XML_ELEMENT_NODE && xmlStrEqual(x->name, bx("Signature"))) p.assinatura = x;
+  if (!p.assinatura) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
+  if (!p.uri.isEmpty()) {
+    p.referenciado = LocalizarPorId(raiz2, IdAttr, p.uri);
+    if (!p.referenciado && !SemPrefixo(infElement).isEmpty())
+      p.referenciado = LocalizarNo(raiz2, SemPrefixo(infElement));
+    if (!p.referenciado) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
   return p;
 }
 
-QString TDFeSSLXmlSignLibXml2::FinalizarAssinatura(Preparado &p) {
-  xmlBufferPtr buf = xmlBufferCreate();
-  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", XML_SAVE_NO_EMPTY);
-  xmlSaveDoc(ctx, p.doc);
-  xmlSaveClose(ctx);
-  QString r = texto(xmlBufferContent(buf));
-  xmlBufferFree(buf);
-  if (p.declaracaoAdicionada) r = semDeclaracao(r);
-  if (!r.trimmed().isEmpty()) {
-    r.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    r.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    r.remove(QLatin1Char('\n'));
+QString TDFeSSLXmlSignLibXml2::ConcluirAssinatura(Preparado &p, const QByteArray &digest, const QByteArray &valor,
+                                                  const QByteArray &certificado) {
+  xmlNode *signedInfo = LocalizarNo(p.assinatura, QStringLiteral("SignedInfo"));
+  xmlNode *digestValue = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
+  if (!signedInfo || !digestValue) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
+  xmlNodeSetContent(digestValue, bx(digest));
+  // The signature must check with the certificate written beside it.
+  const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
+  const QByteArray bruto = QByteArray::fromBase64(valor);
+  if (bruto.isEmpty() || !FpDFeSSL->ValidarHash(si, FpDFeSSL->SSLDgst, bruto, true))
+    throw EVORuDFeException(
+        QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
+
+  QByteArray &t = p.texto;
+  const std::pair<const QByteArray *, const QByteArray *> valores[] = {
+      {&p.marcaDigest, &digest}, {&p.marcaValor, &valor}, {&p.marcaCertificado, &certificado}};
+  for (const auto &[marca, v] : valores) {
+    const qsizetype i = t.indexOf(*marca);
+    if (i < 0 || t.indexOf(*marca, i + 1) >= 0 || v->isEmpty() || !base64Limpo(*v))
+      throw EVORuDFeException(QStringLiteral("Erro: a assinatura gerada não confere; o XML não foi assinado"));
+    t.replace(i, marca->size(), *v);
   }
+  QString r = QString::fromUtf8(t);
+  if (p.declaracaoAdicionada) r = semDeclaracao(r);
   return r;
 }
 
@@ -294,24 +654,17 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
                                        const QString &, const QString &, const QString &IdSignature,
                                        const QString &IdAttr, const QString &IdSignatureValue) {
   Preparado p = PrepararAssinatura(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue);
-  DocPtr dono(p.doc);
   const TSSLDgst dgst = FpDFeSSL->SSLDgst;
-  xmlNode *digest = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
-  if (!digest) throw EVORuDFeException(QStringLiteral("Node DigestValue não encontrado"));
-  xmlNodeSetContent(
-      digest, reinterpret_cast<const xmlChar *>(FpDFeSSL->CalcHash(p.canonico, dgst, outBase64, false).constData()));
+  const QByteArray canonico = Canonicalizar(p.doc.get(), p.referenciado, p.assinatura, ModoC14N());
+  const QByteArray digest = FpDFeSSL->CalcHash(canonico, dgst, outBase64, false);
+  xmlNode *digestValue = LocalizarNo(p.assinatura, QStringLiteral("DigestValue"));
+  if (!digestValue) throw EVORuDFeException(QStringLiteral("Node DigestValue não encontrado"));
+  xmlNodeSetContent(digestValue, bx(digest));
   xmlNode *signedInfo = LocalizarNo(p.assinatura, QStringLiteral("SignedInfo"));
   if (!signedInfo) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
-  const QByteArray si = CanonicalizarNo(p.doc, signedInfo);
-  xmlNode *valor = LocalizarNo(p.assinatura, QStringLiteral("SignatureValue"));
-  if (!valor) throw EVORuDFeException(QStringLiteral("Node SignatureValue não encontrado"));
-  xmlNodeSetContent(valor,
-                    reinterpret_cast<const xmlChar *>(FpDFeSSL->CalcHash(si, dgst, outBase64, true).constData()));
-  xmlNode *cert = LocalizarNo(p.assinatura, QStringLiteral("X509Certificate"));
-  if (!cert) throw EVORuDFeException(QStringLiteral("Node X509Certificate não encontrado"));
-  xmlNodeSetContent(cert,
-                    reinterpret_cast<const xmlChar *>(FpDFeSSL->DadosCertificado().DERBase64.toLatin1().constData()));
-  return FinalizarAssinatura(p);
+  const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
+  const QByteArray valor = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
+  return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
@@ -321,8 +674,13 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
     TDFeSSL *ssl;
     ~Descarregar() { ssl->DescarregarCertificado(); }
   } descarregar{FpDFeSSL};
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+    MsgErro = ruim;
+    return false;
+  }
   DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
   if (!doc) return false;
+  CapturaErrosLibXml2 captura;
   xmlNode *raiz = xmlDocGetRootElement(doc.get());
   if (!raiz) {
     MsgErro = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
@@ -345,40 +703,58 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
       QByteArray::fromBase64(conteudo(primeiroSemCaixa(assinatura, "DigestValue")).toLatin1());
   const TSSLDgst alg = ObterDigestAlgoritmo(textoAssinatura);
 
-  QByteArray canonico;
+  // The canonical forms the signature names (the last C14N transform of the
+  // reference; its CanonicalizationMethod for SignedInfo).
+  xmlNode *signedInfo = LocalizarNo(assinatura, QStringLiteral("SignedInfo"));
+  int modoRef = XML_C14N_1_0, modoSI = XML_C14N_1_0;
+  bool comentariosRef = false, comentariosSI = false;
+  if (xmlNode *ref = LocalizarNo(assinatura, QStringLiteral("Reference")))
+    for (xmlNode *t = LocalizarNo(ref, QStringLiteral("Transform")); t; t = t->next)
+      if (t->type == XML_ELEMENT_NODE && atributo(t, "Algorithm").contains(QLatin1String("c14n")))
+        modoDoAlgoritmo(atributo(t, "Algorithm"), modoRef, comentariosRef);
+  if (xmlNode *c = LocalizarNo(assinatura, QStringLiteral("CanonicalizationMethod")))
+    modoDoAlgoritmo(atributo(c, "Algorithm"), modoSI, comentariosSI);
+
+  xmlNode *referenciado = nullptr;
   if (!uri.isEmpty()) {
-    canonico = CanonicalizarElemento(doc.get(), infElement);
-  } else {
-    xmlUnlinkNode(assinatura);
-    try {
-      canonico = CanonicalizarNo(doc.get(), nullptr);
-    } catch (...) {
-      xmlFreeNode(assinatura);
-      throw;
-    }
-    xmlAddChild(raiz, assinatura);
+    referenciado = LocalizarPorId(raiz, QString(), uri.startsWith(QLatin1Char('#')) ? uri.mid(1) : uri);
+    if (!referenciado && !SemPrefixo(infElement).isEmpty()) referenciado = LocalizarNo(raiz, SemPrefixo(infElement));
+    if (!referenciado) throw EVORuDFeException(QStringLiteral("Erro: Falha ao localizar o nó de Assinatura"));
   }
+  const QByteArray canonico = Canonicalizar(doc.get(), referenciado, assinatura, modoRef, comentariosRef);
   if (!FpDFeSSL->ValidarHash(canonico, alg, digestValue.isEmpty() ? QByteArray(1, '\0') : digestValue, false)) {
     MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado").arg(infElement);
     return false;
   }
+  if (!signedInfo) {
+    MsgErro = QStringLiteral("Node SignedInfo não encontrado");
+    return false;
+  }
   FpDFeSSL->CarregarCertificadoPublico(conteudo(primeiroSemCaixa(assinatura, "X509Certificate")));
-  const QByteArray signedInfo = CanonicalizarElemento(doc.get(), QStringLiteral("SignedInfo"));
+  const QByteArray si = CanonicalizarPequeno(doc.get(), signedInfo, modoSI, comentariosSI);
   const QByteArray valor = QByteArray::fromBase64(conteudo(primeiroSemCaixa(assinatura, "SignatureValue")).toLatin1());
-  return FpDFeSSL->ValidarHash(signedInfo, alg, valor.isEmpty() ? QByteArray(1, '\0') : valor, true);
+  return FpDFeSSL->ValidarHash(si, alg, valor.isEmpty() ? QByteArray(1, '\0') : valor, true);
 }
 
 bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+    MsgErro = ruim;
+    return false;
+  }
   DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
   if (!doc) return false;
   if (!xmlDocGetRootElement(doc.get())) {
     MsgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;
   }
+  CapturaErrosLibXml2 captura;
   ErroGuardado erro;
   const QByteArray arquivo = ArqSchema.toLocal8Bit();
+  // The schema and the files it includes are read from the disk; nothing
+  // else, and nothing from the network.
+  PermitirLeituraSchema permitir;
   xmlSchemaParserCtxtPtr pctx = xmlSchemaNewParserCtxt(arquivo.constData());
   if (!pctx) {
     MsgErro = textoErro(QStringLiteral("Error: não foi possivel criar um contexto de validação para o Schema"), erro);

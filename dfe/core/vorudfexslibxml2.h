@@ -2,7 +2,16 @@
 // The XML-signature back end over libxml2: enveloped signatures whose
 // canonical forms come from libxml2 and whose digests and RSA signatures
 // come from the facade's crypto back end; schema validation.
+//
+// What is signed is what is returned: the document is read, its formatting
+// whitespace between elements removed and the signature template put in
+// place; that text is read again and the digest and the signature are made
+// over this second reading, so the values only fill in the template. Before
+// returning, the signature value is checked with the certificate that goes
+// into the document.
 #include "dfe/core/vorudfessl.h"
+
+#include <memory>
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlNode xmlNode;
@@ -23,27 +32,48 @@ public:
                            const QString &IdAttr) override;
   virtual void AjustarNoAssinatura(QString &SignatureNode, QString &SelectionNamespaces);
 
+  // Text that cannot have come from valid UTF-8 (the replacement character
+  // a failed decoding leaves, or a lone surrogate) is refused with this
+  // message; empty when the text is sound.
+  static QString VerificarTextoUnicode(const QString &xml);
+
 protected:
-  // What signing does before the digests: the document with the template in
-  // place, the Signature element, and the canonical signed content.
+  struct DocFree {
+    void operator()(xmlDoc *d) const;
+  };
+  using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+  // The document to be signed, read back from the very text that will be
+  // returned; only the three values of the signature are left to fill in.
   struct Preparado {
-    xmlDoc *doc = nullptr;
+    DocPtr doc;
     xmlNode *assinatura = nullptr;
-    QByteArray canonico;
+    xmlNode *referenciado = nullptr; // null: the whole document
+    QByteArray texto;                // UTF-8, with the place-holders
+    QByteArray marcaDigest, marcaValor, marcaCertificado;
     QString uri;
     bool declaracaoAdicionada = false;
   };
   void InicializarLibXml2();
   Preparado PrepararAssinatura(const QString &ConteudoXML, const QString &docElement, const QString &infElement,
                                const QString &IdSignature, const QString &IdAttr, const QString &IdSignatureValue);
-  QString FinalizarAssinatura(Preparado &p);
+  // Checks the signature value over the canonical SignedInfo with the
+  // certificate's public key, fills the values in and gives the text back.
+  QString ConcluirAssinatura(Preparado &p, const QByteArray &digest, const QByteArray &valor,
+                             const QByteArray &certificado);
 
-  static QString ErroLibXml(const QString &prefixo);
   static xmlDoc *LerXml(const QByteArray &xml, QString &erro);
   static xmlNode *LocalizarNo(xmlNode *inicio, const QString &nome, const QString &ns = QString());
+  // The element whose attribute `IdAttr` ("Id" when empty) holds `id`.
+  static xmlNode *LocalizarPorId(xmlNode *inicio, const QString &IdAttr, const QString &id);
   xmlNode *LocalizarNoAssinatura(xmlDoc *doc, const QString &infElement);
-  QByteArray CanonicalizarElemento(xmlDoc *doc, const QString &nome);
-  QByteArray CanonicalizarNo(xmlDoc *doc, xmlNode *no);
+  // Canonical form of `no` where it stands in the document (the whole
+  // document when null), leaving out the subtree `excluido` (the enveloped
+  // signature). `modo` is libxml2's C14N mode.
+  static QByteArray Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo, bool comentarios = false);
+  // The same for a small element, copied out so that the whole document is not walked.
+  static QByteArray CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios = false);
+  int ModoC14N() const;
   static xmlNode *InserirAssinatura(xmlDoc *doc, const QString &modelo, const QString &docElement);
   static QString SemPrefixo(const QString &nome);
 

@@ -2,6 +2,7 @@
 
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfeopenssl.h"
+#include "dfe/core/voruxmlseguro.h"
 
 #include <libxml/tree.h>
 #include <libxml/valid.h>
@@ -22,14 +23,8 @@ namespace dfe {
 
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
-};
 struct DsigFree {
   void operator()(xmlSecDSigCtx *c) const { xmlSecDSigCtxDestroy(c); }
-};
-struct MngrFree {
-  void operator()(xmlSecKeysMngr *m) const { xmlSecKeysMngrDestroy(m); }
 };
 
 // The element holding attribute `nome` with value `valor` becomes an ID, so
@@ -49,7 +44,33 @@ bool registrarId(xmlNode *no, const QByteArray &nome, const QByteArray &valor) {
   return false;
 }
 
+// References resolve inside the document only: an address or a file name
+// in a Reference URI is never followed.
+void somenteNoDocumento(xmlSecDSigCtx *ctx) {
+  ctx->enabledReferenceUris = xmlSecTransformUriType(xmlSecTransformUriTypeEmpty | xmlSecTransformUriTypeSameDocument);
+}
+
+QByteArray conteudoNo(xmlNode *no) {
+  xmlChar *c = no ? xmlNodeGetContent(no) : nullptr;
+  QByteArray r = c ? QByteArray(reinterpret_cast<const char *>(c)).trimmed() : QByteArray();
+  xmlFree(c);
+  return r;
+}
+
 } // namespace
+
+TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec() {
+  LiberarChave();
+  if (gerenciador_) xmlSecKeysMngrDestroy(gerenciador_);
+}
+
+void TDFeSSLXmlSignXmlSec::LiberarChave() {
+  if (chave_) xmlSecKeyDestroy(chave_);
+  chave_ = nullptr;
+  if (chaveOrigem_) EVP_PKEY_free(chaveOrigem_);
+  chaveOrigem_ = nullptr;
+  pfxOrigem_.clear();
+}
 
 void TDFeSSLXmlSignXmlSec::InicializarXmlSec() {
   InicializarLibXml2();
@@ -65,63 +86,103 @@ void TDFeSSLXmlSignXmlSec::InicializarXmlSec() {
   if (!pronto) throw EVORuDFeException(QStringLiteral("Erro ao inicializar a Biblioteca XMLSec"));
 }
 
+xmlSecKeysMngr *TDFeSSLXmlSignXmlSec::Gerenciador() {
+  if (!gerenciador_) {
+    xmlSecKeysMngrPtr m = xmlSecKeysMngrCreate();
+    if (!m || xmlSecCryptoAppDefaultKeysMngrInit(m) < 0) {
+      if (m) xmlSecKeysMngrDestroy(m);
+      throw EVORuDFeException(QStringLiteral("Erro ao criar o gerenciador de chaves do XMLSec"));
+    }
+    gerenciador_ = m;
+  }
+  return gerenciador_;
+}
+
+xmlSecKey *TDFeSSLXmlSignXmlSec::ChaveAssinatura() {
+  FpDFeSSL->CarregarCertificadoSeNecessario();
+  auto *openssl = dynamic_cast<TDFeOpenSSL *>(FpDFeSSL->SSLCryptClass());
+  if (openssl && openssl->ChavePrivada()) {
+    EVP_PKEY *k = openssl->ChavePrivada();
+    // The reference kept on the source key keeps its address from being reused by another key.
+    if (chave_ && chaveOrigem_ == k) return chave_;
+    LiberarChave();
+    EVP_PKEY_up_ref(k);
+    xmlSecKeyDataPtr dados = xmlSecOpenSSLEvpKeyAdopt(k);
+    if (!dados) {
+      EVP_PKEY_free(k);
+      throw EVORuDFeException(QStringLiteral("Erro ao carregar a chave privada do Certificado no XMLSec"));
+    }
+    xmlSecKeyPtr chave = xmlSecKeyCreate();
+    if (!chave || xmlSecKeySetValue(chave, dados) < 0) {
+      if (chave) xmlSecKeyDestroy(chave);
+      xmlSecKeyDataDestroy(dados);
+      throw EVORuDFeException(QStringLiteral("Erro ao carregar a chave privada do Certificado no XMLSec"));
+    }
+    EVP_PKEY_up_ref(k);
+    chaveOrigem_ = k;
+    chave_ = chave;
+    return chave_;
+  }
+  const QByteArray pfx = FpDFeSSL->SSLCryptClass()->CertPFXData();
+  if (chave_ && !chaveOrigem_ && pfx == pfxOrigem_) return chave_;
+  LiberarChave();
+  QByteArray senha = FpDFeSSL->Senha();
+  xmlSecKeyPtr chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte *>(pfx.constData()),
+                                                    static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
+                                                    senha.constData(), nullptr, nullptr);
+  std::fill(senha.begin(), senha.end(), '\0');
+  if (!chave) throw EVORuDFeException(QStringLiteral("Erro ao carregar a chave privada do Certificado no XMLSec"));
+  chave_ = chave;
+  pfxOrigem_ = pfx;
+  return chave_;
+}
+
 QString TDFeSSLXmlSignXmlSec::Assinar(const QString &ConteudoXML, const QString &docElement, const QString &infElement,
                                       const QString &, const QString &, const QString &IdSignature,
                                       const QString &IdAttr, const QString &IdSignatureValue) {
   InicializarXmlSec();
   Preparado p = PrepararAssinatura(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue);
-  std::unique_ptr<xmlDoc, DocFree> dono(p.doc);
   if (!p.uri.isEmpty())
-    registrarId(xmlDocGetRootElement(p.doc), (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8(),
+    registrarId(xmlDocGetRootElement(p.doc.get()), (IdAttr.isEmpty() ? QStringLiteral("Id") : IdAttr).toUtf8(),
                 p.uri.toUtf8());
-
-  FpDFeSSL->CarregarCertificadoSeNecessario();
-  xmlSecKeyPtr chave = nullptr;
-  if (auto *openssl = dynamic_cast<TDFeOpenSSL *>(FpDFeSSL->SSLCryptClass()); openssl && openssl->ChavePrivada()) {
-    EVP_PKEY *k = openssl->ChavePrivada();
-    EVP_PKEY_up_ref(k);
-    xmlSecKeyDataPtr dados = xmlSecOpenSSLEvpKeyAdopt(k);
-    chave = dados ? xmlSecKeyCreate() : nullptr;
-    if (!dados) EVP_PKEY_free(k);
-    if (chave && xmlSecKeySetValue(chave, dados) < 0) {
-      xmlSecKeyDestroy(chave);
-      chave = nullptr;
-    } else if (!chave && dados) {
-      xmlSecKeyDataDestroy(dados);
-    }
-  } else {
-    const QByteArray pfx = FpDFeSSL->SSLCryptClass()->CertPFXData();
-    QByteArray senha = FpDFeSSL->Senha();
-    chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte *>(pfx.constData()),
-                                         static_cast<xmlSecSize>(pfx.size()), xmlSecKeyDataFormatPkcs12,
-                                         senha.constData(), nullptr, nullptr);
-    std::fill(senha.begin(), senha.end(), '\0');
-  }
+  xmlSecKeyPtr chave = xmlSecKeyDuplicate(ChaveAssinatura());
   if (!chave) throw EVORuDFeException(QStringLiteral("Erro ao carregar a chave privada do Certificado no XMLSec"));
 
-  // The certificate goes in after signing, as this program writes it.
+  // xmlsec1 writes no KeyInfo of its own: the certificate goes in as this program writes it.
   xmlNode *keyInfo = LocalizarNo(p.assinatura, QStringLiteral("KeyInfo"));
-  if (keyInfo)
-    while (xmlNode *c = keyInfo->children) {
-      xmlUnlinkNode(c);
-      xmlFreeNode(c);
-    }
+  xmlNode *guardados = keyInfo ? keyInfo->children : nullptr;
+  if (keyInfo) {
+    for (xmlNode *c = guardados; c; c = c->next)
+      c->parent = nullptr;
+    keyInfo->children = keyInfo->last = nullptr;
+  }
+  const auto devolver = [&] {
+    if (!keyInfo) return;
+    for (xmlNode *c = guardados; c; c = c->next)
+      c->parent = keyInfo;
+    keyInfo->children = guardados;
+    xmlNode *ultimo = guardados;
+    while (ultimo && ultimo->next)
+      ultimo = ultimo->next;
+    keyInfo->last = ultimo;
+    keyInfo = nullptr;
+  };
 
   std::unique_ptr<xmlSecDSigCtx, DsigFree> ctx(xmlSecDSigCtxCreate(nullptr));
   if (!ctx) {
     xmlSecKeyDestroy(chave);
+    devolver();
     throw EVORuDFeException(QStringLiteral("Erro ao criar o contexto de assinatura do XMLSec"));
   }
   ctx->signKey = chave;
-  if (xmlSecDSigCtxSign(ctx.get(), p.assinatura) < 0)
-    throw EVORuDFeException(QStringLiteral("Erro ao assinar o XML com o XMLSec"));
-
-  if (keyInfo) {
-    xmlNode *x509 = xmlNewChild(keyInfo, keyInfo->ns, reinterpret_cast<const xmlChar *>("X509Data"), nullptr);
-    xmlNewTextChild(x509, keyInfo->ns, reinterpret_cast<const xmlChar *>("X509Certificate"),
-                    reinterpret_cast<const xmlChar *>(FpDFeSSL->DadosCertificado().DERBase64.toLatin1().constData()));
-  }
-  return FinalizarAssinatura(p);
+  somenteNoDocumento(ctx.get());
+  CapturaErrosLibXml2 captura;
+  const int r = xmlSecDSigCtxSign(ctx.get(), p.assinatura);
+  devolver();
+  if (r < 0) throw EVORuDFeException(captura.texto(QStringLiteral("Erro ao assinar o XML com o XMLSec")));
+  const QByteArray digest = conteudoNo(LocalizarNo(p.assinatura, QStringLiteral("DigestValue")));
+  const QByteArray valor = conteudoNo(LocalizarNo(p.assinatura, QStringLiteral("SignatureValue")));
+  return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
 }
 
 bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
@@ -132,7 +193,11 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString &ConteudoXML, QStri
     TDFeSSL *ssl;
     ~Descarregar() { ssl->DescarregarCertificado(); }
   } descarregar{FpDFeSSL};
-  std::unique_ptr<xmlDoc, DocFree> doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
+  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+    MsgErro = ruim;
+    return false;
+  }
+  DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
   if (!doc) return false;
   xmlNode *raiz = xmlDocGetRootElement(doc.get());
   if (!raiz) {
@@ -158,13 +223,12 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QString &ConteudoXML, QStri
     xmlFree(uri);
   }
 
-  std::unique_ptr<xmlSecKeysMngr, MngrFree> mngr(xmlSecKeysMngrCreate());
-  if (!mngr || xmlSecCryptoAppDefaultKeysMngrInit(mngr.get()) < 0)
-    throw EVORuDFeException(QStringLiteral("Erro ao criar o gerenciador de chaves do XMLSec"));
-  std::unique_ptr<xmlSecDSigCtx, DsigFree> ctx(xmlSecDSigCtxCreate(mngr.get()));
+  std::unique_ptr<xmlSecDSigCtx, DsigFree> ctx(xmlSecDSigCtxCreate(Gerenciador()));
   if (!ctx) throw EVORuDFeException(QStringLiteral("Erro ao criar o contexto de assinatura do XMLSec"));
   // The key comes from the document's own certificate; its chain is not judged here.
   ctx->keyInfoReadCtx.flags |= XMLSEC_KEYINFO_FLAGS_X509DATA_DONT_VERIFY_CERTS;
+  somenteNoDocumento(ctx.get());
+  CapturaErrosLibXml2 captura;
   if (xmlSecDSigCtxVerify(ctx.get(), assinatura) < 0) {
     MsgErro = QStringLiteral("Erro: Falha ao verificar a assinatura \"xmlSecDSigCtxVerify\"");
     return false;

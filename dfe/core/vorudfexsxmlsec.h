@@ -1,14 +1,20 @@
 #pragma once
 // The XML-signature back end over xmlsec1 (OpenSSL): the same document work
 // as the libxml2 back end, with the digests, the RSA signature and their
-// check made by xmlsec1 with the company key.
+// check made by xmlsec1 with the company key. The key manager and the
+// signing key are made once and kept across calls.
 #include "dfe/core/vorudfexslibxml2.h"
+
+struct _xmlSecKeysMngr;
+struct _xmlSecKey;
+struct evp_pkey_st;
 
 namespace dfe {
 
 class TDFeSSLXmlSignXmlSec : public TDFeSSLXmlSignLibXml2 {
 public:
   explicit TDFeSSLXmlSignXmlSec(TDFeSSL *ADFeSSL) : TDFeSSLXmlSignLibXml2(ADFeSSL) {}
+  ~TDFeSSLXmlSignXmlSec() override;
 
   QString ClassName() const override { return QStringLiteral("TDFeSSLXmlSignXmlSec"); }
   QString Assinar(const QString &ConteudoXML, const QString &docElement, const QString &infElement,
@@ -20,6 +26,16 @@ public:
 
 private:
   void InicializarXmlSec();
+  // The company key as xmlsec1 holds it, made again only when the
+  // certificate loaded in the facade changes.
+  _xmlSecKey *ChaveAssinatura();
+  _xmlSecKeysMngr *Gerenciador();
+  void LiberarChave();
+
+  _xmlSecKeysMngr *gerenciador_ = nullptr;
+  _xmlSecKey *chave_ = nullptr;
+  evp_pkey_st *chaveOrigem_ = nullptr; // held with a reference of ours
+  QByteArray pfxOrigem_;
 };
 
 } // namespace dfe

@@ -25,6 +25,7 @@ public:
 
   void Clear();
   void Assign(const TSignature &Source) { *this = Source; }
+  bool operator==(const TSignature &) const = default;
   // The whole block as one text, no line breaks.
   QString GerarXML() const;
 };

@@ -1,5 +1,7 @@
 #include "dfe/core/voruxmldocument.h"
 
+#include "dfe/core/voruxmlseguro.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QLocale>
@@ -21,24 +23,32 @@ namespace dfe {
 namespace {
 
 // libxml2 is initialised once per process, before the first document.
-void ensureLibXml() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-}
+void ensureLibXml() { PrepararLibXml2(); }
 
 const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
 
 QString fromXmlChars(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
+bool ascii(const char *s, qsizetype n) {
+  for (qsizetype i = 0; i < n; ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+
 // Text read back from libxml2: UTF-8, or 8-bit text when the bytes are not UTF-8.
+QString decodeBytes(const char *s, qsizetype n) {
+  // Most fields are plain ASCII, which needs no decoder.
+  if (ascii(s, n)) return QString::fromLatin1(s, n);
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString text = decoder.decode(QByteArrayView(s, n));
+  if (decoder.hasError()) return QString::fromLatin1(s, n);
+  return text;
+}
+
 QString decodeContent(const xmlChar *s) {
   if (!s) return QString();
-  const QByteArray bytes =
-      QByteArray::fromRawData(reinterpret_cast<const char *>(s), int(std::strlen(reinterpret_cast<const char *>(s))));
-  QStringDecoder decoder(QStringDecoder::Utf8);
-  QString text = decoder.decode(bytes);
-  if (decoder.hasError()) return QString::fromLatin1(bytes);
-  return text;
+  const char *c = reinterpret_cast<const char *>(s);
+  return decodeBytes(c, qsizetype(std::strlen(c)));
 }
 
 QString takeContent(xmlChar *s) {
@@ -142,21 +152,35 @@ TVORuXmlNodeArray TVORuXMLNodeList::FindAll(const QString &name) const {
   return result;
 }
 
+namespace {
+// Whether a libxml2 name (UTF-8) equals a name asked for. An ASCII key is
+// compared without converting it: bytes of 0x80 and above never match it.
+bool sameName(const char *n, const QString &key, const QByteArray &utf8) {
+  if (utf8.isNull()) return QLatin1StringView(n) == key;
+  return utf8 == n;
+}
+QByteArray keyBytes(const QString &name) {
+  for (const QChar c : name)
+    if (c.unicode() >= 0x80) return name.toUtf8();
+  return QByteArray();
+}
+} // namespace
+
 TVORuXmlNode *TVORuXMLNodeList::FindAnyNs(const QString &name) const {
-  const QByteArray key = name.toUtf8();
+  const QByteArray key = keyBytes(name);
   for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) return item;
+    if (n && sameName(localPart(reinterpret_cast<const char *>(n)), name, key)) return item;
   }
   return nullptr;
 }
 
 TVORuXmlNodeArray TVORuXMLNodeList::FindAllAnyNs(const QString &name) const {
   TVORuXmlNodeArray result;
-  const QByteArray key = name.toUtf8();
+  const QByteArray key = keyBytes(name);
   for (const auto &item : wrappers()) {
     const xmlChar *n = item->xmlNode_ ? item->xmlNode_->name : nullptr;
-    if (n && key == localPart(reinterpret_cast<const char *>(n))) result.push_back(item);
+    if (n && sameName(localPart(reinterpret_cast<const char *>(n)), name, key)) result.push_back(item);
   }
   return result;
 }
@@ -308,12 +332,19 @@ void TVORuXmlNode::SetName(const QString &name) {
 }
 
 QString TVORuXmlNode::LocalName() const {
-  const QString n = Name();
-  const int p = n.indexOf(QLatin1Char(':'));
-  return p < 0 ? n : n.mid(p + 1);
+  if (!xmlNode_->name) return QString();
+  const char *local = localPart(reinterpret_cast<const char *>(xmlNode_->name));
+  const qsizetype n = qsizetype(std::strlen(local));
+  return ascii(local, n) ? QString::fromLatin1(local, n) : QString::fromUtf8(local, n);
 }
 
-QString TVORuXmlNode::Content() const { return takeContent(xmlNodeGetContent(xmlNode_)); }
+QString TVORuXmlNode::Content() const {
+  // An element holding one text node, as almost every field does: its text
+  // is read where it lies instead of being copied out first.
+  const xmlNodePtr c = xmlNode_->type == XML_ELEMENT_NODE ? xmlNode_->children : nullptr;
+  if (c && !c->next && c->type == XML_TEXT_NODE && c->content) return decodeContent(c->content);
+  return takeContent(xmlNodeGetContent(xmlNode_));
+}
 
 void TVORuXmlNode::SetContent(const QString &value) {
   static const QString open = QStringLiteral("<![CDATA[");
@@ -398,15 +429,9 @@ void TVORuXmlNode::SetText(const QString &aContent) {
 void TVORuXmlNode::ImportXml(const QString &aXmlString) {
   if (aXmlString.isEmpty()) return;
   const QByteArray wrapped = "<a>" + aXmlString.toUtf8() + "</a>";
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  xmlDocPtr temp = xmlCtxtReadMemory(ctxt, wrapped.constData(), wrapped.size(), nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (!temp) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
+  QString message;
+  xmlDocPtr temp = LerXmlSeguro(wrapped, nullptr, 0, message);
+  if (!temp) throw EVORuXmlException(message);
   for (xmlNodePtr c = xmlDocGetRootElement(temp)->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
     xmlNodePtr copy = xmlDocCopyNode(c, document_->xmlDoc(), 1);
@@ -591,13 +616,14 @@ void TVORuXmlDocument::SetRoot(std::unique_ptr<TVORuXmlNode> root) {
 QString TVORuXmlDocument::Name() const { return doc_ && doc_->name ? QString::fromUtf8(doc_->name) : QString(); }
 
 QByteArray TVORuXmlDocument::Xml() const {
+  CapturaErrosLibXml2 captured;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(saveOptions_.toInt()));
   const long saved = xmlSaveDoc(ctxt, doc_);
   xmlSaveClose(ctxt);
   if (saved == -1) {
     xmlBufferFree(buf);
-    throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+    throw EVORuXmlException(captured.codigo() ? captured.mensagem() : lastErrorMessage(xmlGetLastError()));
   }
   QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
   xmlBufferFree(buf);
@@ -605,11 +631,13 @@ QByteArray TVORuXmlDocument::Xml() const {
 }
 
 void TVORuXmlDocument::SaveToFile(const QString &aFilename) const {
+  CapturaErrosLibXml2 captured;
+  const auto message = [&] { return captured.codigo() ? captured.mensagem() : lastErrorMessage(xmlGetLastError()); };
   xmlSaveCtxtPtr ctxt = xmlSaveToFilename(QFile::encodeName(aFilename).constData(), "UTF-8", int(saveOptions_.toInt()));
-  if (!ctxt) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  if (!ctxt) throw EVORuXmlException(message());
   const long saved = xmlSaveDoc(ctxt, doc_);
   const int closed = xmlSaveClose(ctxt);
-  if (saved == -1 || closed == -1) throw EVORuXmlException(lastErrorMessage(xmlGetLastError()));
+  if (saved == -1 || closed == -1) throw EVORuXmlException(message());
 }
 
 void TVORuXmlDocument::SaveToStream(QIODevice &aStream) const { aStream.write(Xml()); }
@@ -630,39 +658,20 @@ void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   root_ = std::make_unique<TVORuXmlNode>(this, xmlDocGetRootElement(doc_));
 }
 
-namespace {
-// Outside input: no network access while parsing, errors kept for the message
-// instead of printed.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-} // namespace
-
 void TVORuXmlDocument::LoadFromXml(const QByteArray &aXmlDocument) {
-  ensureLibXml();
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw std::bad_alloc();
-  xmlDocPtr parsed =
-      xmlCtxtReadMemory(ctxt, aXmlDocument.constData(), aXmlDocument.size(), nullptr, nullptr, kParseOptions);
-  if (!parsed) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
+  QString message;
+  xmlDocPtr parsed = LerXmlSeguro(aXmlDocument, nullptr, 0, message);
+  if (!parsed) throw EVORuXmlException(message);
   replaceWith(parsed);
 }
 
+// Read here rather than by libxml2, whose loader of outside resources
+// refuses every file.
 void TVORuXmlDocument::LoadFromFile(const QString &aFilename) {
-  ensureLibXml();
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw std::bad_alloc();
-  xmlDocPtr parsed = xmlCtxtReadFile(ctxt, QFile::encodeName(aFilename).constData(), nullptr, kParseOptions);
-  if (!parsed) {
-    const QString message = lastErrorMessage(xmlCtxtGetLastError(ctxt));
-    xmlFreeParserCtxt(ctxt);
-    throw EVORuXmlException(message);
-  }
-  xmlFreeParserCtxt(ctxt);
-  replaceWith(parsed);
+  QFile file(aFilename);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EVORuXmlException(QStringLiteral("failed to load external entity \"%1\"\n").arg(aFilename));
+  LoadFromXml(file.readAll());
 }
 
 void TVORuXmlDocument::LoadFromStream(QIODevice &aStream) { LoadFromXml(aStream.readAll()); }

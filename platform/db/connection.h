@@ -31,10 +31,16 @@ enum class Isolation {
   Snapshot,
 };
 
+inline constexpr int DefaultLockTimeout = 10;
+
+class DatabaseError;
+
 struct TransactionOptions {
   Isolation isolation = Isolation::ReadCommitted;
   bool wait = true;    // false: a lock conflict fails at once
-  int lockTimeout = 0; // seconds to wait for a lock; 0 waits as long as it takes
+  // Seconds a write waits for a row another transaction holds before it fails
+  // with a lock conflict; 0 waits as long as it takes (a frozen screen).
+  int lockTimeout = DefaultLockTimeout;
   bool readOnly = false;
 };
 
@@ -93,6 +99,11 @@ public:
   void SetAutoReconnect(bool on);
   // Runs after every connect, reconnections included.
   std::function<void(Connection &)> AfterConnect;
+  // Asked when a dataset's post or delete met a row held by another
+  // transaction (after the lock time-out): true tries the same write again.
+  // Unset, or false, the lock conflict goes to the caller; the dataset keeps
+  // its edits and nothing of the failed write stays.
+  std::function<bool(const DatabaseError &)> OnLockConflict;
 
   // Creates an empty database (dialect 3, the params' character set) and leaves it closed.
   static void CreateDatabase(const ConnectionParams &params, int pageSize = 8192);

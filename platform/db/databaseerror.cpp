@@ -12,6 +12,11 @@ DatabaseError::DatabaseError(QString message, ErrorCategory category, QString sq
     : Exception(std::move(message)), category_(category), sqlState_(std::move(sqlState)), codes_(std::move(codes)),
       sqlCode_(sqlCode), serverMessage_(std::move(serverMessage)) {}
 
+const QString &LockConflictMessage() {
+  static const QString text = QStringLiteral("Registro em uso por outro terminal. Aguarde e tente novamente.");
+  return text;
+}
+
 namespace {
 
 ErrorCategory categoryOf(const QList<qint64> &codes) {
@@ -101,6 +106,8 @@ DatabaseError toDatabaseError(Firebird::IStatus *status) {
   const ErrorCategory category = categoryOf(codes);
   QString message = serverMessage;
   if (category == ErrorCategory::UserException && !exceptionText.isEmpty()) message = exceptionText;
+  // What a person can act on; the server's text stays in ServerMessage.
+  if (category == ErrorCategory::LockConflict) message = LockConflictMessage();
   DatabaseError error(message, category, QString::fromLatin1(state), codes, sqlCode, serverMessage);
   if (category == ErrorCategory::UserException) error.SetExceptionName(exceptionName);
   return error;

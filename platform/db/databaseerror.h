@@ -47,4 +47,7 @@ private:
   QString exceptionName_;
 };
 
+// The message of every lock conflict: "Registro em uso por outro terminal. ..."
+const QString &LockConflictMessage();
+
 } // namespace db

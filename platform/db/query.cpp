@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Firebird;
@@ -152,11 +153,12 @@ ParamValue readValue(const Column &c, const char *row, const QByteArray *blob) {
   case SQL_LONG:
   case SQL_INT64: {
     const qint64 i = rawInteger(c, row);
+    qint64 raw = 0;
     if (c.scale == 0)
       v.v = i;
-    else if (c.scale <= 4)
-      v.v = Currency::fromScaled(i, c.scale);
-    else
+    else if (c.scale <= 4 && scaleInto(i, 4 - c.scale, raw))
+      v.v = Currency::fromRaw(raw);
+    else // more decimals, or beyond the range of Currency: the exact text
       v.v = formatScaled(i, c.scale);
     break;
   }
@@ -515,6 +517,11 @@ struct QueryPrivate {
   bool keysFromCatalogue = false;
 
   std::vector<DatasetObserver *> observers;
+  // An observer may close a screen and so remove (and destroy) others while
+  // being told of a change: only those still attached are told.
+  bool observing(DatasetObserver *o) const {
+    return std::find(observers.begin(), observers.end(), o) != observers.end();
+  }
   int disableCount = 0;
   bool pendingDataChange = false;
 
@@ -523,6 +530,17 @@ struct QueryPrivate {
   std::unique_ptr<DatasetObserver> masterLink;
 
   // ---- helpers
+  // Runs a write; on a lock conflict asks the connection whether to try again.
+  template <class F> void retryingLocks(F &&write) {
+    for (;;) {
+      try {
+        write();
+        return;
+      } catch (const DatabaseError &e) {
+        if (!e.IsLockConflict() || !connection->OnLockConflict || !connection->OnLockConflict(e)) throw;
+      }
+    }
+  }
   void ensureParsed();
   void invalidate() { parsed = false; }
   Transaction &tx() const { return transaction ? *transaction : connection->DefaultTransaction(); }
@@ -602,6 +620,8 @@ public:
   explicit MasterLink(QueryPrivate *detail) : detail_(detail) {}
   void dataChanged(Query &) override { follow(); }
   void recordChanged(Query &) override { follow(); }
+  // A detail whose master is gone keeps its rows and follows nothing.
+  void datasetDestroyed(Query &) override { detail_->master = nullptr; }
 
 private:
   void follow() {
@@ -765,7 +785,13 @@ void QueryPrivate::unpackRow(int i, char *dest) const {
     const bool null = *in++ != 0;
     setNullIn(c, dest, null);
     if (null) continue;
-    const size_t n = c.type == SQL_VARYING ? 2 + *reinterpret_cast<const quint16 *>(in) : c.length;
+    size_t n = c.length;
+    if (c.type == SQL_VARYING) {
+      // Packed rows keep no alignment: the length is copied, not loaded in place.
+      quint16 len = 0;
+      std::memcpy(&len, in, sizeof len);
+      n = 2 + len;
+    }
     std::memcpy(dest + c.offset, in, n);
     in += n;
   }
@@ -951,7 +977,7 @@ void QueryPrivate::notifyData() {
   }
   const auto copy = observers;
   for (DatasetObserver *o : copy)
-    o->dataChanged(*q);
+    if (observing(o)) o->dataChanged(*q);
 }
 
 void QueryPrivate::notifyRecord() {
@@ -961,7 +987,7 @@ void QueryPrivate::notifyRecord() {
   }
   const auto copy = observers;
   for (DatasetObserver *o : copy)
-    o->recordChanged(*q);
+    if (observing(o)) o->recordChanged(*q);
 }
 
 void QueryPrivate::notifyState() {
@@ -971,7 +997,7 @@ void QueryPrivate::notifyState() {
   }
   const auto copy = observers;
   for (DatasetObserver *o : copy)
-    o->stateChanged(*q);
+    if (observing(o)) o->stateChanged(*q);
 }
 
 void QueryPrivate::notifyField(Field &f) {
@@ -981,7 +1007,7 @@ void QueryPrivate::notifyField(Field &f) {
   }
   const auto copy = observers;
   for (DatasetObserver *o : copy)
-    o->fieldChanged(f);
+    if (observing(o)) o->fieldChanged(f);
 }
 
 // ---------------------------------------------------------------- editing
@@ -1279,16 +1305,41 @@ double Field::AsFloat() const {
   return valueToDouble(d->value(index_));
 }
 
+namespace {
+
+EConvertError outOfCurrencyRange(const QString &field, const QString &value) {
+  return EConvertError(
+      QStringLiteral("O valor %1 do campo %2 está fora da faixa monetária (até 922.337.203.685.477,5807)")
+          .arg(value, field));
+}
+
+} // namespace
+
 Currency Field::AsCurrency() const {
   const QueryPrivate *d = query_->d.get();
   const Column &c = d->cols[size_t(index_)];
   const char *row = d->currentRow();
   if (isNullIn(c, row)) return {};
   if ((c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale <= 4) {
-    static constexpr qint64 factor[] = {10000, 1000, 100, 10, 1};
-    return Currency::fromRaw(rawInteger(c, row) * factor[c.scale]);
+    qint64 raw = 0;
+    if (scaleInto(rawInteger(c, row), 4 - c.scale, raw)) return Currency::fromRaw(raw);
+    throw outOfCurrencyRange(FieldName(), AsString());
   }
-  return valueToCurrency(d->value(index_));
+  const ParamValue v = d->value(index_);
+  try {
+    return valueToCurrency(v);
+  } catch (const EConvertError &e) {
+    // A number too large for Currency is refused by name (a wrapped value
+    // would be silently wrong); any other bad value names the field too.
+    double number = 0;
+    try {
+      number = valueToDouble(v);
+    } catch (const EConvertError &) {
+      throw EConvertError(QStringLiteral("%1 (campo %2)").arg(e.message(), FieldName()));
+    }
+    if (std::fabs(number) >= 922337203685477.0) throw outOfCurrencyRange(FieldName(), AsString());
+    throw EConvertError(QStringLiteral("%1 (campo %2)").arg(e.message(), FieldName()));
+  }
 }
 
 bool Field::AsBoolean() const { return valueToBool(query_->d->value(index_)); }
@@ -1392,6 +1443,12 @@ Query::Query(Connection &connection, Transaction *transaction) : d(new QueryPriv
 
 Query::~Query() {
   if (d->master) d->master->RemoveObserver(d->masterLink.get());
+  // Whoever still watches this dataset hears that it goes, so none keeps a dangling pointer.
+  while (!d->observers.empty()) {
+    DatasetObserver *o = d->observers.back();
+    RemoveObserver(o);
+    o->datasetDestroyed(*this);
+  }
   if (d->connection) {
     try {
       d->closeCursor(true); // a forward-only read ends its implicit transaction too
@@ -1735,17 +1792,17 @@ void Query::Post() {
   // Whatever is still typed in a control belongs to this post, whoever calls it.
   const auto observers = d->observers;
   for (DatasetObserver *o : observers)
-    o->updateRecord(*this);
+    if (d->observing(o)) o->updateRecord(*this);
   d->fire(BeforePost);
   if (d->state == DatasetState::Insert) {
-    d->applyInsert();
+    d->retryingLocks([&] { d->applyInsert(); });
     const size_t pos = size_t(d->insertPos);
     d->rowAt.insert(d->rowAt.begin() + ptrdiff_t(pos), d->packRow(d->editBuf.data()));
     d->blobs.insert(d->blobs.begin() + pos * size_t(d->blobCols), d->editBlobs.begin(), d->editBlobs.end());
     ++d->rowCount;
     d->cur = d->insertPos;
   } else {
-    d->applyUpdate();
+    d->retryingLocks([&] { d->applyUpdate(); });
     // The new version goes to the end of the store; the old bytes stay unused until Close.
     d->rowAt[size_t(d->cur)] = d->packRow(d->editBuf.data());
     std::copy(d->editBlobs.begin(), d->editBlobs.end(), d->blobs.begin() + d->cur * d->blobCols);
@@ -1779,7 +1836,7 @@ void Query::Delete() {
   if (d->rowCount == 0) throw DatabaseError(QStringLiteral("Não há registro para excluir"));
   if (d->unidirectional) throw DatabaseError(QStringLiteral("Consulta só para frente não pode ser editada"));
   d->fire(BeforeDelete);
-  d->applyDelete();
+  d->retryingLocks([&] { d->applyDelete(); });
   const size_t pos = size_t(d->cur);
   d->rowAt.erase(d->rowAt.begin() + ptrdiff_t(pos));
   d->blobs.erase(d->blobs.begin() + pos * size_t(d->blobCols), d->blobs.begin() + (pos + 1) * size_t(d->blobCols));
@@ -1808,12 +1865,31 @@ void Query::SetMasterSource(Query *master, const QString &masterFields) {
 }
 
 void Query::AddObserver(DatasetObserver *observer) {
-  if (std::find(d->observers.begin(), d->observers.end(), observer) == d->observers.end())
+  if (!observer) return;
+  if (std::find(d->observers.begin(), d->observers.end(), observer) == d->observers.end()) {
     d->observers.push_back(observer);
+    observer->observed_.push_back(this);
+  }
 }
 
 void Query::RemoveObserver(DatasetObserver *observer) {
+  if (!observer) return;
   d->observers.erase(std::remove(d->observers.begin(), d->observers.end(), observer), d->observers.end());
+  auto &seen = observer->observed_;
+  seen.erase(std::remove(seen.begin(), seen.end(), this), seen.end());
+}
+
+DatasetObserver::~DatasetObserver() {
+  while (!observed_.empty())
+    observed_.back()->RemoveObserver(this);
+}
+
+QueryPointer &QueryPointer::operator=(Query *query) {
+  if (query_ == query) return *this;
+  if (query_) query_->RemoveObserver(this);
+  query_ = query;
+  if (query_) query_->AddObserver(this);
+  return *this;
 }
 
 void Query::DisableControls() { ++d->disableCount; }

@@ -137,15 +137,43 @@ private:
 };
 
 // Told of everything the grid and the data-aware controls have to show.
+// Either side may go first: an observer leaves every dataset it watches when
+// destroyed, and a dataset tells its observers (datasetDestroyed) when it goes.
 class DatasetObserver {
 public:
-  virtual ~DatasetObserver() = default;
+  DatasetObserver() = default;
+  DatasetObserver(const DatasetObserver &) = delete;
+  DatasetObserver &operator=(const DatasetObserver &) = delete;
+  virtual ~DatasetObserver();
   virtual void dataChanged(Query &) {}   // opened, closed, refreshed, rows added or removed
   virtual void recordChanged(Query &) {} // another row became current
   virtual void stateChanged(Query &) {}  // browse, edit, insert, inactive
   virtual void fieldChanged(Field &) {}  // a value of the current row changed
   // Before a post: controls hand what they still hold to their fields (throw to refuse).
   virtual void updateRecord(Query &) {}
+  // The dataset is being destroyed and has already let go of this observer;
+  // forget it. Nothing else of the dataset may be used here.
+  virtual void datasetDestroyed(Query &) {}
+
+private:
+  friend class Query;
+  std::vector<Query *> observed_;
+};
+
+// A pointer to a dataset owned elsewhere that turns null when the dataset is destroyed.
+class QueryPointer : private DatasetObserver {
+public:
+  QueryPointer() = default;
+  QueryPointer(Query *query) { *this = query; }
+  QueryPointer &operator=(Query *query);
+  Query *get() const { return query_; }
+  Query *operator->() const { return query_; }
+  Query &operator*() const { return *query_; }
+  explicit operator bool() const { return query_ != nullptr; }
+
+private:
+  void datasetDestroyed(Query &) override { query_ = nullptr; }
+  Query *query_ = nullptr;
 };
 
 class Query {

@@ -4,6 +4,8 @@
 #include "databaseerror.h"
 #include "query.h"
 
+#include "platform/rtl/exception.h"
+
 #include <QRegularExpression>
 
 namespace db {
@@ -15,8 +17,6 @@ ScriptStatement classify(ScriptStatement s) {
                                          QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
   // isql's own settings: meaningful to isql, not to the server.
   static const QRegularExpression client(QStringLiteral("^SET\\s+(AUTODDL|NAMES|SQL\\s+DIALECT|ECHO|BAIL|LIST|COUNT|"
                                                         "STATS|PLAN|HEADING|WARNINGS|BLOBDISPLAY)\\b"),
@@ -26,11 +26,16 @@ ScriptStatement classify(ScriptStatement s) {
     s.kind = ScriptStatement::Commit;
   else if (rollback.match(simple).hasMatch())
     s.kind = ScriptStatement::Rollback;
-  else if (setTerm.match(simple).hasMatch())
-    s.kind = ScriptStatement::SetTerm;
   else if (client.match(simple).hasMatch())
     s.kind = ScriptStatement::ClientSetting;
   return s;
+}
+
+// A terminator the cutting can honour: not empty, and not able to open a
+// literal or a comment, which are read before any terminator.
+bool terminatorUsable(const QString &t) {
+  return !t.isEmpty() && !t.contains(QLatin1Char('\'')) && !t.contains(QLatin1Char('"')) &&
+         !t.contains(QLatin1String("--")) && !t.contains(QLatin1String("/*"));
 }
 
 } // namespace
@@ -49,15 +54,47 @@ QList<ScriptStatement> Script::Split(const QString &text, const QString &initial
     ScriptStatement s;
     s.text = text.mid(start, end - start).trimmed();
     s.line = startLine;
-    s = classify(s);
-    if (s.kind == ScriptStatement::SetTerm) {
-      static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-      term = setTerm.match(s.text.simplified()).captured(1);
-    }
-    out.append(s);
+    out.append(classify(s));
     start = -1;
   };
+  // SET TERM <new> <current>, read as a whole before any terminator: the new
+  // one may start with the current one (";;" after ";"). Answers the position
+  // after it.
+  static const QRegularExpression setTermHead(QStringLiteral("SET\\s+TERM\\s+"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  auto setTerm = [&](int i, int at) {
+    int j = at;
+    while (j < n && !text[j].isSpace())
+      ++j;
+    QString novo = text.mid(at, j - at);
+    int k = j;
+    while (k < n && text[k].isSpace())
+      ++k;
+    int end;
+    if (QStringView(text).mid(k, term.size()) == term) {
+      end = k + int(term.size());
+    } else if (novo.size() > term.size() && novo.endsWith(term)) {
+      novo.chop(term.size()); // "SET TERM ^;"
+      end = j;
+    } else if (k == n) {
+      end = n; // the last statement of the script needs no terminator
+    } else {
+      throw Exception(QStringLiteral("SET TERM sem o terminador atual (%1) na linha %2").arg(term).arg(line));
+    }
+    if (!terminatorUsable(novo))
+      throw Exception(QStringLiteral("Terminador %1 do SET TERM da linha %2 não pode ser usado: abre texto ou "
+                                     "comentário").arg(novo).arg(line));
+    ScriptStatement s;
+    s.kind = ScriptStatement::SetTerm;
+    s.text = QStringLiteral("SET TERM ") + novo;
+    s.line = line;
+    out.append(s);
+    term = novo;
+    line += int(QStringView(text).mid(i, end - i).count(QLatin1Char('\n')));
+    return end;
+  };
+  if (!terminatorUsable(term))
+    throw Exception(QStringLiteral("Terminador %1 não pode ser usado: abre texto ou comentário").arg(term));
   for (int i = 0; i < n;) {
     const QChar c = text[i];
     if (c == QLatin1Char('\n')) {
@@ -86,6 +123,12 @@ QList<ScriptStatement> Script::Split(const QString &text, const QString &initial
       continue;
     }
     if (start < 0) {
+      const QRegularExpressionMatch head =
+          setTermHead.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+      if (head.hasMatch()) {
+        i = setTerm(i, int(head.capturedEnd()));
+        continue;
+      }
       start = i;
       startLine = line;
     }
@@ -107,9 +150,8 @@ QList<ScriptStatement> Script::Split(const QString &text, const QString &initial
       continue;
     }
     if (QStringView(text).mid(i, term.size()) == term) {
-      const int length = int(term.size()); // SET TERM changes term inside finish
       finish(i);
-      i += length;
+      i += int(term.size());
       continue;
     }
     ++i;

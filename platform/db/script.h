@@ -29,7 +29,9 @@ public:
   explicit Script(Connection &connection, Transaction *transaction = nullptr);
 
   // Cuts a script into statements (SET TERM and client settings included, so
-  // that callers can show them; Execute skips them).
+  // that callers can show them; Execute skips them). A terminator that would
+  // open a literal or a comment (a quote, "--", "/*"), or a SET TERM not
+  // closed by the current terminator, throws Exception naming the line.
   static QList<ScriptStatement> Split(const QString &text, const QString &terminator = QStringLiteral(";"));
 
   // Runs every statement; returns true when none failed. A failure goes to

@@ -22,6 +22,12 @@ qint64 pow10(int n) {
 template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
 template <class... Ts> overloaded(Ts...) -> overloaded<Ts...>;
 
+} // namespace
+
+bool scaleInto(qint64 value, int scale, qint64 &out) { return !__builtin_mul_overflow(value, pow10(scale), &out); }
+
+namespace {
+
 [[noreturn]] void badConversion(const ParamValue &v, const char *what) {
   throw EConvertError(QStringLiteral("'%1' não é um valor %2 válido").arg(v.ToString(), QString::fromUtf8(what)));
 }
@@ -75,7 +81,9 @@ bool parseScaled(QString text, int scale, qint64 &out) {
     frac *= 10;
     ++fracDigits;
   }
-  qint64 result = intPart * pow10(scale) + frac + (roundUp ? 1 : 0);
+  qint64 result = 0;
+  if (!scaleInto(intPart, scale, result) || __builtin_add_overflow(result, frac + (roundUp ? 1 : 0), &result))
+    return false; // beyond 64 bits: never a wrapped number
   out = negative ? -result : result;
   return true;
 }
@@ -148,14 +156,21 @@ qint64 valueToScaled(const ParamValue &value, int scale) {
                                  if (!parseScaled(s, scale, out)) badConversion(value, "numérico");
                                  return out;
                                },
-                               [&](qint64 i) -> qint64 { return i * pow10(scale); },
+                               [&](qint64 i) -> qint64 {
+                                 qint64 out = 0;
+                                 if (!scaleInto(i, scale, out)) badConversion(value, "numérico");
+                                 return out;
+                               },
                                [&](double d) -> qint64 {
                                  if (!std::isfinite(d)) badConversion(value, "numérico");
                                  if (scale <= 4) return Currency::fromDouble(d).scaled(scale);
                                  return std::llround(d * double(pow10(scale)));
                                },
                                [&](Currency c) -> qint64 {
-                                 if (scale >= 4) return c.raw() * pow10(scale - 4);
+                                 qint64 out = 0;
+                                 if (scale >= 4 && !scaleInto(c.raw(), scale - 4, out))
+                                   badConversion(value, "numérico");
+                                 if (scale >= 4) return out;
                                  return c.scaled(scale);
                                },
                                [&](bool b) -> qint64 { return b ? pow10(scale) : 0; },

@@ -4,6 +4,8 @@
 
 namespace db {
 
+// value * 10^scale into out; false when it does not fit in 64 bits.
+bool scaleInto(qint64 value, int scale, qint64 &out);
 qint64 valueToInt64(const ParamValue &v);
 // The value times 10^scale, rounded half away from zero, exact for text and Currency.
 qint64 valueToScaled(const ParamValue &v, int scale);

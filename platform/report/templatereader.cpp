@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <cmath>
+
 namespace report {
 
 namespace {
@@ -18,6 +20,12 @@ struct Statement {
   QString text; // the bare quoted string, if any
   bool hasText = false;
 };
+
+// The largest sheet side in millimetres (a PDF page ends at 200 inches); a
+// roll's content is limited to the same length.
+constexpr double kMaiorPagina = 5000;
+// Slack for decimals written in millimetres.
+constexpr double kFolga = 1e-6;
 
 [[noreturn]] void fail(int line, const QString &what) {
   throw EReportError(QStringLiteral("Modelo de relatório inválido (linha %1): %2").arg(line).arg(what));
@@ -100,7 +108,8 @@ double number(const Statement &st, const QString &key, double fallback) {
     return fallback;
   bool ok = false;
   const double v = QString(*it).replace(u',', u'.').toDouble(&ok);
-  if (!ok)
+  // "nan" and "inf" convert too; no length or size can be either.
+  if (!ok || !std::isfinite(v))
     fail(st.line, QStringLiteral("número inválido em %1: %2").arg(key, *it));
   return v;
 }
@@ -159,6 +168,8 @@ void readPage(const Statement &st, PageSetup &page) {
     page.height = number(st, QStringLiteral("height"), 0);
     if (page.width <= 0 || page.height <= 0)
       fail(st.line, QStringLiteral("página sem largura ou altura"));
+    if (page.width > kMaiorPagina || page.height > kMaiorPagina)
+      fail(st.line, QStringLiteral("página maior que %1 mm").arg(kMaiorPagina));
   } else {
     fail(st.line, QStringLiteral("tamanho de página desconhecido: %1").arg(size));
   }
@@ -178,7 +189,7 @@ void readPage(const Statement &st, PageSetup &page) {
     for (int k = 0; k < 4; ++k) {
       bool ok = false;
       m[k] = parts.at(k).trimmed().toDouble(&ok);
-      if (!ok || m[k] < 0)
+      if (!ok || !std::isfinite(m[k]) || m[k] < 0)
         fail(st.line, QStringLiteral("margem inválida: %1").arg(parts.at(k)));
     }
     page.marginLeft = m[0];
@@ -291,12 +302,41 @@ Element readElement(const Statement &st) {
   return e;
 }
 
+// Every band and element must fit the printable area of the page, which is
+// only known once the whole template is read.
+void checkWithinPage(const ReportModel &model, const std::vector<int> &bandLines,
+                     const std::vector<std::vector<int>> &elementLines) {
+  const PageSetup &p = model.page;
+  const double width = p.width - p.marginLeft - p.marginRight;
+  const double height = p.roll ? kMaiorPagina : p.height - p.marginTop - p.marginBottom;
+  const auto inside = [](double v, double limit) { return v >= -kFolga && v <= limit + kFolga; };
+  for (size_t b = 0; b < model.bands.size(); ++b) {
+    const Band &band = model.bands[b];
+    if (!inside(band.height, height))
+      fail(bandLines[b], QStringLiteral("faixa mais alta que a área da página (%1 mm)").arg(height));
+    for (size_t i = 0; i < band.elements.size(); ++i) {
+      const Element &e = band.elements[i];
+      const int line = elementLines[b][i];
+      if (!inside(e.x, width) || !inside(e.x + e.w, width))
+        fail(line, QStringLiteral("elemento fora da largura da página (%1 mm)").arg(width));
+      if (!inside(e.y, height) || !inside(e.y + e.h, height))
+        fail(line, QStringLiteral("elemento fora da altura da página (%1 mm)").arg(height));
+      if (e.fontSize * 25.4 / 72 > height + kFolga)
+        fail(line, QStringLiteral("size maior que a página: %1").arg(e.fontSize));
+      if (!inside(e.penWidth, std::min(width, height)))
+        fail(line, QStringLiteral("pen inválido: %1").arg(e.penWidth));
+    }
+  }
+}
+
 } // namespace
 
 ReportModel parseTemplate(const QByteArray &utf8Text) {
   ReportModel model;
   const QStringList lines = QString::fromUtf8(utf8Text).split(u'\n');
   bool pageSeen = false;
+  std::vector<int> bandLines;
+  std::vector<std::vector<int>> elementLines;
   for (int i = 0; i < lines.size(); ++i) {
     const Statement st = tokenize(lines.at(i), i + 1);
     if (st.keyword.isEmpty()) {
@@ -314,15 +354,19 @@ ReportModel parseTemplate(const QByteArray &utf8Text) {
       pageSeen = true;
     } else if (st.keyword == u"band") {
       model.bands.push_back(readBand(st));
+      bandLines.push_back(st.line);
+      elementLines.emplace_back();
     } else if (st.keyword == u"text" || st.keyword == u"line" || st.keyword == u"box" || st.keyword == u"image" ||
                st.keyword == u"barcode" || st.keyword == u"qrcode") {
       if (model.bands.empty())
         fail(st.line, QStringLiteral("elemento fora de uma faixa"));
       model.bands.back().elements.push_back(readElement(st));
+      elementLines.back().push_back(st.line);
     } else {
       fail(st.line, QStringLiteral("comando desconhecido: %1").arg(st.keyword));
     }
   }
+  checkWithinPage(model, bandLines, elementLines);
   // Every group footer must close a group that exists.
   for (const Band &b : model.bands) {
     if (b.kind != BandKind::GroupFooter)

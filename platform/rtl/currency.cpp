@@ -45,16 +45,22 @@ Currency Currency::fromScaled(std::int64_t value, int scale) {
 
 Currency Currency::fromString(const QString &input) {
   QString t = input.trimmed();
-  t.remove(QStringLiteral("R$"));
-  t = t.trimmed();
   const auto fail = [&] {
     return EConvertError(QStringLiteral("'%1' não é um valor válido").arg(input));
   };
-  if (t.isEmpty())
-    throw fail();
+  // The currency sign only leads the number, before or after its sign: "R$ -1", "-R$ 1".
+  const auto dropSymbol = [&t] {
+    if (!t.startsWith(QLatin1String("R$"))) return false;
+    t = t.mid(2).trimmed();
+    return true;
+  };
+  const bool symbolFirst = dropSymbol();
   bool negative = false;
   if (t.startsWith(QLatin1Char('-'))) { negative = true; t = t.mid(1).trimmed(); }
   else if (t.startsWith(QLatin1Char('+'))) { t = t.mid(1).trimmed(); }
+  if (!symbolFirst) dropSymbol();
+  if (t.isEmpty())
+    throw fail();
   // The decimal separator is the last of ',' or '.'; the other one groups thousands.
   const int lastComma = t.lastIndexOf(QLatin1Char(','));
   const int lastPoint = t.lastIndexOf(QLatin1Char('.'));
@@ -77,23 +83,34 @@ Currency Currency::fromString(const QString &input) {
   intPart.remove(decimal.isNull() ? QLatin1Char('.') : group);
   if (intPart.isEmpty() && fracPart.isEmpty())
     throw fail();
-  for (QChar c : intPart) if (!c.isDigit() || c.unicode() > 127) throw fail();
-  for (QChar c : fracPart) if (!c.isDigit() || c.unicode() > 127) throw fail();
-  if (intPart.size() > 15)
-    throw fail();
-  __int128 raw = intPart.isEmpty() ? 0 : intPart.toLongLong();
+  const auto ascii = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+  for (QChar c : intPart) if (!ascii(c)) throw fail();
+  for (QChar c : fracPart) if (!ascii(c)) throw fail();
+  const auto outOfRange = [&] {
+    return EConvertError(QStringLiteral("Valor fora da faixa monetária: %1").arg(input.trimmed()));
+  };
+  // Accumulated in 128 bits and checked against the 64-bit range before it is kept.
+  constexpr __int128 kMaxMagnitude = __int128(std::numeric_limits<std::int64_t>::max()) + 1;
+  __int128 raw = 0;
+  for (QChar c : intPart) {
+    raw = raw * 10 + (c.unicode() - '0');
+    if (raw * Scale > kMaxMagnitude) throw outOfRange();
+  }
   raw *= Scale;
   // Digits past the fourth decimal round to nearest, ties to even.
-  QString frac4 = fracPart.left(4).leftJustified(4, QLatin1Char('0'));
+  const QString frac4 = fracPart.left(4).leftJustified(4, QLatin1Char('0'));
   raw += frac4.toLongLong();
   if (fracPart.size() > 4) {
     const QString rest = fracPart.mid(4);
-    const int first = rest[0].digitValue();
+    const int first = rest[0].unicode() - '0';
     const bool beyond = rest.mid(1).contains(QRegularExpression(QStringLiteral("[1-9]")));
     if (first > 5 || (first == 5 && (beyond || (raw % 2) != 0)))
       raw += 1;
   }
-  return fromRaw(std::int64_t(negative ? -raw : raw));
+  if (negative) raw = -raw;
+  if (raw > std::numeric_limits<std::int64_t>::max() || raw < std::numeric_limits<std::int64_t>::min())
+    throw outOfRange();
+  return fromRaw(std::int64_t(raw));
 }
 
 Currency Currency::fromString(const QString &text, Currency fallback) {
@@ -107,16 +124,25 @@ Currency Currency::fromString(const QString &text, Currency fallback) {
 std::int64_t Currency::scaled(int scale) const {
   if (scale < 0 || scale > 4)
     throw EConvertError(QStringLiteral("Escala inválida: %1").arg(scale));
-  const std::int64_t div = pow10(4 - scale);
-  const std::int64_t absRaw = raw_ < 0 ? -raw_ : raw_;
-  std::int64_t q = (absRaw + div / 2) / div;
-  return raw_ < 0 ? -q : q;
+  // In 128 bits: the magnitude of the smallest value and the rounding carry
+  // of the largest do not fit in 64.
+  const __int128 div = pow10(4 - scale);
+  const __int128 absRaw = raw_ < 0 ? -__int128(raw_) : __int128(raw_);
+  const __int128 q = (absRaw + div / 2) / div;
+  return std::int64_t(raw_ < 0 ? -q : q);
 }
+
+namespace {
+
+// Magnitude of a scaled value, defined for the smallest 64-bit value too.
+std::uint64_t magnitude(std::int64_t v) { return v < 0 ? 0 - std::uint64_t(v) : std::uint64_t(v); }
+
+} // namespace
 
 QString Currency::toFixed(int decimals, QChar decimalPoint) const {
   const std::int64_t v = scaled(decimals);
-  const std::int64_t a = v < 0 ? -v : v;
-  const std::int64_t p = pow10(decimals);
+  const std::uint64_t a = magnitude(v);
+  const std::uint64_t p = std::uint64_t(pow10(decimals));
   QString s = QString::number(a / p);
   if (decimals > 0)
     s += decimalPoint + QString::number(a % p).rightJustified(decimals, QLatin1Char('0'));
@@ -134,8 +160,8 @@ QString Currency::toString() const {
 
 QString Currency::format(int decimals) const {
   const std::int64_t v = scaled(decimals);
-  const std::int64_t a = v < 0 ? -v : v;
-  const std::int64_t p = pow10(decimals);
+  const std::uint64_t a = magnitude(v);
+  const std::uint64_t p = std::uint64_t(pow10(decimals));
   QString digits = QString::number(a / p);
   QString grouped;
   for (int i = 0; i < digits.size(); ++i) {

@@ -21,7 +21,8 @@ public:
   // Nearest ten-thousandth; a tie goes to the even neighbour, as the
   // processor's default rounding does in the original.
   static Currency fromDouble(double value);
-  // Accepts "1234.5", "1234,5", "1.234,56", "-0,01", "R$ 10,00"; throws EConvertError.
+  // Accepts "1234.5", "1234,5", "1.234,56", "-0,01", "R$ 10,00" (the sign R$ only
+  // in front); throws EConvertError, also for a value beyond the 64-bit range.
   static Currency fromString(const QString &text);
   // Like fromString, but gives fallback instead of throwing.
   static Currency fromString(const QString &text, Currency fallback);

@@ -15,5 +15,9 @@ void ensureFolder(const QString &path);
 QByteArray readFileBytes(const QString &path);
 // Writes through a temporary file and renames it, so a reader never sees half a file.
 void writeFileAtomic(const QString &path, const QByteArray &bytes);
+// Writes a file that holds a secret (a key, a certificate): it is created
+// readable and writable by its owner only before its first byte is written,
+// never through a symbolic link, and replaces what was there.
+void writePrivateFile(const QString &path, const QByteArray &bytes);
 // Keeps only characters that are safe in a file name (no folders, no '..').
 QString safeFileName(const QString &name);

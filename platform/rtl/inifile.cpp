@@ -46,6 +46,7 @@ IniFile IniFile::fromText(const QString &text) {
 
 void IniFile::parse(const QString &text) {
   QString body = text;
+  if (body.startsWith(QChar(0xFEFF))) body.remove(0, 1);
   body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   const QStringList lines = body.split(QLatin1Char('\n'));
@@ -56,8 +57,15 @@ void IniFile::parse(const QString &text) {
       break; // the final newline
     const QString t = raw.trimmed();
     if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-      sections_.push_back({t.mid(1, t.size() - 2).trimmed(), {}});
-      target = &sections_.back().lines;
+      // A section that appears again continues the first one, so that every
+      // read, write and erase sees the same keys.
+      const QString name = t.mid(1, t.size() - 2).trimmed();
+      Section *s = findSection(name);
+      if (!s) {
+        sections_.push_back({name, {}});
+        s = &sections_.back();
+      }
+      target = &s->lines;
       continue;
     }
     const int eq = t.indexOf(QLatin1Char('='));
@@ -129,6 +137,11 @@ QDateTime IniFile::ReadDateTime(const QString &section, const QString &key, cons
 }
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value) {
+  // A line break would end the line early and let the rest read as keys or
+  // sections of their own; the reader has no escape for it.
+  for (const QString *part : {&section, &key, &value})
+    if (part->contains(QLatin1Char('\n')) || part->contains(QLatin1Char('\r')))
+      throw EConvertError(QStringLiteral("O valor de [%1] %2 não pode ter quebra de linha").arg(section, key));
   Section *s = findSection(section);
   if (!s) {
     sections_.push_back({section, {}});

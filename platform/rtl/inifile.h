@@ -1,6 +1,7 @@
 #pragma once
 // INI files as the system keeps them: sections and keys without regard to
 // case, comments and order kept, UTF-8 or Windows-1252 text, CR LF or LF.
+// A section that appears twice is read as one (its later lines continue it).
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,8 @@ public:
   // "dd/mm/yyyy hh:nn:ss" (or only the date).
   QDateTime ReadDateTime(const QString &section, const QString &key, const QDateTime &def) const;
 
+  // A section, key or value with a line break is refused with EConvertError:
+  // the file has no way to keep one.
   void WriteString(const QString &section, const QString &key, const QString &value);
   void WriteInteger(const QString &section, const QString &key, qint64 value);
   void WriteBool(const QString &section, const QString &key, bool value);

@@ -51,5 +51,6 @@ QString decodeTextFile(const QByteArray &bytes, bool *wasUtf8) {
     return s;
   }
   if (wasUtf8) *wasUtf8 = false;
-  return fromWindows1252(bytes);
+  // Without the BOM: read as a code page it would glue three letters to the first line.
+  return fromWindows1252(data);
 }

@@ -283,6 +283,13 @@ int digitoCNPJ(int total) {
 
 } // namespace
 
+QString maiusculasAscii(const QString &text) {
+  QString out = text;
+  for (QChar &c : out)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+  return out;
+}
+
 QString semMascara(const QString &text) {
   QString out;
   out.reserve(text.size());
@@ -290,9 +297,9 @@ QString semMascara(const QString &text) {
     if (c.isSpace() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('/') ||
         c == QLatin1Char(',') || c == QLatin1Char('(') || c == QLatin1Char(')'))
       continue;
-    out += c.toUpper();
+    out += c;
   }
-  return out;
+  return maiusculasAscii(out);
 }
 
 QString digitosCNPJ(const QString &base) {

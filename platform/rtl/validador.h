@@ -8,6 +8,9 @@
 
 namespace validador {
 
+// Letters a-z upper-cased, every other character as it is. QString::toUpper
+// would turn the dotless i and the long s into I and S.
+QString maiusculasAscii(const QString &text);
 // The value without mask punctuation, upper-cased: "12.abc.345/01de-35" -> "12ABC34501DE35".
 QString semMascara(const QString &text);
 

@@ -48,6 +48,14 @@ void DataSource::post() {
 
 void DataSource::updateRecord(db::Query &) { updateRecord(); }
 
+void DataSource::datasetDestroyed(db::Query &) {
+  // Usually the screen that owned the dataset is being torn down: the controls
+  // are not reloaded (their change signals would reach a half-destroyed screen);
+  // they find no field from now on.
+  dataset_ = nullptr;
+  Q_EMIT dataSetDestroyed();
+}
+
 void DataSource::attach(DataControl *control) {
   if (!controls_.contains(control)) controls_.append(control);
 }
@@ -90,6 +98,13 @@ void DataControl::bind(DataSource *source, const QString &fieldName) {
   fieldName_ = fieldName;
   if (source_) source_->attach(this);
   refresh();
+}
+
+void DataControl::setDataField(const QString &fieldName) {
+  if (source_)
+    bind(source_, fieldName);
+  else
+    fieldName_ = fieldName;
 }
 
 db::Field *DataControl::field() const { return source_ ? source_->field(fieldName_) : nullptr; }

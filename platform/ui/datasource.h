@@ -43,6 +43,8 @@ Q_SIGNALS:
   void currentRecordChanged();
   void datasetStateChanged();
   void fieldValueChanged(const QString &fieldName);
+  // The dataset was destroyed; the source now has none.
+  void dataSetDestroyed();
 
 private:
   void dataChanged(db::Query &) override;
@@ -50,6 +52,7 @@ private:
   void stateChanged(db::Query &) override;
   void fieldChanged(db::Field &) override;
   void updateRecord(db::Query &) override;
+  void datasetDestroyed(db::Query &) override;
   void refreshAll();
 
   db::Query *dataset_ = nullptr;
@@ -75,6 +78,9 @@ public:
   void bind(DataSource *source, const QString &fieldName);
   DataSource *dataSource() const { return source_; }
   const QString &fieldName() const { return fieldName_; }
+  // The field a control placed in a Designer form names (its dataField
+  // property), shown once the form binds it to a source.
+  void setDataField(const QString &fieldName);
   db::Field *field() const;
 
   // Shows the field's value (or nothing when there is none).

@@ -1,12 +1,15 @@
 #include "dbcontrols.h"
 
+#include "dbgrid.h"
 #include "messages.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <cmath>
@@ -57,6 +60,17 @@ QString maskMessage(MaskKind kind) {
 
 } // namespace
 
+void bindControls(QWidget *root, DataSource *source) {
+  const auto widgets = root->findChildren<QWidget *>();
+  for (QWidget *w : widgets) {
+    if (auto *grid = qobject_cast<DBGrid *>(w)) {
+      if (!grid->dataSource()) grid->setDataSource(source);
+    } else if (auto *c = dynamic_cast<DataControl *>(w)) {
+      if (!c->dataSource() && !c->fieldName().isEmpty()) c->bind(source, c->fieldName());
+    }
+  }
+}
+
 void showFieldError(const std::exception &e) {
   if (auto *ex = dynamic_cast<const Exception *>(&e))
     error(ex->message());
@@ -66,9 +80,12 @@ void showFieldError(const std::exception &e) {
 
 // ---------------------------------------------------------------- DBEdit
 
-DBEdit::DBEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
-  setObjectName(fieldName);
+DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textEdited, this, &DBEdit::onEdited);
+}
+
+DBEdit::DBEdit(DataSource *source, const QString &fieldName, QWidget *parent) : DBEdit(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -107,8 +124,7 @@ void DBEdit::commit() {
 
 // ---------------------------------------------------------------- DBNumberEdit
 
-DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
-  setObjectName(fieldName);
+DBNumberEdit::DBNumberEdit(QWidget *parent) : QLineEdit(parent) {
   setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!beginChange()) {
@@ -119,6 +135,10 @@ DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget
   });
   // Until a screen says otherwise, as many decimals as money keeps.
   setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]*(,[0-9]{0,4})?")), this));
+}
+
+DBNumberEdit::DBNumberEdit(DataSource *source, const QString &fieldName, QWidget *parent) : DBNumberEdit(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -194,8 +214,7 @@ void DBNumberEdit::focusOutEvent(QFocusEvent *e) {
 
 // ---------------------------------------------------------------- DBDateEdit
 
-DBDateEdit::DBDateEdit(DataSource *source, const QString &fieldName, QWidget *parent) : QLineEdit(parent) {
-  setObjectName(fieldName);
+DBDateEdit::DBDateEdit(QWidget *parent) : QLineEdit(parent) {
   setInputMask(QStringLiteral("99/99/9999;_"));
   connect(this, &QLineEdit::textEdited, this, [this] {
     if (!beginChange()) {
@@ -204,6 +223,10 @@ DBDateEdit::DBDateEdit(DataSource *source, const QString &fieldName, QWidget *pa
     }
     pending_ = true;
   });
+}
+
+DBDateEdit::DBDateEdit(DataSource *source, const QString &fieldName, QWidget *parent) : DBDateEdit(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -246,9 +269,7 @@ void DBDateEdit::focusOutEvent(QFocusEvent *e) {
 
 // ---------------------------------------------------------------- DBCheckBox
 
-DBCheckBox::DBCheckBox(const QString &caption, DataSource *source, const QString &fieldName, QWidget *parent)
-    : QCheckBox(caption, parent) {
-  setObjectName(fieldName);
+DBCheckBox::DBCheckBox(QWidget *parent) : QCheckBox(parent) {
   connect(this, &QCheckBox::clicked, this, [this](bool on) {
     if (!beginChange()) {
       refresh();
@@ -263,6 +284,12 @@ DBCheckBox::DBCheckBox(const QString &caption, DataSource *source, const QString
     });
     if (!ok) refresh();
   });
+}
+
+DBCheckBox::DBCheckBox(const QString &caption, DataSource *source, const QString &fieldName, QWidget *parent)
+    : DBCheckBox(parent) {
+  setText(caption);
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -284,8 +311,7 @@ void DBCheckBox::refresh() {
 
 // ---------------------------------------------------------------- DBComboBox
 
-DBComboBox::DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent) : QComboBox(parent) {
-  setObjectName(fieldName);
+DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (!beginChange()) {
       refresh();
@@ -294,6 +320,10 @@ DBComboBox::DBComboBox(DataSource *source, const QString &fieldName, QWidget *pa
     const QString value = index < values_.size() ? values_[index] : itemText(index);
     if (!guardedWrite(writing_, [&] { field()->SetAsString(value); })) refresh();
   });
+}
+
+DBComboBox::DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent) : DBComboBox(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -301,6 +331,11 @@ void DBComboBox::setItems(const QStringList &items, const QStringList &values) {
   const QSignalBlocker block(this);
   clear();
   addItems(items);
+  values_ = values;
+  refresh();
+}
+
+void DBComboBox::setItemValues(const QStringList &values) {
   values_ = values;
   refresh();
 }
@@ -321,8 +356,7 @@ void DBComboBox::refresh() {
 
 // ---------------------------------------------------------------- DBLookupCombo
 
-DBLookupCombo::DBLookupCombo(DataSource *source, const QString &fieldName, QWidget *parent) : QComboBox(parent) {
-  setObjectName(fieldName);
+DBLookupCombo::DBLookupCombo(QWidget *parent) : QComboBox(parent) {
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (!beginChange()) {
       refresh();
@@ -338,6 +372,10 @@ DBLookupCombo::DBLookupCombo(DataSource *source, const QString &fieldName, QWidg
     });
     if (!ok) refresh();
   });
+}
+
+DBLookupCombo::DBLookupCombo(DataSource *source, const QString &fieldName, QWidget *parent) : DBLookupCombo(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -356,10 +394,11 @@ void DBLookupCombo::reloadList() {
 }
 
 void DBLookupCombo::ensureLoaded() {
-  if (loaded_ || !list_) return;
+  if (loaded_) return;
   loaded_ = true;
   const QSignalBlocker block(this);
   clear();
+  if (!list_) return; // no list (or it was destroyed): nothing to choose from
   if (!list_->Active()) list_->Open();
   for (list_->First(); !list_->Eof(); list_->Next())
     addItem(list_->FieldByName(listField_).AsString(), list_->FieldByName(keyField_).AsString());
@@ -369,6 +408,27 @@ void DBLookupCombo::showPopup() {
   ensureLoaded();
   refresh();
   QComboBox::showPopup();
+}
+
+void DBLookupCombo::keyPressEvent(QKeyEvent *event) {
+  ensureLoaded();
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].isDigit() && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    // Digits typed in quick succession make one key, as letters make one search.
+    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typedKey_.clear();
+    typedKey_ += text;
+    typedAt_.start();
+    const int index = findData(typedKey_);
+    if (index >= 0) {
+      setCurrentIndex(index);
+      Q_EMIT activated(index);
+      event->accept();
+      return;
+    }
+  } else {
+    typedKey_.clear();
+  }
+  QComboBox::keyPressEvent(event);
 }
 
 void DBLookupCombo::refresh() {
@@ -385,8 +445,7 @@ void DBLookupCombo::refresh() {
 
 // ---------------------------------------------------------------- DBMemo
 
-DBMemo::DBMemo(DataSource *source, const QString &fieldName, QWidget *parent) : QPlainTextEdit(parent) {
-  setObjectName(fieldName);
+DBMemo::DBMemo(QWidget *parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (loading_) return;
@@ -396,6 +455,10 @@ DBMemo::DBMemo(DataSource *source, const QString &fieldName, QWidget *parent) : 
     }
     if (!guardedWrite(writing_, [&] { field()->SetAsString(toPlainText()); })) refresh();
   });
+}
+
+DBMemo::DBMemo(DataSource *source, const QString &fieldName, QWidget *parent) : DBMemo(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 
@@ -409,11 +472,14 @@ void DBMemo::refresh() {
 
 // ---------------------------------------------------------------- DBImage
 
-DBImage::DBImage(DataSource *source, const QString &fieldName, QWidget *parent) : QLabel(parent) {
-  setObjectName(fieldName);
+DBImage::DBImage(QWidget *parent) : QLabel(parent) {
   setAlignment(Qt::AlignCenter);
   setMinimumSize(120, 90);
   setFrameShape(QFrame::StyledPanel);
+}
+
+DBImage::DBImage(DataSource *source, const QString &fieldName, QWidget *parent) : DBImage(parent) {
+  setObjectName(fieldName);
   bind(source, fieldName);
 }
 

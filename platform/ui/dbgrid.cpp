@@ -1,5 +1,7 @@
 #include "dbgrid.h"
 
+#include <QPointer>
+
 #include "dbcontrols.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
@@ -53,13 +55,14 @@ int formatDecimals(const QString &format) {
 class DatasetModel : public QAbstractTableModel, public GridRow {
 public:
   DatasetModel(DataSource *source, QObject *parent) : QAbstractTableModel(parent), source_(source) {}
+  void setSource(DataSource *source) { source_ = source; }
 
   QList<GridColumn> columns;
   std::function<QColor(const GridRow &)> rowColor;
   bool alternate = true;
   bool readOnly = false;
 
-  db::Query *q() const { return source_->dataSet(); }
+  db::Query *q() const { return source_ ? source_->dataSet() : nullptr; }
   bool active() const { return q() && q()->Active(); }
 
   // Index of the row the dataset is on, or -1.
@@ -175,6 +178,7 @@ public:
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     return fi < 0 ? QString() : raw(rowForRule_, fi);
   }
+  int position() const override { return rowForRule_; }
   bool isNull(const QString &field) const override {
     const int fi = fieldIndex_.value(field.toUpper(), -1);
     if (fi < 0) return true;
@@ -199,7 +203,7 @@ public:
   }
 
   bool setData(const QModelIndex &index, const QVariant &value, int role) override {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !active()) return false;
     db::Query &query = *q();
     try {
       if (index.row() != currentRow()) query.SetRecNo(index.row() + 1);
@@ -258,7 +262,7 @@ private:
     return row >= 0 && row < int(rows_.size()) ? &rows_[row] : nullptr;
   }
 
-  DataSource *source_;
+  QPointer<DataSource> source_;
   std::vector<Row> rows_, previous_;
   QHash<QString, int> fieldIndex_;
   mutable int rowForRule_ = 0;
@@ -310,13 +314,15 @@ private:
   DatasetModel *model_;
 };
 
-DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(source) {
+DBGrid::DBGrid(DataSource *source, QWidget *parent) : DBGrid(parent) { setDataSource(source); }
+
+DBGrid::DBGrid(QWidget *parent) : QWidget(parent), source_(nullptr) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   view_ = new QTableView(this);
   view_->setObjectName(QStringLiteral("DBGrid"));
-  model_ = new DatasetModel(source, this);
+  model_ = new DatasetModel(nullptr, this);
   view_->setModel(model_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -334,7 +340,7 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
   connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-    if (syncing_ || !current.isValid() || !model_->active()) return;
+    if (syncing_ || !current.isValid() || !model_->active() || !source_) return;
     if (current.row() == model_->currentRow()) return;
     try {
       source_->updateRecord();
@@ -344,6 +350,15 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
       syncCurrentRow();
     }
   });
+}
+
+void DBGrid::setDataSource(DataSource *source) {
+  if (source_) disconnect(source_, nullptr, this, nullptr);
+  source_ = source;
+  model_->setSource(source);
+  model_->reload();
+  syncCurrentRow();
+  if (!source_) return;
   auto reload = [this] {
     if (model_->quiet()) return;
     syncing_ = true;
@@ -352,7 +367,9 @@ DBGrid::DBGrid(DataSource *source, QWidget *parent) : QWidget(parent), source_(s
     syncCurrentRow();
     footer_->update();
   };
+  if (!source_) return;
   connect(source_, &DataSource::dataRefreshed, this, reload);
+  connect(source_, &DataSource::dataSetDestroyed, this, reload);
   connect(source_, &DataSource::datasetStateChanged, this, reload);
   connect(source_, &DataSource::currentRecordChanged, this, [this] {
     if (!model_->quiet()) syncCurrentRow();
@@ -402,7 +419,7 @@ void DBGrid::syncCurrentRow() {
 }
 
 void DBGrid::sortByColumn(int column) {
-  db::Query *q = source_->dataSet();
+  db::Query *q = source_ ? source_->dataSet() : nullptr;
   if (!q || column < 0 || column >= model_->columns.size()) return;
   if (!q->SQL().contains(QStringLiteral("/*ordem*/"), Qt::CaseInsensitive)) return;
   const GridColumn &c = model_->columns[column];

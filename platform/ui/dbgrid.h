@@ -6,6 +6,7 @@
 #include "datasource.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -35,12 +36,16 @@ public:
   virtual ~GridRow() = default;
   virtual QString text(const QString &field) const = 0; // the field's AsString
   virtual bool isNull(const QString &field) const = 0;
+  virtual int position() const = 0; // its place in the grid, from 0
 };
 
 class DBGrid : public QWidget {
   Q_OBJECT
 public:
   explicit DBGrid(DataSource *source, QWidget *parent = nullptr);
+  // A grid placed in a Designer form; bindControls (or setDataSource) gives it its source.
+  explicit DBGrid(QWidget *parent = nullptr);
+  void setDataSource(DataSource *source);
   ~DBGrid() override;
 
   void setColumns(const QList<GridColumn> &columns);
@@ -52,7 +57,7 @@ public:
   void setReadOnly(bool on);
 
   QTableView *view() const { return view_; }
-  DataSource *dataSource() const { return source_; }
+  DataSource *dataSource() const { return source_.data(); }
 
   // Sorts by the column as a click on its title does; -1 when not sorted.
   void sortByColumn(int column);
@@ -67,7 +72,7 @@ public:
 private:
   void syncCurrentRow();
 
-  DataSource *source_;
+  QPointer<DataSource> source_; // a source destroyed first leaves the grid empty
   QTableView *view_;
   DatasetModel *model_;
   GridFooter *footer_;

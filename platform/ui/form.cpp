@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,28 +73,86 @@ bool insideTextOrGrid(QObject *receiver, Form *form) {
 
 } // namespace
 
-Form::Form(QWidget *parent) : QDialog(parent) {
-  KeyPreview::install();
-  auto *outer = new QVBoxLayout(this);
-  body_ = new QWidget(this);
+Form::Form(QWidget *parent) : QDialog(parent) { KeyPreview::install(); }
+
+// The body and the command bar of a form built in code. A Designer form's
+// setupUi sets the window's layout itself, so nothing is built before it asks.
+void Form::buildFrame() const {
+  if (body_) return;
+  auto *self = const_cast<Form *>(this);
+  auto *outer = qobject_cast<QVBoxLayout *>(self->layout());
+  if (!outer && !self->layout()) outer = new QVBoxLayout(self);
+  body_ = new QWidget(self);
   body_->setObjectName(QStringLiteral("body"));
   bodyLayout_ = new QVBoxLayout(body_);
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(body_, 1);
-  commandBar_ = new QWidget(this);
+  commandBar_ = new QWidget(self);
   commandBar_->setObjectName(QStringLiteral("pnlComandos"));
   commandLayout_ = new QHBoxLayout(commandBar_);
   commandLayout_->setContentsMargins(0, 0, 0, 0);
   commandLayout_->addStretch(1);
-  outer->addWidget(commandBar_);
+  if (outer) {
+    outer->addWidget(body_, 1);
+    outer->addWidget(commandBar_);
+  }
   commandBar_->hide();
+}
+
+QWidget *Form::body() const {
+  buildFrame();
+  return body_;
+}
+
+QVBoxLayout *Form::bodyLayout() const {
+  buildFrame();
+  return bodyLayout_;
+}
+
+QWidget *Form::commandBar() const {
+  buildFrame();
+  return commandBar_;
 }
 
 Form::~Form() = default;
 
 int Form::showModal() {
   embedded_ = false;
+  winId(); // the window's frame is known once it exists
+  fitToScreen(this);
   return exec();
+}
+
+QRect placeWithin(const QSize &design, const QRect &available, bool *maximise) {
+  *maximise = design.width() > available.width() || design.height() > available.height();
+  const QSize size = design.boundedTo(available.size());
+  QRect r(QPoint(0, 0), size);
+  r.moveCenter(available.center());
+  return r;
+}
+
+void fitToScreen(QWidget *window, bool maximiseWhenLarger) {
+  QScreen *screen = window->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  window->ensurePolished();
+  const QSize design = window->size().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+  // The frame around the window (known once the window exists) must fit too.
+  const QSize frame = (window->frameGeometry().size() - window->geometry().size()).expandedTo(QSize(0, 0));
+  bool maximise = false;
+  const QRect r = placeWithin(design, QRect(available.topLeft(), available.size() - frame), &maximise);
+  if (maximise && maximiseWhenLarger) {
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    return;
+  }
+  QRect outer(QPoint(0, 0), r.size() + frame);
+  outer.moveCenter(available.center());
+  if (maximise) {
+    window->resize(r.size());
+    window->move(outer.topLeft());
+  } else if (window->parentWidget() == nullptr) {
+    window->move(outer.topLeft());
+  }
 }
 
 void Form::embed(QWidget *host) {
@@ -109,23 +169,35 @@ void Form::embed(QWidget *host) {
 
 QList<QPushButton *> Form::setActions(const QList<Action> &table) {
   QList<QPushButton *> buttons;
+  bool built = false;
   for (const Action &a : table) {
-    auto *b = new QPushButton(a.caption, commandBar_);
-    b->setObjectName(a.name);
+    QPushButton *b = findChild<QPushButton *>(a.name);
+    if (b && formOf(b) != this) b = nullptr;
+    if (b) {
+      if (b->text().isEmpty()) b->setText(a.caption);
+    } else {
+      buildFrame();
+      b = new QPushButton(a.caption, commandBar_);
+      b->setObjectName(a.name);
+      // Insert before the stretch so the buttons keep the table's order.
+      commandLayout_->insertWidget(commandLayout_->count() - 1, b);
+      built = true;
+    }
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::NoFocus);
-    // Insert before the stretch so the buttons keep the table's order.
-    commandLayout_->insertWidget(commandLayout_->count() - 1, b);
     if (a.handler) connect(b, &QPushButton::clicked, this, [h = a.handler] { h(); });
     b->setVisible(hasRight(a.right));
     buttons << b;
   }
-  commandBar_->setVisible(!table.isEmpty());
+  if (built) commandBar_->setVisible(true);
   return buttons;
 }
 
 QPushButton *Form::actionButton(const QString &name) const {
-  return commandBar_->findChild<QPushButton *>(name, Qt::FindDirectChildrenOnly);
+  if (commandBar_)
+    if (auto *b = commandBar_->findChild<QPushButton *>(name, Qt::FindDirectChildrenOnly)) return b;
+  QPushButton *b = findChild<QPushButton *>(name);
+  return b && formOf(b) == this ? b : nullptr;
 }
 
 QAbstractButton *Form::buttonForKey(int key, bool *exists) const {

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRect>
 
 class QAbstractButton;
 class QFormLayout;
@@ -34,15 +35,18 @@ public:
   void embed(QWidget *host);
   bool isEmbedded() const { return embedded_; }
 
-  // The area for the screen's fields, above the command bar.
-  QWidget *body() const { return body_; }
-  QVBoxLayout *bodyLayout() const { return bodyLayout_; }
-  QWidget *commandBar() const { return commandBar_; }
+  // The area for the screen's fields, above the command bar. A form built in
+  // code gets them on first use; a Designer form has its own layout instead.
+  QWidget *body() const;
+  QVBoxLayout *bodyLayout() const;
+  QWidget *commandBar() const;
 
-  // Builds the command bar from the action table: one button per row, in
-  // order, hidden when the user lacks the row's right.
+  // Wires the action table: a row whose button the form already holds (placed
+  // in its Designer form under the row's object name, with its caption) gets
+  // the handler; any other row becomes a button of the command bar, in order.
+  // Either way the button is hidden when the user lacks the row's right.
   QList<QPushButton *> setActions(const QList<Action> &table);
-  // Button of the command bar by object name (nullptr when absent).
+  // Button of the action table by object name (nullptr when absent).
   QPushButton *actionButton(const QString &name) const;
 
   // What the key does on this form; true when it was used. Called by the key
@@ -55,13 +59,23 @@ protected:
 
 private:
   QAbstractButton *buttonForKey(int key, bool *exists) const;
+  void buildFrame() const;
 
-  QWidget *body_ = nullptr;
-  QVBoxLayout *bodyLayout_ = nullptr;
-  QWidget *commandBar_ = nullptr;
-  QHBoxLayout *commandLayout_ = nullptr;
+  // Built on first use (see body()).
+  mutable QWidget *body_ = nullptr;
+  mutable QVBoxLayout *bodyLayout_ = nullptr;
+  mutable QWidget *commandBar_ = nullptr;
+  mutable QHBoxLayout *commandLayout_ = nullptr;
   bool embedded_ = false;
 };
+
+// Where a window of its design size opens on a screen whose free area is
+// available: centred, never larger than that area. maximise tells whether it
+// should rather open maximised (its design does not fit).
+QRect placeWithin(const QSize &design, const QRect &available, bool *maximise);
+// Places a top-level window within the free area of its screen before it shows;
+// a window that asks to be maximised on a smaller screen (the main window) is.
+void fitToScreen(QWidget *window, bool maximiseWhenLarger = false);
 
 // A column of labelled fields, so that a form reads as the list of its fields.
 //   FieldList fields(form->body());

@@ -120,7 +120,7 @@ bool fits(const QString &sig, const QString &pattern) {
   for (QChar p : pattern) {
     if (i >= sig.size()) break;
     if (!isPlaceholder(p)) continue;
-    if (p == QLatin1Char('9') && !sig[i].isDigit()) return false;
+    if (p == QLatin1Char('9') && (sig[i] < QLatin1Char('0') || sig[i] > QLatin1Char('9'))) return false;
     ++i;
   }
   return i == sig.size();
@@ -158,7 +158,7 @@ QString DocumentMask::strip(MaskKind kind, const QString &text) {
 }
 
 QString DocumentMask::format(MaskKind kind, const QString &text, const QString &uf) {
-  if (kind == MaskKind::IE && isIsentoText(text)) return text.trimmed().toUpper();
+  if (kind == MaskKind::IE && isIsentoText(text)) return validador::maiusculasAscii(text.trimmed());
   const QString sig = strip(kind, text);
   const QString pattern = patternFor(kind, sig, uf.toUpper());
   if (sig.size() > placeholders(pattern) || !fits(sig, pattern)) return sig;
@@ -174,7 +174,7 @@ bool DocumentMask::isValidCNPJ(const QString &chars) { return chars.size() == 14
 bool DocumentMask::isValid(MaskKind kind, const QString &text, const QString &uf) {
   for (QChar c : text)
     if (!isAsciiAlnum(c) && !isPunctuation(c)) return false;
-  if (kind == MaskKind::IE && isIsentoText(text)) return text.trimmed().toUpper() == kIsento;
+  if (kind == MaskKind::IE && isIsentoText(text)) return validador::maiusculasAscii(text.trimmed()) == kIsento;
   if (!allowsLetters(kind))
     for (QChar c : text)
       if (c.isLetter()) return false;
@@ -209,7 +209,7 @@ bool DocumentMask::isValid(MaskKind kind, const QString &text, const QString &uf
 
 QValidator::State DocumentMask::validate(QString &input, int &pos) const {
   if (kind_ == MaskKind::IE && isIsentoText(input)) {
-    const QString t = input.trimmed().toUpper();
+    const QString t = validador::maiusculasAscii(input.trimmed());
     if (!kIsento.startsWith(t)) return Invalid;
     input = t;
     pos = int(t.size());

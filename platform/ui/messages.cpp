@@ -66,6 +66,10 @@ void error(const QString &text, const QString &title) {
   messageService().notify(MessageKind::Error, titleOr(MessageKind::Error, title), text);
 }
 
+void errorWithDetails(const QString &text, const QString &details, const QString &title) {
+  messageService().notifyDetailed(MessageKind::Error, titleOr(MessageKind::Error, title), text, details);
+}
+
 bool confirmation(const QString &text, const QString &title) {
   return messageService().confirm(titleOr(MessageKind::Confirmation, title), text);
 }
@@ -79,11 +83,17 @@ std::optional<QString> inputPassword(const QString &title, const QString &prompt
 }
 
 void DialogMessageService::notify(MessageKind kind, const QString &title, const QString &text) {
+  notifyDetailed(kind, title, text, {});
+}
+
+void DialogMessageService::notifyDetailed(MessageKind kind, const QString &title, const QString &text,
+                                          const QString &details) {
   refuseOffscreen(title, text);
   const QMessageBox::Icon icon = kind == MessageKind::Error     ? QMessageBox::Critical
                                  : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                 : QMessageBox::Information;
   QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
+  if (!details.isEmpty()) box.setDetailedText(details);
   box.exec();
 }
 

@@ -20,6 +20,11 @@ public:
   virtual ~MessageService() = default;
   // Information, warning or error: the person reads it and presses OK.
   virtual void notify(MessageKind kind, const QString &title, const QString &text) = 0;
+  // The same with details the person can unfold (an error's technical text).
+  virtual void notifyDetailed(MessageKind kind, const QString &title, const QString &text, const QString &details) {
+    Q_UNUSED(details);
+    notify(kind, title, text);
+  }
   // A question answered "Sim" (true) or "Não" (false).
   virtual bool confirm(const QString &title, const QString &text) = 0;
   // A value typed by the person; nothing when the box is cancelled. With
@@ -47,6 +52,8 @@ private:
 void information(const QString &text, const QString &title = {});
 void warning(const QString &text, const QString &title = {});
 void error(const QString &text, const QString &title = {});
+// An error box whose details hold the technical reason (shown unfolded on request).
+void errorWithDetails(const QString &text, const QString &details, const QString &title = {});
 bool confirmation(const QString &text, const QString &title = {});
 std::optional<QString> inputValue(const QString &title, const QString &prompt, const QString &value = {});
 std::optional<QString> inputPassword(const QString &title, const QString &prompt);
@@ -56,6 +63,7 @@ std::optional<QString> inputPassword(const QString &title, const QString &prompt
 class DialogMessageService : public MessageService {
 public:
   void notify(MessageKind kind, const QString &title, const QString &text) override;
+  void notifyDetailed(MessageKind kind, const QString &title, const QString &text, const QString &details) override;
   bool confirm(const QString &title, const QString &text) override;
   std::optional<QString> input(const QString &title, const QString &prompt, const QString &value, bool secret) override;
 };

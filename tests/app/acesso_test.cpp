@@ -4,7 +4,9 @@
 #include "app/acesso.h"
 #include "app/swhdblookupcombobox.h"
 
+#include "core/cripto.h"
 #include "core/dados.h"
+#include "core/senhas.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/testing/driver.h"
@@ -123,6 +125,53 @@ TEST_F(AcessoTest, NoUserChosenIsAskedFor) {
     clickButton(&form, QStringLiteral("Cancelar"));
   });
   EXPECT_EQ(Dados->idUsuario, 0);
+}
+
+TEST_F(AcessoTest, AnOldScrambledPasswordSurvivesATerminalWithTheWrongKeyAndBecomesAHashAtTheGoodLogin) {
+  struct ChaveDeVolta {
+    ~ChaveDeVolta() { SetCryptChave(CryptChavePadrao()); }
+  } volta;
+  const TCryptChave chaveDaLoja{QByteArray("ChaveDaLojaComQuarentaEOitoCaracteresASCII012345"), 0x33};
+  SetCryptChave(chaveDaLoja);
+  const QString antiga = Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"));
+  criaUsuario(4, QStringLiteral("VELHO"), QStringLiteral("-"));
+  exec(QStringLiteral("UPDATE USUARIOS SET SENHA = '%1' WHERE CODIGO = 4").arg(antiga));
+  criaTerminal();
+  const auto entra = [&](bool aceita) {
+    TfrmAcesso form;
+    const int r = runModal(&form, [&](ui::Form *) {
+      form.CbUsuario->setKeyValue(4);
+      typeInto(&form, QStringLiteral("edtsenha"), QStringLiteral("antiga"));
+      if (!aceita) msgs->expectWarning(QStringLiteral("Senha incorreta!"));
+      clickButton(&form, QStringLiteral("Confirma (Enter)"));
+      if (!aceita) clickButton(&form, QStringLiteral("Cancelar"));
+    });
+    return r == QDialog::Accepted;
+  };
+
+  // A terminal whose Banco.ini lacks the shop's key: connecting changes nothing
+  // and the login is refused without touching the stored value.
+  SetCryptChave(CryptChavePadrao());
+  abrirDados();
+  Dados->vTarvendo = true; // the back office: no point-of-sale right needed
+  EXPECT_EQ(valor("SELECT SENHA FROM USUARIOS WHERE CODIGO = 4"), antiga);
+  EXPECT_FALSE(entra(false));
+  EXPECT_EQ(valor("SELECT SENHA FROM USUARIOS WHERE CODIGO = 4"), antiga);
+
+  // The terminal with the right key logs in, and only then is the value a hash.
+  SetCryptChave(chaveDaLoja);
+  Dados->vFechaPrograma = false;
+  EXPECT_TRUE(entra(true));
+  const QString hash = valor("SELECT SENHA FROM USUARIOS WHERE CODIGO = 4");
+  EXPECT_TRUE(EhHashSenha(hash));
+  EXPECT_FALSE(SenhaPrecisaAtualizar(hash));
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("ANTIGA"), hash));
+  EXPECT_EQ(valor("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = 4"), "C");
+
+  // From now on the key no longer matters.
+  SetCryptChave(CryptChavePadrao());
+  EXPECT_TRUE(entra(true));
+  EXPECT_EQ(valor("SELECT SENHA FROM USUARIOS WHERE CODIGO = 4"), hash);
 }
 
 TEST_F(AcessoTest, OnlyCancelEndsTheWindowWithoutALoginAndItEndsTheProgram) {

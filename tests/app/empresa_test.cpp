@@ -15,6 +15,7 @@
 #include "registers/dmrotinas.h"
 #include "support/migrado.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,8 +52,10 @@ protected:
                QStringLiteral("\r\n[SERVICOS]\r\nURL_CNPJ=") + servidor.url("/cnpj/") + QStringLiteral("\r\nURL_CEP=") +
                servidor.url("/ws/") + QStringLiteral("\r\n"))
                   .toUtf8());
-    executa("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)");
-    executa("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23)");
+    executa("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35) "
+            "MATCHING (CODIGO)");
+    executa("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23) "
+            "MATCHING (CODIGO)");
     executa("INSERT INTO CONTADOR (CODIGO, NOME, CNPJ, EMAIL) VALUES (1, 'CONTABIL', '11222333000181', "
             "'contador@exemplo.com.br')");
     TDados::TemConexaoInternet = [] { return true; };
@@ -622,4 +625,56 @@ TEST_F(CompanyScreen, LeavingAsksAndCancels) {
   EXPECT_EQ(f.result(), QDialog::Rejected);
   EXPECT_EQ(f.qryEmpresa->State(), db::DatasetState::Browse);
   EXPECT_EQ(lido("SELECT COUNT(*) FROM EMPRESA"), "0");
+}
+
+TEST_F(CompanyScreen, TheCityIsPickedOfflineByNameOrByItsIbgeCode) {
+  TfrmEmpresa &f = novaEmpresa();
+  const struct {
+    const char *digitado, *lista, *cidade, *uf;
+    int codigo;
+  } casos[] = {
+      {"Fortal", "FORTALEZA - CE", "FORTALEZA", "CE", 2304400},
+      {"3550308", "SÃO PAULO - SP", "SÃO PAULO", "SP", 3550308},
+      {"1501402", "Belém - PA", "Belém", "PA", 1501402},
+  };
+  for (const auto &c : casos) {
+    f.cbxCidade->setFocus();
+    QTest::keyClicks(f.cbxCidade, QString::fromUtf8(c.digitado));
+    EXPECT_EQ(f.cbxCidade->currentText(), QString::fromUtf8(c.lista)) << c.digitado;
+    f.edtFantasia->setFocus(); // leaving the list copies the city's name and state
+    EXPECT_EQ(campo("ID_CIDADE").AsInteger(), c.codigo) << c.digitado;
+    EXPECT_EQ(campo("CIDADE").AsString(), QString::fromUtf8(c.cidade)) << c.digitado;
+    EXPECT_EQ(campo("UF").AsString(), QString::fromUtf8(c.uf)) << c.digitado;
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  }
+  EXPECT_TRUE(msgs->shown().isEmpty());
+}
+
+TEST_F(CompanyScreen, LookupsFillOnlyWhatTheyFind) {
+  // Answers without street or district, with a town the city table lacks.
+  servidor.answer("GET", "/cnpj/11222333000181",
+                  fakes::jsonAnswer(R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "",
+    "logradouro": "", "numero": "", "bairro": "", "municipio": "Cidade Que Nao Existe", "uf": "SP",
+    "cep": "", "email": ""})"));
+  servidor.answer("GET", "/ws/60115170/json/", fakes::jsonAnswer(R"({"cep": "60115-170", "logradouro": "",
+    "complemento": "", "bairro": "", "localidade": "Fortaleza", "uf": "CE", "ibge": ""})"));
+  TfrmEmpresa &f = novaEmpresa();
+  const std::pair<const char *, const char *> digitados[] = {{"TIPO", "JURÍDICA"},       {"FANTASIA", "MINHA LOJA"},
+                                                             {"ENDERECO", "RUA TIPADA"}, {"NUMERO", "12"},
+                                                             {"BAIRRO", "CENTRO"},       {"CEP", "60115170"}};
+  for (const auto &[nome, valor] : digitados)
+    campo(nome).SetAsString(QString::fromUtf8(valor));
+  campo("ID_CIDADE").SetAsInteger(2304400);
+  typeInto(&f, "CNPJ", "11222333000181");
+  pressKey(f.edtCNPJ, Qt::Key_F2);
+  find<QPushButton>(&f, "btnBuscaCEP")->click();
+  EXPECT_EQ(campo("RAZAO").AsString(), "LOJA EXEMPLO LTDA"); // found: filled
+  for (const char *nome : {"FANTASIA", "ENDERECO", "NUMERO", "BAIRRO", "CEP"})
+    EXPECT_EQ(campo(nome).AsString(),
+              QString::fromUtf8(std::find_if(std::begin(digitados), std::end(digitados),
+                                             [&](const auto &d) { return QByteArray(d.first) == nome; })
+                                    ->second))
+        << nome;
+  EXPECT_EQ(campo("ID_CIDADE").AsInteger(), 2304400); // neither answer names a known city code
+  EXPECT_TRUE(msgs->shown().isEmpty());
 }

@@ -21,7 +21,8 @@ namespace {
 // which here only records the file.
 class ArquivoAberto {
 public:
-  ArquivoAberto() : scope_(servicos()) {}
+  // abre: whether the default program starts for the file.
+  explicit ArquivoAberto(bool abre = true) : abre_(abre), scope_(servicos()) {}
   const QString &arquivo() const { return arquivo_; }
   QString html() const {
     QFile f(arquivo_);
@@ -33,9 +34,13 @@ private:
   TServicosVisualizador servicos() {
     TServicosVisualizador s = ServicosVisualizadorPadrao();
     s.NavegadorDisponivel = [] { return false; };
-    s.AbrirNoSistema = [this](const QString &a) { arquivo_ = a; };
+    s.AbrirNoSistema = [this](const QString &a) {
+      arquivo_ = a;
+      return abre_;
+    };
     return s;
   }
+  bool abre_;
   QString arquivo_;
   TServicosVisualizadorScope scope_;
 };
@@ -100,4 +105,29 @@ TEST_F(EstadoBancoTest, NoRowsTellsThatTheScriptWasNotBuiltIn) {
   ArquivoAberto aberto;
   MostrarEstadoBanco(QList<TLinhaEstado>{});
   EXPECT_TRUE(aberto.arquivo().isEmpty());
+}
+
+TEST_F(EstadoBancoTest, WithNeitherBrowserNorDefaultProgramTheUserIsToldWhereTheReportIsSaved) {
+  const QString arquivo = writeFile(QStringLiteral("script.sql"),
+                                    "--#migracao 20260101_01_tabela_a | Tabela A\nCREATE TABLE A (X INTEGER);\n");
+  {
+    TMigrador m(conn(), false);
+    m.CarregarFonte(arquivo);
+    m.Preparar();
+    m.Executar();
+  }
+  writeFile(QStringLiteral("Banco.ini"), (QStringLiteral("[BD]\r\nUSER=SYSDBA\r\nPORT=3050\r\nIP=\r\nPath=") +
+                                          databasePath() + QStringLiteral("\r\n"))
+                                             .toUtf8());
+  Dados = new TDados();
+  TfrmExecute::RecursoMigracoes() = arquivo;
+
+  msgs->expectWarning(QStringLiteral("Não foi possível exibir o relatório"));
+  ArquivoAberto aberto(false);
+  MostrarEstadoBanco();
+  ASSERT_FALSE(aberto.arquivo().isEmpty());
+  ASSERT_EQ(msgs->shown().size(), 1);
+  EXPECT_TRUE(msgs->shown()[0].text.endsWith(QStringLiteral("O relatório foi salvo em:\r\n") + aberto.arquivo()))
+      << msgs->shown()[0].text.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(aberto.arquivo()));
 }

@@ -1,10 +1,14 @@
 #include "principalfixture.h"
 
+#include "app/correcoes.h"
+#include "app/consempresa.h"
 #include "app/empresa.h"
 #include "app/filatransmissaonfce.h"
 #include "app/menu.h"
 #include "app/principal.h"
 #include "core/dados.h"
+#include "core/msgconfirmacao.h"
+#include "platform/ui/form.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -17,8 +21,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSet>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -401,4 +408,139 @@ TEST_F(PrincipalTest, WithoutACompanyTheCompanyScreenOpensOnANewRowWithTheNextCo
   EXPECT_EQ(classe, QStringLiteral("TfrmEmpresa"));
   EXPECT_EQ(codigo, 1);
   EXPECT_TRUE(Dados->vFechaPrograma);
+}
+
+TEST_F(PrincipalTest, ADialogRunsOverADimmedBackgroundDrawnInsideTheMainWindow) {
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  auto fundos = [] {
+    int n = 0;
+    for (QWidget *t : QApplication::topLevelWidgets())
+      if (t->objectName() == u"form_esmaecer_fundo") ++n;
+    return n;
+  };
+  Tform_msg_confirmacao dialogo(w);
+  dialogo.lbl_pergunta->setText(QStringLiteral("Deseja sair do sistema?"));
+  dialogo.lbl_texto->setText(QStringLiteral("O sistema será fechado, certifique de salvar suas alterações."));
+  bool visto = false;
+  QTimer::singleShot(0, &dialogo, [&] {
+    visto = true;
+    auto *fundo = w->findChild<QWidget *>(QStringLiteral("form_esmaecer_fundo"));
+    EXPECT_NE(fundo, nullptr);
+    if (fundo) {
+      EXPECT_FALSE(fundo->isWindow());
+      EXPECT_TRUE(fundo->isVisible());
+      EXPECT_EQ(fundo->geometry(), w->rect());
+      // It stays on top of the window's own parts and follows its size.
+      EXPECT_EQ(w->children().last(), fundo);
+      w->resize(w->width() - 40, w->height() - 30);
+      EXPECT_EQ(fundo->geometry(), w->rect());
+    }
+    EXPECT_EQ(fundos(), 0); // no window of its own
+    QPixmap quadro = w->grab();
+    {
+      QPainter p(&quadro);
+      p.drawPixmap(dialogo.geometry().topLeft() - w->geometry().topLeft(), dialogo.grab());
+    }
+    QLabel composto;
+    composto.setPixmap(quadro);
+    composto.resize(quadro.size());
+    ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalDialogo"));
+    dialogo.btnCancelar->click();
+  });
+  dialogo.exec();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("form_esmaecer_fundo")), nullptr);
+}
+
+TEST(MenuPrincipal, WindowsOpenWithinTheAvailableScreen) {
+  struct Caso {
+    QSize desenho;
+    QRect disponivel;
+    QRect esperado;
+    bool maximizar;
+  };
+  const Caso casos[] = {
+      // The main window's design on the smallest screen designed for: maximised.
+      {{1440, 820}, {0, 0, 1366, 740}, {0, 0, 1366, 740}, true},
+      // Too tall only.
+      {{900, 800}, {0, 0, 1366, 740}, {233, 0, 900, 740}, true},
+      // Fits: centred in the free area (a panel on the left takes 60 pixels).
+      {{800, 600}, {60, 0, 1306, 768}, {313, 84, 800, 600}, false},
+      // Exactly the free area.
+      {{1366, 740}, {0, 28, 1366, 740}, {0, 28, 1366, 740}, false},
+  };
+  for (const Caso &c : casos) {
+    bool maximizar = false;
+    EXPECT_EQ(ui::placeWithin(c.desenho, c.disponivel, &maximizar), c.esperado) << c.desenho.width();
+    EXPECT_EQ(maximizar, c.maximizar) << c.desenho.width();
+  }
+}
+
+TEST_F(PrincipalTest, BundledIconsOnToolbarAndMenuAndTheProgramsOwnBackground) {
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  for (const char *legenda : {"O.S.", "Pessoas", "Produtos", "Compras", "Vendas", "Orçamento", "Caixa", "PDV", "NFCe",
+                              "NFe", "NFSe", "Á Receber", "Á Pagar", "Sair"}) {
+    QToolButton *b = w->BotaoBarra(QString::fromUtf8(legenda));
+    ASSERT_NE(b, nullptr) << legenda;
+    EXPECT_FALSE(b->icon().pixmap(40, 40).isNull()) << legenda;
+  }
+  for (const char *entrada : {"MnContatos", "MnProdutos", "MnUsuarios", "MnEmpresa", "MnEstadoBanco"})
+    EXPECT_FALSE(w->Entrada(QString::fromLatin1(entrada))->icon().pixmap(16, 16).isNull()) << entrada;
+  // Its design (1440x820) is larger than this screen: it opens maximised.
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+  // No picture in the program's folder: the empty area is not plain white.
+  const QImage area = w->pnl_formularios()->grab().toImage();
+  ASSERT_GT(area.height(), 10);
+  EXPECT_NE(area.pixelColor(2, 2), area.pixelColor(2, area.height() - 3));
+  EXPECT_NE(area.pixelColor(2, area.height() - 3), QColor(Qt::white));
+}
+
+TEST(MenuPrincipal, TheListOfUpdatesIsReadOnly) {
+  TfrmCorrecoes lista;
+  EXPECT_TRUE(lista.MemoCorrecoes->isReadOnly());
+  EXPECT_TRUE(lista.MemoCorrecoes->toPlainText().startsWith(QString(60, u'=') + u"\n6.0 (Lançado em 01/01/2025)"));
+  ui::testing::showActive(&lista);
+  ui::testing::shotPoint(&lista, QStringLiteral("frmCorrecoes"));
+}
+
+TEST_F(PrincipalTest, ConfiguracoesEmpresaOpensTheCompanyListInTheFormArea) {
+  TelaRegistrada lista(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  criarEmpresa(1, QStringLiteral("Razao"), QStringLiteral("Fantasia"));
+  criarUsuario(QStringLiteral("ADMIN"));
+  TfrmPrincipal *w = iniciar();
+  QAction *empresa = w->Entrada(QStringLiteral("MnEmpresa"));
+  ASSERT_TRUE(empresa->isVisible());
+  ASSERT_TRUE(empresa->isEnabled());
+  empresa->trigger();
+  auto *tela = qobject_cast<TfrmConsEmpresa *>(w->TelaEmbutida(QStringLiteral("TfrmConsEmpresa")));
+  ASSERT_NE(tela, nullptr);
+  EXPECT_EQ(tela->parentWidget(), w->pnl_formularios());
+  EXPECT_TRUE(tela->isVisible());
+  EXPECT_EQ(Dados->aMenu, QStringLiteral("MnEmpresa"));
+  ASSERT_EQ(tela->qryEmpresas().RecordCount(), 1);
+  EXPECT_EQ(tela->qryEmpresas().FieldByName(QStringLiteral("RAZAO")).AsString(), QStringLiteral("Razao"));
+  // The main window with the list in it and the menu that opened it.
+  w->MmPrincipal()->setActiveAction(w->Entrada(QStringLiteral("MnConfigurações")));
+  QMenu *aberto = w->Entrada(QStringLiteral("MnConfigurações"))->menu();
+  ASSERT_TRUE(ui::testing::waitUntil([&] { return aberto->isVisible(); }, 2000));
+  QPixmap quadro = w->grab();
+  {
+    QPainter p(&quadro);
+    p.drawPixmap(aberto->geometry().topLeft() - w->geometry().topLeft(), aberto->grab());
+  }
+  QLabel composto;
+  composto.setPixmap(quadro);
+  composto.resize(quadro.size());
+  ui::testing::shotPoint(&composto, QStringLiteral("frmPrincipalEmpresa"));
+  // At 1366 pixels wide every text of the status bar shows whole.
+  w->setWindowState(Qt::WindowNoState);
+  w->resize(1366, 740);
+  ui::testing::waitUntil([&] { return w->width() == 1366 && w->Painel(0)->width() > 0; }, 500);
+  for (int i = 0; i < 8; ++i)
+    EXPECT_GE(w->Painel(i)->width(), w->Painel(i)->sizeHint().width()) << qPrintable(w->Painel(i)->text());
+  aberto->hide();
 }

@@ -4,7 +4,7 @@
 
 #include "app/consultatransacoessupertef.h"
 #include "app/dadossped.h"
-#include "app/dmestoque.h"
+#include "core/estoque.h"
 #include "app/instanciaunica.h"
 #include "app/menu.h"
 #include "app/principal.h"
@@ -15,17 +15,25 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
+#include "support/migrado.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <map>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -172,7 +180,7 @@ TEST_F(ProgramTest, PendingStepsKeepTheProgramClosedWithTheirCount) {
       "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
       "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
   TPrograma programa(options());
-  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(programa.Executar(), TPrograma::SaidaComErro);
   EXPECT_EQ(msgs->modulesWhenShown, QList<bool>{false});
   EXPECT_EQ(frmPrincipal, nullptr);
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM MARCAS")), "1");
@@ -196,7 +204,7 @@ TEST_F(ProgramTest, TheEarlierBuildOpensWithoutRunningOrCheckingMigrations) {
         "A atualizacao do banco nao foi concluida. Ainda existem 1 etapa(s) pendente(s).\r\n\r\nO sistema nao sera "
         "aberto para evitar inconsistencias. Consulte o arquivo da pasta Logs ou tente novamente."));
     TPrograma atual(options());
-    EXPECT_EQ(atual.Executar(), 0);
+    EXPECT_EQ(atual.Executar(), TPrograma::SaidaComErro);
     EXPECT_EQ(frmPrincipal, nullptr);
   }
   TPrograma programa(options(false));
@@ -231,7 +239,7 @@ TEST_F(ProgramTest, WithoutADatabaseTheProgramEndsAfterSayingSo) {
   // No Banco.ini: the connection fails; nothing else runs.
   msgs->expectError(QStringLiteral("Não foi possivel conectar na base de dados!"));
   TPrograma programa(options());
-  EXPECT_EQ(programa.Executar(), 0);
+  EXPECT_EQ(programa.Executar(), TPrograma::SaidaComErro);
   EXPECT_EQ(msgs->shown().size(), 1);
   EXPECT_EQ(frmPrincipal, nullptr);
 }
@@ -272,4 +280,223 @@ TEST_F(ProgramTest, TheBuiltProgramHoldsItsLockWhileItRuns) {
   // The lock of a copy that is gone is taken over.
   TInstanciaUnica after(QStringLiteral("tarvendo"));
   EXPECT_TRUE(after.Adquirir());
+}
+
+namespace {
+
+// The built program in a folder of its own with its Banco.ini, on a migrated
+// database without a company: it waits at the company window.
+class BuiltProgramTest : public ProgramTest {
+protected:
+  std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
+
+  QString installProgram() {
+    const QString folder = path(QStringLiteral("programa"));
+    QDir().mkpath(folder);
+    const QString exe = folder + QStringLiteral("/tarvendo");
+    if (::link(TARVENDO_PROGRAMA, qPrintable(exe)) != 0) QFile::copy(QStringLiteral(TARVENDO_PROGRAMA), exe);
+    writeFile(QStringLiteral("programa/Banco.ini"),
+              (QStringLiteral("[BD]\nUSER=SYSDBA\nIP=\nPath=") + databasePath() + QStringLiteral("\n")).toUtf8());
+    return exe;
+  }
+  void start(QProcess &program, const QString &exe) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("run")));
+    program.setProcessEnvironment(env);
+    program.start(exe, {});
+  }
+};
+
+} // namespace
+
+TEST_F(BuiltProgramTest, TermIntAndHupEndTheProgramInOrderWithStatusZero) {
+  const QString exe = installProgram();
+  conn().Close(); // the program's embedded engine opens the file alone
+  const QString lockFile = TInstanciaUnica(QStringLiteral("tarvendo")).Arquivo();
+  for (const int sinal : {SIGTERM, SIGINT, SIGHUP}) {
+    QProcess program;
+    start(program, exe);
+    ASSERT_TRUE(program.waitForStarted());
+    for (int i = 0; i < 200 && !QFileInfo::exists(lockFile) && program.state() == QProcess::Running; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(QFileInfo::exists(lockFile)) << program.readAllStandardError().toStdString();
+    // Long enough to be attached to the database and showing the company window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    ::kill(pid_t(program.processId()), sinal);
+    EXPECT_TRUE(program.waitForFinished(5000)) << "signal " << sinal;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "signal " << sinal;
+    EXPECT_EQ(program.exitCode(), 0) << "signal " << sinal << ": " << program.readAllStandardError().toStdString();
+    if (program.state() != QProcess::NotRunning) {
+      program.kill();
+      program.waitForFinished();
+    }
+    // The lock is released and the database opens at once, in normal state.
+    TInstanciaUnica after(QStringLiteral("tarvendo"));
+    EXPECT_TRUE(after.Adquirir()) << "signal " << sinal;
+    ASSERT_NO_THROW(conn().Open());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")), "0");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), "0") << "nothing half-saved";
+    conn().Close();
+  }
+}
+
+TEST(BuiltProgram, TheEmbeddedBrowserIsNotLinkedAtStartButLivesInItsPlugin) {
+  const auto dependencias = [](const QString &arquivo) {
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {arquivo});
+    EXPECT_TRUE(ldd.waitForFinished(10000));
+    return QString::fromLocal8Bit(ldd.readAllStandardOutput());
+  };
+  const QString programa = dependencias(QStringLiteral(TARVENDO_PROGRAMA));
+  ASSERT_TRUE(programa.contains(QStringLiteral("libQt6Widgets"))) << programa.toStdString();
+  EXPECT_FALSE(programa.contains(QStringLiteral("WebEngine"), Qt::CaseInsensitive)) << programa.toStdString();
+  EXPECT_FALSE(programa.contains(QStringLiteral("not found"))) << programa.toStdString();
+  const QString plugin =
+      QFileInfo(QStringLiteral(TARVENDO_PROGRAMA)).absolutePath() + QStringLiteral("/libtarvendo_navegadorweb.so");
+  ASSERT_TRUE(QFileInfo::exists(plugin));
+  EXPECT_TRUE(dependencias(plugin).contains(QStringLiteral("libQt6WebEngineWidgets")));
+}
+
+namespace {
+
+// Answers each window of the program once, by its name, when it is the active
+// modal one (or, for the main window, when it shows with no modal window over it).
+class Roteiro {
+public:
+  explicit Roteiro(std::map<QString, std::function<void(QWidget *)>> passos) : passos_(std::move(passos)) {
+    timer_ = new QTimer(qApp);
+    timer_->setInterval(20);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { passo(); });
+    timer_->start();
+  }
+  ~Roteiro() { delete timer_.data(); }
+  QStringList feitos;
+
+private:
+  void passo() {
+    QWidget *w = QApplication::activeModalWidget();
+    if (!w && frmPrincipal && frmPrincipal->isVisible()) w = frmPrincipal;
+    if (!w || !w->isVisible()) return;
+    const auto it = passos_.find(w->objectName());
+    if (it == passos_.end() || feitos.contains(w->objectName() + QString::number(rodada_))) return;
+    feitos.append(w->objectName() + QString::number(rodada_));
+    if (!QTest::qWaitForWindowExposed(w)) ADD_FAILURE() << w->objectName().toStdString() << " did not show";
+    QApplication::setActiveWindow(w);
+    it->second(w);
+    // A window its step did not close would hold the start for ever.
+    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+      ADD_FAILURE() << "window " << w->objectName().toStdString() << " still open after its step";
+      d->reject();
+    }
+  }
+
+public:
+  int rodada_ = 1;
+
+private:
+  std::map<QString, std::function<void(QWidget *)>> passos_;
+  QPointer<QTimer> timer_;
+};
+
+} // namespace
+
+TEST_F(ProgramTest, TheFirstStartRunsOfflineThroughTheRealWindows) {
+  using namespace ui::testing;
+  // No network at all: no internet, and the lookup services refuse at once.
+  TDados::TemConexaoInternet = [] { return false; };
+  writeFile(QStringLiteral("Banco.ini"),
+            (QStringLiteral("[BD]\r\nUSER=SYSDBA\r\nPASS=\r\nPORT=3050\r\nIP=\r\nPath=") + databasePath() +
+             QStringLiteral("\r\n[SERVICOS]\r\nURL_CNPJ=http://127.0.0.1:9/cnpj/\r\n"
+                            "URL_CEP=http://127.0.0.1:9/ws/\r\nTEMPO_LIMITE=2\r\n"))
+                .toUtf8());
+  // The program's own windows, not the scripted ones of the fixture; leaving
+  // the main window is confirmed.
+  TServicosPrincipal s = ServicosPrincipalPadrao();
+  s.Confirmar = [](const QString &, const QString &) { return true; };
+  TServicosPrincipalScope janelas(s);
+
+  QString cidadeEscolhida, titulo, usuarioNoStatus;
+  Roteiro roteiro({
+      {QStringLiteral("frmEmpresa"),
+       [&](QWidget *f) {
+         // The kind of person: typing picks it in the list.
+         QWidget *tipo = findWidget(f, QStringLiteral("TIPO"));
+         tipo->setFocus();
+         typeText(tipo, QStringLiteral("J"));
+         typeInto(f, QStringLiteral("CNPJ"), QStringLiteral("11222333000181"));
+         typeInto(f, QStringLiteral("IE"), QStringLiteral("ISENTO"));
+         typeInto(f, QStringLiteral("RAZAO"), QStringLiteral("Padaria Boa Vista Ltda"));
+         typeInto(f, QStringLiteral("FANTASIA"), QStringLiteral("Boa Vista"));
+         typeInto(f, QStringLiteral("CEP"), QStringLiteral("60115170"));
+         typeInto(f, QStringLiteral("ENDERECO"), QStringLiteral("AVENIDA SANTOS DUMONT"));
+         typeInto(f, QStringLiteral("NUMERO"), QStringLiteral("1500"));
+         typeInto(f, QStringLiteral("BAIRRO"), QStringLiteral("ALDEOTA"));
+         // The city is picked from the list by typing its name; nothing needs the network.
+         auto *cidade = find<QComboBox>(f, QStringLiteral("ID_CIDADE"));
+         cidade->setFocus();
+         typeText(cidade, QStringLiteral("Fortaleza - CE"));
+         cidadeEscolhida = cidade->currentText();
+         typeInto(f, QStringLiteral("FONE"), QStringLiteral("8532221100"));
+         typeInto(f, QStringLiteral("CNAE"), QStringLiteral("1091102"));
+         pressKey(f, Qt::Key_F5);
+       }},
+      {QStringLiteral("FrmUsuarios"),
+       [&](QWidget *f) {
+         QWidget *login = findWidget(f, QStringLiteral("LOGIN"));
+         typeText(login, QStringLiteral("maria"));
+         pressKey(login, Qt::Key_Return);
+         typeInto(f, QStringLiteral("edtSenha"), QStringLiteral("abc1"));
+         typeInto(f, QStringLiteral("edtConfirma"), QStringLiteral("abc1"));
+         msgs->expectInformation(QStringLiteral("Feche o sistema, abra novamente e faça login com o novo usuário!"));
+         pressKey(findWidget(f, QStringLiteral("edtConfirma")), Qt::Key_F10);
+       }},
+      {QStringLiteral("frmAcesso"),
+       [&](QWidget *f) {
+         typeInto(f, QStringLiteral("edtsenha"), QStringLiteral("abc1"));
+         // Enter goes from field to field up to "Confirma (Enter)", which the space bar presses.
+         for (int i = 0; i < 4 && f->isVisible(); ++i) {
+           QWidget *w = focused(f);
+           pressKey(w, qobject_cast<QPushButton *>(w) ? Qt::Key_Space : Qt::Key_Return);
+         }
+       }},
+      {QStringLiteral("frmPrincipal"),
+       [&](QWidget *f) {
+         titulo = f->windowTitle();
+         usuarioNoStatus = Dados ? Dados->vUsuario : QString();
+         f->close();
+       }},
+  });
+
+  // Offline, each start tells so once, and goes on.
+  const QString semInternet = QStringLiteral("Verifique sua conexão com a Internet !");
+  msgs->expectWarning(semInternet);
+  {
+    TPrograma primeira(options());
+    EXPECT_EQ(primeira.Executar(), 0);
+  }
+  EXPECT_TRUE(roteiro.feitos.contains(QStringLiteral("frmEmpresa1")));
+  EXPECT_TRUE(roteiro.feitos.contains(QStringLiteral("FrmUsuarios1")));
+  EXPECT_EQ(cidadeEscolhida, QStringLiteral("Fortaleza - CE"));
+  roteiro.rodada_ = 2;
+  msgs->expectWarning(semInternet);
+  {
+    TPrograma segunda(options());
+    EXPECT_EQ(segunda.Executar(), 0);
+  }
+  EXPECT_TRUE(roteiro.feitos.contains(QStringLiteral("frmAcesso2"))) << roteiro.feitos.join(u',').toStdString();
+  EXPECT_TRUE(roteiro.feitos.contains(QStringLiteral("frmPrincipal2"))) << roteiro.feitos.join(u',').toStdString();
+  EXPECT_EQ(usuarioNoStatus, QStringLiteral("MARIA"));
+  EXPECT_TRUE(titulo.contains(QStringLiteral("Boa Vista"))) << titulo.toStdString();
+
+  // What the first start wrote.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT RAZAO || '|' || FANTASIA || '|' || CNPJ || '|' || ID_CIDADE || '|' || "
+                                  "CIDADE || '|' || UF || '|' || CEP FROM EMPRESA")),
+            QStringLiteral("Padaria Boa Vista Ltda|Boa Vista|11222333000181|2304400|Fortaleza|CE|60115170"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")), "1");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT LOGIN || ATIVO || SUPERVISOR FROM USUARIOS")), QStringLiteral("MARIASS"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CIDADE")), "5571");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO WHERE SITUACAO <> 'O'")), "0");
+  EXPECT_EQ(msgs->pending(), 0);
 }

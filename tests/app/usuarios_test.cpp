@@ -144,6 +144,11 @@ TEST_P(UsuariosSalvar, NameAndPasswordRules) {
   const int usuarios = valor("SELECT COUNT(*) FROM USUARIOS").toInt();
   EXPECT_EQ(usuarios, (c.novo && !*c.mensagem) ? 2 : 1);
   const QString depois = valor("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1");
+  if (c.novo && !*c.mensagem) {
+    const QString gravada = valor("SELECT SENHA FROM USUARIOS WHERE LOGIN = 'ZE'");
+    EXPECT_TRUE(ConfereSenha(QString::fromLatin1(c.senha), gravada));
+    EXPECT_FALSE(ConfereSenha(QString::fromLatin1(c.senha).left(10), gravada));
+  }
   if (!c.novo && !*c.mensagem) {
     EXPECT_EQ(depois, antes);
     EXPECT_EQ(valor("SELECT LOGIN FROM USUARIOS WHERE CODIGO = 1"), QString::fromLatin1(c.login));
@@ -161,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoSalvar{"NovoSemSenha", true, "ZE", "", "", "Digite a senha!"},
                       CasoSalvar{"NovoSenhasDiferentes", true, "ZE", "A", "B",
                                  "Senhas são diferentes!\r\nSenhas devem ser iguais!"},
-                      CasoSalvar{"NovoGravado", true, "ZE", "A", "A", ""},
+                      // Longer than the old cap of 10: every character counts, as at the login.
+                      CasoSalvar{"NovoGravado", true, "ZE", "SENHACOMVINTEEUMCHARS", "SENHACOMVINTEEUMCHARS", ""},
                       CasoSalvar{"AlteradoSoComConfirmacao", false, "CHEFE", "", "X", "Digite a senha!"},
                       CasoSalvar{"AlteradoSemSenhaMantemAAntiga", false, "CHEFE2", "", "", ""}),
     [](const auto &info) { return std::string(info.param.nome); });
@@ -287,6 +293,7 @@ TEST_P(TrocaSenha, TheNewPasswordCountsFromTheNextLogin) {
     typeInto(&form, QStringLiteral("edtSenhaAtual"), QString::fromLatin1(c.atual));
     typeInto(&form, QStringLiteral("edtNovaSenha"), QString::fromLatin1(c.nova));
     typeInto(&form, QStringLiteral("edtConfirmar"), QString::fromLatin1(c.confirma));
+    shotPoint(&form, QStringLiteral("FrmTrocaSenha"));
     if (*c.mensagem) msgs->expectWarning(QString::fromUtf8(c.mensagem));
     pressKey(form.edtConfirmar, Qt::Key_F10);
     if (form.isVisible()) {

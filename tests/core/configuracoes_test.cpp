@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -32,6 +33,51 @@ protected:
   }
   void exec(const QString &sql) { conn().ExecSQL(sql); }
 };
+
+TEST_F(ConfigTest, ASecondComputerWithoutTheKeyFileIsToldAtStartAndCreatesNoKeyOfItsOwn) {
+  const QString arquivoA = path(QStringLiteral("a/tarvendo.chave"));
+  const QString arquivoB = path(QStringLiteral("b/tarvendo.chave"));
+  const auto computador = [&](const QString &arquivo) {
+    delete Dados;
+    Dados = nullptr;
+    writeBancoIni(QStringLiteral("[SEGURANCA]\r\nARQUIVO_CHAVE=%1\r\n").arg(arquivo));
+  };
+  // The first computer to store a secret makes the key; the database keeps its fingerprint.
+  computador(arquivoA);
+  abrirDados();
+  const QString armazenado = CifraSegredo(QStringLiteral("s3nh@"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT IMPRESSAO FROM CHAVE_SEGREDOS")),
+            ImpressaoChave(QByteArray::fromHex(readFileBytes(arquivoA).trimmed())));
+
+  // The second computer, without the file: told at start, with the file and the fix.
+  computador(arquivoB);
+  msgs->expectWarning(arquivoB);
+  abrirDados();
+  ASSERT_EQ(msgs->shown().size(), 1);
+  EXPECT_TRUE(msgs->shown()[0].text.contains(QStringLiteral("Copie o arquivo de chave")));
+  // Storing or reading a secret there fails the same way and makes no key.
+  try {
+    CifraSegredo(QStringLiteral("outro"));
+    ADD_FAILURE() << "a second key was made";
+  } catch (const ESegredo &e) {
+    EXPECT_TRUE(e.message().contains(arquivoB));
+  }
+  EXPECT_THROW(DecifraSegredo(armazenado), ESegredo);
+  EXPECT_FALSE(QFileInfo::exists(arquivoB));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CHAVE_SEGREDOS")), QStringLiteral("1"));
+
+  // A different key file is told apart; the copied file works.
+  writeFile(QStringLiteral("b/tarvendo.chave"), QByteArray(64, 'a') + '\n');
+  computador(arquivoB);
+  msgs->expectWarning(QStringLiteral("não é a chave que o banco de dados usa"));
+  abrirDados();
+  EXPECT_THROW(CifraSegredo(QStringLiteral("outro")), ESegredo);
+  ASSERT_TRUE(QFile::remove(arquivoB));
+  ASSERT_TRUE(QFile::copy(arquivoA, arquivoB));
+  computador(arquivoB);
+  abrirDados();
+  EXPECT_EQ(DecifraSegredo(armazenado), QStringLiteral("s3nh@"));
+}
 
 TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
   writeBancoIni();
@@ -116,7 +162,8 @@ TEST_F(ConfigTest, ANewCompanyRowCarriesTheDefaults) {
 }
 
 TEST_F(ConfigTest, SavingACompanyTakesTheStateOfItsCity) {
-  exec(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)"));
+  exec(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', "
+                      "35) MATCHING (CODIGO)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (1, 3550308, 15)"));
   exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, ID_CIDADE, ID_UF) VALUES (2, 999, 41)"));
   writeBancoIni();
@@ -303,19 +350,22 @@ TEST_F(ConfigTest, EditingConfigReadsTheRemoteAppConnection) {
   EXPECT_EQ(q.FieldByName(QStringLiteral("SERVIDOR_APP")).AsString(), QStringLiteral("outro")) << "committed";
 }
 
-TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
+TEST_F(ConfigTest, PlainUserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'PLANA', NULL)"));
-  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
-           .arg(Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"))));
+  const QString antiga = Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA"));
+  exec(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')").arg(antiga));
   writeBancoIni();
   abrirDados();
-  for (const auto &[codigo, senha] : {std::pair{1, QStringLiteral("PLANA")}, std::pair{2, QStringLiteral("ANTIGA")}}) {
-    const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(codigo));
-    EXPECT_TRUE(EhHashSenha(gravada)) << codigo;
-    EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = %1").arg(codigo)), QStringLiteral("C"));
-    EXPECT_TRUE(ConfereSenha(senha, gravada)) << codigo;
-    EXPECT_FALSE(ConfereSenha(senha + u'X', gravada)) << codigo;
-  }
+  const QString plana = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1"));
+  EXPECT_TRUE(EhHashSenha(plana));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT ECAIXA FROM USUARIOS WHERE CODIGO = 1")), QStringLiteral("C"));
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("PLANA"), plana));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("PLANAX"), plana));
+  // The scrambled one waits for its user's login (where it is verified) and still logs in.
+  const QString velha = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 2"));
+  EXPECT_EQ(velha, antiga);
+  EXPECT_TRUE(ConfereSenha(QStringLiteral("ANTIGA"), velha));
+  EXPECT_FALSE(ConfereSenha(QStringLiteral("ANTIGAX"), velha));
   // A password change stores a new hash; the next connect leaves it alone.
   const QString nova = GeraHashSenha(QStringLiteral("NOVA"));
   exec(QStringLiteral("UPDATE USUARIOS SET SENHA = '%1' WHERE CODIGO = 1").arg(nova));
@@ -323,17 +373,36 @@ TEST_F(ConfigTest, UserPasswordsBecomeHashesAtConnectAndLoginStillWorks) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 1")), nova);
 }
 
-// A table in the shape a test needs, in place of the migrated one of that name.
-void recriaTabela(db::Connection &c, const QString &ddl) {
-  if (ddl.startsWith(QLatin1String("CREATE TABLE "))) {
-    const QString nome = ddl.section(QLatin1Char(' '), 2, 2);
-    db::Query q(c);
-    q.Open(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE TRIM(RDB$RELATION_NAME) = '%1'").arg(nome));
-    const bool existe = q.Fields()[0]->AsInteger() > 0;
-    q.Close();
-    if (existe) c.ExecSQL(QStringLiteral("DROP TABLE ") + nome);
+// Creates the table in the shape a test uses, or adds to the program's own
+// table the columns of that shape it lacks.
+void tabelaDoTeste(db::Connection &c, const QString &create) {
+  const QString nome = create.section(QLatin1Char(' '), 2, 2);
+  if (!c.TableExists(nome)) {
+    c.ExecSQL(create);
+    return;
   }
-  c.ExecSQL(ddl);
+  const QString corpo = create.mid(create.indexOf(QLatin1Char('(')) + 1).chopped(1);
+  QStringList defs;
+  int nivel = 0, inicio = 0;
+  for (int i = 0; i <= corpo.size(); ++i) {
+    if (i == corpo.size() || (corpo[i] == QLatin1Char(',') && nivel == 0)) {
+      defs << corpo.mid(inicio, i - inicio).trimmed();
+      inicio = i + 1;
+    } else if (corpo[i] == QLatin1Char('(')) {
+      ++nivel;
+    } else if (corpo[i] == QLatin1Char(')')) {
+      --nivel;
+    }
+  }
+  // Keyed otherwise than the test's shape: the test's own table takes its place.
+  if (!c.ColumnExists(nome, defs.first().section(QLatin1Char(' '), 0, 0))) {
+    c.ExecSQL(QStringLiteral("DROP TABLE %1").arg(nome));
+    c.ExecSQL(create);
+    return;
+  }
+  for (const QString &d : defs)
+    if (!c.ColumnExists(nome, d.section(QLatin1Char(' '), 0, 0)))
+      c.ExecSQL(QStringLiteral("ALTER TABLE %1 ADD %2").arg(nome, d));
 }
 
 // Tables of the document families the back-fill reads, in the shape it uses.
@@ -351,7 +420,8 @@ void criarDocumentos(db::Connection &c) {
            "CREATE TABLE NFE_MASTER (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_CLIENTE INTEGER, NOME VARCHAR(100))",
            "CREATE TABLE NFE_DETALHE (CODIGO INTEGER NOT NULL PRIMARY KEY, ID_PRODUTO INTEGER, DESCRICAO VARCHAR(100))",
        })
-    recriaTabela(c, QString::fromLatin1(sql));
+    tabelaDoTeste(c, QString::fromLatin1(sql));
+  if (c.InTransaction()) c.Commit();
   for (const char *sql : {
            "INSERT INTO PESSOA (CODIGO, RAZAO) VALUES (1, 'CLIENTE UM')",
            "INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (10, 'ARROZ')",
@@ -404,9 +474,10 @@ TEST_F(ConfigTest, AjustaCamposNovosFillsOnlyEmptyNamesOfEachFamily) {
 
 TEST_F(ConfigTest, LookupsOfCitiesRatesPeoplePaymentsAccountsAndCfop) {
   for (const char *sql : {
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA')",
-           "INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP')",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1501402, 'BELÉM', 'PA') MATCHING (CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (1505502, ' PARAUAPEBAS ', 'PA') MATCHING "
+           "(CODIGO)",
+           "UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (3550308, 'SÃO PAULO', 'SP') MATCHING (CODIGO)",
            "INSERT INTO TABELA_ICMS (ORIGEM, PA, SP, P_I, T_O) VALUES ('SP', 7, 18, 7.5, 12)",
            "INSERT INTO PESSOA (CODIGO, RAZAO, EMAIL1, REFERENCIA, CNPJ) VALUES (1, 'ANA', 'ana@x', 'REF1', "
            "'000.000.000-00')",
@@ -533,28 +604,32 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
            "M.FK_USUARIO",
        })
-    recriaTabela(conn(), QString::fromLatin1(sql));
+    if (QString::fromLatin1(sql).startsWith(QLatin1String("CREATE TABLE")))
+      tabelaDoTeste(conn(), QString::fromLatin1(sql));
+    else
+      exec(QString::fromLatin1(sql));
+  if (conn().InTransaction()) conn().Commit();
   for (const char *sql : {
-           "INSERT INTO PRODUTO VALUES (1, 'FEIJAO', 'KG')",
-           "INSERT INTO PRODUTO VALUES (2, 'ARROZ', 'UN')",
-           "INSERT INTO VENDAS_MASTER VALUES (1, 10, 5, 'F')",
-           "INSERT INTO VENDAS_MASTER VALUES (2, 10, 5, 'F')",
-           "INSERT INTO VENDAS_MASTER VALUES (3, 10, 5, 'C')",
-           "INSERT INTO VENDAS_MASTER VALUES (4, 11, 5, 'F')",
-           "INSERT INTO VENDAS_DETALHE VALUES (1, 1, 1, 2, 10)",
-           "INSERT INTO VENDAS_DETALHE VALUES (2, 2, 1, 1, 5)",
-           "INSERT INTO VENDAS_DETALHE VALUES (3, 2, 2, 3, 9)",
-           "INSERT INTO VENDAS_DETALHE VALUES (4, 3, 2, 7, 21)",
-           "INSERT INTO VENDAS_DETALHE VALUES (5, 4, 2, 1, 3)",
+           "INSERT INTO PRODUTO (CODIGO, DESCRICAO, UNIDADE) VALUES (1, 'FEIJAO', 'KG')",
+           "INSERT INTO PRODUTO (CODIGO, DESCRICAO, UNIDADE) VALUES (2, 'ARROZ', 'UN')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (1, 10, 5, 'F')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (2, 10, 5, 'F')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (3, 10, 5, 'C')",
+           "INSERT INTO VENDAS_MASTER (CODIGO, LOTE, FK_USUARIO, SITUACAO) VALUES (4, 11, 5, 'F')",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (1, 1, 1, 2, 10)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (2, 2, 1, 1, 5)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (3, 2, 2, 3, 9)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (4, 3, 2, 7, 21)",
+           "INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (5, 4, 2, 1, 3)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (1, 'C', 'S', NULL)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (2, 'D', NULL, NULL)",
            "INSERT INTO FORMA_PAGAMENTO (CODIGO, TIPO, USA_TEF, USA_SUPERTEF) VALUES (3, 'P', 'N', 'S')",
-           "INSERT INTO VENDAS_FPG VALUES (1, 1, 1, 10, 'C')",
-           "INSERT INTO VENDAS_FPG VALUES (2, 2, 2, 14, 'D')",
-           "INSERT INTO VENDAS_FPG VALUES (3, 2, 1, 0, 'C')",
-           "INSERT INTO VENDAS_FPG VALUES (4, 3, 3, 5, 'P')",
-           "INSERT INTO VENDAS_FPG VALUES (5, 4, 1, 3, 'D')",
-           "INSERT INTO VENDAS_FPG VALUES (6, 4, 2, 3, 'A')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (1, 1, 1, 10, 'C')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (2, 2, 2, 14, 'D')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (3, 2, 1, 0, 'C')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (4, 3, 3, 5, 'P')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (5, 4, 1, 3, 'D')",
+           "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (6, 4, 2, 3, 'A')",
        })
     exec(QString::fromLatin1(sql));
   writeBancoIni();

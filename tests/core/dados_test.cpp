@@ -7,6 +7,7 @@
 #include "core/senhas.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
@@ -51,15 +52,25 @@ TEST_F(SpineTest, BancoIniKeysDefaultsAndTheConnectionFailureMessage) {
     QString user, pass, host, database;
     int port;
     bool connects;
+    int lockTimeout = 10;    // seconds a save waits for a held row
+    const char *reason = ""; // part of Firebird's reason, in the box's details and the log
   };
   const QString db = databasePath();
+  const QString lixo = writeFile(QStringLiteral("lixo.fdb"), QByteArray(65536, 'x'));
   const QList<Case> cases = {
-      {"no file", std::nullopt, QByteArray(), "SYSDBA", "masterkey", "", "", 3050, false},
-      {"no file, setting", std::nullopt, "outra", "SYSDBA", "outra", "", "", 3050, false},
+      {"no file", std::nullopt, QByteArray(), "SYSDBA", "masterkey", "", "", 3050, false, 10, "Firebird: "},
+      {"no file, setting", std::nullopt, "outra", "SYSDBA", "outra", "", "", 3050, false, 10, "Firebird: "},
       {"no PASS key", "[BD]\nPath=" + db + "\n", "outra", "SYSDBA", "outra", "", db, 3050, true},
-      {"PASS given", "[bd]\nuser=sysdba\npass=abc\nPath=" + db + "\n", "outra", "sysdba", "abc", "", db, 3050, true},
+      {"PASS given", "[bd]\nuser=sysdba\npass=abc\nPath=" + db + "\nTEMPO_BLOQUEIO=3\n", "outra", "sysdba", "abc", "",
+       db, 3050, true, 3},
+      {"no lock limit", "[BD]\nPath=" + db + "\nTEMPO_BLOQUEIO=0\n", QByteArray(), "SYSDBA", "masterkey", "", db, 3050,
+       true, 0},
+      {"bad lock limit", "[BD]\nPath=" + db + "\nTEMPO_BLOQUEIO=x\n", QByteArray(), "SYSDBA", "masterkey", "", db, 3050,
+       true, 10},
+      {"not a database", "[BD]\nPath=" + lixo + "\n", QByteArray(), "SYSDBA", "masterkey", "", lixo, 3050, false, 10,
+       "not a valid database"},
       {"server", "[BD]\nIP=127.0.0.1\nPORT=1\nPath=/srv/x.fdb\n", QByteArray(), "SYSDBA", "masterkey", "127.0.0.1",
-       "/srv/x.fdb", 1, false},
+       "/srv/x.fdb", 1, false, 10, "Unable to complete network request"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,12 +92,36 @@ TEST_F(SpineTest, BancoIniKeysDefaultsAndTheConnectionFailureMessage) {
     EXPECT_EQ(p.port, c.port);
     EXPECT_EQ(Dados->Conexao->Connected(), c.connects);
     EXPECT_EQ(Dados->vFechaPrograma, !c.connects);
+    EXPECT_EQ(Dados->Conexao->DefaultTransaction().Options().lockTimeout, c.lockTimeout);
+    if (!c.connects) {
+      // The box keeps its text; Firebird's reason is in its details and in the log.
+      ASSERT_FALSE(msgs->shown().isEmpty());
+      EXPECT_TRUE(msgs->shown().last().details.contains(QString::fromUtf8(c.reason)))
+          << msgs->shown().last().details.toStdString();
+      const QString log = QString::fromUtf8(readFile(QStringLiteral("Logs/erros.log")));
+      EXPECT_TRUE(log.contains(QStringLiteral("Não foi possivel conectar na base de dados ") + c.database))
+          << log.toStdString();
+      if (*c.reason != 'F') {
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.reason))) << log.toStdString();
+      }
+    }
     // The program never writes Banco.ini.
     EXPECT_EQ(QFileInfo::exists(path(QStringLiteral("Banco.ini"))), c.ini.has_value());
     EXPECT_EQ(c.ini ? readFile(QStringLiteral("Banco.ini")) : QByteArray(), before);
     delete Dados;
     Dados = nullptr;
   }
+}
+
+TEST_F(SpineTest, ASaveMeetingAHeldRowAsksWhetherToTryAgain) {
+  writeBancoIni();
+  abrirDados();
+  ASSERT_TRUE(Dados->Conexao->OnLockConflict);
+  const db::DatabaseError conflito(db::LockConflictMessage(), db::ErrorCategory::LockConflict);
+  msgs->answerConfirmation(true, QStringLiteral("Este registro está em uso por outro terminal."));
+  EXPECT_TRUE(Dados->Conexao->OnLockConflict(conflito));
+  msgs->answerConfirmation(false, QStringLiteral("Deseja tentar gravar novamente?"));
+  EXPECT_FALSE(Dados->Conexao->OnLockConflict(conflito));
 }
 
 TEST_F(SpineTest, NoInternetIsOnlyANotice) {
@@ -98,7 +133,7 @@ TEST_F(SpineTest, NoInternetIsOnlyANotice) {
   EXPECT_FALSE(Dados->vFechaPrograma);
 }
 
-TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnect) {
+TEST_F(MigratedSpineTest, PlainPasswordsBecomeHashesAfterEveryConnectScrambledOnesStayAsTheyAre) {
   conn().ExecSQL(
       QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (1, 'ANA', 'SENHA1', NULL)"));
   conn().ExecSQL(QStringLiteral("INSERT INTO USUARIOS (CODIGO, LOGIN, SENHA, ECAIXA) VALUES (2, 'BIA', '%1', 'C')")
@@ -111,7 +146,7 @@ TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnec
   const struct {
     int codigo;
     QString senha;
-  } casos[] = {{1, QStringLiteral("SENHA1")}, {2, QStringLiteral("ANTIGA")}, {3, QStringLiteral("abc")}};
+  } casos[] = {{1, QStringLiteral("SENHA1")}, {3, QStringLiteral("abc")}};
   for (const auto &c : casos) {
     const QString gravada = scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = %1").arg(c.codigo));
     EXPECT_TRUE(EhHashSenha(gravada)) << c.codigo;
@@ -123,6 +158,9 @@ TEST_F(MigratedSpineTest, PlainAndScrambledPasswordsBecomeHashesAfterEveryConnec
   }
   EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA || '/' || ECAIXA FROM USUARIOS WHERE CODIGO = 5")),
             QStringLiteral("XY/C"));
+  // The old scrambler's value is only replaced once its user logs in with it.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT SENHA FROM USUARIOS WHERE CODIGO = 2")),
+            Crypt(QStringLiteral("C"), QStringLiteral("ANTIGA")));
 
   // A row typed in plain text by another tool is hashed at the next reconnection;
   // hashes already stored are left alone.

@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/testing/driver.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,15 @@ TEST_F(SpineTest, AnEmptyDatabaseComesUpCompleteAndASecondRunAppliesNothing) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT DONO FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1")),
             TDados::Getcomputer().left(120) + QStringLiteral(" / ") + stamp);
   EXPECT_TRUE(logFiles(dir()).isEmpty()); // no error, no warning: no log file
+  // The reference tables travel with the program: a new database works offline.
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ESTADOS")), "27");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CIDADE")), "5571");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PAISES")), "254");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO || '|' || UF || '|' || CODUF FROM CIDADE WHERE CODIGO = 1100015")),
+            QStringLiteral("Alta Floresta D'Oeste|RO|11"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM PAISES WHERE CODIGO = 153")), QStringLiteral("ALAND, ILHAS"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT UF || '|' || NOME || '|' || REGIAO FROM ESTADOS WHERE CODIGO = 15")),
+            QStringLiteral("PA|Pará|Norte"));
 
   TfrmExecute again;
   EXPECT_TRUE(again.Migrador().Pendentes().isEmpty());
@@ -74,6 +84,30 @@ TEST_F(SpineTest, AnEmptyDatabaseComesUpCompleteAndASecondRunAppliesNothing) {
   int qtd = -1;
   EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
   EXPECT_EQ(qtd, 0);
+}
+
+TEST_F(SpineTest, ANewerReferenceTableReachesAnExistingDatabaseWithoutDuplicatingRows) {
+  writeBancoIni();
+  abrirDados();
+  { TfrmExecute frm; }
+  // An older database: one city renamed, one missing, and a city of its own.
+  conn().ExecSQL(QStringLiteral("UPDATE CIDADE SET DESCRICAO = 'VELHO' WHERE CODIGO = 1501402"));
+  conn().ExecSQL(QStringLiteral("DELETE FROM CIDADE WHERE CODIGO = 1505502"));
+  conn().ExecSQL(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF) VALUES (9999999, 'PROPRIA', 'PA')"));
+  // The program now carries another table than the one this database last loaded.
+  conn().ExecSQL(QStringLiteral("UPDATE SCHEMA_MIGRACAO SET CHECKSUM = 'x' WHERE ID = '20261224_03_municipios_ibge'"));
+  {
+    TfrmExecute frm;
+    EXPECT_EQ(frm.Migrador().Erros(), 0) << frm.Migrador().Log().join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CIDADE")), "5572");
+  EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM CIDADE WHERE CODIGO = 1501402")), QStringLiteral("Belém"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM CIDADE WHERE CODIGO = 1505502")),
+            QStringLiteral("Paragominas"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM CIDADE WHERE CODIGO = 9999999")), QStringLiteral("PROPRIA"));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT TENTATIVAS FROM SCHEMA_MIGRACAO WHERE ID = '20261224_03_municipios_ibge'")),
+            "2");
+  EXPECT_EQ(Dados->BuscaCodigoIbge(QStringLiteral("BELÉM"), QStringLiteral("PA")), 1501402);
 }
 
 TEST_F(SpineTest, AnEditedOnceOnlyStepWarnsAndAnEditedRepeatableStepRunsAgain) {
@@ -139,6 +173,7 @@ TEST_F(SpineTest, AFailingStatementFailsItsStepAndTheRestOfTheStepIsNotRun) {
     EXPECT_FALSE(frm.MemoLog->isHidden());
     EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ocultar detalhes"));
     EXPECT_EQ(frm.height(), 200 + 220 + 24);
+    ui::testing::shotPoint(&frm, QStringLiteral("frmExecute"));
     frm.btnDetalhes->click();
     EXPECT_TRUE(frm.MemoLog->isHidden());
     EXPECT_EQ(frm.btnDetalhes->text(), QStringLiteral("Ver detalhes"));

@@ -66,6 +66,7 @@ TEST_P(StatusCasos, MessageDotsAndBar) {
   TfrmStatus status;
   status.ShowStatus(QString::fromLatin1(c.mensagem), c.maximo, false);
   EXPECT_EQ(status.ProgressBarStatus->isVisible(), c.barra);
+  if (c.barra) shotPoint(&status, QStringLiteral("frmStatus"));
   status.tmrLoadingTimer();
   EXPECT_EQ(status.lblStatus->text(), QString::fromLatin1(c.depoisDeUmSegundo));
   status.tmrLoadingTimer();
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, StatusCasos,
 
 TEST_F(FormulariosTest, OnlyTheChosenActiveSupervisorsOwnPasswordAuthorises) {
   usuario(1, "ANA", "UM", "S", "S");
-  usuario(2, "BIA", "DOIS", "S", "S");
+  // Longer than the old cap of 10, as "Nova Senha" lets a user choose.
+  usuario(2, "BIA", "DOISDOISDOISDOIS", "S", "S");
   usuario(3, "CAIO", "TRES", "N", "S");
   usuario(4, "DORA", "QUATRO", "S", "N");
   abrirDados();
@@ -98,14 +100,15 @@ TEST_F(FormulariosTest, OnlyTheChosenActiveSupervisorsOwnPasswordAuthorises) {
   EXPECT_EQ(Dados->idSupervisorAutorizou, 0);
   const int r = runModal(&box, [&](ui::Form *) {
     ASSERT_EQ(box.cbUsuario->count(), 2);
+    shotPoint(&box, QStringLiteral("FrmSupervisor"));
     EXPECT_EQ(box.cbUsuario->itemText(0), "ANA");
     EXPECT_EQ(box.cbUsuario->itemText(1), "BIA");
-    EXPECT_EQ(box.Edit2->maxLength(), 10);
+    EXPECT_EQ(box.Edit2->maxLength(), TamanhoMaximoSenha);
     EXPECT_EQ(box.Edit2->echoMode(), QLineEdit::Password);
     msgs->expectWarning(QStringLiteral("Selecione Usuário"));
     clickButton(&box, QStringLiteral("Liberar"));
     box.cbUsuario->setCurrentIndex(0);
-    typeInto(&box, QStringLiteral("Edit2"), QStringLiteral("DOIS")); // BIA's password for ANA
+    typeInto(&box, QStringLiteral("Edit2"), QStringLiteral("DOISDOISDOISDOIS")); // BIA's password for ANA
     msgs->expectWarning(QStringLiteral("Senha inválida!"));
     clickButton(&box, QStringLiteral("Liberar"));
     EXPECT_TRUE(box.isVisible());
@@ -135,6 +138,7 @@ TEST(ConfirmacaoTest, TheAnswerIsWhatWasPressed) {
     box.lbl_pergunta->setText(QStringLiteral("Excluir?"));
     QTimer::singleShot(0, &box, [&] {
       EXPECT_FALSE(box.bResposta);
+      shotPoint(&box, QStringLiteral("form_msg_confirmacao"));
       clickButton(&box, confirmar ? QStringLiteral("Confirmar") : QStringLiteral("Cancelar"));
     });
     box.exec();
@@ -147,6 +151,7 @@ TEST(AvisoTest, EntendiClosesFreesAndClearsTheGlobal) {
   QPointer<Tfrmavisa_cx> aviso = frmavisa_cx;
   aviso->lblTitulo->setText(QStringLiteral("Caixa"));
   showActive(aviso);
+  shotPoint(aviso, QStringLiteral("frmavisa_cx"));
   clickButton(aviso, QStringLiteral("Entendi"));
   EXPECT_TRUE(waitUntil([&] { return aviso.isNull(); }));
   EXPECT_EQ(frmavisa_cx, nullptr);
@@ -169,6 +174,7 @@ TEST(LoadingTest, OneIndicatorReusedUpdatedAndClosed) {
   ASSERT_EQ(indicadores().size(), 1);
   EXPECT_EQ(indicadores().first(), primeiro);
   EXPECT_EQ(primeiro->lblMensagem->text(), "Gravando");
+  shotPoint(primeiro, QStringLiteral("FrmLoading"));
   AtualizarLoading(QStringLiteral("Quase"));
   EXPECT_EQ(primeiro->lblMensagem->text(), "Quase");
   EXPECT_TRUE(primeiro->indicador->timer()->isActive());
@@ -201,6 +207,7 @@ TEST_F(FormulariosTest, OpeningPictureLoadsTheSetPictureAndLetsItBeChangedOnlyWh
     EXPECT_TRUE(splash.Timer1->isActive());
     EXPECT_EQ(splash.Timer1->interval(), 3000);
     splash.Image1DblClick();
+    shotPoint(&splash, QStringLiteral("frmSplash"));
     const bool permitido = QLatin1String(permite) == QLatin1String("S");
     EXPECT_EQ(escolhas, permitido ? 1 : 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(TELA_ABERTURA, '') FROM CONFIG")), permitido ? figura : QString());

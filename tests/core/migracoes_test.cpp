@@ -5,6 +5,9 @@
 #include "core/migrador.h"
 
 #include "platform/rtl/exception.h"
+#include "support/fuzzrunner.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +95,45 @@ TEST(LerMigracoes, HeaderInsideBlockCommentIsBodyText) {
   EXPECT_EQ(p.steps[2].ID, QStringLiteral("d"));
 }
 
+// A "/*" inside a literal or after "--" once hid every later header, so the
+// steps merged into one; a header inside a literal or a comment still open is
+// body text, and the script's end inside one is reported.
+TEST(LerMigracoes, HeadersOnlyOutsideLiteralsAndComments) {
+  struct Row {
+    const char *finding;
+    const char *script;
+    QStringList ids;
+    int avisos;
+  } rows[] = {
+      {"'/*' inside a literal",
+       "--#migracao a | A\nUPDATE T SET OBS = 'use /* ...';\n--#migracao b | B\nX;\n--#migracao c | C\nY;\n",
+       {"a", "b", "c"}, 0},
+      {"'/*' after a line comment",
+       "--#migracao a | A\nX; -- see /* the note\n--#migracao b | B\nY;\n", {"a", "b"}, 0},
+      {"'/*' in a double-quoted name", "--#migracao a\nSELECT \"/*\" FROM T;\n--#migracao b\nY;\n", {"a", "b"}, 0},
+      {"doubled quote inside a literal",
+       "--#migracao a\nUPDATE T SET O = 'it''s /* no';\n--#migracao b\nY;\n", {"a", "b"}, 0},
+      {"header inside a literal spanning lines",
+       "--#migracao a\nUPDATE T SET O = 'linha\n--#migracao b\n';\n--#migracao c\nY;\n", {"a", "c"}, 0},
+      {"header inside a block comment", "--#migracao a\n/*\n--#migracao b\n*/\n--#migracao c\nY;\n", {"a", "c"}, 0},
+      {"literal left open to the end", "--#migracao a\nUPDATE T SET O = 'aberto;\n--#migracao b\nY;\n", {"a"}, 1},
+      {"COMMIT inside a literal of a legacy block", "UPDATE T SET O = '\nCOMMIT;\n';\nCOMMIT;\nX;\n", {"", ""}, 0},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.finding);
+    const Parsed p = parse(QString::fromUtf8(r.script));
+    QStringList ids;
+    for (const TMigracao &m : p.steps)
+      ids << (m.Explicita ? m.ID : QString());
+    EXPECT_EQ(ids, r.ids);
+    EXPECT_EQ(p.avisos.size(), r.avisos) << p.avisos.join(QLatin1Char('\n')).toStdString();
+  }
+  const Parsed aberto = parse(QStringLiteral("--#migracao a\nX;\nUPDATE T SET O = 'aberto;\n--#migracao b\n"));
+  ASSERT_EQ(aberto.avisos.size(), 1);
+  EXPECT_EQ(aberto.avisos[0], QStringLiteral("Texto entre aspas ou comentario aberto na linha 3 vai ate o fim do "
+                                             "script - nenhum cabecalho depois dele foi reconhecido"));
+}
+
 TEST(LerMigracoes, HeaderFollowedByHeaderYieldsNoStepAndCommitLinesAfterHeadersStayInTheBody) {
   const Parsed p = parse(QStringLiteral("UPDATE L SET A = 1;\nCOMMIT;\n--#migracao vazio | nada\n\n   \n"
                                         "--#migracao b | B\nUPDATE B SET Y = 1;\nCOMMIT;\nUPDATE B SET Y = 2;\n"));
@@ -117,6 +159,21 @@ TEST(LerMigracoes, RepeatedIdentitiesGetSuffixesAndWarnings) {
                              auto0 + QStringLiteral("_2"));
   EXPECT_EQ(p.avisos[2],
             QStringLiteral("ID de migracao REPETIDO: dup (registrado como dup_2) - IDs explicitos devem ser unicos"));
+
+  // A suffixed identity never takes one that the script gives another step.
+  const struct {
+    const char *script;
+    QStringList ids;
+  } rows[] = {
+      {"--#migracao a\nX;\n--#migracao a\nY;\n--#migracao a_2\nZ;\n", {"a", "a_2", "a_2_2"}},
+      {"--#migracao a_2\nX;\n--#migracao a\nY;\n--#migracao a\nZ;\n", {"a_2", "a", "a_3"}},
+  };
+  for (const auto &r : rows) {
+    QStringList ids;
+    for (const TMigracao &m : parse(QString::fromUtf8(r.script)).steps)
+      ids << m.ID;
+    EXPECT_EQ(ids, r.ids) << r.script;
+  }
 }
 
 TEST(ChecksumCorpo, NormalisesBlanksButNotComments) {
@@ -200,6 +257,34 @@ TEST(DividirComandos, StatementsChunksAndSetTerm) {
                                    QStringLiteral("Bloco com EXECUTE BLOCK"), QStringLiteral("Removendo de T1")}));
 }
 
+// A line ending in ';' inside a literal or a comment once cut the statement there.
+TEST(DividirComandos, CutsOnlyOutsideLiteralsAndComments) {
+  struct Row {
+    const char *finding;
+    QStringList corpo;
+    QList<QStringList> comandos;
+  } rows[] = {
+      {"literal with a line ending in ';'",
+       {"INSERT INTO T VALUES ('a;", "b');", "X;"},
+       {{"INSERT INTO T VALUES ('a;", "b');"}, {"X;"}}},
+      {"block comment with a line ending in ';'",
+       {"UPDATE T /* why;", "because */ SET A = 1;", "X;"},
+       {{"UPDATE T /* why;", "because */ SET A = 1;"}, {"X;"}}},
+      {"COMMIT inside a literal", {"UPDATE T SET O = '", "COMMIT;", "';"}, {{"UPDATE T SET O = '", "COMMIT;", "';"}}},
+      {"SET TERM inside a literal", {"UPDATE T SET O = '", "SET TERM ^ ;", "';", "X;"},
+       {{"UPDATE T SET O = '", "SET TERM ^ ;", "';"}, {"X;"}}},
+      {"';' after a closed literal", {"UPDATE T SET O = 'a'';''';", "X;"}, {{"UPDATE T SET O = 'a'';''';"}, {"X;"}}},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.finding);
+    QList<QStringList> comandos;
+    QStringList legendas;
+    DividirComandos(r.corpo, comandos, legendas);
+    EXPECT_EQ(comandos, r.comandos);
+    EXPECT_EQ(legendas.size(), comandos.size());
+  }
+}
+
 TEST(CalcularPendentes, PendingRule) {
   auto step = [](const QString &id, char tipo, const QString &checksum) {
     TMigracao m;
@@ -281,4 +366,77 @@ TEST(BarraDeProgresso, StartOfEachStepAndEnd) {
     EXPECT_EQ(PosicaoInicialDaEtapa(c.etapa, c.total), c.inicio) << c.etapa << "/" << c.total;
   for (int n = 1; n <= 40; ++n)
     EXPECT_EQ(PosicaoNaEtapa(n, n, 100), 100) << n;
+}
+
+int FuzzMigracoes(const std::uint8_t *data, std::size_t size);
+
+TEST(MigracoesFuzz, SeededMutations) {
+  QFile script(QStringLiteral(":/MIGRACOES"));
+  QByteArray real;
+  if (script.open(QIODevice::ReadOnly)) real = script.readAll().left(4000);
+  const fuzz::Corpus corpus{
+      {"--#migracao a | A\nUPDATE T SET OBS = 'use /* ...';\n--#migracao R:b | B\nX;\nCOMMIT;\n",
+       "UPDATE L SET A = 1;\nCOMMIT;\n/* x\n--#migracao c\n*/\nSET TERM ^ ;\nEXECUTE BLOCK AS BEGIN END^\nSET TERM ; ^\n",
+       "\xEF\xBB\xBF--#migracao d\r\nINSERT INTO T VALUES ('a;\r\nb');\r\n", real, ""},
+      {"--#migracao ", "|", "R:", "'", "\"", "/*", "*/", "--", ";", "\n", "\r\n", "COMMIT;", "SET TERM ^ ;", "^"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzMigracoes, corpus, 20261221));
+}
+
+TEST(ExpandirCargas, RowsBecomeGuardedUpsertsInBlocksOfSixtyAndBadLinesFailTheirStep) {
+  QString csv = QStringLiteral("codigo,nome,extra\n1,\"ALAND, ILHAS\",x\n2,Alta Floresta D'Oeste,\n");
+  for (int i = 3; i <= 61; ++i)
+    csv += QString::number(i) + QStringLiteral(",N") + QString::number(i) + QStringLiteral(",\r\n");
+  const TLerReferencia ler = [&](const QString &arquivo) -> std::optional<QByteArray> {
+    if (arquivo == QLatin1String("ref/t.csv")) return csv.toUtf8();
+    if (arquivo == QLatin1String("ref/torta.csv")) return QByteArray("codigo,nome\n1,a,b\n");
+    return std::nullopt;
+  };
+  QStringList avisos;
+  const auto aviso = [&](const QString &a) { avisos.append(a); };
+  const QString carga = QStringLiteral("--#carga ref/t.csv -> PAISES (CODIGO=codigo, NOME=nome) MATCHING (CODIGO)");
+  const QStringList out = ExpandirCargas({QStringLiteral("--#migracao R:x | X"), carga}, ler, aviso);
+  EXPECT_TRUE(avisos.isEmpty());
+  EXPECT_EQ(out.mid(0, 2), (QStringList{QStringLiteral("--#migracao R:x | X"), carga}));
+  EXPECT_EQ(out.count(QStringLiteral("EXECUTE BLOCK AS")), 2); // 61 rows: 60 + 1
+  EXPECT_EQ(out.count(QStringLiteral("END^")), 2);
+  EXPECT_TRUE(out.contains(
+      QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('1', 'ALAND, ILHAS') MATCHING (CODIGO);")));
+  EXPECT_TRUE(out.contains(QStringLiteral(
+      "  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('2', 'Alta Floresta D''Oeste') MATCHING (CODIGO);")));
+  EXPECT_TRUE(out.contains(
+      QStringLiteral("  UPDATE OR INSERT INTO PAISES (CODIGO, NOME) VALUES ('61', 'N61') MATCHING (CODIGO);")));
+  // The runner runs the blocks as one statement, committed once.
+  const std::vector<TMigracao> steps = LerMigracoes(out, {});
+  ASSERT_EQ(steps.size(), 1u);
+  QList<QStringList> comandos;
+  QStringList legendas;
+  DividirComandos(steps[0].Corpo, comandos, legendas);
+  EXPECT_EQ(comandos.size(), 1);
+
+  // A changed table changes the step's checksum, so a repeatable step runs again.
+  const QString antes = steps[0].Checksum;
+  csv.replace(QStringLiteral("N61"), QStringLiteral("NOVO"));
+  EXPECT_NE(LerMigracoes(ExpandirCargas(out.mid(0, 2), ler, aviso), {})[0].Checksum, antes);
+
+  const struct {
+    const char *linha, *aviso;
+  } ruins[] = {
+      {"--#carga ref/falta.csv -> PAISES (CODIGO=codigo) MATCHING (CODIGO)",
+       "Tabela de referencia ref/falta.csv nao encontrada no executavel"},
+      {"--#carga ref/t.csv -> PAISES (CODIGO=codigo, NOME=sigla) MATCHING (CODIGO)",
+       "Coluna sigla ausente em ref/t.csv"},
+      {"--#carga ref/t.csv -> PAISES (CODIGO=codigo) MATCHING (NOME)", "Linha de carga invalida"},
+      {"--#carga ref/t.csv -> PAISES; DROP TABLE X (CODIGO=codigo) MATCHING (CODIGO)", "Linha de carga invalida"},
+      {"--#carga ref/torta.csv -> PAISES (CODIGO=codigo) MATCHING (CODIGO)",
+       "Linha 2 de ref/torta.csv tem 3 campo(s); o cabecalho tem 2"},
+  };
+  for (const auto &r : ruins) {
+    avisos.clear();
+    const QStringList o = ExpandirCargas({QString::fromUtf8(r.linha)}, ler, aviso);
+    ASSERT_EQ(avisos.size(), 1) << r.linha;
+    EXPECT_TRUE(avisos[0].startsWith(QString::fromUtf8(r.aviso))) << avisos[0].toStdString();
+    ASSERT_FALSE(o.isEmpty());
+    EXPECT_TRUE(o.last().startsWith(QStringLiteral("SELECT CAST('"))) << r.linha;
+    EXPECT_EQ(o.count(QStringLiteral("EXECUTE BLOCK AS")), 0) << r.linha;
+  }
 }

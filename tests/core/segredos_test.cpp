@@ -7,6 +7,7 @@
 #include "qtprint.h"
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,73 @@ TEST_F(SegredosTest, AlteredValuesAndOtherKeysAreRefused) {
   writeFile(QStringLiteral("ruim.chave"), "0011\n");
   SetArquivoChaveSegredos(path(QStringLiteral("ruim.chave")));
   EXPECT_THROW(CifraSegredo(QStringLiteral("x")), ESegredo);
+}
+
+TEST_F(SegredosTest, TheDatabasesFingerprintDecidesWhichKeyFileIsGood) {
+  QString banco;       // the fingerprint the database keeps
+  QString chegouAntes; // another computer's, registered while this one made its key
+  SetRegistroChave({[&] { return banco; },
+                    [&](const QString &impressao) {
+                      if (banco.isEmpty()) banco = chegouAntes.isEmpty() ? impressao : chegouAntes;
+                      return banco;
+                    }});
+  struct Volta {
+    ~Volta() { SetRegistroChave({}); }
+  } volta;
+  const auto usar = [&](const char *nome) {
+    SetArquivoChaveSegredos(path(QString::fromLatin1(nome)));
+    return path(QString::fromLatin1(nome));
+  };
+  const auto mensagem = [](const std::function<void()> &f) {
+    try {
+      f();
+    } catch (const ESegredo &e) {
+      return e.message();
+    }
+    return QString();
+  };
+
+  // Before any key nothing is to be checked; the first secret makes and registers one.
+  const QString a = usar("a.chave");
+  EXPECT_EQ(VerificaChaveSegredos(), QString());
+  const QString armazenado = CifraSegredo(QStringLiteral("segredo"));
+  EXPECT_EQ(banco, ImpressaoChave(QByteArray::fromHex(readFileBytes(a).trimmed())));
+  EXPECT_EQ(banco.size(), 64);
+  EXPECT_EQ(VerificaChaveSegredos(), QString());
+
+  // Missing: the message names the file and the fix, and no key is made.
+  const QString b = usar("b.chave");
+  for (const QString &m : {VerificaChaveSegredos(), mensagem([] { CifraSegredo(QStringLiteral("x")); }),
+                           mensagem([&] { DecifraSegredo(armazenado); })}) {
+    EXPECT_TRUE(m.contains(b)) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("não existe neste computador"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("ARQUIVO_CHAVE"))) << m.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(b));
+
+  // Different: refused by its fingerprint before any secret is touched.
+  writeFile(QStringLiteral("c.chave"), QByteArray(64, '7') + '\n');
+  const QString c = usar("c.chave");
+  EXPECT_TRUE(VerificaChaveSegredos().contains(QStringLiteral("não é a chave que o banco de dados usa")));
+  EXPECT_TRUE(mensagem([] { CifraSegredo(QStringLiteral("x")); }).contains(c));
+
+  // The copied file works.
+  ASSERT_TRUE(QFile::copy(a, b));
+  usar("b.chave");
+  EXPECT_EQ(DecifraSegredo(armazenado), QStringLiteral("segredo"));
+
+  // A database with secrets from before it kept fingerprints adopts the key that reads them.
+  banco.clear();
+  usar("a.chave");
+  EXPECT_EQ(DecifraSegredo(armazenado), QStringLiteral("segredo"));
+  EXPECT_EQ(banco, ImpressaoChave(QByteArray::fromHex(readFileBytes(a).trimmed())));
+
+  // Two computers making a key at once: the one that registered second keeps no key file.
+  banco.clear();
+  chegouAntes = QString(64, u'f');
+  const QString d = usar("d.chave");
+  EXPECT_TRUE(mensagem([] { CifraSegredo(QStringLiteral("x")); }).contains(d));
+  EXPECT_FALSE(QFileInfo::exists(d));
 }
 
 TEST_F(SegredosTest, SettingsComeFromBancoIni) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fakehttpserver.h"
+#include "support/fuzzrunner.h"
 #include "platform/net/neterror.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/inifile.h"
@@ -262,4 +263,77 @@ TEST_F(ConsultaCEP, FailuresCarryTheirReason) {
 
   busca.Servicos.UrlCEP = QStringLiteral("http://127.0.0.1:1/ws/");
   EXPECT_THROW(busca.BuscarPorCEP("01310100"), net::NetError);
+}
+
+// Numbers in the answers were once rounded or reshaped into address fields
+// ("numero": 12.5 became "13", a numeric CEP lost its leading zero, 1e20
+// became "1e+20"); text stays text, and only ASCII digits make a CEP.
+TEST_F(ConsultaCEP, NumbersInTheAnswerKeepTheirValue) {
+  const struct {
+    QByteArray membros;
+    QString TEnderecoCEP::*campo;
+    const char *esperado;
+  } casos[] = {
+      {R"("cep": 1310100)", &TEnderecoCEP::CEP, "01310100"},
+      {R"("cep": "01310-100")", &TEnderecoCEP::CEP, "01310-100"},
+      {R"("cep": 1e20)", &TEnderecoCEP::CEP, ""},
+      {R"("cep": 1310100.5)", &TEnderecoCEP::CEP, ""},
+      {R"("cep": true)", &TEnderecoCEP::CEP, ""},
+      {R"("ibge": 3550308)", &TEnderecoCEP::IBGE_Municipio, "3550308"},
+      {R"("complemento": 12.5)", &TEnderecoCEP::Complemento, "12.5"},
+      {R"("complemento": 1e20)", &TEnderecoCEP::Complemento, ""},
+      {R"("logradouro": 9007199254740993)", &TEnderecoCEP::Logradouro, "9007199254740993"},
+      {R"("bairro": null)", &TEnderecoCEP::Bairro, ""},
+  };
+  for (const auto &c : casos) {
+    servidor.answer("GET", "/ws/01310100/json/", fakes::jsonAnswer("{" + c.membros + "}"));
+    const QList<TEnderecoCEP> r = busca.BuscarPorCEP("01310100");
+    ASSERT_EQ(r.size(), 1) << c.membros.toStdString();
+    EXPECT_EQ(r[0].*c.campo, QString::fromLatin1(c.esperado)) << c.membros.toStdString();
+  }
+  // Digits of other scripts are no CEP and never reach the service.
+  const int antes = int(servidor.requests().size());
+  for (const char *cep : {"\xD9\xA0\xD9\xA1\xD9\xA3\xD9\xA1\xD9\xA0\xD9\xA1\xD9\xA0\xD9\xA0", // Arabic-Indic
+                          "\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x93\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x90"
+                          "\xEF\xBC\x90"}) // full-width
+    EXPECT_EQ(falhaDe([&] { busca.BuscarPorCEP(QString::fromUtf8(cep)); }),
+              "CEP inválido: informe os 8 dígitos do CEP.");
+  EXPECT_EQ(servidor.requests().size(), antes);
+}
+
+TEST_F(ConsultaCNPJ, NumbersInTheAnswerKeepTheirValue) {
+  const struct {
+    QByteArray membros;
+    QString TPessoa::*campo;
+    const char *esperado;
+  } casos[] = {
+      {R"("numero": 12.5)", &TPessoa::numero, "12.5"},
+      {R"("numero": 120)", &TPessoa::numero, "120"},
+      {R"("numero": "S/N")", &TPessoa::numero, "S/N"},
+      {R"("numero": 1e20)", &TPessoa::numero, ""},
+      {R"("cep": 1310100)", &TPessoa::cep, "01310100"},
+      {R"("cep": "01310100")", &TPessoa::cep, "01310100"},
+      {R"("cep": 123456789)", &TPessoa::cep, ""},
+      {R"("cep": -1)", &TPessoa::cep, ""},
+  };
+  for (const auto &c : casos) {
+    // The member in a whole answer (every key of the record present).
+    QByteArray corpo = RespostaCNPJ.trimmed();
+    corpo.chop(1);
+    corpo += ", " + c.membros + "}";
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(corpo));
+    ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181")) << c.membros.toStdString();
+    EXPECT_EQ(rotinas.Pessoa.*c.campo, QString::fromLatin1(c.esperado)) << c.membros.toStdString();
+  }
+}
+
+int FuzzConsultas(const std::uint8_t *data, std::size_t size);
+
+TEST(ConsultasFuzz, SeededMutations) {
+  const fuzz::Corpus corpus{
+      {RespostaCNPJ, R"({"cep": 1310100, "logradouro": "Avenida Paulista", "ibge": 3550308, "numero": 12.5})",
+       R"([{"cep": "01310-100", "uf": "SP"}, {"cep": 1e20}, 3, null])", R"({"erro": true})", "[]", ""},
+      {"1", "0", ".5", "e20", "-", "\"", ":", ",", "{", "}", "[", "]", "null", "true", "\"cep\":", "\"numero\":",
+       "9007199254740993", "\\u0000"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzConsultas, corpus, 20261223));
 }

@@ -2,7 +2,8 @@
 // buttons reach the viewer, and the page prints to PDF.
 #include "support/tempdir.h"
 
-#include "registers/navegadorweb.h"
+#include "registers/fabricanavegador.h"
+#include "registers/navegadorhtml.h"
 #include "registers/relatoriohtml.h"
 
 #include "platform/rtl/files.h"
@@ -24,7 +25,9 @@ protected:
     // Tests run as root on CI, where the engine only starts without its sandbox;
     // the page is our own local file.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (!TNavegadorWeb::Disponivel()) GTEST_SKIP() << "Qt WebEngine's helper process is not installed";
+    // The browser comes from its plugin, as in the program.
+    ASSERT_NE(FabricaNavegador(), nullptr);
+    if (!FabricaNavegador()->Disponivel()) GTEST_SKIP() << "Qt WebEngine's helper process is not installed";
     pastaAnterior_ = programFolder();
     setProgramFolder(dir());
     TSessaoRelatorio s;
@@ -42,7 +45,8 @@ protected:
 };
 
 TEST_F(NavegadorWebTest, ThePageTalksToItsHost) {
-  TNavegadorWeb nav(nullptr);
+  std::unique_ptr<TNavegadorHtml> navegador = FabricaNavegador()->Criar(nullptr);
+  TNavegadorHtml &nav = *navegador;
   std::unique_ptr<QWidget> janela(nav.Controle());
   janela->resize(800, 600);
   janela->show();

@@ -15,9 +15,9 @@ void PessoasTest::SetUp() {
              QStringLiteral("\r\n[SERVICOS]\r\nURL_CNPJ=") + servidor.url("/cnpj/") + QStringLiteral("\r\nURL_CEP=") +
              servidor.url("/ws/") + QStringLiteral("\r\n"))
                 .toUtf8());
-  executa(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35)"));
-  executa(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23)"));
-  executa(QStringLiteral("INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3304557, 'RIO DE JANEIRO', 'RJ', 33)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35) MATCHING (CODIGO)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23) MATCHING (CODIGO)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3304557, 'RIO DE JANEIRO', 'RJ', 33) MATCHING (CODIGO)"));
   executa(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, UF, ID_CIDADE, CIDADE, BLOQUEAR_CPF, PESQUISA_POR_PARTE) "
                          "VALUES (1, 'LOJA MATRIZ LTDA', 'SP', 3550308, 'SÃO PAULO', 'N', 'N')"));
   executa(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, UF, ID_CIDADE, CIDADE) "

@@ -343,7 +343,10 @@ TEST_F(RelatorioHtmlTest, AbrirWritesTheFileAndHandsItToTheSystemWithoutBrowser)
   QStringList abertos;
   TServicosVisualizador servicos;
   servicos.NavegadorDisponivel = [] { return false; };
-  servicos.AbrirNoSistema = [&abertos](const QString &arquivo) { abertos << arquivo; };
+  servicos.AbrirNoSistema = [&abertos](const QString &arquivo) {
+    abertos << arquivo;
+    return true;
+  };
   TServicosVisualizadorScope scope(servicos);
   TRelatorioHtml r(QStringLiteral("Aberto"), {}, sessao());
   r.Abrir();

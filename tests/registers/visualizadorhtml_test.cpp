@@ -80,7 +80,10 @@ protected:
       navegador_ = n.get();
       return n;
     };
-    servicos_.AbrirNoSistema = [this](const QString &arquivo) { abertosNoSistema_ << arquivo; };
+    servicos_.AbrirNoSistema = [this](const QString &arquivo) {
+      abertosNoSistema_ << arquivo;
+      return true;
+    };
     servicos_.ImpressorasInstaladas = [this] { return instaladas_; };
     servicos_.LarguraPapel = [this](const QString &impressora) {
       larguraPedida_ = impressora;

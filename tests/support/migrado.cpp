@@ -1,5 +1,6 @@
 #include "migrado.h"
 
+#include "core/migracoes.h"
 #include "core/migrador.h"
 #include "platform/rtl/exception.h"
 
@@ -8,7 +9,10 @@
 dbtest::Template migratedTemplate() {
   QFile f(QStringLiteral(":/MIGRACOES"));
   f.open(QIODevice::ReadOnly);
-  return {QStringLiteral("migrado"), f.readAll(), [](db::Connection &c) {
+  // The reference tables the script loads are part of what the template holds.
+  const QStringList linhas =
+      ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma, {});
+  return {QStringLiteral("migrado"), linhas.join(QLatin1Char('\n')).toUtf8(), [](db::Connection &c) {
             TMigrador m(c, false);
             m.CarregarFonte(QStringLiteral(":/MIGRACOES"));
             m.Preparar();

@@ -1,12 +1,19 @@
-// Parsing and re-serialising an NF-e-sized document through the XML document
-// layer, side by side with libxml2 used directly with the same options.
-// Budget: the layer within 1.3x of libxml2 alone.
+// A 500-item NF-e through the XML document layer, side by side with libxml2
+// used directly with the same options: parse and serialise; and parse, read
+// every field as the readers do (each element looked up by its name among
+// its siblings, its text or its attributes read into a QString) and
+// serialise. Budget: the layer within 1.3x of libxml2 alone.
 #include "dfe/core/voruxmldocument.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -78,8 +85,156 @@ void BM_VORuXmlDocument(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
 }
 
+const char *localDe(const xmlChar *name) {
+  const char *n = reinterpret_cast<const char *>(name);
+  const char *colon = std::strchr(n, ':');
+  return colon ? colon + 1 : n;
+}
+
+bool temFilhoElemento(xmlNodePtr n) {
+  for (xmlNodePtr c = n->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) return true;
+  return false;
+}
+
+// The readers' walk on bare libxml2: each child looked up by name among its
+// siblings, every attribute and every leaf text read into a QString.
+qsizetype lerLibXml2(xmlNodePtr elemento) {
+  qsizetype total = 0;
+  for (xmlNodePtr c = elemento->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    const char *nome = localDe(c->name);
+    xmlNodePtr achado = nullptr;
+    for (xmlNodePtr x = elemento->children; x && !achado; x = x->next)
+      if (x->type == XML_ELEMENT_NODE && std::strcmp(localDe(x->name), nome) == 0) achado = x;
+    for (xmlAttrPtr a = achado->properties; a; a = a->next) {
+      xmlChar *v = xmlGetProp(achado, a->name);
+      total += QString::fromUtf8(reinterpret_cast<const char *>(v)).size();
+      xmlFree(v);
+    }
+    if (temFilhoElemento(achado)) {
+      total += lerLibXml2(achado);
+    } else {
+      xmlChar *t = xmlNodeGetContent(achado);
+      total += QString::fromUtf8(reinterpret_cast<const char *>(t)).size();
+      xmlFree(t);
+    }
+  }
+  return total;
+}
+
+bool temFilhoElemento(dfe::TVORuXmlNode *n) {
+  for (const dfe::TVORuXmlNode *c : n->Childrens())
+    if (c->NodeType() == dfe::ntElement) return true;
+  return false;
+}
+
+// The same walk through the layer, as a reader makes it.
+qsizetype lerCamada(dfe::TVORuXmlNode *elemento) {
+  qsizetype total = 0;
+  for (dfe::TVORuXmlNode *c : elemento->Childrens()) {
+    if (c->NodeType() != dfe::ntElement) continue;
+    dfe::TVORuXmlNode *achado = elemento->Childrens().FindAnyNs(c->LocalName());
+    for (int i = 0; i < achado->Attributes().Count(); ++i) {
+      const QString nome = achado->Attributes().Items(i)->Name();
+      total += achado->Attributes().Items(nome)->Content().size();
+    }
+    if (temFilhoElemento(achado))
+      total += lerCamada(achado);
+    else
+      total += achado->Content().size();
+  }
+  return total;
+}
+
+void BM_LibXml2Leitura(benchmark::State &state) {
+  const QByteArray &in = document();
+  for (auto _ : state) {
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlDocPtr doc = xmlCtxtReadMemory(ctxt, in.constData(), in.size(), nullptr, nullptr, kParse);
+    xmlFreeParserCtxt(ctxt);
+    benchmark::DoNotOptimize(lerLibXml2(xmlDocGetRootElement(doc)));
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr save = xmlSaveToBuffer(buf, "UTF-8", kSave);
+    xmlSaveDoc(save, doc);
+    xmlSaveClose(save);
+    QByteArray out(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    benchmark::DoNotOptimize(out);
+    xmlBufferFree(buf);
+    xmlFreeDoc(doc);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
+}
+
+void BM_VORuXmlLeitura(benchmark::State &state) {
+  const QByteArray &in = document();
+  for (auto _ : state) {
+    dfe::TVORuXmlDocument doc;
+    doc.SetSaveOptions(dfe::TSaveOptions(dfe::soNoDecl) | dfe::soNoEmptyTags);
+    doc.LoadFromXml(in);
+    benchmark::DoNotOptimize(lerCamada(doc.Root()));
+    QByteArray out = doc.Xml();
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
+}
+
+// Keeps each benchmark's time (the median of the repetitions, run
+// interleaved so that a busy machine weighs on all of them alike) so that
+// the ratios can be printed at the end. All times are in milliseconds.
+class Relator : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> segundos;
+  void ReportRuns(const std::vector<Run> &runs) override {
+    for (const Run &r : runs) {
+      if (r.error_occurred) continue;
+      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.str()))
+        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+// Repetitions and interleaving unless the command line says otherwise.
+std::vector<char *> argumentos(int argc, char **argv) {
+  static char repeticoes[] = "--benchmark_repetitions=7";
+  static char intercalar[] = "--benchmark_enable_random_interleaving=true";
+  static char agregados[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char *> r(argv, argv + argc);
+  bool dado = false;
+  for (int i = 1; i < argc; ++i)
+    dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  if (!dado) r.insert(r.begin() + 1, {repeticoes, intercalar, agregados});
+  return r;
+}
+
 } // namespace
 
 BENCHMARK(BM_LibXml2Direct)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VORuXmlDocument)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_LibXml2Leitura)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VORuXmlLeitura)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv) {
+  std::vector<char *> args = argumentos(argc, argv);
+  int n = int(args.size());
+  benchmark::Initialize(&n, args.data());
+  Relator relator;
+  benchmark::RunSpecifiedBenchmarks(&relator);
+  const auto t = [&](const char *nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };
+  std::printf("\n%-44s %10s %10s %8s %8s\n", "500-item NF-e", "layer ms", "libxml2 ms", "ratio", "budget");
+  const struct {
+    const char *rotulo, *camada, *bruto;
+  } linhas[] = {{"parse + serialise", "BM_VORuXmlDocument", "BM_LibXml2Direct"},
+                {"parse + read every field + serialise", "BM_VORuXmlLeitura", "BM_LibXml2Leitura"}};
+  for (const auto &l : linhas) {
+    const double c = t(l.camada), b = t(l.bruto);
+    if (c <= 0 || b <= 0) continue;
+    std::printf("%-44s %10.2f %10.2f %7.2fx %7.1fx%s\n", l.rotulo, c * 1e3, b * 1e3, c / b, 1.3,
+                c / b <= 1.3 ? "" : "  OVER");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -62,7 +62,7 @@ ScriptedMessages &ScriptedMessages::answerPassword(std::optional<QString> value,
 
 std::optional<ScriptedMessages::Entry> ScriptedMessages::take(MessageKind kind, const QString &title,
                                                               const QString &text) {
-  shown_.append({kind, title, text});
+  shown_.append({kind, title, text, {}});
   if (queue_.isEmpty()) {
     ADD_FAILURE() << "unexpected " << kindName(kind).toStdString() << " box \"" << title.toStdString()
                   << "\": " << text.toStdString();
@@ -79,6 +79,12 @@ std::optional<ScriptedMessages::Entry> ScriptedMessages::take(MessageKind kind, 
 }
 
 void ScriptedMessages::notify(MessageKind kind, const QString &title, const QString &text) { take(kind, title, text); }
+
+void ScriptedMessages::notifyDetailed(MessageKind kind, const QString &title, const QString &text,
+                                      const QString &details) {
+  notify(kind, title, text); // through a subclass's notify too
+  if (!shown_.isEmpty()) shown_.last().details = details;
+}
 
 bool ScriptedMessages::confirm(const QString &title, const QString &text) {
   const auto e = take(MessageKind::Confirmation, title, text);

@@ -14,6 +14,7 @@ struct ShownMessage {
   MessageKind kind;
   QString title;
   QString text;
+  QString details; // the unfoldable details of an error box
 };
 
 class ScriptedMessages : public MessageService {
@@ -36,6 +37,7 @@ public:
   int pending() const { return int(queue_.size()); }
 
   void notify(MessageKind kind, const QString &title, const QString &text) override;
+  void notifyDetailed(MessageKind kind, const QString &title, const QString &text, const QString &details) override;
   bool confirm(const QString &title, const QString &text) override;
   std::optional<QString> input(const QString &title, const QString &prompt, const QString &value, bool secret) override;
 

@@ -3,10 +3,15 @@
 
 #include "qstringprint.h"
 
+#include "support/fuzzrunner.h"
+
 #include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace dfe;
+
+int FuzzChaveAcesso(const std::uint8_t *data, std::size_t size);
 
 namespace {
 
@@ -76,6 +81,59 @@ TEST(ChaveAcessoRegras, InvalidKeysFail) {
   EXPECT_FALSE(ValidarChaveAcesso(boa + QLatin1Char('0')));
   EXPECT_FALSE(ValidarChaveAcesso(QString()));
   EXPECT_FALSE(CalcularDigitoChaveAcesso(boa.left(42), dv));
+}
+
+// Positions 21-43 were never checked to be digits (a control byte and a '*'
+// with a matching weighted sum validated) and any prefix before the digits was
+// skipped: the key is 44 ASCII digits after at most a prefix of letters, with
+// capital letters only where an alphanumeric CNPJ stands.
+TEST(ChaveAcessoRegras, OnlyAsciiDigitsAfterALetterPrefix) {
+  const QString boa = QStringLiteral("35240311222333000181550010000012341123456706");
+  // A key with its digit recomputed over the changed first 43 characters.
+  const auto comDigito = [](QString chave43) -> QString {
+    int dv = 0;
+    if (!CalcularDigitoChaveAcesso(chave43, dv)) return QString();
+    return chave43 + QString::number(dv);
+  };
+  // A control byte and a '*', with the check digit computed over them.
+  QString controle = boa.left(43);
+  controle[40] = QChar(0x06);
+  controle[41] = QLatin1Char('*');
+  struct Row {
+    const char *finding;
+    QString chave;
+    bool valida;
+  } rows[] = {
+      {"the key", boa, true},
+      {"letter prefix", QStringLiteral("NFe") + boa, true},
+      {"control byte and '*' in 21-43", comDigito(controle), false},
+      {"letter in 21-43", comDigito(boa.left(30) + QLatin1Char('A') + boa.mid(31, 12)), false},
+      {"Arabic-Indic digit in 21-43", comDigito(boa.left(30) + QChar(0x0661) + boa.mid(31, 12)), false},
+      {"digits before the key", QStringLiteral("12") + boa, false},
+      {"symbols before the key", QStringLiteral("*\x01") + boa, false},
+      {"blank before the key", QStringLiteral(" ") + boa, false},
+      {"prefix with a digit", QStringLiteral("N1") + boa, false},
+      {"non-ASCII letter prefix", QString(QChar(0x0131)) + boa, false},
+      {"lower-case letter in the CNPJ", comDigito(QStringLiteral("352403") + QStringLiteral("12abc34501de35") +
+                                                  boa.mid(20, 23)),
+       false},
+      {"alphanumeric CNPJ", QStringLiteral("35240312ABC34501DE35550010000000011876543210"), true},
+      {"dotless i in the CNPJ", comDigito(QStringLiteral("352403") + QStringLiteral("12") + QChar(0x0131) +
+                                          QStringLiteral("BC34501DE35") + boa.mid(20, 23)),
+       false},
+  };
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.finding);
+    EXPECT_EQ(ValidarChaveAcesso(r.chave), r.valida) << r.chave.toStdString();
+  }
+}
+
+TEST(ChaveAcessoRegras, SeededFuzzing) {
+  const fuzz::Corpus corpus{{"35240311222333000181550010000012341123456706",
+                             "NFe35240312ABC34501DE35550010000000011876543210",
+                             "CTe35240300052998224725559200000000071512345675", "ID1a2b", ""},
+                            {"NFe", "0", "9", "A", "a", "*", "\x01", "\xD9\xA1", "\xC4\xB1", " ", "-"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzChaveAcesso, corpus, 20261224));
 }
 
 TEST(ChaveAcessoRegras, PrefixFormatAndIssuerByModel) {
@@ -267,6 +325,29 @@ TEST(Verificacoes, ServiceListAndReferencedModels) {
   EXPECT_TRUE(ValidarIE(QStringLiteral("ISENTO"), QStringLiteral("MG")));
   EXPECT_FALSE(ValidarIE(QStringLiteral("110042490115"), QStringLiteral("SP")));
   EXPECT_FALSE(ValidarIE(QStringLiteral("110042490114"), QStringLiteral("RJ")));
+}
+
+TEST(Verificacoes, MaskedAndBareDocumentNumbersAreAcceptedAlike) {
+  struct Row {
+    const char *mascarado;
+    const char *nu;
+    bool cnpj;
+    bool valido;
+  };
+  const Row rows[] = {
+      {"06.929.383/0001-63", "06929383000163", true, true}, {"11.222.333/0001-81", "11222333000181", true, true},
+      {"12.ABC.345/01DE-35", "12ABC34501DE35", true, true}, {"06.929.383/0001-64", "06929383000164", true, false},
+      {"529.982.247-25", "52998224725", false, true},       {"111.444.777-35", "11144477735", false, true},
+      {"529.982.247-24", "52998224724", false, false},
+  };
+  for (const Row &r : rows) {
+    for (const char *forma : {r.mascarado, r.nu}) {
+      const QString numero = QString::fromLatin1(forma);
+      EXPECT_EQ(r.cnpj ? ValidarCNPJBool(numero) : ValidarCPFBool(numero), r.valido) << forma;
+      EXPECT_FALSE(r.cnpj ? ValidarCPFBool(numero) : ValidarCNPJBool(numero)) << forma;
+      EXPECT_EQ(ValidarCNPJouCPF(numero), r.valido) << forma;
+    }
+  }
 }
 
 TEST(Verificacoes, Gtin) {

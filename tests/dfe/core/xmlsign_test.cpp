@@ -2,14 +2,27 @@
 // checked again by the xmlsec1 command-line tool, and schema validation.
 #include "dfe/core/vorudfessl.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/vorudfexslibxml2.h"
+#include "dfe/core/voruxmldocument.h"
+#include "dfe/core/voruxmlseguro.h"
 #include "dfesslfixture.h"
 #include "support/tempdir.h"
 
 #include "qstringprint.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
 
 using namespace dfe;
 using fakes::TestPki;
@@ -26,6 +39,69 @@ const char *const kNFe =
 QString nfe() { return QString::fromUtf8(kNFe); }
 
 int contar(const QString &texto, const QString &parte) { return int(texto.count(parte)); }
+
+// Every NF-e and NFC-e kept in the tests, as other programs saved them:
+// indented, some with CR LF, some carrying an old signature.
+const char *const kAmostras[] = {"nfe_layout4.xml",
+                                 "nfe_4.0.xml",
+                                 "NFe.xml",
+                                 "2017protocoled.xml",
+                                 "2017nfe_antiga_v310.xml",
+                                 "nfce.xml",
+                                 "nfce_sem_qrcode.xml",
+                                 "nfe_layout4_contingencia_sem_assinatura.xml"};
+
+QByteArray amostra(const char *nome) {
+  QFile f(testSourcePath(QStringLiteral("dfe/core/amostras/")) + QString::fromLatin1(nome));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Name and text of every element without element children, in document
+// order, the Signature blocks left out: what a reader takes from the document.
+void folhas(xmlNode *no, QStringList &saida) {
+  for (; no; no = no->next) {
+    if (no->type != XML_ELEMENT_NODE || xmlStrEqual(no->name, BAD_CAST "Signature")) continue;
+    bool temFilho = false;
+    for (xmlNode *c = no->children; c && !temFilho; c = c->next)
+      temFilho = c->type == XML_ELEMENT_NODE;
+    if (temFilho) {
+      folhas(no->children, saida);
+    } else {
+      xmlChar *t = xmlNodeGetContent(no);
+      saida << QString::fromUtf8(reinterpret_cast<const char *>(no->name)) + QLatin1Char('=') +
+                   QString::fromUtf8(reinterpret_cast<const char *>(t));
+      xmlFree(t);
+    }
+  }
+}
+
+QStringList folhas(const QByteArray &xml) {
+  QStringList r;
+  xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", XML_PARSE_NONET);
+  if (!doc) return {QStringLiteral("nao interpretado")};
+  folhas(xmlDocGetRootElement(doc), r);
+  xmlFreeDoc(doc);
+  return r;
+}
+
+// What f writes on the standard error while it runs.
+template <typename F> QByteArray saidaDeErro(F &&f) {
+  std::fflush(stderr);
+  char nome[] = "/tmp/tarvendo-stderr-XXXXXX";
+  const int arquivo = mkstemp(nome);
+  const int antes = dup(2);
+  dup2(arquivo, 2);
+  f();
+  std::fflush(stderr);
+  dup2(antes, 2);
+  close(antes);
+  QFile lido(QString::fromLatin1(nome));
+  lido.open(QIODevice::ReadOnly);
+  const QByteArray r = lido.readAll();
+  close(arquivo);
+  unlink(nome);
+  return r;
+}
 
 } // namespace
 
@@ -156,6 +232,19 @@ TEST_P(XmlSign, SigningFailuresGiveTheirMessages) {
                 ssl->Assinar(QStringLiteral("<NFe><infNFe Id=\"a\"></NFe>"), QStringLiteral("NFe"),
                              QStringLiteral("infNFe"));
               }).startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\" --> ")));
+  // libxml2's C14N refuses a relative namespace URI; its reason goes into the
+  // message and nothing is printed.
+  QString c14n;
+  EXPECT_TRUE(saidaDeErro([&] {
+                c14n = mensagemDe([&] {
+                  ssl->Assinar(QStringLiteral("<NFe xmlns=\"nfe\"><infNFe Id=\"NFe1\"><a>1</a></infNFe></NFe>"),
+                               QStringLiteral("NFe"), QStringLiteral("infNFe"));
+                });
+              }).isEmpty());
+  EXPECT_TRUE(c14n.startsWith(GetParam() == xsLibXml2 ? QStringLiteral("Erro ao aplicar transformação C14N --> ")
+                                                      : QStringLiteral("Erro ao assinar o XML com o XMLSec --> ")) &&
+              c14n.contains(QStringLiteral("elative namespace")))
+      << c14n.toStdString();
   for (TSSLDgst d : {dgstMD5, dgstSHA, dgstRMD160}) {
     ssl->SSLDgst = d;
     EXPECT_EQ(mensagemDe([&] { ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe")); }),
@@ -177,17 +266,239 @@ TEST_P(XmlSign, CheckingFailuresGiveTheirMessages) {
   EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"")));
 }
 
-TEST_P(XmlSign, DocumentsFromOutsideCannotPullInFiles) {
-  const QString segredo = writeFile(QStringLiteral("segredo.txt"), "CONTEUDO-SECRETO");
-  const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE NFe [<!ENTITY x SYSTEM "
-                                     "\"file://%1\">]><NFe><infNFe Id=\"NFe1\"><a>&x;</a></infNFe></NFe>")
-                          .arg(segredo);
-  QString assinado;
-  try {
-    assinado = ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
-  } catch (const EVORuDFeException &) {
+TEST_P(XmlSign, RealDocumentsAsSavedAreSignedAndVerifiedByTheXmlsecTool) {
+  for (const char *nome : kAmostras) {
+    const QByteArray salvo = amostra(nome);
+    ASSERT_FALSE(salvo.isEmpty()) << nome;
+    for (TSSLDgst d : {dgstSHA1, dgstSHA256}) {
+      ssl->SSLDgst = d;
+      const QString assinado = ssl->Assinar(QString::fromUtf8(salvo), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+      EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r'))) << nome;
+      EXPECT_EQ(
+          contar(assinado, QStringLiteral("<SignatureValue>")),
+          1 + contar(QString::fromUtf8(salvo).section(QStringLiteral("</NFe>"), 1), QStringLiteral("<SignatureValue>")))
+          << nome << ": the old signature of the NF-e is replaced";
+      EXPECT_EQ(folhas(assinado.toUtf8()), folhas(salvo)) << nome << ": every value is sent as it was";
+      QString msg;
+      EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << nome << msg.toStdString();
+      TDFeSSL outro;
+      outro.SetSSLCryptLib(cryOpenSSL);
+      outro.SetSSLXmlSignLib(GetParam() == xsLibXml2 ? xsXmlSec : xsLibXml2);
+      EXPECT_TRUE(outro.VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << nome << msg.toStdString();
+      EXPECT_TRUE(xmlsec1Confere(assinado)) << nome;
+    }
   }
-  EXPECT_FALSE(assinado.contains(QStringLiteral("CONTEUDO-SECRETO")));
+}
+
+TEST_P(XmlSign, LineBreaksInsideValuesAreSignedAsTheyStand) {
+  // Indented with CR LF, a line break inside a value and a value of blanks.
+  QString xml = nfe();
+  xml.replace(QStringLiteral("CAFÉ TORRADO"), QStringLiteral("CAFÉ\nTORRADO\r\n  500 G"));
+  xml.replace(QStringLiteral("EMPRESA TESTE LTDA"), QStringLiteral("  "));
+  xml.replace(QStringLiteral("><"), QStringLiteral(">\r\n    <"));
+  for (TSSLDgst d : {dgstSHA1, dgstSHA256}) {
+    ssl->SSLDgst = d;
+    const QString assinado = ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')));
+    const QStringList valores = folhas(assinado.toUtf8());
+    EXPECT_TRUE(valores.contains(QStringLiteral("xProd=CAFÉ\nTORRADO\n  500 G"))) << valores.join('|').toStdString();
+    EXPECT_TRUE(valores.contains(QStringLiteral("xNome=  ")));
+    EXPECT_TRUE(assinado.contains(QStringLiteral("</cUF><natOp>"))) << "formatting between elements is gone";
+    QString msg;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+    EXPECT_TRUE(xmlsec1Confere(assinado)) << assinado.toStdString();
+  }
+}
+
+TEST_P(XmlSign, NamespacesCommentsAndCDataCanonicaliseAsTheToolReadsThem) {
+  // Unused prefixes above and inside the signed element, an inherited
+  // xml:lang, a comment, a CDATA section and an attribute value with line
+  // breaks, indented with CR LF.
+  const QString xml =
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                     "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" xmlns:x=\"urn:x\"%1>\r\n"
+                     "  <infNFe Id=\"NFe35240112345678000195550010000000011000000010\" versao=\"4.00\">\r\n"
+                     "    <!-- emitido\r\n em teste -->\r\n"
+                     "    <ide y:a=\"um\r\ndois\" xmlns:y=\"urn:y\"><cUF>35</cUF></ide>\r\n"
+                     "    <infAdic><infCpl><![CDATA[linha 1\r\nlinha 2]]></infCpl></infAdic>\r\n"
+                     "  </infNFe>\r\n"
+                     "</NFe>\r\n");
+  for (const QString &lang : {QString(), QStringLiteral(" xml:lang=\"pt-BR\"")})
+    for (TSSLC14NMode modo : {cmC14N_1_0, cmC14N_EXCLUSIVE}) {
+      ssl->SSLC14NMode = modo;
+      const QString assinado = ssl->Assinar(xml.arg(lang), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+      EXPECT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')));
+      EXPECT_TRUE(folhas(assinado.toUtf8()).contains(QStringLiteral("infCpl=linha 1\nlinha 2")));
+      QString msg;
+      EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+      EXPECT_TRUE(xmlsec1Confere(assinado)) << assinado.toStdString();
+    }
+}
+
+// Signs with a digest and a signature value that do not belong to the document.
+class AssinaturaTrocada : public TDFeSSLXmlSignLibXml2 {
+public:
+  using TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2;
+  QString Assinar(const QString &ConteudoXML, const QString &docElement, const QString &infElement, const QString &,
+                  const QString &, const QString &IdSignature, const QString &IdAttr,
+                  const QString &IdSignatureValue) override {
+    Preparado p = PrepararAssinatura(ConteudoXML, docElement, infElement, IdSignature, IdAttr, IdSignatureValue);
+    const QByteArray outro = QByteArrayLiteral("outro conteúdo");
+    return ConcluirAssinatura(p, FpDFeSSL->CalcHash(outro, FpDFeSSL->SSLDgst, outBase64, false),
+                              FpDFeSSL->CalcHash(outro, FpDFeSSL->SSLDgst, outBase64, true),
+                              FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
+  }
+};
+
+TEST(XmlSignSelfCheck, ASignatureThatWouldNotVerifyIsAnError) {
+  auto ssl = facadeComCertificado();
+  AssinaturaTrocada errada(ssl.get());
+  EXPECT_EQ(mensagemDe([&] {
+              errada.Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"), QString(), QString(), QString(),
+                             QString(), QString());
+            }),
+            QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
+}
+
+TEST(XmlSignMutations, EverySignedResultVerifiesAndEveryOtherInputRaises) {
+  // Seeded mutations of documents: signing either gives a text whose
+  // signature checks, or raises; it never crashes nor hands back a signature
+  // that would not verify.
+  auto ssl = facadeComCertificado();
+  const QByteArray sementes[] = {QByteArray(kNFe), amostra("NFe.xml"), amostra("nfce_sem_qrcode.xml")};
+  const char *const pedacos[] = {"\r\n",
+                                 "\n  ",
+                                 " ",
+                                 "\t",
+                                 "<!--c\r\nd-->",
+                                 "<![CDATA[a\nb]]>",
+                                 "&amp;",
+                                 "&#10;",
+                                 "<",
+                                 ">",
+                                 "</",
+                                 "/>",
+                                 "\"",
+                                 "'",
+                                 "=",
+                                 "<Signature>",
+                                 "<x:a xmlns:x=\"urn:x\"/>",
+                                 "<?p d?>",
+                                 "<!DOCTYPE",
+                                 "\xc3",
+                                 "]]>",
+                                 "<b>\n</b>"};
+  std::mt19937 rng(20261217);
+  QElapsedTimer relogio;
+  relogio.start();
+  int assinados = 0, casos = 0;
+  for (; casos < 400 && relogio.elapsed() < 2000; ++casos) {
+    ssl->SetSSLXmlSignLib(casos % 2 ? xsXmlSec : xsLibXml2);
+    QByteArray x = sementes[rng() % std::size(sementes)];
+    for (int passos = 1 + int(rng() % 3); passos > 0; --passos) {
+      const int pos = int(rng() % (x.size() + 1));
+      if (rng() % 3 == 0)
+        x.remove(pos, int(rng() % 6));
+      else
+        x.insert(pos, pedacos[rng() % std::size(pedacos)]);
+    }
+    QString assinado;
+    try {
+      assinado = ssl->Assinar(QString::fromUtf8(x), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    } catch (const EVORuDFeException &) {
+      continue;
+    }
+    ++assinados;
+    QString msg;
+    ASSERT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString() << "\n"
+                                                                                   << x.toStdString();
+    ASSERT_FALSE(assinado.contains(QLatin1Char('\n')) || assinado.contains(QLatin1Char('\r')))
+        << x.toStdString() << "\n=>\n"
+        << assinado.toStdString();
+  }
+  EXPECT_GT(assinados, 0);
+  RecordProperty("signed", assinados);
+  RecordProperty("inputs", casos);
+}
+
+TEST(XmlSignXmlSec, TheKeptKeyFollowsTheCertificate) {
+  // The back end keeps its key between calls; another certificate brings its own.
+  auto ssl = facadeComCertificado();
+  ssl->SetSSLXmlSignLib(xsXmlSec);
+  TestPki outra;
+  for (const QByteArray &pfx : {TestPki::shared().companyPkcs12(), outra.companyPkcs12(), outra.companyPkcs12()}) {
+    ssl->SetDadosPFX(pfx);
+    ssl->SetSenha("1234");
+    ssl->CarregarCertificado();
+    const QString der = ssl->DadosCertificado().DERBase64;
+    const QString assinado = ssl->Assinar(nfe(), QStringLiteral("NFe"), QStringLiteral("infNFe"));
+    EXPECT_TRUE(assinado.contains(QStringLiteral("<X509Certificate>") + der + QStringLiteral("</X509Certificate>")));
+    QString msg;
+    EXPECT_TRUE(ssl->VerificarAssinatura(assinado, msg, QStringLiteral("infNFe"))) << msg.toStdString();
+  }
+}
+
+TEST_P(XmlSign, DocumentsFromOutsideCannotPullInFiles) {
+  // Each case carries a marker that only a file read or an entity can bring in.
+  writeFile(QStringLiteral("segredo.txt"), "MARCA-ARQUIVO");
+  writeFile(QStringLiteral("padrao.dtd"), "<!ATTLIST infNFe marca CDATA \"MARCA-DTD\">");
+  writeFile(QStringLiteral("parametro.ent"), "<!ENTITY y \"MARCA-PARAMETRO\">");
+  const QString corpo = QStringLiteral("<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe1\" "
+                                       "versao=\"4.00\"><a>%1</a></infNFe></NFe>");
+  const struct {
+    QString doctype;
+    QString uso;
+  } cases[] = {
+      {QStringLiteral("<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://%1\">]>").arg(path(QStringLiteral("segredo.txt"))),
+       QStringLiteral("&x;")},
+      {QStringLiteral("<!DOCTYPE NFe SYSTEM \"file://%1\">").arg(path(QStringLiteral("padrao.dtd"))), QString()},
+      {QStringLiteral("<!DOCTYPE NFe SYSTEM \"%1\">").arg(path(QStringLiteral("padrao.dtd"))), QString()},
+      {QStringLiteral("<!DOCTYPE NFe [<!ENTITY % p SYSTEM \"file://%1\"> %p;]>")
+           .arg(path(QStringLiteral("parametro.ent"))),
+       QStringLiteral("&y;")},
+      {QStringLiteral("<!DOCTYPE NFe [<!ENTITY z \"MARCA-INTERNA\">]>"), QStringLiteral("&z;")},
+  };
+  const QString xsd = writeFile(QStringLiteral("a.xsd"), "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">"
+                                                         "<xs:element name=\"NFe\"/></xs:schema>");
+  for (const auto &c : cases) {
+    const QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + c.doctype + corpo.arg(c.uso);
+    QString assinado, msg;
+    const QByteArray erros = saidaDeErro([&] {
+      try {
+        assinado = ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+      } catch (const EVORuDFeException &e) {
+        EXPECT_EQ(e.message(), MsgXmlComDoctype()) << c.doctype.toStdString();
+      }
+      EXPECT_FALSE(ssl->VerificarAssinatura(xml, msg, QStringLiteral("infNFe")));
+      EXPECT_EQ(msg, MsgXmlComDoctype());
+      EXPECT_FALSE(ssl->Validar(xml, xsd, msg));
+      EXPECT_EQ(msg, MsgXmlComDoctype());
+      TVORuXmlDocument documento;
+      try {
+        documento.LoadFromXml(xml);
+        ADD_FAILURE() << "the document layer read " << c.doctype.toStdString();
+      } catch (const EVORuXmlException &e) {
+        EXPECT_EQ(e.message(), MsgXmlComDoctype());
+      }
+    });
+    EXPECT_TRUE(assinado.isEmpty()) << assinado.toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+  }
+}
+
+TEST_P(XmlSign, TextThatWasNotValidUtf8IsRefused) {
+  const QString xml = QString::fromUtf8(QByteArray(kNFe).replace("CAFÉ", "CAF\xC3\x28"));
+  const QString esperado = QStringLiteral("XML com caracteres inválidos: o conteúdo não é UTF-8 válido (posição %1)")
+                               .arg(xml.indexOf(QChar(0xFFFD)) + 1);
+  EXPECT_EQ(mensagemDe([&] { ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe")); }), esperado);
+  QString sozinho = nfe();
+  sozinho.replace(QStringLiteral("CAFÉ"), QStringLiteral("CAF") + QChar(0xD800));
+  EXPECT_TRUE(mensagemDe([&] {
+                ssl->Assinar(sozinho, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+              }).startsWith(QStringLiteral("XML com caracteres inválidos")));
+  QString msg;
+  EXPECT_FALSE(ssl->VerificarAssinatura(xml, msg, QStringLiteral("infNFe")));
+  EXPECT_EQ(msg, esperado);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, XmlSign, ::testing::Values(xsLibXml2, xsXmlSec),

@@ -1,6 +1,7 @@
 // Firebird errors as the program sees them, on the embedded engine and on the server.
 #include "support/dbfixture.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "qtprint.h"
@@ -158,6 +159,51 @@ TEST_F(ServerErrorsTest, TwoConnectionsSeeALockConflictAndTheRetrySucceeds) {
 
   holder->Commit();
   EXPECT_EQ(q.ExecSQL(), 1); // the retry
+  Query r(conn());
+  r.Open("SELECT NOME FROM PAI WHERE ID = 1");
+  EXPECT_EQ(r.FieldByName("NOME").AsString(), "meu");
+}
+
+TEST_F(ServerErrorsTest, ASaveAgainstAHeldRowEndsWithinTheLockTimeOutAndCanBeRetried) {
+  auto holder = newConnection();
+  holder->StartTransaction();
+  holder->ExecSQL("UPDATE PAI SET NOME = 'preso' WHERE ID = 1");
+
+  auto terminal = newConnection();
+  EXPECT_EQ(terminal->DefaultTransaction().Options().lockTimeout, db::DefaultLockTimeout);
+  db::TransactionOptions options = terminal->DefaultTransaction().Options();
+  options.lockTimeout = 1;
+  terminal->DefaultTransaction().SetOptions(options);
+  QStringList asked;
+  int retries = 1;
+  terminal->OnLockConflict = [&](const db::DatabaseError &e) {
+    asked << e.message();
+    return retries-- > 0;
+  };
+  Query q(*terminal);
+  q.Open("SELECT ID, NOME FROM PAI WHERE ID = 1");
+  q.Edit();
+  q.FieldByName("NOME").SetAsString("meu");
+  QElapsedTimer clock;
+  clock.start();
+  try {
+    q.Post();
+    FAIL() << "no conflict";
+  } catch (const db::DatabaseError &e) {
+    EXPECT_EQ(e.Category(), ErrorCategory::LockConflict);
+    EXPECT_EQ(e.message(), db::LockConflictMessage());
+    EXPECT_TRUE(e.message().startsWith("Registro em uso por outro terminal"));
+    EXPECT_FALSE(e.ServerMessage().isEmpty());
+  }
+  // Asked twice (the first answer retried), each wait about the time-out.
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_LT(clock.elapsed(), 6000);
+  // Nothing half-saved: the edit is kept on screen, the row and the transaction untouched.
+  EXPECT_EQ(q.State(), db::DatasetState::Edit);
+  EXPECT_EQ(q.FieldByName("NOME").AsString(), "meu");
+  EXPECT_FALSE(terminal->InTransaction());
+  holder->Rollback();
+  q.Post(); // the retry once the other terminal let go
   Query r(conn());
   r.Open("SELECT NOME FROM PAI WHERE ID = 1");
   EXPECT_EQ(r.FieldByName("NOME").AsString(), "meu");

@@ -4,7 +4,11 @@
 #include "platform/db/databaseerror.h"
 #include "platform/db/query.h"
 #include "platform/db/script.h"
+#include "platform/rtl/exception.h"
 #include "qtprint.h"
+#include "support/fuzzrunner.h"
+
+int FuzzScriptSplit(const std::uint8_t *data, std::size_t size);
 
 using db::Script;
 using db::ScriptStatement;
@@ -87,6 +91,61 @@ TEST(ScriptSplit, EdgeCases) {
       want << w.trimmed();
     EXPECT_EQ(got, want);
   }
+}
+
+// Terminators the cutting cannot honour once swallowed the rest of the script
+// or sent SET TERM to the server; now they are refused naming the line, and
+// those it can honour cut where isql would.
+TEST(ScriptSplit, SetTermTerminators) {
+  struct Case {
+    const char *text;
+    QStringList statements; // empty with an error: refused
+    const char *error;
+  };
+  const Case cases[] = {
+      {"X;\nSET TERM ' ;\nA'\nB'", {}, "Terminador ' do SET TERM da linha 2 não pode ser usado: abre texto ou comentário"},
+      {"SET TERM \" ;\nA\"", {}, "Terminador \" do SET TERM da linha 1 não pode ser usado: abre texto ou comentário"},
+      {"X;\n\nSET TERM -- ;\nA--\nB--", {}, "Terminador -- do SET TERM da linha 3 não pode ser usado: abre texto ou comentário"},
+      {"SET TERM /* ;\nA/*\nB/*", {}, "Terminador /* do SET TERM da linha 1 não pode ser usado: abre texto ou comentário"},
+      {"SET TERM ^ \nA^", {}, "SET TERM sem o terminador atual (;) na linha 1"},
+      {"SET TERM ;; ;\nA;B;;\nSET TERM ; ;;\nC;", {"SET TERM ;;", "A;B", "SET TERM ;", "C"}, ""},
+      {"SET TERM ^;\nA;B^\nset term ;^\nC;", {"SET TERM ^", "A;B", "SET TERM ;", "C"}, ""},
+      {"SET TERM GO ;\nA GO\nSET TERM ; GO", {"SET TERM GO", "A", "SET TERM ;"}, ""},
+      {"/* c */ SET TERM ^ ; -- d\nA^", {"SET TERM ^", "A"}, ""},
+      {"SET\n  TERM ^\n ;\nA^", {"SET TERM ^", "A"}, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    if (*c.error) {
+      try {
+        Script::Split(QString::fromUtf8(c.text));
+        ADD_FAILURE() << "no error";
+      } catch (const Exception &e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(c.error));
+      }
+      continue;
+    }
+    QStringList got;
+    QList<ScriptStatement::Kind> kinds;
+    for (const ScriptStatement &s : Script::Split(QString::fromUtf8(c.text))) {
+      got << s.text;
+      kinds << s.kind;
+    }
+    EXPECT_EQ(got, c.statements);
+    for (int i = 0; i < got.size(); ++i)
+      EXPECT_EQ(kinds[i] == ScriptStatement::SetTerm, got[i].startsWith(QLatin1String("SET TERM"))) << i;
+  }
+  // The lines of what follows a SET TERM still count.
+  const QList<ScriptStatement> s = Script::Split(QStringLiteral("SET TERM ^ ;\n\nA^\n\nSET TERM ; ^\nB;"));
+  ASSERT_EQ(s.size(), 4);
+  EXPECT_EQ((QList<int>{s[0].line, s[1].line, s[2].line, s[3].line}), (QList<int>{1, 3, 5, 6}));
+}
+
+TEST(ScriptSplit, SeededFuzzing) {
+  const fuzz::Corpus corpus{{migration, "SET TERM ;; ;\nA;B;;\nSET TERM ; ;;\nC;", "SET TERM ' ;\nA'",
+                             "SELECT 'a;\nb' FROM T; /* ; */ -- ;\nX", ""},
+                            {";", "^", "'", "\"", "--", "/*", "*/", "\n", "SET TERM ", " ;", "COMMIT;", "''"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzScriptSplit, corpus, 20261220));
 }
 
 class ScriptTest : public DbTest {};

@@ -170,6 +170,54 @@ TEST_F(TypesTest, BadValuesAreRefusedBeforeReachingTheRow) {
   EXPECT_TRUE(q.FieldByName("S").IsNull());
 }
 
+TEST_F(TypesTest, ValuesBeyondTheCurrencyRangeAreAnErrorNamingTheFieldNeverAWrappedNumber) {
+  struct Case {
+    const char *expr;
+    const char *text; // AsString, exact
+    bool fits;        // AsCurrency reads it
+    qint64 raw;       // AsCurrency().raw() when it fits
+  } cases[] = {
+      {"CAST(1234567890123456.80 AS NUMERIC(18,2))", "1234567890123456,8", false, 0},
+      {"CAST(-1234567890123456.80 AS NUMERIC(18,2))", "-1234567890123456,8", false, 0},
+      {"CAST(922337203685477.59 AS NUMERIC(18,2))", "922337203685477,59", false, 0},
+      {"CAST(922337203685477.58 AS NUMERIC(18,2))", "922337203685477,58", true, 9223372036854775800},
+      {"CAST(922337203685477.5807 AS NUMERIC(18,4))", "922337203685477,5807", true, 9223372036854775807},
+      {"CAST(922337203685478 AS BIGINT)", "922337203685478", false, 0},
+      {"CAST(-922337203685477 AS BIGINT)", "-922337203685477", true, -9223372036854770000},
+      {"CAST(1e16 AS DOUBLE PRECISION)", nullptr, false, 0},
+      {"CAST('12,5' AS VARCHAR(10))", "12,5", true, 125000},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expr);
+    Query q(conn());
+    q.Open(QStringLiteral("SELECT %1 AS VALOR FROM RDB$DATABASE").arg(QString::fromLatin1(c.expr)));
+    db::Field &f = q.FieldByName("VALOR");
+    if (c.text) {
+      EXPECT_EQ(f.AsString(), QString::fromLatin1(c.text));
+    }
+    if (c.fits) {
+      EXPECT_EQ(f.AsCurrency().raw(), c.raw);
+      continue;
+    }
+    try {
+      const Currency wrapped = f.AsCurrency();
+      ADD_FAILURE() << "read as " << wrapped.raw();
+    } catch (const EConvertError &e) {
+      EXPECT_TRUE(e.message().contains("VALOR")) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains("fora da faixa")) << e.message().toStdString();
+    }
+  }
+  // A text that is no number names the field as well.
+  Query q(conn());
+  q.Open("SELECT CAST('abc' AS VARCHAR(10)) AS NOME FROM RDB$DATABASE");
+  try {
+    q.FieldByName("NOME").AsCurrency();
+    ADD_FAILURE() << "no error";
+  } catch (const EConvertError &e) {
+    EXPECT_TRUE(e.message().contains("NOME")) << e.message().toStdString();
+  }
+}
+
 TEST_F(TypesTest, DisplayFormatsForMoneyAndDates) {
   Query q(conn());
   q.Open("SELECT CAST(1234567.891 AS NUMERIC(18,4)) AS N, CAST(-0.5 AS DOUBLE PRECISION) AS D, "

@@ -3,6 +3,7 @@
 #include "platform/report/templatereader.h"
 
 #include "platform/rtl/files.h"
+#include "support/fuzzrunner.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,66 @@ TEST(ReportTemplate, NamesTheLineOfAMistake) {
       EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.fragment))) << e.message().toStdString();
     }
   }
+}
+
+// "nan", "inf" and huge numbers were once taken for heights, widths, sizes,
+// pens, page sizes and margins; the report must stop on them, naming the line.
+TEST(ReportTemplate, NumbersFiniteAndWithinThePage) {
+  struct Case {
+    const char *text;
+    const char *fragment; // empty: accepted
+  };
+  const Case cases[] = {
+      {"band summary height=nan\n", "(linha 1): número inválido em height: nan"},
+      {"band summary height=inf\n", "(linha 1): número inválido em height: inf"},
+      {"band summary height=1e300\n", "(linha 1): faixa mais alta que a área da página (277 mm)"},
+      {"band summary height=278\n", "(linha 1): faixa mais alta"},
+      {"band summary height=5\ntext x=0 y=0 w=inf h=1 \"a\"\n", "(linha 2): número inválido em w: inf"},
+      {"band summary height=5\ntext x=0 y=0 w=1e300 h=1 \"a\"\n", "(linha 2): elemento fora da largura da página (190 mm)"},
+      {"band summary height=5\ntext x=nan y=0 w=1 h=1 \"a\"\n", "(linha 2): número inválido em x: nan"},
+      {"band summary height=5\ntext x=-1 y=0 w=1 h=1 \"a\"\n", "(linha 2): elemento fora da largura"},
+      {"band summary height=5\ntext x=0 y=0 w=1 h=1e300 \"a\"\n", "(linha 2): elemento fora da altura da página (277 mm)"},
+      {"band summary height=5\n\ntext x=0 y=0 w=1 h=1 size=nan \"a\"\n", "(linha 3): número inválido em size: nan"},
+      {"band summary height=5\ntext x=0 y=0 w=1 h=1 size=1e300 \"a\"\n", "(linha 2): size maior que a página"},
+      {"band summary height=5\nline x=0 y=0 w=10 h=0 pen=inf\n", "(linha 2): número inválido em pen: inf"},
+      {"band summary height=5\nline x=0 y=0 w=10 h=0 pen=1e300\n", "(linha 2): pen inválido"},
+      {"band summary height=5\nline x=0 y=0 w=10 h=0 pen=-1\n", "(linha 2): pen inválido"},
+      {"band summary height=5\nline x=10 y=0 w=-20 h=0\n", "(linha 2): elemento fora da largura"},
+      {"page size=custom width=nan height=100\n", "(linha 1): número inválido em width: nan"},
+      {"page size=custom width=100 height=inf\n", "(linha 1): número inválido em height: inf"},
+      {"page size=custom width=1e300 height=100\n", "(linha 1): página maior que 5000 mm"},
+      {"page size=A4 margins=nan,0,0,0\n", "(linha 1): margem inválida: nan"},
+      {"page size=A4 margins=0,inf,0,0\n", "(linha 1): margem inválida: inf"},
+      {"page size=A4 margins=0,0,1e300,0\n", "(linha 1): margens maiores que a página"},
+      // The page may come after the bands: the check waits for it.
+      {"band summary height=130\npage size=A5 orientation=landscape\n", "(linha 1): faixa mais alta que a área da página (128 mm)"},
+      {"band summary height=5\ntext x=0 y=0 w=190 h=277 size=700 pen=0 \"a\"\nline x=190 y=0 w=-190 h=5\n", ""},
+      {"page size=roll80 margins=0,0,0,0\nband detail source=x height=4000\ntext x=0 y=3000 w=80 h=1000 \"a\"\n", ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parseTemplate(c.text);
+      EXPECT_STREQ(c.fragment, "") << "accepted";
+    } catch (const EReportError &e) {
+      EXPECT_TRUE(*c.fragment && e.message().contains(QString::fromUtf8(c.fragment))) << e.message().toStdString();
+    }
+  }
+}
+
+int FuzzReportTemplate(const std::uint8_t *data, std::size_t size);
+
+TEST(ReportTemplate, SeededFuzzing) {
+  const fuzz::Corpus corpus{
+      {"report name=\"R\"\npage size=A4 orientation=landscape margins=5,6,7,8\nband pageheader height=12\n"
+       "  text x=0 y=0 w=100 h=6 size=12 bold align=center \"T \\\"q\\\"\"\nband detail source=p height=5\n"
+       "  line x=0 y=5 w=180 h=0 pen=0.5\n  box x=1 y=1 w=3 h=3 fill=#ff0000\n",
+       "page size=custom width=100 height=50\nband summary height=5\nbarcode x=0 y=0 w=40 h=5 type=ean13 \"[G]\"\n",
+       "page size=roll58 margins=2,2,2,2\nband groupheader name=g key=\"[K]\" height=3\nband groupfooter group=g height=3\n",
+       ""},
+      {"nan", "inf", "-inf", "1e308", "-1", "0", "=", "\"", "\n", " x=", " h=", " w=", " size=", " pen=", " margins=",
+       " height=", ",", "#", "band detail source=s height=1\n", "text x=0 y=0 w=1 h=1 \"a\"\n"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzReportTemplate, corpus, 20261222, 20000));
 }
 
 class ReportFiles : public TempDirTest {

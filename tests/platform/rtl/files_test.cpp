@@ -4,6 +4,8 @@
 #include "support/tempdir.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 class FilesTest : public TempDirTest {};
 
@@ -25,6 +27,36 @@ TEST_F(FilesTest, AtomicWriteAndRead) {
   EXPECT_EQ(includeTrailingPathDelimiter("a\\"), "a\\");
   EXPECT_EQ(safeFileName("../etc/passwd"), "_etc_passwd");
   EXPECT_EQ(safeFileName("Relatório: 1/2"), "Relatório_ 1_2");
+}
+
+TEST_F(FilesTest, PrivateFilesAreOwnerOnlyFromTheirCreationWhateverTheUmaskAndNeverFollowALink) {
+  struct Umask {
+    mode_t before = ::umask(0); // the most permissive: only the mode given at creation counts
+    ~Umask() { ::umask(before); }
+  } umask0;
+  const auto modeOf = [](const QString &p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(p).constData(), &st), 0);
+    return st.st_mode & 07777;
+  };
+  // New, and replacing a file that was readable by all.
+  const QString p = path("cache/empresa.pfx");
+  writePrivateFile(p, "segredo");
+  EXPECT_EQ(modeOf(p), 0600u);
+  ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0644), 0);
+  writePrivateFile(p, "outro");
+  EXPECT_EQ(modeOf(p), 0600u);
+  EXPECT_EQ(readFileBytes(p), "outro");
+  // A link planted where the file goes: the link is replaced, its target untouched.
+  const QString alvo = path("alvo.txt");
+  writeFileAtomic(alvo, "intacto");
+  const QString link = path("cache/link.pfx");
+  ASSERT_TRUE(QFile::link(alvo, link));
+  writePrivateFile(link, "segredo");
+  EXPECT_EQ(readFileBytes(alvo), "intacto");
+  EXPECT_FALSE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(modeOf(link), 0600u);
+  EXPECT_THROW(writePrivateFile("/proc/x/y", "z"), EInOutError);
 }
 
 TEST_F(FilesTest, LoggerAppendsTimedLines) {

@@ -8,6 +8,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QTableView>
@@ -330,4 +331,92 @@ TEST_F(GridOverDataset, SortsOnlyByPlainColumnNames) {
   EXPECT_TRUE(qry->FinalSQL().contains("ORDER BY NOME DESC"));
   EXPECT_EQ(grid->sortColumn(), 1);
   EXPECT_EQ(grid->rowCount(), 3);
+}
+
+namespace {
+
+// Controls made as a Designer form makes them: parent only, the binding in
+// their properties; one call binds them all.
+class DesignerControls : public UiDbTest {};
+
+TEST_F(DesignerControls, OneCallBindsEveryPlacedControlByItsProperties) {
+  db::Query qry(conn()), grupos(conn()), outra(conn());
+  qry.SetSQL("SELECT * FROM PRODUTO ORDER BY CODIGO");
+  grupos.SetSQL("SELECT CODIGO, DESCRICAO FROM GRUPO ORDER BY DESCRICAO");
+  outra.SetSQL("SELECT CODIGO, DESCRICAO FROM GRUPO ORDER BY CODIGO");
+  ui::Form form;
+  auto *nome = new ui::DBEdit(&form);
+  nome->setProperty("dataField", "NOME");
+  nome->setProperty("upperCase", true);
+  auto *preco = new ui::DBNumberEdit(&form);
+  preco->setProperty("dataField", "PRECO");
+  auto *cadastro = new ui::DBDateEdit(&form);
+  cadastro->setProperty("dataField", "CADASTRO");
+  auto *ativo = new ui::DBCheckBox(&form);
+  ativo->setProperty("dataField", "ATIVO");
+  ativo->setProperty("checkedValue", "N"); // ticked means 'N' here
+  auto *grupo = new ui::DBLookupCombo(&form);
+  grupo->setProperty("dataField", "FK_GRUPO");
+  grupo->setProperty("keyField", "CODIGO");
+  grupo->setProperty("listField", "DESCRICAO");
+  grupo->setList(&grupos);
+  auto *obs = new ui::DBMemo(&form);
+  obs->setProperty("dataField", "OBS");
+  auto *semCampo = new ui::DBEdit(&form); // no dataField: left alone
+  auto *grade = new ui::DBGrid(&form);
+  // A control already bound to another source keeps it.
+  ui::DataSource dsOutra(&outra);
+  auto *jaLigado = new ui::DBEdit(&dsOutra, "DESCRICAO", &form);
+
+  ui::DataSource ds(&qry);
+  ui::bindControls(&form, &ds);
+  qry.Open();
+  outra.Open();
+  grade->setColumns({{"NOME", "Nome", 100, {}, {}, true, ui::FooterKind::None, {}}});
+
+  EXPECT_EQ(nome->dataSource(), &ds);
+  EXPECT_EQ(nome->text(), "AGUA");
+  EXPECT_EQ(preco->text(), "1.234,50");
+  EXPECT_EQ(cadastro->text(), "15/01/2026");
+  EXPECT_FALSE(ativo->isChecked()); // 'S' is not the ticked value
+  EXPECT_EQ(grupo->currentText(), "BEBIDAS");
+  EXPECT_EQ(semCampo->dataSource(), nullptr);
+  EXPECT_EQ(jaLigado->dataSource(), &dsOutra);
+  EXPECT_EQ(jaLigado->text(), "BEBIDAS");
+  EXPECT_EQ(grade->dataSource(), &ds);
+  EXPECT_EQ(grade->rowCount(), 3);
+  qry.Next();
+  EXPECT_EQ(nome->text(), "SABAO");
+  EXPECT_TRUE(ativo->isChecked()); // 'N'
+  EXPECT_EQ(grupo->currentText(), "LIMPEZA");
+  // Typing writes back through the bound field, upper case as its property says.
+  showActive(&form);
+  nome->selectAll();
+  QTest::keyClicks(nome, "sabonete");
+  EXPECT_EQ(qry.FieldByName("NOME").AsString(), "SABONETE");
+  qry.Cancel();
+  // A grid let go of its source shows nothing and survives the query.
+  grade->setDataSource(nullptr);
+  EXPECT_EQ(grade->rowCount(), 0);
+}
+
+} // namespace
+TEST_F(DataControls, TypingOnTheClosedLookupPicksByTheStartOfTheTextOrByTheWholeKey) {
+  open(-1);
+  qry->Append();
+  ASSERT_FALSE(grupo->listLoaded());
+  grupo->setFocus();
+  QTest::keyClicks(grupo, "lim"); // the list is read on the first key
+  EXPECT_EQ(grupo->currentText(), "LIMPEZA");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 20);
+
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(grupo, "10"); // "1" is no key yet; "10" is BEBIDAS's
+  EXPECT_EQ(grupo->currentText(), "BEBIDAS");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 10);
+
+  QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  QTest::keyClicks(grupo, "99"); // no such key: nothing changes
+  EXPECT_EQ(grupo->currentText(), "BEBIDAS");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 10);
 }

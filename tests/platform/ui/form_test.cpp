@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -226,4 +228,24 @@ TEST(FieldList, LabelsLeadToTheirFieldsAlsoSideBySide) {
   EXPECT_EQ(cidade->geometry().top(), uf->geometry().top());
   EXPECT_LT(cidade->geometry().left(), uf->geometry().left());
   EXPECT_GT(cidade->mapTo(&form, QPoint()).y(), nome->mapTo(&form, QPoint()).y());
+}
+
+TEST(FormOnScreen, AModalFormLargerThanTheScreenOpensWithinIt) {
+  const QRect livre = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Caso {
+    QSize desenho;
+    bool cabe;
+  };
+  for (const Caso &c : {Caso{{livre.width() + 400, livre.height() + 300}, false}, Caso{{320, 200}, true}}) {
+    ui::Form form;
+    form.resize(c.desenho);
+    QRect aberta, moldura;
+    runModal(&form, [&](ui::Form *f) {
+      aberta = f->geometry();
+      moldura = f->frameGeometry(); // the window with its frame
+      f->reject();
+    });
+    EXPECT_TRUE(livre.contains(moldura)) << moldura.width() << "x" << moldura.height();
+    EXPECT_EQ(aberta.size() == c.desenho, c.cabe);
+  }
 }

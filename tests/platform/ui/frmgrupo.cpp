@@ -6,42 +6,41 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
+#include "ui_frmgrupo.h"
+
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmGrupo::TfrmGrupo(db::Connection &conexao, QWidget *parent)
-    : ui::Form(parent), conexao_(conexao), qryGrupo_(std::make_unique<db::Query>(conexao)) {
-  setObjectName(QStringLiteral("frmGrupo"));
-  setWindowTitle(QStringLiteral("Cadastro de Grupos"));
-  resize(520, 360);
+    : ui::Form(parent), ui_(std::make_unique<Ui::frmGrupo>()), conexao_(conexao),
+      qryGrupo_(std::make_unique<db::Query>(conexao)) {
+  ui_->setupUi(this);
+  DBGrid = ui_->DBGrid;
+  edtCodigo = ui_->edtCodigo;
+  edtDescricao = ui_->edtDescricao;
   qryGrupo_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM GRUPO /*ordem*/"));
   qryGrupo_->SetMacro(QStringLiteral("ordem"), QStringLiteral(" ORDER BY CODIGO"));
   dtsGrupo_ = new ui::DataSource(qryGrupo_.get(), this);
   dtsGrupo_->autoEdit = false;
-
-  DBGrid = new ui::DBGrid(dtsGrupo_, body());
+  ui::bindControls(this, dtsGrupo_);
   DBGrid->setColumns({{"CODIGO", "Código", 80, {}, {}, true, ui::FooterKind::Count, {}},
                       {"DESCRICAO", "Descrição", 320, {}, {}, true, ui::FooterKind::None, {}}});
-  bodyLayout()->addWidget(DBGrid, 1);
-  ui::FieldList fields(bodyLayout());
-  edtCodigo = fields.add("Código", new ui::DBEdit(dtsGrupo_, "CODIGO"));
-  edtDescricao = fields.add("Descrição", new ui::DBEdit(dtsGrupo_, "DESCRICAO"));
-  edtCodigo->setReadOnly(true);
-  edtCodigo->setFocusPolicy(Qt::NoFocus);
-  edtDescricao->setUpperCase(true);
 
-  setActions({{"btnNovo", "F2 | Novo", [this] { btnNovoClick(); }, {}},
-              {"btnAlterar", "F3 | Alterar", [this] { btnAlterarClick(); }, {}},
-              {"btnExcluir", "F4 | Excluir", [this] { btnExcluirClick(); }, "EXCLUIR_GRUPO"},
-              {"btnGravar", "F5 | Gravar", [this] { btnGravarClick(); }, {}},
-              {"btnSair", "Esc | Sair", [this] { btnSairClick(); }, {}}});
+  setActions({{"btnNovo", {}, [this] { btnNovoClick(); }, {}},
+              {"btnAlterar", {}, [this] { btnAlterarClick(); }, {}},
+              {"btnExcluir", {}, [this] { btnExcluirClick(); }, "EXCLUIR_GRUPO"},
+              {"btnGravar", {}, [this] { btnGravarClick(); }, {}},
+              {"btnSair", {}, [this] { btnSairClick(); }, {}}});
   connect(dtsGrupo_, &ui::DataSource::datasetStateChanged, this, &TfrmGrupo::AtualizaBotoes);
   connect(dtsGrupo_, &ui::DataSource::dataRefreshed, this, &TfrmGrupo::AtualizaBotoes);
   qryGrupo_->Open();
   AtualizaBotoes();
 }
 
-TfrmGrupo::~TfrmGrupo() = default;
+TfrmGrupo::~TfrmGrupo() {
+  // The grid and the data source go with the widget, after the query: they let go of it first.
+  DBGrid->setDataSource(nullptr);
+  dtsGrupo_->setDataSet(nullptr);
+}
 
 void TfrmGrupo::AtualizaBotoes() {
   const bool editando = dtsGrupo_->editing();

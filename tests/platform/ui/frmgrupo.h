@@ -14,6 +14,9 @@ class DataSource;
 class DBEdit;
 class DBGrid;
 } // namespace ui
+namespace Ui {
+class frmGrupo;
+}
 
 class TfrmGrupo : public ui::Form {
   Q_OBJECT
@@ -22,9 +25,9 @@ public:
   ~TfrmGrupo() override;
 
   db::Query &qryGrupo() { return *qryGrupo_; }
-  ui::DBGrid *DBGrid = nullptr;
-  ui::DBEdit *edtCodigo = nullptr;
-  ui::DBEdit *edtDescricao = nullptr;
+  ui::DBGrid *DBGrid;
+  ui::DBEdit *edtCodigo;
+  ui::DBEdit *edtDescricao;
 
 protected:
   void escapePressed() override;
@@ -37,6 +40,7 @@ private:
   void btnSairClick();
   void AtualizaBotoes();
 
+  std::unique_ptr<Ui::frmGrupo> ui_;
   db::Connection &conexao_;
   std::unique_ptr<db::Query> qryGrupo_;
   ui::DataSource *dtsGrupo_ = nullptr;

@@ -48,6 +48,9 @@ const ValueCase kValues[] = {
     {MaskKind::IE, "", "123456", true, "123456"},
     {MaskKind::IE, "SP", "ISENTO", true, "ISENTO"},
     {MaskKind::IE, "SP", "isento", true, "ISENTO"},
+    // The dotless i and the long s were once upper-cased into "ISENTO".
+    {MaskKind::IE, "SP", "\xC4\xB1SENTO", false, "\xC4\xB1SENTO"},
+    {MaskKind::IE, "SP", "I\xC5\xBF" "ENTO", false, "I\xC5\xBF" "ENTO"},
     {MaskKind::IE, "SP", "ISENT", false, "ISENT"},
     {MaskKind::Phone, "", "1133334444", true, "(11) 3333-4444"},
     {MaskKind::Phone, "", "11987654321", true, "(11) 98765-4321"},
@@ -113,6 +116,27 @@ TEST(DocumentMask, FormatsWhatIsTyped) {
     EXPECT_EQ(edit.text().toStdString(), std::string(c.shown));
     EXPECT_EQ(edit.hasAcceptableInput(), c.acceptable);
     EXPECT_EQ(edit.cursorPosition(), edit.text().size());
+  }
+}
+
+// What a box holds after a paste: "ISENTO" only in ASCII letters.
+TEST(DocumentMask, PastedIsentoOnlyInAsciiLetters) {
+  const struct {
+    const char *text;
+    QValidator::State state;
+  } cases[] = {
+      {"isento", QValidator::Acceptable},
+      {"ISEN", QValidator::Intermediate},
+      {"\xC4\xB1SENTO", QValidator::Invalid}, // dotless i
+      {"I\xC5\xBF" "ENTO", QValidator::Invalid}, // long s
+  };
+  DocumentMask mask(MaskKind::IE);
+  mask.setUF(QStringLiteral("SP"));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    QString input = QString::fromUtf8(c.text);
+    int pos = int(input.size());
+    EXPECT_EQ(mask.validate(input, pos), c.state);
   }
 }
 

@@ -3,7 +3,7 @@
 // to its host through a web channel: an injected script gives it the
 // window.chrome.webview.postMessage it expects, and turns window.print() into
 // a print dialog of ours (Qt WebEngine opens none by itself).
-#include "navegadorhtml.h"
+#include "registers/navegadorhtml.h"
 
 #include <QPointer>
 #include <memory>

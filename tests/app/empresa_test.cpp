@@ -654,8 +654,10 @@ TEST_F(CompanyScreen, LookupsFillOnlyWhatTheyFind) {
   // Answers without street or district, with a town the city table lacks.
   servidor.answer("GET", "/cnpj/11222333000181",
                   fakes::jsonAnswer(R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "",
-    "logradouro": "", "numero": "", "bairro": "", "municipio": "Cidade Que Nao Existe", "uf": "SP",
-    "cep": "", "email": ""})"));
+    "descricao_tipo_de_logradouro": "", "logradouro": "", "numero": "", "bairro": "",
+    "municipio": "Cidade Que Nao Existe", "uf": "SP", "cep": "", "email": "", "complemento": "",
+    "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ", "porte": "",
+    "ddd_telefone_1": "", "cnae_fiscal": null, "codigo_municipio_ibge": null})"));
   servidor.answer("GET", "/ws/60115170/json/", fakes::jsonAnswer(R"({"cep": "60115-170", "logradouro": "",
     "complemento": "", "bairro": "", "localidade": "Fortaleza", "uf": "CE", "ibge": ""})"));
   TfrmEmpresa &f = novaEmpresa();

@@ -97,7 +97,7 @@ TfrmPessoas::TfrmPessoas(QWidget *parent) : ui::Form(parent), ui(std::make_uniqu
   const int largura = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size().width() : 1366;
   const int porcento[] = {5, 25, 21, 10, 10, 25, 19, 2};
   for (int i = 0; i < int(std::size(porcento)); ++i)
-    ui->grdPessoas->setColumnWidth(i, qRound(largura * porcento[i] / 100.0));
+    ui->grdPessoas->setColumnWidth(i, qMax(i == 0 ? 60 : 30, int(qRound(largura * porcento[i] / 100.0))));
   EscolheColuna(0);
   CriaConsumidorFinal();
 }

@@ -138,7 +138,8 @@ QList<QWidget *> controlesDe(QWidget *raiz, const QStringList &campos) {
 
 QStringList camposDe(const db::Query &q) {
   QStringList r;
-  for (const auto &f : q.Fields()) r.append(f->FieldName());
+  for (const auto &f : q.Fields())
+    r.append(f->FieldName());
   return r;
 }
 
@@ -171,7 +172,8 @@ TfrmCadPessoa::TfrmCadPessoa(db::Query &pessoa, QWidget *parent)
 
   db::Connection &c = qryPessoas.GetConnection();
   qryContatos = std::make_unique<db::Query>(c);
-  qryContatos->SetSQL(QStringLiteral("select * from PESSOA_CONTATO where FK_PESSOA = :COD order by data_hora DESC ,codigo"));
+  qryContatos->SetSQL(
+      QStringLiteral("select * from PESSOA_CONTATO where FK_PESSOA = :COD order by data_hora DESC ,codigo"));
   qryContatos->BeforePost = [](db::Query &d) {
     if (d.State() == db::DatasetState::Insert)
       d.FieldByName(QStringLiteral("CODIGO"))
@@ -207,7 +209,8 @@ TfrmCadPessoa::TfrmCadPessoa(db::Query &pessoa, QWidget *parent)
   });
   connect(ui->chkParc, &QCheckBox::clicked, this, &TfrmCadPessoa::CorrigeIE);
   connect(ui->edtFantasia, &QLineEdit::editingFinished, this, [this] {
-    if (editando(qryPessoas) && ui->edtFantasia->text().trimmed().isEmpty()) ui->edtFantasia->setText(ui->edtRazao->text());
+    if (editando(qryPessoas) && ui->edtFantasia->text().trimmed().isEmpty())
+      ui->edtFantasia->setText(ui->edtRazao->text());
   });
   connect(ui->cbxCidade, &QComboBox::activated, this, [this] {
     const QString nome = ui->cbxCidade->currentText().section(QStringLiteral(" - "), 0, 0);
@@ -290,7 +293,8 @@ QList<QWidget *> TfrmCadPessoa::ControlesDaPessoa() const {
 
 void TfrmCadPessoa::Mostra() {
   carregando_ = true;
-  for (QWidget *w : ControlesDaPessoa()) mostraCampo(w, qryPessoas.FieldByName(w->property("dataField").toString()));
+  for (QWidget *w : ControlesDaPessoa())
+    mostraCampo(w, qryPessoas.FieldByName(w->property("dataField").toString()));
   const QByteArray foto = qryPessoas.FieldByName(QStringLiteral("FOTO")).AsBytes();
   QImage imagem;
   if (!foto.isEmpty() && imagem.loadFromData(foto))
@@ -303,7 +307,8 @@ void TfrmCadPessoa::Mostra() {
 // The person's own controls (not those of the contact and size pages) into its fields.
 void TfrmCadPessoa::Grava() {
   if (!editando(qryPessoas)) return;
-  for (QWidget *w : ControlesDaPessoa()) gravaCampo(w, qryPessoas.FieldByName(w->property("dataField").toString()));
+  for (QWidget *w : ControlesDaPessoa())
+    gravaCampo(w, qryPessoas.FieldByName(w->property("dataField").toString()));
 }
 
 bool TfrmCadPessoa::eventFilter(QObject *watched, QEvent *event) {
@@ -568,7 +573,8 @@ bool TfrmCadPessoa::PessoaGravadaParaDetalhe() {
 
 void TfrmCadPessoa::ListaContatos() {
   qryContatos->Close();
-  qryContatos->ParamByName(QStringLiteral("COD")).SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryContatos->ParamByName(QStringLiteral("COD"))
+      .SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
   qryContatos->Open();
   QTableWidget *g = ui->grdContatos;
   QSignalBlocker bloqueio(g);
@@ -576,10 +582,13 @@ void TfrmCadPessoa::ListaContatos() {
   int linha = 0;
   for (qryContatos->First(); !qryContatos->Eof(); qryContatos->Next(), ++linha) {
     const db::Field &retorno = qryContatos->FieldByName(QStringLiteral("DATA_RETORNO"));
-    g->setItem(linha, 0, new QTableWidgetItem(qryContatos->FieldByName(QStringLiteral("DATA_HORA"))
-                                                  .AsDateTime()
-                                                  .toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
-    g->setItem(linha, 1, new QTableWidgetItem(retorno.IsNull() ? QString() : retorno.AsDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    g->setItem(linha, 0,
+               new QTableWidgetItem(qryContatos->FieldByName(QStringLiteral("DATA_HORA"))
+                                        .AsDateTime()
+                                        .toString(QStringLiteral("dd/MM/yyyy hh:mm"))));
+    g->setItem(
+        linha, 1,
+        new QTableWidgetItem(retorno.IsNull() ? QString() : retorno.AsDate().toString(QStringLiteral("dd/MM/yyyy"))));
     g->setItem(linha, 2, new QTableWidgetItem(qryContatos->FieldByName(QStringLiteral("TITULO")).AsString()));
     g->setItem(linha, 3, new QTableWidgetItem(qryPessoas.FieldByName(QStringLiteral("RAZAO")).AsString()));
   }
@@ -608,7 +617,8 @@ void TfrmCadPessoa::IncluirContato() {
   if (!PessoaGravadaParaDetalhe()) return;
   ListaContatos();
   qryContatos->Append();
-  qryContatos->FieldByName(QStringLiteral("FK_PESSOA")).SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryContatos->FieldByName(QStringLiteral("FK_PESSOA"))
+      .SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
   qryContatos->FieldByName(QStringLiteral("DATA_HORA")).SetAsDateTime(QDateTime::currentDateTime());
   qryContatos->FieldByName(QStringLiteral("FK_USUARIO")).SetAsInteger(Dados ? Dados->idUsuario : 0);
   qryContatos->FieldByName(QStringLiteral("FK_EMPRESA")).SetAsInteger(Dados ? Dados->idEmpresa : 0);
@@ -650,7 +660,8 @@ void TfrmCadPessoa::ExcluirContato() {
 
 void TfrmCadPessoa::ListaTamanhos() {
   qryTamanhos->Close();
-  qryTamanhos->ParamByName(QStringLiteral("COD")).SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryTamanhos->ParamByName(QStringLiteral("COD"))
+      .SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
   qryTamanhos->Open();
   QTableWidget *g = ui->grdTamanhos;
   QSignalBlocker bloqueio(g);
@@ -659,7 +670,8 @@ void TfrmCadPessoa::ListaTamanhos() {
   for (qryTamanhos->First(); !qryTamanhos->Eof(); qryTamanhos->Next(), ++linha) {
     int coluna = 0;
     for (const char *campo : {"TAMANHO", "COR_PREF", "MODELO_PREF", "OBSERVACAO"})
-      g->setItem(linha, coluna++, new QTableWidgetItem(qryTamanhos->FieldByName(QString::fromLatin1(campo)).AsString()));
+      g->setItem(linha, coluna++,
+                 new QTableWidgetItem(qryTamanhos->FieldByName(QString::fromLatin1(campo)).AsString()));
   }
   qryTamanhos->First();
   MostraTamanho();
@@ -680,7 +692,8 @@ void TfrmCadPessoa::IncluirTamanho() {
   if (!PessoaGravadaParaDetalhe()) return;
   ListaTamanhos();
   qryTamanhos->Append();
-  qryTamanhos->FieldByName(QStringLiteral("FKCLIENTE")).SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryTamanhos->FieldByName(QStringLiteral("FKCLIENTE"))
+      .SetAsInteger(qryPessoas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
   ui->pgcPessoa->setCurrentWidget(ui->tsEspecial);
   ui->cbxTamanho->setFocus();
 }

@@ -14,14 +14,13 @@
 #include <QKeyEvent>
 #include <QTableWidget>
 
-const QStringList TfrmConsCliente::Campos = {QStringLiteral("CODIGO"),   QStringLiteral("RAZAO"),
-                                             QStringLiteral("FANTASIA"), QStringLiteral("CNPJ"),
-                                             QStringLiteral("IE"),       QStringLiteral("ENDERECO"),
-                                             QStringLiteral("MUNICIPIO"), QStringLiteral("UF")};
-const QStringList TfrmConsCliente::Legendas = {QStringLiteral("Código"),    QStringLiteral("Razão/Nome"),
-                                               QStringLiteral("Fantasia/Apelido"), QStringLiteral("CPF/CNPJ"),
-                                               QStringLiteral("IE"),        QStringLiteral("Endereço"),
-                                               QStringLiteral("Município"), QStringLiteral("UF")};
+const QStringList TfrmConsCliente::Campos = {
+    QStringLiteral("CODIGO"), QStringLiteral("RAZAO"),    QStringLiteral("FANTASIA"),  QStringLiteral("CNPJ"),
+    QStringLiteral("IE"),     QStringLiteral("ENDERECO"), QStringLiteral("MUNICIPIO"), QStringLiteral("UF")};
+const QStringList TfrmConsCliente::Legendas = {
+    QStringLiteral("Código"),    QStringLiteral("Razão/Nome"), QStringLiteral("Fantasia/Apelido"),
+    QStringLiteral("CPF/CNPJ"),  QStringLiteral("IE"),         QStringLiteral("Endereço"),
+    QStringLiteral("Município"), QStringLiteral("UF")};
 
 TfrmConsCliente::TfrmConsCliente(QWidget *parent) : ui::Form(parent), ui(std::make_unique<Ui::TfrmConsCliente>()) {
   setObjectName(QStringLiteral("frmConsCliente"));
@@ -47,7 +46,8 @@ TfrmConsCliente::TfrmConsCliente(QWidget *parent) : ui::Form(parent), ui(std::ma
   ui->grdClientes->horizontalHeader()->setStretchLastSection(true);
   ui->grdClientes->verticalHeader()->hide();
   const int larguras[] = {60, 220, 170, 120, 100, 200, 130, 40};
-  for (int i = 0; i < int(std::size(larguras)); ++i) ui->grdClientes->setColumnWidth(i, larguras[i]);
+  for (int i = 0; i < int(std::size(larguras)); ++i)
+    ui->grdClientes->setColumnWidth(i, larguras[i]);
   EscolheColuna(0);
 }
 

@@ -27,7 +27,8 @@ void enche(QComboBox *c, db::Connection &conexao, const QString &sql, const QStr
   q.SetSQL(sql);
   if (q.FindParam(QStringLiteral("EMPRESA"))) q.ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
   q.Open();
-  for (; !q.Eof(); q.Next()) c->addItem(q.Fields()[1]->AsString(), q.Fields()[0]->AsInteger());
+  for (; !q.Eof(); q.Next())
+    c->addItem(q.Fields()[1]->AsString(), q.Fields()[0]->AsInteger());
 }
 
 } // namespace
@@ -148,16 +149,16 @@ QString TFrmParametros::SqlVendas() const {
                                                      "LEFT JOIN PRODUTO pr ON pr.CODIGO = vd.ID_PRODUTO")
                                     : QString();
   const QString itensNfe =
-      detalhado
-          ? QStringLiteral(", nd.ITEM, COALESCE(nd.DESCRICAO, pr.DESCRICAO) AS PRODUTO, nd.QTD, nd.PRECO, "
-                           "nd.TOTAL AS TOTAL_ITEM, "
-                           "TRIM(IIF((SELECT COALESCE(SUM(cx.ENTRADA), 0) FROM CAIXA cx WHERE cx.FK_NFE = nm.CODIGO) > 0, "
-                           "'A VISTA: ' || CAST((SELECT SUM(cx.ENTRADA) FROM CAIXA cx WHERE cx.FK_NFE = nm.CODIGO) AS "
-                           "VARCHAR(20)), '') || ' ' || "
-                           "IIF((SELECT COALESCE(SUM(cr.VALOR), 0) FROM CRECEBER cr WHERE cr.FK_NFE = nm.CODIGO) > 0, "
-                           "'A PRAZO: ' || CAST((SELECT SUM(cr.VALOR) FROM CRECEBER cr WHERE cr.FK_NFE = nm.CODIGO) AS "
-                           "VARCHAR(20)), '')) AS PAGAMENTOS")
-          : QString();
+      detalhado ? QStringLiteral(
+                      ", nd.ITEM, COALESCE(nd.DESCRICAO, pr.DESCRICAO) AS PRODUTO, nd.QTD, nd.PRECO, "
+                      "nd.TOTAL AS TOTAL_ITEM, "
+                      "TRIM(IIF((SELECT COALESCE(SUM(cx.ENTRADA), 0) FROM CAIXA cx WHERE cx.FK_NFE = nm.CODIGO) > 0, "
+                      "'A VISTA: ' || CAST((SELECT SUM(cx.ENTRADA) FROM CAIXA cx WHERE cx.FK_NFE = nm.CODIGO) AS "
+                      "VARCHAR(20)), '') || ' ' || "
+                      "IIF((SELECT COALESCE(SUM(cr.VALOR), 0) FROM CRECEBER cr WHERE cr.FK_NFE = nm.CODIGO) > 0, "
+                      "'A PRAZO: ' || CAST((SELECT SUM(cr.VALOR) FROM CRECEBER cr WHERE cr.FK_NFE = nm.CODIGO) AS "
+                      "VARCHAR(20)), '')) AS PAGAMENTOS")
+                : QString();
   const QString joinNfe = detalhado ? QStringLiteral(" LEFT JOIN NFE_DETALHE nd ON nd.FKNFE = nm.CODIGO "
                                                      "LEFT JOIN PRODUTO pr ON pr.CODIGO = nd.ID_PRODUTO")
                                     : QString();
@@ -191,8 +192,10 @@ QString TFrmParametros::SqlVendas() const {
 QString TFrmParametros::SqlCompras() const {
   const bool detalhado = ui->rbDetalhado->isChecked();
   const QString ordem = ui->cbxOrdem->currentText();
-  const QString data = ordem == QLatin1String("ENTRADA") ? QStringLiteral("CO.DTENTRADA") : QStringLiteral("CO.DTEMISSAO");
-  QString sql = QStringLiteral("SELECT CO.ID AS CODIGO, CO.NUMERO, CO.DTEMISSAO, CO.DTENTRADA, CO.TOTAL, P.RAZAO AS FORNECEDOR");
+  const QString data =
+      ordem == QLatin1String("ENTRADA") ? QStringLiteral("CO.DTENTRADA") : QStringLiteral("CO.DTEMISSAO");
+  QString sql =
+      QStringLiteral("SELECT CO.ID AS CODIGO, CO.NUMERO, CO.DTEMISSAO, CO.DTENTRADA, CO.TOTAL, P.RAZAO AS FORNECEDOR");
   if (detalhado)
     sql += QStringLiteral(", CI.ITEM, COALESCE(CI.DESCRICAO, PR.DESCRICAO) AS PRODUTO, CI.QTD, CI.PRECO, "
                           "CI.TOTAL AS TOTAL_ITEM");
@@ -259,10 +262,13 @@ void TFrmParametros::RelatorioVendas() {
   report::Report rel = report::Report::load(nome);
   db::Query vendas(*Dados->Conexao);
   vendas.SetSQL(SqlVendas());
-  for (const char *p : {"DATA1", "NDATA1"}) vendas.ParamByName(QString::fromLatin1(p)).SetAsDate(inicio);
-  for (const char *p : {"DATA2", "NDATA2"}) vendas.ParamByName(QString::fromLatin1(p)).SetAsDate(fim);
+  for (const char *p : {"DATA1", "NDATA1"})
+    vendas.ParamByName(QString::fromLatin1(p)).SetAsDate(inicio);
+  for (const char *p : {"DATA2", "NDATA2"})
+    vendas.ParamByName(QString::fromLatin1(p)).SetAsDate(fim);
   for (const char *p : {"CLIENTE_PDV", "CLIENTE_NFE"})
-    if (vendas.FindParam(QString::fromLatin1(p))) vendas.ParamByName(QString::fromLatin1(p)).SetAsInteger(codigo(ui->cbxCliente));
+    if (vendas.FindParam(QString::fromLatin1(p)))
+      vendas.ParamByName(QString::fromLatin1(p)).SetAsInteger(codigo(ui->cbxCliente));
   for (const char *p : {"VENDEDOR_PDV", "VENDEDOR_NFE"})
     if (vendas.FindParam(QString::fromLatin1(p)))
       vendas.ParamByName(QString::fromLatin1(p)).SetAsInteger(codigo(ui->cbxVendedor));

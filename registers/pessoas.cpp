@@ -181,11 +181,14 @@ void TfrmPessoas::CriaConsumidorFinal() {
   if (!qryPessoas->Active() || !qryPessoas->IsEmpty()) return;
   // A new company starts with the final consumer every sale can fall back on.
   qryPessoas->Append();
-  auto s = [this](const char *campo, const QString &v) { qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
+  auto s = [this](const char *campo, const QString &v) {
+    qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v);
+  };
   s("TIPO", QStringLiteral("FÍSICA"));
   s("RAZAO", QStringLiteral("CONSUMIDOR FINAL"));
   s("FANTASIA", QStringLiteral("CONSUMIDOR FINAL"));
-  for (const char *campo : {"ENDERECO", "BAIRRO", "NUMERO", "CEP"}) s(campo, QString());
+  for (const char *campo : {"ENDERECO", "BAIRRO", "NUMERO", "CEP"})
+    s(campo, QString());
   s("CNPJ", QStringLiteral(" "));
   s("IE", QStringLiteral(" "));
   qryPessoas->Post();
@@ -197,8 +200,11 @@ void TfrmPessoas::Novo() {
   if (b) b->setEnabled(false);
   try {
     IniciaNovaPessoa(*qryPessoas);
-    auto s = [this](const char *campo, const QString &v) { qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
-    for (const char *campo : {"TECNICO", "ATENDENTE"}) s(campo, QStringLiteral("N"));
+    auto s = [this](const char *campo, const QString &v) {
+      qryPessoas->FieldByName(QString::fromLatin1(campo)).SetAsString(v);
+    };
+    for (const char *campo : {"TECNICO", "ATENDENTE"})
+      s(campo, QStringLiteral("N"));
     TfrmCadPessoa cadastro(*qryPessoas, this);
     MostraCadastro(cadastro);
   } catch (const std::exception &e) {
@@ -249,7 +255,8 @@ void TfrmPessoas::Imprimir() {
   }
   QString parametro = QStringLiteral("TIPO:") + ui->tbsTipo->tabText(ui->tbsTipo->currentIndex()) +
                       QStringLiteral(" | SITUAÇÃO:") + ui->tbsSituacao->tabText(ui->tbsSituacao->currentIndex());
-  if (!ui->edtLocalizar->text().trimmed().isEmpty()) parametro += QStringLiteral(" | FILTRO:") + ui->edtLocalizar->text();
+  if (!ui->edtLocalizar->text().trimmed().isEmpty())
+    parametro += QStringLiteral(" | FILTRO:") + ui->edtLocalizar->text();
   parametro += QStringLiteral(" | ORDENADO: ") + ui->grdPessoas->horizontalHeaderItem(idx)->text().mid(2);
   try {
     db::Query empresa(*Dados->Conexao);
@@ -315,8 +322,9 @@ void TfrmPessoas::Excluir() {
     return;
   if (!AutorizacaoSupervisor(this)) return;
   if (codigo == 1) {
-    ui::warning(QStringLiteral("Para o sistema funcionar de forma correta,\no cliente \"Consumidor Final\" não pode ser "
-                               "excluído!"));
+    ui::warning(
+        QStringLiteral("Para o sistema funcionar de forma correta,\no cliente \"Consumidor Final\" não pode ser "
+                       "excluído!"));
     return;
   }
   try {

@@ -34,7 +34,8 @@ void novaPessoa(db::Query &q, int empresa) {
   const TEmpresaPessoas e = TEmpresaPessoas::Ler(c, empresa);
   auto s = [&](const char *campo, const QString &v) { q.FieldByName(QString::fromLatin1(campo)).SetAsString(v); };
   q.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(GetCodigoGenerator(c, QStringLiteral("PESSOA")));
-  for (const char *campo : {"ATIVO", "CLI"}) s(campo, QStringLiteral("S"));
+  for (const char *campo : {"ATIVO", "CLI"})
+    s(campo, QStringLiteral("S"));
   q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
   for (const char *campo : {"FORN", "FAB", "FUN", "ADM", "CCF", "SPC", "TRAN", "FATURA", "CHEQUE", "PARC", "TECNICO",
                             "ATENDENTE", "GOVERNAMENTAL"})
@@ -130,11 +131,10 @@ void IniciaNovaPessoa(db::Query &q) {
 
 void AplicaBuscaPessoas(db::Query &q, const QString &base, const QString &coluna, const QString &texto,
                         const QString &antes, const QString &depois, const QString &resto) {
-  static const QStringList colunas = {QStringLiteral("CODIGO"),   QStringLiteral("RAZAO"),
-                                      QStringLiteral("FANTASIA"), QStringLiteral("CNPJ"),
-                                      QStringLiteral("IE"),       QStringLiteral("ENDERECO"),
-                                      QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),
-                                      QStringLiteral("TIPO_RECEBIMENTO")};
+  static const QStringList colunas = {
+      QStringLiteral("CODIGO"),    QStringLiteral("RAZAO"), QStringLiteral("FANTASIA"),
+      QStringLiteral("CNPJ"),      QStringLiteral("IE"),    QStringLiteral("ENDERECO"),
+      QStringLiteral("MUNICIPIO"), QStringLiteral("UF"),    QStringLiteral("TIPO_RECEBIMENTO")};
   const QString col = coluna.toUpper();
   if (!colunas.contains(col)) throw Exception(QStringLiteral("Coluna de pesquisa inválida: %1").arg(coluna));
   const QString t = texto.trimmed();

@@ -95,8 +95,12 @@ TEST_F(CadPessoa, EachKindIsSavedAndReadBack) {
     const char *campo;
     bool juridica;
   } casos[] = {
-      {"chkCli", "CLI", false},   {"chkFun", "FUN", false},       {"chkForn", "FORN", true},
-      {"chkAdm", "ADM", true},    {"chkParc", "PARC", false},     {"chkTecnico", "TECNICO", false},
+      {"chkCli", "CLI", false},
+      {"chkFun", "FUN", false},
+      {"chkForn", "FORN", true},
+      {"chkAdm", "ADM", true},
+      {"chkParc", "PARC", false},
+      {"chkTecnico", "TECNICO", false},
       {"chkAtendente", "ATENDENTE", false},
   };
   int n = 0;

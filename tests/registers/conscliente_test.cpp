@@ -42,7 +42,8 @@ protected:
   }
   QStringList codigos() {
     QStringList r;
-    for (int i = 0; i < tela->ui->grdClientes->rowCount(); ++i) r << tela->ui->grdClientes->item(i, 0)->text();
+    for (int i = 0; i < tela->ui->grdClientes->rowCount(); ++i)
+      r << tela->ui->grdClientes->item(i, 0)->text();
     return r;
   }
   void clicaTitulo(int coluna) {
@@ -70,15 +71,11 @@ TEST_F(ConsCliente, SearchesByTheChosenColumn) {
     const char *texto;
     QStringList esperados;
   } casos[] = {
-      {0, "3", {"3"}},
-      {0, "ABC", {}},
-      {0, "", {"1", "2", "3"}},
-      {1, "silva", {"3"}}, // typed in upper case, anywhere in the name
-      {1, "D'AV", {"2"}},  // an apostrophe is matched as it stands
-      {1, "' OR 1=1 --", {}},
-      {2, "CONSUMIDOR", {"1"}},
-      {3, "444.777", {"2"}},
-      {6, "FORTAL", {"3"}},
+      {0, "3", {"3"}},          {0, "ABC", {}},
+      {0, "", {"1", "2", "3"}}, {1, "silva", {"3"}}, // typed in upper case, anywhere in the name
+      {1, "D'AV", {"2"}},                            // an apostrophe is matched as it stands
+      {1, "' OR 1=1 --", {}},   {2, "CONSUMIDOR", {"1"}},
+      {3, "444.777", {"2"}},    {6, "FORTAL", {"3"}},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.texto);

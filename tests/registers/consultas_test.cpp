@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fakehttpserver.h"
-#include "support/fuzzrunner.h"
 #include "platform/net/neterror.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/inifile.h"
 #include "platform/ui/testing/scriptedmessages.h"
 #include "registers/buscacep.h"
 #include "registers/dmrotinas.h"
+#include "support/fuzzrunner.h"
 
 #include <functional>
 #include <ostream>
@@ -164,7 +164,8 @@ TEST_F(ConsultaCNPJ, RefusalAndTransportFailureReachTheCaller) {
     const char *mensagem;
   } recusas[] = {
       {500, RespostaCNPJ, "Falha na consulta do CNPJ (HTTP 500)."},
-      {500, R"({"message": "Erro interno", "type": "service_error"})", "Falha na consulta do CNPJ (HTTP 500): Erro interno"},
+      {500, R"({"message": "Erro interno", "type": "service_error"})",
+       "Falha na consulta do CNPJ (HTTP 500): Erro interno"},
       {502, "", "Falha na consulta do CNPJ (HTTP 502)."},
       {429, "<html>slow down</html>", "Falha na consulta do CNPJ (HTTP 429)."},
   };
@@ -307,14 +308,10 @@ TEST_F(ConsultaCNPJ, NumbersInTheAnswerKeepTheirValue) {
     QString TPessoa::*campo;
     const char *esperado;
   } casos[] = {
-      {R"("numero": 12.5)", &TPessoa::numero, "12.5"},
-      {R"("numero": 120)", &TPessoa::numero, "120"},
-      {R"("numero": "S/N")", &TPessoa::numero, "S/N"},
-      {R"("numero": 1e20)", &TPessoa::numero, ""},
-      {R"("cep": 1310100)", &TPessoa::cep, "01310100"},
-      {R"("cep": "01310100")", &TPessoa::cep, "01310100"},
-      {R"("cep": 123456789)", &TPessoa::cep, ""},
-      {R"("cep": -1)", &TPessoa::cep, ""},
+      {R"("numero": 12.5)", &TPessoa::numero, "12.5"},  {R"("numero": 120)", &TPessoa::numero, "120"},
+      {R"("numero": "S/N")", &TPessoa::numero, "S/N"},  {R"("numero": 1e20)", &TPessoa::numero, ""},
+      {R"("cep": 1310100)", &TPessoa::cep, "01310100"}, {R"("cep": "01310100")", &TPessoa::cep, "01310100"},
+      {R"("cep": 123456789)", &TPessoa::cep, ""},       {R"("cep": -1)", &TPessoa::cep, ""},
   };
   for (const auto &c : casos) {
     // The member in a whole answer (every key of the record present).
@@ -333,7 +330,7 @@ TEST(ConsultasFuzz, SeededMutations) {
   const fuzz::Corpus corpus{
       {RespostaCNPJ, R"({"cep": 1310100, "logradouro": "Avenida Paulista", "ibge": 3550308, "numero": 12.5})",
        R"([{"cep": "01310-100", "uf": "SP"}, {"cep": 1e20}, 3, null])", R"({"erro": true})", "[]", ""},
-      {"1", "0", ".5", "e20", "-", "\"", ":", ",", "{", "}", "[", "]", "null", "true", "\"cep\":", "\"numero\":",
-       "9007199254740993", "\\u0000"}};
+      {"1", "0", ".5", "e20", "-", "\"", ":", ",", "{", "}", "[", "]", "null", "true",
+       "\"cep\":", "\"numero\":", "9007199254740993", "\\u0000"}};
   RecordProperty("inputs", fuzz::RunSeeded(FuzzConsultas, corpus, 20261223));
 }

@@ -46,8 +46,8 @@ protected:
     executa("INSERT INTO PRODUTO (CODIGO, DESCRICAO) VALUES (2, 'CADERNO')");
     executa("INSERT INTO FORMA_PAGAMENTO (CODIGO, DESCRICAO) VALUES (1, 'DINHEIRO')");
     const char *vendas[] = {
-        "(101, '2026-12-01', 2, 1, 'F', 51.10, 0, 0, 51.10)",   "(102, '2026-12-05', 3, 2, 'F', 302.20, 0, 0, 302.20)",
-        "(103, '2026-12-06', 2, 1, 'C', 77.70, 0, 0, 77.70)",   "(104, '2026-12-07', 2, 1, 'A', 88.80, 0, 0, 88.80)",
+        "(101, '2026-12-01', 2, 1, 'F', 51.10, 0, 0, 51.10)", "(102, '2026-12-05', 3, 2, 'F', 302.20, 0, 0, 302.20)",
+        "(103, '2026-12-06', 2, 1, 'C', 77.70, 0, 0, 77.70)", "(104, '2026-12-07', 2, 1, 'A', 88.80, 0, 0, 88.80)",
         "(105, '2025-01-10', 2, 1, 'F', 20.50, 0, 0, 20.50)",
     };
     for (const char *v : vendas)
@@ -58,14 +58,17 @@ protected:
             "VALUES (1, 101, 1, 1, 2, 25.55, 51.10)");
     executa("INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR) VALUES (1, 101, 1, 51.10)");
     const char *notas[] = {
-        "(1, 9001, '2026-12-03', 2, 1, '2', NULL, 'S', 155.50)", "(2, 9002, '2026-12-03', 2, 1, '2', 101, 'S', 912)",
-        "(3, 9003, '2026-12-03', 2, 1, '2', NULL, 'N', 933)",    "(4, 9004, '2026-12-03', 2, 1, '1', NULL, 'S', 944)",
+        "(1, 9001, '2026-12-03', 2, 1, '2', NULL, 'S', 155.50)",
+        "(2, 9002, '2026-12-03', 2, 1, '2', 101, 'S', 912)",
+        "(3, 9003, '2026-12-03', 2, 1, '2', NULL, 'N', 933)",
+        "(4, 9004, '2026-12-03', 2, 1, '1', NULL, 'S', 944)",
     };
     for (const char *n : notas)
       executa(QStringLiteral("INSERT INTO NFE_MASTER (CODIGO, NUMERO, DATA_EMISSAO, ID_CLIENTE, FK_VENDEDOR, SITUACAO, "
                              "FKVENDA, GERA_ES, TOTAL) VALUES ") +
               QString::fromLatin1(n));
-    executa("INSERT INTO NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 2, 3, 51.8333, 155.50)");
+    executa("INSERT INTO NFE_DETALHE (CODIGO, FKNFE, ITEM, ID_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 2, 3, "
+            "51.8333, 155.50)");
     executa("INSERT INTO CAIXA (CODIGO, FK_NFE, ENTRADA) VALUES (1, 1, 100)");
     executa("INSERT INTO CRECEBER (CODIGO, FK_NFE, VALOR) VALUES (1, 1, 55.50)");
     const char *compras[] = {
@@ -74,9 +77,11 @@ protected:
         "(3, 'NF3', 4, '2026-12-02', '2026-12-02', 'A', 999.90)",
     };
     for (const char *c : compras)
-      executa(QStringLiteral("INSERT INTO COMPRA (ID, NUMERO, FORNECEDOR, DTEMISSAO, DTENTRADA, STATUS, TOTAL) VALUES ") +
-              QString::fromLatin1(c));
-    executa("INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, 50.04, 500.40)");
+      executa(
+          QStringLiteral("INSERT INTO COMPRA (ID, NUMERO, FORNECEDOR, DTEMISSAO, DTENTRADA, STATUS, TOTAL) VALUES ") +
+          QString::fromLatin1(c));
+    executa("INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, "
+            "50.04, 500.40)");
   }
   void TearDown() override {
     tela.reset();
@@ -112,16 +117,23 @@ TEST_F(HistoricoTest, EachReportHoldsTheSeededRows) {
     QStringList tem;
     QStringList naoTem;
   } casos[] = {
-      {"vendas por cliente, todos", "1", [](Ui::TFrmParametros &) {},
+      {"vendas por cliente, todos",
+       "1",
+       [](Ui::TFrmParametros &) {},
        {"CLIENTE:<todos os clientes>", "51,10", "302,20", "20,50", "155,50", "PDV", "NFE", "9001", "Total: 529,30"},
        {"77,70", "88,80", "912,00", "933,00", "944,00", "PERÍODO"}},
-      {"vendas de um cliente", "1", [](Ui::TFrmParametros &u) { escolhe(u.cbxCliente, "BETO COMPRADOR"); },
+      {"vendas de um cliente",
+       "1",
+       [](Ui::TFrmParametros &u) { escolhe(u.cbxCliente, "BETO COMPRADOR"); },
        {"CLIENTE:BETO COMPRADOR", "302,20"},
        {"51,10", "155,50"}},
-      {"vendas de um vendedor", "2", [](Ui::TFrmParametros &u) { escolhe(u.cbxVendedor, "VENDEDORA DOIS"); },
+      {"vendas de um vendedor",
+       "2",
+       [](Ui::TFrmParametros &u) { escolhe(u.cbxVendedor, "VENDEDORA DOIS"); },
        {"VENDEDOR:VENDEDORA DOIS", "302,20"},
        {"51,10", "155,50"}},
-      {"lista detalhada do periodo", "4",
+      {"lista detalhada do periodo",
+       "4",
        [](Ui::TFrmParametros &u) {
          u.rbDetalhado->setChecked(true);
          u.chkPeriodo->setChecked(true);
@@ -131,13 +143,18 @@ TEST_F(HistoricoTest, EachReportHoldsTheSeededRows) {
        {"CLIENTE:<todos os clientes> VENDEDOR:<Todos os vendedores> | PERÍODO DE:01/12/2026 ATÉ 31/12/2026",
         "CANETA AZUL", "CADERNO", "DINHEIRO: 51.10", "A VISTA: 100.00 A PRAZO: 55.50", "302,20"},
        {"20,50", "77,70"}},
-      {"compras resumidas", "3", [](Ui::TFrmParametros &) {},
+      {"compras resumidas",
+       "3",
+       [](Ui::TFrmParametros &) {},
        {"FORNECEDOR:<todos os fornecedores>", "NF1", "NF2", "FORNECEDOR XIS", "500,40", "800,80"},
        {"999,90"}},
-      {"compras de um fornecedor", "3", [](Ui::TFrmParametros &u) { escolhe(u.cbxFornecedor, "FORNECEDOR YPSILON"); },
+      {"compras de um fornecedor",
+       "3",
+       [](Ui::TFrmParametros &u) { escolhe(u.cbxFornecedor, "FORNECEDOR YPSILON"); },
        {"800,80"},
        {"500,40"}},
-      {"compras detalhadas por entrada", "3",
+      {"compras detalhadas por entrada",
+       "3",
        [](Ui::TFrmParametros &u) {
          u.rbDetalhado->setChecked(true);
          escolhe(u.cbxOrdem, "ENTRADA");
@@ -152,8 +169,10 @@ TEST_F(HistoricoTest, EachReportHoldsTheSeededRows) {
     const QString texto = imprime();
     ASSERT_FALSE(texto.isEmpty());
     EXPECT_TRUE(texto.contains("LOJA MATRIZ LTDA"));
-    for (const QString &t : c.tem) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
-    for (const QString &t : c.naoTem) EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    for (const QString &t : c.tem)
+      EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    for (const QString &t : c.naoTem)
+      EXPECT_FALSE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
   }
 }
 

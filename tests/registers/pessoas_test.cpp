@@ -81,7 +81,8 @@ protected:
   }
   QStringList codigos() {
     QStringList r;
-    for (int i = 0; i < tela->ui->grdPessoas->rowCount(); ++i) r << tela->ui->grdPessoas->item(i, 0)->text();
+    for (int i = 0; i < tela->ui->grdPessoas->rowCount(); ++i)
+      r << tela->ui->grdPessoas->item(i, 0)->text();
     return r;
   }
   void clicaTitulo(int coluna) {
@@ -225,7 +226,8 @@ TEST_F(ListaPessoas, NewChangeAndRefresh) {
 // Without the rights the new and change buttons are hidden, and so are their keys.
 TEST_F(ListaPessoas, RightsHideNewAndChange) {
   semeia();
-  ui::setRightCheck([](const QString &direito) { return direito != QLatin1String("INCLUIR") && direito != QLatin1String("EDITAR"); });
+  ui::setRightCheck(
+      [](const QString &direito) { return direito != QLatin1String("INCLUIR") && direito != QLatin1String("EDITAR"); });
   abre();
   EXPECT_FALSE(tela->actionButton("btnNovo")->isVisible());
   EXPECT_FALSE(tela->actionButton("btnAlterar")->isVisible());
@@ -256,7 +258,8 @@ TEST_F(ListaPessoas, DeleteIsGuarded) {
 
   vaiPara("1");
   msgs->answerConfirmation(true, "Tem certeza");
-  msgs->expectWarning("Para o sistema funcionar de forma correta,\no cliente \"Consumidor Final\" não pode ser excluído!");
+  msgs->expectWarning(
+      "Para o sistema funcionar de forma correta,\no cliente \"Consumidor Final\" não pode ser excluído!");
   pressKey(tela.get(), Qt::Key_Delete);
   vaiPara("6");
   msgs->answerConfirmation(true, "Tem certeza");
@@ -298,7 +301,8 @@ TEST_F(ListaPessoas, PrintsTheList) {
   pressKey(tela.get(), Qt::Key_F4);
   ASSERT_FALSE(texto.isEmpty());
   EXPECT_TRUE(texto.contains("LOJA MATRIZ LTDA")) << texto.toStdString();
-  EXPECT_TRUE(texto.contains("TIPO:Clientes | SITUAÇÃO:Ativos | FILTRO:ANA | ORDENADO: Nome/Razão")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("TIPO:Clientes | SITUAÇÃO:Ativos | FILTRO:ANA | ORDENADO: Nome/Razão"))
+      << texto.toStdString();
   EXPECT_TRUE(texto.contains("ANA CLIENTE"));
   EXPECT_TRUE(texto.contains("111.444.777-35"));
   EXPECT_FALSE(texto.contains("EVA PARCEIRA"));

@@ -15,9 +15,12 @@ void PessoasTest::SetUp() {
              QStringLiteral("\r\n[SERVICOS]\r\nURL_CNPJ=") + servidor.url("/cnpj/") + QStringLiteral("\r\nURL_CEP=") +
              servidor.url("/ws/") + QStringLiteral("\r\n"))
                 .toUtf8());
-  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', 'SP', 35) MATCHING (CODIGO)"));
-  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', 'CE', 23) MATCHING (CODIGO)"));
-  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3304557, 'RIO DE JANEIRO', 'RJ', 33) MATCHING (CODIGO)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3550308, 'SÃO PAULO', "
+                         "'SP', 35) MATCHING (CODIGO)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (2304400, 'FORTALEZA', "
+                         "'CE', 23) MATCHING (CODIGO)"));
+  executa(QStringLiteral("UPDATE OR INSERT INTO CIDADE (CODIGO, DESCRICAO, UF, CODUF) VALUES (3304557, 'RIO DE "
+                         "JANEIRO', 'RJ', 33) MATCHING (CODIGO)"));
   executa(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, UF, ID_CIDADE, CIDADE, BLOQUEAR_CPF, PESQUISA_POR_PARTE) "
                          "VALUES (1, 'LOJA MATRIZ LTDA', 'SP', 3550308, 'SÃO PAULO', 'N', 'N')"));
   executa(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, UF, ID_CIDADE, CIDADE) "
@@ -52,10 +55,11 @@ QString PessoasTest::lido(const QString &sql) {
 }
 
 void PessoasTest::pessoa(int codigo, const QString &razao, const QString &extra, const QString &valores) {
-  executa(QStringLiteral("INSERT INTO PESSOA (CODIGO, EMPRESA, RAZAO, FANTASIA, TIPO, ATIVO, CLI, FUN, FORN, ADM, PARC%1) "
-                         "VALUES (%2, 1, '%3', '%3', 'FÍSICA', 'S', 'S', 'N', 'N', 'N', 'N'%4)")
-              .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra)
-              .arg(codigo)
-              .arg(QString(razao).replace(QLatin1Char('\''), QStringLiteral("''")))
-              .arg(valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
+  executa(
+      QStringLiteral("INSERT INTO PESSOA (CODIGO, EMPRESA, RAZAO, FANTASIA, TIPO, ATIVO, CLI, FUN, FORN, ADM, PARC%1) "
+                     "VALUES (%2, 1, '%3', '%3', 'FÍSICA', 'S', 'S', 'N', 'N', 'N', 'N'%4)")
+          .arg(extra.isEmpty() ? QString() : QStringLiteral(", ") + extra)
+          .arg(codigo)
+          .arg(QString(razao).replace(QLatin1Char('\''), QStringLiteral("''")))
+          .arg(valores.isEmpty() ? QString() : QStringLiteral(", ") + valores));
 }

@@ -1,9 +1,9 @@
 // Fuzz target of the CEP and CNPJ lookup answers. Any body gives addresses (or
 // a company) or raises Exception; a CEP read is text the service sent or eight digits; no
 // field holds a number in exponent form.
+#include "platform/rtl/exception.h"
 #include "registers/buscacep.h"
 #include "registers/dmrotinas.h"
-#include "platform/rtl/exception.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QWidget;
+struct TdmBoleto;
 
 namespace db {
 class Connection;
@@ -178,6 +179,20 @@ public:
   int RetornoNumeroBoleto();
   void UpdateTipoBoleto(int Codigo);
   bool VinculacaoPagObrigatoriaCE();
+
+  // Bank-slip routines (core/boletos.h) on the program's connection, company and folder.
+  void ZerarListaBoleto(TdmBoleto &dm);
+  void CarregarParametrosBoleto(TdmBoleto &dm);
+  bool IncluiBoleto(TdmBoleto &dm, int iCodCliente, const QDate &dtVencimento, const QString &NumDocumento,
+                    double rValor, double rVlrJuros, double rVlrDesconto, double rVlrAbatimento, double rPercMulta,
+                    const QString &dtJuros, const QString &dtDesconto, const QString &dtAbatimento,
+                    const QString &dtProtesto, const QString &sInstrucao01, const QString &sInstrucao02,
+                    const QDate &dtEmissao, QString &CodBarras);
+  bool RegistraBoleto(TdmBoleto &dm);
+  void GerarBoleto(TdmBoleto &dm, QString &sPath, QString &sErro, bool bImprimir);
+  void GravarNoGerenciadorBoleto(TdmBoleto &dm, const QString &sOrigem, const QString &sPath, int iCodCReceber,
+                                 int iCodNFeFatura, const QString &CodigoBarras);
+  QString SoNumero(const QString &fField);
 
   // Product services (core/produtos.h) on the program's connection.
   bool GravaUltimoPreco(int IdProduto, double UltimoPreco);

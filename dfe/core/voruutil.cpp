@@ -5,7 +5,10 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace dfe {
 
@@ -157,44 +160,71 @@ QString ParseText(const QString &text) {
 
 QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   if (!std::isfinite(value)) value = 0;
+  if (decimals < 0) decimals = 0;
   // Fifteen significant digits give the decimal the value was written as,
-  // so 0.125 and 1.005 round up as people expect.
-  const QString e = QString::number(std::fabs(value), 'e', 14);
-  const int ePos = e.indexOf(QLatin1Char('e'));
-  QString digits = e.left(ePos).remove(QLatin1Char('.'));
-  const int exponent = e.mid(ePos + 1).toInt();
+  // so 0.125 and 1.005 round up as people expect. Done on a character
+  // buffer: the writers format every amount of a document through here.
+  // Forty digits, then rounded to fifteen with ties going up, as the
+  // shortest-digits routines of Qt do (to_chars would send ties to even).
+  char e[64];
+  const auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
+  const char *ePos = std::find(e, r.ptr, 'e');
+  std::string digits;
+  digits.reserve(64);
+  for (const char *p = e; p < ePos; ++p)
+    if (*p != '.') digits += *p;
+  int exponent = 0;
+  std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), r.ptr, exponent);
+  const bool sobe = digits[15] >= '5';
+  digits.resize(15);
+  if (sobe) {
+    int k = 14;
+    for (; k >= 0 && digits[std::size_t(k)] == '9'; --k)
+      digits[std::size_t(k)] = '0';
+    if (k >= 0) {
+      ++digits[std::size_t(k)];
+    } else {
+      digits.insert(digits.begin(), '1');
+      digits.resize(15);
+      ++exponent;
+    }
+  }
   // digits holds d.dddd...; place the point after exponent+1 digits.
   int intLen = exponent + 1;
   if (intLen <= 0) {
-    digits = QString(-intLen + 1, QLatin1Char('0')) + digits;
+    digits.insert(0, std::size_t(-intLen + 1), '0');
     intLen = 1;
   }
-  if (digits.size() < intLen + decimals + 1) digits += QString(intLen + decimals + 1 - digits.size(), QLatin1Char('0'));
-  QString kept = digits.left(intLen + decimals);
-  if (digits[intLen + decimals] >= QLatin1Char('5')) {
-    int k = kept.size() - 1;
+  if (int(digits.size()) < intLen + decimals + 1)
+    digits.append(std::size_t(intLen + decimals + 1 - int(digits.size())), '0');
+  std::string kept = digits.substr(0, std::size_t(intLen + decimals));
+  if (digits[std::size_t(intLen + decimals)] >= '5') {
+    int k = int(kept.size()) - 1;
     for (; k >= 0; --k) {
-      if (kept[k] == QLatin1Char('9')) {
-        kept[k] = QLatin1Char('0');
+      if (kept[std::size_t(k)] == '9') {
+        kept[std::size_t(k)] = '0';
       } else {
-        kept[k] = QChar(kept[k].unicode() + 1);
+        ++kept[std::size_t(k)];
         break;
       }
     }
     if (k < 0) {
-      kept.prepend(QLatin1Char('1'));
+      kept.insert(kept.begin(), '1');
       ++intLen;
     }
   }
-  QString intPart = kept.left(intLen);
-  while (intPart.size() > 1 && intPart.front() == QLatin1Char('0'))
-    intPart.remove(0, 1);
-  const QString fracPart = kept.mid(intLen);
-  const QString allDigits = intPart + fracPart;
-  const bool zero = allDigits.count(QLatin1Char('0')) == allDigits.size();
-  QString out = (value < 0 && !zero) ? QStringLiteral("-") : QString();
-  out += intPart;
-  if (decimals > 0) out += decimalChar + fracPart;
+  std::size_t inicio = 0;
+  while (int(inicio) < intLen - 1 && kept[inicio] == '0')
+    ++inicio;
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  QString out;
+  out.reserve(int(kept.size()) + 3);
+  if (value < 0 && !zero) out += QLatin1Char('-');
+  out += QLatin1String(kept.data() + inicio, qsizetype(intLen) - qsizetype(inicio));
+  if (decimals > 0) {
+    out += decimalChar;
+    out += QLatin1String(kept.data() + intLen, qsizetype(decimals));
+  }
   return out;
 }
 

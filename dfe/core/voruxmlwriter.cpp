@@ -233,9 +233,25 @@ std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::AddNode(TVORuTipoCampo Tipo, const
   auto node = CreateElement(tag);
   QString texto = r.Texto;
   if (ParseTextoXML) {
-    if (o.RetirarAcentos) texto = TiraAcentos(texto);
-    if (o.RetirarEspacos) texto = RemoverEspacosDuplos(texto);
-    texto = ChangeLineBreak(texto, o.QuebraLinha).trimmed();
+    // Plain ASCII on one line without double blanks (every number, most
+    // texts) comes out of the treatment as it went in, but trimmed.
+    bool simples = true;
+    QChar anterior;
+    for (const QChar c : std::as_const(texto)) {
+      if (c.unicode() >= 0x80 || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
+          (c == QLatin1Char(' ') && anterior == QLatin1Char(' '))) {
+        simples = false;
+        break;
+      }
+      anterior = c;
+    }
+    if (simples) {
+      texto = texto.trimmed();
+    } else {
+      if (o.RetirarAcentos) texto = TiraAcentos(texto);
+      if (o.RetirarEspacos) texto = RemoverEspacosDuplos(texto);
+      texto = ChangeLineBreak(texto, o.QuebraLinha).trimmed();
+    }
   }
   node->SetContent(texto);
   if (!atributo.isEmpty()) {

@@ -61,12 +61,29 @@ bool TNFeXmlReader::LerXml() {
 
 void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
   if (!ANode) return;
+  LerIde(filho(ANode, "ide"));
+  LerEmit(filho(ANode, "emit"));
+  LerAvulsa(filho(ANode, "avulsa"));
   // An NFC-e for an unidentified consumer has no dest: a non-contributor.
-  if (!filho(ANode, "dest")) NFe->Dest.indIEDest = dfe::inNaoContribuinte;
+  LerDest(filho(ANode, "dest"));
+  LerLocal(filho(ANode, "retirada"), NFe->Retirada);
+  LerLocal(filho(ANode, "entrega"), NFe->Entrega);
   for (const dfe::TVORuXmlNode *aut :
        const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("autXML")))
     NFe->autXML.New().CNPJCPF = ObterCNPJCPF(aut);
+  for (const dfe::TVORuXmlNode *det :
+       const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("det")))
+    LerDet(det);
+  LerTotal(filho(ANode, "total"));
+  LerTransp(filho(ANode, "transp"));
+  LerCobrPag(ANode);
+  LerInfIntermed(filho(ANode, "infIntermed"));
+  LerInfAdic(filho(ANode, "infAdic"));
+  LerExporta(filho(ANode, "exporta"));
+  LerCompra(filho(ANode, "compra"));
+  LerCana(filho(ANode, "cana"));
   LerInfRespTec(filho(ANode, "infRespTec"));
+  LerAgropecuario(filho(ANode, "agropecuario"));
 }
 
 void TNFeXmlReader::LerInfNFeSupl(const dfe::TVORuXmlNode *ANode) {

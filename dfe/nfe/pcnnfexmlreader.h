@@ -27,6 +27,35 @@ protected:
   void LerInfPAA(const dfe::TVORuXmlNode *ANode, TinfPAA &AinfPAA);
   void LerInfRespTec(const dfe::TVORuXmlNode *ANode);
   void LerProtNFe(const dfe::TVORuXmlNode *ANode);
+
+  using No = const dfe::TVORuXmlNode *;
+  void LerIde(No ANode);
+  void LerNFref(No ANode);
+  void LerEmit(No ANode);
+  void LerEndereco(No ANode, TEndereco &AEndereco);
+  void LerAvulsa(No ANode);
+  void LerDest(No ANode);
+  void LerLocal(No ANode, TLocal &ALocal);
+  void LerDet(No ANode);
+  void LerProd(TDetCollectionItem &AItem, No ANode);
+  void LerVeicProd(TDetCollectionItem &AItem, No ANode);
+  void LerComb(TDetCollectionItem &AItem, No ANode);
+  void LerImposto(TDetCollectionItem &AItem, No ANode);
+  void LerGrupoICMS(TICMS &AICMS, No AIcms, const char *NomeGrupo);
+  void LerIS(No ANode, TgIS &AIS);
+  void LerIBSCBS(No ANode, TIBSCBS &AIBSCBS);
+  void LerCompraGov(No ANode);
+  void LerPagAntecipado(No ANode);
+  void LerTotal(No ANode);
+  void LerIBSCBSTot(No ANode, TIBSCBSTot &ATotal);
+  void LerTransp(No ANode);
+  void LerCobrPag(No AInfNFe);
+  void LerInfIntermed(No ANode);
+  void LerInfAdic(No ANode);
+  void LerExporta(No ANode);
+  void LerCompra(No ANode);
+  void LerCana(No ANode);
+  void LerAgropecuario(No ANode);
 };
 
 } // namespace nfe

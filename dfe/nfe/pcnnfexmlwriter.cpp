@@ -26,6 +26,7 @@ QString TNFeXmlWriter::ObterNomeArquivo() const {
 
 bool TNFeXmlWriter::GerarXml() {
   ListaDeAlertas.clear();
+  pGerarGrupoIBSCBSTot = false;
   const double v = NFe.infNFe.Versao;
   pUsar_tcDe4 = v >= 3.10;
   FormatoValor4ou2 = v >= 3.10 ? dfe::tcDe4 : dfe::tcDe2;
@@ -91,7 +92,33 @@ std::unique_ptr<dfe::TVORuXmlNode> TNFeXmlWriter::GerarInfNFe() {
   auto inf = CreateElement(QStringLiteral("infNFe"));
   inf->SetAttribute(QStringLiteral("Id"), NFe.infNFe.ID);
   inf->SetAttribute(QStringLiteral("versao"), VersaoNFeToStr(NFe.infNFe.Versao));
-  if (NFe.infNFe.Versao >= 4.00) inf->AppendChild(GerarInfRespTec());
+  const double v = NFe.infNFe.Versao;
+  inf->AppendChild(GerarIde());
+  inf->AppendChild(GerarEmit());
+  inf->AppendChild(GerarAvulsa());
+  const TDest &dest = NFe.Dest;
+  if (!dest.CNPJCPF.isEmpty() || !dest.idEstrangeiro.isEmpty() || dest.EnderDest.UF == QLatin1String("EX") ||
+      NFe.Ide.modelo != 65)
+    inf->AppendChild(GerarDest());
+  inf->AppendChild(GerarLocal(NFe.Retirada, QStringLiteral("retirada"), QLatin1Char('F')));
+  inf->AppendChild(GerarLocal(NFe.Entrega, QStringLiteral("entrega"), QLatin1Char('G')));
+  for (auto &a : GerarautXML())
+    inf->AppendChild(std::move(a));
+  for (auto &d : GerarDet())
+    inf->AppendChild(std::move(d));
+  inf->AppendChild(GerarTotal());
+  inf->AppendChild(GerarTransp());
+  inf->AppendChild(GerarCobr());
+  if ((v >= 3.00 && NFe.Ide.modelo != 55) || v >= 4.00)
+    for (auto &p : GerarPag())
+      inf->AppendChild(std::move(p));
+  inf->AppendChild(GerarInfIntermed());
+  inf->AppendChild(GerarInfAdic());
+  inf->AppendChild(GerarExporta());
+  inf->AppendChild(GerarCompra());
+  inf->AppendChild(GerarCana());
+  if (v >= 4.00) inf->AppendChild(GerarInfRespTec());
+  inf->AppendChild(GerarAgropecuario());
   return inf;
 }
 

@@ -26,3 +26,10 @@ class EInOutError : public Exception {
 public:
   using Exception::Exception;
 };
+
+// A silent stop: ends what is under way (e.g. an insert refused by an event
+// handler) without any message to the person.
+class EAbort : public Exception {
+public:
+  EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};

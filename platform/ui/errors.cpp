@@ -89,6 +89,7 @@ void logError(const QString &line) {
 }
 
 void reportException(const std::exception &e) {
+  if (dynamic_cast<const EAbort *>(&e)) return; // a silent stop is no error
   const QString message = messageOf(e);
   const QString details = errorDetails(e);
   logError(details.isEmpty() ? message : message + QStringLiteral(" | ") + details);

@@ -1,7 +1,6 @@
-// A minimal NF-e through the whole road: the writer's frame, signed with the
+// An NF-e through the whole road: written with its groups, signed with the
 // test company certificate, accepted by the published schema, wrapped with
-// its protocol, and read back. The groups whose writers are not part of the
-// frame (ide, emit, det, total, transp, pag) come from a fixture.
+// its protocol, and read back.
 #include "dfe/core/vorudfessl.h"
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorutimezone.h"
@@ -10,6 +9,7 @@
 #include "dfe/nfe/pcnnfexmlwriter.h"
 #include "dfe/nfe/pcnprocnfe.h"
 #include "fakes/testpki.h"
+#include "nfeexemplo.h"
 #include "support/tempdir.h"
 
 #include <QFile>
@@ -20,12 +20,6 @@ using namespace nfe;
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString lerTeste(const QString &nome) {
-  QFile f(testSourcePath(QStringLiteral("dfe/nfe/") + nome));
-  EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
-  return QString::fromUtf8(f.readAll()).trimmed();
-}
 
 std::unique_ptr<dfe::TDFeSSL> facadeAssinatura() {
   auto ssl = std::make_unique<dfe::TDFeSSL>();
@@ -45,6 +39,7 @@ TEST(EsquemaNFe, EscritaAssinadaValidadaProtocoladaELida) {
   dfe::TimeZoneConfGlobal().setTimeZoneStr(QStringLiteral("-03:00"));
 
   TNFe n;
+  MontarNFeValida(n, 2, 55, QDateTime(QDate(2018, 6, 20), QTime(10, 1)));
   n.infNFe.Versao = 4.00;
   n.Ide.cUF = 41;
   n.Ide.dEmi = QDateTime(QDate(2018, 6, 20), QTime(10, 0));
@@ -66,11 +61,7 @@ TEST(EsquemaNFe, EscritaAssinadaValidadaProtocoladaELida) {
   ASSERT_TRUE(w.ListaDeAlertas.isEmpty()) << w.ListaDeAlertas.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(w.Document()->Root()->Name(), "NFe");
 
-  QString xml = QString::fromUtf8(w.Document()->Xml()).trimmed();
-  const QString inicioInf = QStringLiteral("versao=\"4.00\">");
-  const int p = xml.indexOf(inicioInf);
-  ASSERT_GT(p, 0);
-  xml.insert(p + inicioInf.size(), lerTeste(QStringLiteral("dados/grupos-minimos.xml")));
+  const QString xml = QString::fromUtf8(w.Document()->Xml()).trimmed();
 
   auto ssl = facadeAssinatura();
   const QString assinado = ssl->Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
@@ -85,7 +76,21 @@ TEST(EsquemaNFe, EscritaAssinadaValidadaProtocoladaELida) {
   TNFeXmlReader r(&lido);
   r.Arquivo = assinado;
   ASSERT_TRUE(r.LerXml());
+  // What layout 4.00 does not carry reads as "not informed".
+  n.Ide.indPag = ipNenhum;
+  for (int i = 0; i < n.Det.Count(); ++i) {
+    TICMS &icms = n.Det.Items(i).Imposto.ICMS;
+    icms.modBCST = TpcnDeterminacaoBaseIcmsST(NaoInformado);
+    icms.motDesICMS = icms.motDesICMSST = TpcnMotivoDesoneracaoICMS(NaoInformado);
+  }
   EXPECT_EQ(lido.infNFe, n.infNFe);
+  EXPECT_EQ(lido.Ide, n.Ide);
+  EXPECT_EQ(lido.Emit, n.Emit);
+  EXPECT_EQ(lido.Dest, n.Dest);
+  EXPECT_EQ(lido.Det, n.Det);
+  EXPECT_EQ(lido.Total, n.Total);
+  EXPECT_EQ(lido.Transp, n.Transp);
+  EXPECT_EQ(lido.pag, n.pag);
   EXPECT_EQ(lido.infRespTec.CNPJ, n.infRespTec.CNPJ);
   EXPECT_EQ(lido.infRespTec.hashCSRT, QStringLiteral("aWv6LeEM4X6u4+qBI2OYZ8grigw="));
   EXPECT_EQ(lido.signature.URI, QStringLiteral("#") + n.infNFe.ID);

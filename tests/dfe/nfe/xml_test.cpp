@@ -1,8 +1,10 @@
+#include "dfe/core/vorudfessl.h"
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 #include "dfe/nfe/pcnnfexmlwriter.h"
+#include "nfeexemplo.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,10 @@ QString xmlDe(TNFeXmlWriter &w) { return QString::fromUtf8(w.Document()->Xml());
 
 // The identification the key is built from: the worked example of the
 // technical note on the CSRT (key 41180678393592000146558900000006041028190697).
+// Over a document the writer raises no alert for, so that the frame's own
+// alerts stand alone.
 void identificar(TNFe &n) {
+  MontarNFeValida(n, 1, 55, QDateTime(QDate(2018, 6, 20), QTime(10, 1)));
   n.infNFe.Versao = 4.00;
   n.Ide.cUF = 41;
   n.Ide.dEmi = QDateTime(QDate(2018, 6, 20), QTime(10, 0));
@@ -309,6 +314,46 @@ TEST_F(LeitorNFe, ArquivosReais) {
       EXPECT_FALSE(n.signature.DigestValue.isEmpty());
       EXPECT_FALSE(n.signature.X509Certificate.isEmpty());
     }
+
+    // Written back, the document is one the published schema accepts, and
+    // reading that text gives the same model again.
+    TNFe antes = n;
+    TNFeXmlWriter w(n);
+    w.Opcoes().RetirarAcentos = false;
+    w.GerarXml();
+    const QString escrito = QString::fromUtf8(w.Document()->Xml());
+    // The samples are anonymised: the issuer no longer matches the key, so
+    // the key is written anew and the protocol, now of another key, is left out.
+    const bool proc = w.Document()->Root()->Name() == QLatin1String("nfeProc");
+    const QString esquema = QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe_PL_010/") +
+                            (proc ? QStringLiteral("procNFe_v") : QStringLiteral("nfe_v")) +
+                            (a.versao >= 4.00 ? QStringLiteral("4.00.xsd") : QStringLiteral("3.10.xsd"));
+    if (a.assinada) {
+      dfe::TDFeSSL ssl;
+      ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+      QString erro;
+      EXPECT_TRUE(ssl.Validar(escrito, esquema, erro)) << erro.toStdString() << "\n" << escrito.toStdString();
+    }
+    TNFe relido;
+    TNFeXmlReader r2(&relido);
+    r2.Arquivo = escrito;
+    ASSERT_TRUE(r2.LerXml());
+    // Texts pass the writer's treatment (blanks, phone digits), so the
+    // groups of values come back equal and the whole document is stable.
+    EXPECT_EQ(relido.Ide, n.Ide);
+    EXPECT_EQ(relido.Emit.CNPJCPF, n.Emit.CNPJCPF);
+    EXPECT_EQ(relido.Det, n.Det);
+    EXPECT_EQ(relido.Total, n.Total);
+    EXPECT_EQ(relido.Transp, n.Transp);
+    EXPECT_EQ(relido.Cobr, n.Cobr);
+    EXPECT_EQ(relido.pag, n.pag);
+    EXPECT_EQ(relido.infRespTec, n.infRespTec);
+    EXPECT_EQ(relido.infNFeSupl, n.infNFeSupl);
+    EXPECT_EQ(relido.signature, n.signature);
+    TNFeXmlWriter w2(relido);
+    w2.Opcoes().RetirarAcentos = false;
+    w2.GerarXml();
+    EXPECT_EQ(QString::fromUtf8(w2.Document()->Xml()), escrito);
   }
 }
 

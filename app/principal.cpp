@@ -1,6 +1,7 @@
 #include "principal.h"
 
 #include "acesso.h"
+#include "atualiza.h"
 #include "empresa.h"
 #include "estadobanco.h"
 #include "filatransmissaonfce.h"
@@ -18,11 +19,17 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/ui/errors.h"
 #include "platform/ui/form.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -54,6 +61,36 @@ TServicosPrincipal &servicos() {
 }
 
 QString campo(db::Query &q, const char *nome) { return q.FieldByName(QString::fromLatin1(nome)).AsString(); }
+
+// EMPRESA.NOTIFICA_PRINCIPAL of the current company; true when unset.
+bool NotificaPrincipal() {
+  db::Query q(*Dados->Conexao);
+  q.SetSQL(QStringLiteral("SELECT NOTIFICA_PRINCIPAL FROM EMPRESA WHERE CODIGO = :C"));
+  q.ParamByName(QStringLiteral("C")).SetAsInteger(Dados->idEmpresa);
+  q.Open();
+  const bool r = q.IsEmpty() || q.FieldByName(QStringLiteral("NOTIFICA_PRINCIPAL")).IsNull() ||
+                 q.FieldByName(QStringLiteral("NOTIFICA_PRINCIPAL")).AsBoolean();
+  q.Close();
+  if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+  return r;
+}
+
+// A date as the program's texts carry it: dd/mm/yyyy, optionally with a time, or ISO.
+QDate lerData(const QString &texto) {
+  const QString t = texto.trimmed();
+  for (const QString &f : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd/MM/yyyy HH:mm:ss"),
+                           QStringLiteral("dd/MM/yyyy HH:mm"), QStringLiteral("yyyy-MM-dd")}) {
+    const QDateTime d = QDateTime::fromString(t, f);
+    if (d.isValid()) return d.date();
+  }
+  return {};
+}
+
+// One step of a slide: lets other events run, then waits a little.
+void passoAnimacao() {
+  QCoreApplication::processEvents();
+  QThread::msleep(5);
+}
 
 // Toolbar buttons, left to right: caption, the entry whose handler they run
 // and whose enabled state they take ("" for always enabled).
@@ -151,6 +188,13 @@ TServicosPrincipal ServicosPrincipalPadrao() {
     return QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath());
   };
   s.AbrirEndereco = [](const QString &endereco) { return QDesktopServices::openUrl(QUrl(endereco)); };
+  s.Hoje = [] { return QDate::currentDate(); };
+  s.AtualizacaoAutomatica = [] {
+    TFrmAtualiza frmAtualiza;
+    frmAtualiza.setProperty("Tag", 1);
+    if (frmAtualiza.PodeAtualizar()) frmAtualiza.showModal();
+  };
+  s.ProcessoEmExecucao = [](const QString &nome) { return ::ProcessoEmExecucao(nome); };
   return s;
 }
 
@@ -188,6 +232,26 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent), ui_(std::ma
   CriaStatus();
   // On a screen smaller than its design the window opens maximised.
   ui::fitToScreen(this, true);
+
+  FTimerNotificacao = new QTimer(this);
+  FTimerNotificacao->setObjectName(QStringLiteral("TimerNotificacao"));
+  FTimerNotificacao->setSingleShot(true);
+  connect(FTimerNotificacao, &QTimer::timeout, this, &TfrmPrincipal::TimerNotificacaoTimer);
+  FTimer4 = new QTimer(this);
+  FTimer4->setObjectName(QStringLiteral("Timer4"));
+  FTimer4->setInterval(5000);
+  connect(FTimer4, &QTimer::timeout, this, &TfrmPrincipal::Timer4Timer);
+  FTimer3 = new QTimer(this);
+  FTimer3->setObjectName(QStringLiteral("Timer3"));
+  FTimer3->setInterval(5000);
+  FTimer3->setSingleShot(true);
+  connect(FTimer3, &QTimer::timeout, this, &TfrmPrincipal::Timer3Timer);
+  FTmrWhatsServer = new QTimer(this);
+  FTmrWhatsServer->setObjectName(QStringLiteral("tmrWhatsServer"));
+  FTmrWhatsServer->setInterval(5000);
+  FTmrWhatsServer->setSingleShot(true);
+  connect(FTmrWhatsServer, &QTimer::timeout, this, &TfrmPrincipal::tmrWhatsServerTimer);
+  FTimer4->start();
   FormCreate();
 }
 
@@ -325,7 +389,8 @@ void TfrmPrincipal::FormCreate() {
   Dados->qryTerminal->Open();
   Dados->CriaTerminal();
   ConfiguraSistema();
-  FFilaNFCe = std::make_unique<TFilaTransmissaoNFCe>(*Dados->Conexao, TFilaTransmissaoNFCe::TRetransmitir());
+  FFilaNFCe = std::make_unique<TFilaTransmissaoNFCe>(
+      *Dados->Conexao, [this](int venda, int codigo) { return RetransmitirNFCeDaFila(venda, codigo); });
   FFilaNFCe->Iniciar(5);
 }
 
@@ -348,7 +413,17 @@ void TfrmPrincipal::FormShow() {
   CarregaSistema();
   AtualizaBarra();
   pnNotificacao->hide();
-  pnNotificacao->move(width() - pnNotificacao->width() - 10, 10);
+  FTimerNotificacao->stop();
+  PosicionaNotificacao();
+  pnNotificacao->move(pnNotificacao->x(), 10);
+  // An unreadable certificate date stops the checks and is shown as any other error.
+  try {
+    if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+  }
+  // The update check comes some seconds after the window shows.
+  FTimer3->start();
 }
 
 void TfrmPrincipal::AtualizaBarra() {
@@ -769,6 +844,13 @@ void TfrmPrincipal::AjustaImagemFundo() {
 void TfrmPrincipal::resizeEvent(QResizeEvent *event) {
   QMainWindow::resizeEvent(event);
   AjustaImagemFundo();
+  PosicionaNotificacao();
+}
+
+// The notification panel keeps 10 pixels from the right edge of the form area
+// as the window changes size (it opens maximised on a small screen).
+void TfrmPrincipal::PosicionaNotificacao() {
+  if (pnNotificacao) pnNotificacao->move(FFormularios->width() - pnNotificacao->width() - 10, pnNotificacao->y());
 }
 
 // The program's own background of the empty form area, under the picture a
@@ -791,6 +873,250 @@ void TfrmPrincipal::PintaFundo() {
 
 bool TfrmPrincipal::eventFilter(QObject *watched, QEvent *event) {
   if (watched == FFormularios && event->type() == QEvent::Paint) PintaFundo();
-  if (watched == FFormularios && event->type() == QEvent::Resize) AjustaImagemFundo();
+  if (watched == FFormularios && event->type() == QEvent::Resize) {
+    AjustaImagemFundo();
+    PosicionaNotificacao();
+  }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// --- notifications and background work -------------------------------------
+
+std::optional<TAviso> AvisoCertificado(const QDate &hoje, const QString &validade) {
+  const QDate vence = lerData(validade);
+  if (!vence.isValid()) throw Exception(QStringLiteral("'%1' não é uma data válida").arg(validade));
+  const QString crlf = QStringLiteral("\r\n");
+  if (hoje > vence)
+    return TAviso{QStringLiteral("❌ CERTIFICADO VENCIDO!\r\nVencimento: ") + validade + crlf +
+                      QStringLiteral("Renove imediatamente!"),
+                  CorAviso::Urgente, 0, true};
+  const qint64 d = hoje.daysTo(vence);
+  if (d <= 3)
+    return TAviso{QStringLiteral("🔴 ATENÇÃO!\r\n") + QStringLiteral("Certificado vence em %1 dias!").arg(d) + crlf +
+                      QStringLiteral("Vencimento: ") + validade,
+                  CorAviso::Urgente, 40, true};
+  if (d <= 7)
+    return TAviso{QStringLiteral("⚠ Certificado vence em %1 dias!").arg(d) + crlf + QStringLiteral("Vencimento: ") +
+                      validade,
+                  CorAviso::Alerta, 40, false};
+  if (d <= 15)
+    return TAviso{QStringLiteral("📅 Certificado vence em %1 dias").arg(d) + crlf + QStringLiteral("Vencimento: ") +
+                      validade,
+                  CorAviso::Lembrete, 40, false};
+  return std::nullopt;
+}
+
+bool ProcessoEmExecucao(const QString &nome) {
+  QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    const QString pasta = it.next();
+    bool numero = false;
+    QFileInfo(pasta).fileName().toInt(&numero);
+    if (!numero) continue;
+    // The program file's name; a process whose file cannot be read (another
+    // user's) is known by its command name.
+    QString programa = QFileInfo(QFile::symLinkTarget(pasta + QStringLiteral("/exe"))).fileName();
+    if (programa.isEmpty()) {
+      QFile comm(pasta + QStringLiteral("/comm"));
+      if (comm.open(QIODevice::ReadOnly)) programa = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    }
+    if (programa.compare(nome, Qt::CaseInsensitive) == 0) return true;
+  }
+  return false;
+}
+
+void TfrmPrincipal::MostrarNotificacao(const QString &texto, const QColor &cor, int segundos) {
+  auto pintar = [this](const QColor &c) {
+    FCorNotificacao = c;
+    pnNotificacao->setStyleSheet(QStringLiteral("QFrame#pnNotificacao { background: rgb(%1, %2, %3); }")
+                                     .arg(c.red())
+                                     .arg(c.green())
+                                     .arg(c.blue()));
+  };
+  if (pnNotificacao->isVisible()) {
+    lbNotificacao->setText(lbNotificacao->text() + QStringLiteral("\r\n") + QString(30, u'-') +
+                           QStringLiteral("\r\n") + texto);
+    if (cor == CorAviso::Urgente) pintar(cor);
+    if (segundos > 0) FTimerNotificacao->start(segundos * 1000);
+    return;
+  }
+  pintar(cor);
+  lbNotificacao->setText(texto);
+  PosicionaNotificacao();
+  pnNotificacao->setVisible(true);
+  pnNotificacao->raise();
+  if (segundos > 0) FTimerNotificacao->start(segundos * 1000);
+  int topo = -100;
+  pnNotificacao->move(pnNotificacao->x(), topo);
+  while (topo <= 9) {
+    topo += 5;
+    pnNotificacao->move(pnNotificacao->x(), topo);
+    passoAnimacao();
+  }
+}
+
+void TfrmPrincipal::TimerNotificacaoTimer() {
+  FTimerNotificacao->stop();
+  int topo = pnNotificacao->y();
+  while (topo >= -99) {
+    topo -= 5;
+    pnNotificacao->move(pnNotificacao->x(), topo);
+    passoAnimacao();
+  }
+  pnNotificacao->hide();
+}
+
+void TfrmPrincipal::VerificarSistema() {
+  const QDate hoje = servicos().Hoje ? servicos().Hoje() : QDate::currentDate();
+  db::Connection &c = *Dados->Conexao;
+  try {
+    // Pending contingency NFC-e, once the NFC-e tables exist.
+    db::Query q(c);
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NFCE_MASTER'"));
+    q.Open();
+    const bool temNFCe = q.FieldByName(QStringLiteral("N")).AsInteger() > 0;
+    q.Close();
+    if (temNFCe) {
+      q.SetSQL(QStringLiteral("SELECT NUMERO FROM NFCE_MASTER WHERE SITUACAO = 'O' ORDER BY NUMERO"));
+      q.Open();
+      int n = 0;
+      for (q.First(); !q.Eof(); q.Next())
+        ++n;
+      q.Close();
+      if (n > 0)
+        MostrarNotificacao(QStringLiteral("⚠ NFC-e em contingência pendente!\r\n") +
+                               QStringLiteral("%1 nota(s) - Transmitir em até 24h.").arg(n),
+                           CorAviso::Alerta, 40);
+    }
+    if (c.InTransaction()) c.Commit();
+  } catch (const std::exception &) {
+    if (c.InTransaction()) c.Rollback();
+    throw;
+  }
+
+  try {
+    db::Query q(c);
+    q.SetSQL(QStringLiteral("SELECT FIRST 1 VIGENCIAFIM FROM IBPT WHERE CODIGO <> '00000000'"));
+    q.Open();
+    const bool tem = !q.IsEmpty();
+    const QString vigencia = tem ? q.FieldByName(QStringLiteral("VIGENCIAFIM")).AsString() : QString();
+    q.Close();
+    if (c.InTransaction()) c.Commit();
+    if (tem) {
+      const QDate fim = lerData(vigencia);
+      if (fim.isValid() && fim < hoje)
+        MostrarNotificacao(QStringLiteral("⚠ Tabela IBPT vencida em ") + vigencia + QStringLiteral("!\r\n") +
+                               QStringLiteral("Baixe a versão nova no site do IBPT e importe no sistema."),
+                           CorAviso::Alerta, 40);
+    } else {
+      MostrarNotificacao(
+          QStringLiteral("⚠ Tabela IBPT não importada!\r\nO valor aproximado dos tributos (Lei 12.741) sairá zerado."),
+          CorAviso::Alerta, 40);
+    }
+  } catch (const std::exception &) {
+    if (c.InTransaction()) c.Rollback();
+  }
+
+  try {
+    if (servicos().GerarOSRecorrentes) {
+      const TServicosPrincipal::TResultadoRecorrencia r = servicos().GerarOSRecorrentes();
+      if (!r.sucesso)
+        MostrarNotificacao(QStringLiteral("⚠ Recorrência de OS com falha:\r\n") + r.erro.left(300), CorAviso::Alerta,
+                           40);
+      else if (r.geradas > 0)
+        MostrarNotificacao(QStringLiteral("🔁 %1 OS gerada(s) por contrato de recorrência.").arg(r.geradas),
+                           CorAviso::Informacao, 40);
+    }
+  } catch (const std::exception &) {
+  }
+
+  if (!Dados->Valid_cert.isEmpty()) {
+    if (const std::optional<TAviso> aviso = AvisoCertificado(hoje, Dados->Valid_cert)) {
+      MostrarNotificacao(aviso->texto, aviso->cor, aviso->segundos);
+      if (aviso->cresce && lbNotificacao->height() + 10 > pnNotificacao->height())
+        pnNotificacao->resize(pnNotificacao->width(), lbNotificacao->height() + 10);
+    }
+  }
+}
+
+void TfrmPrincipal::Timer4Timer() {
+  // A probe still running makes this tick skip instead of queueing another.
+  if (FSondando->exchange(true)) return;
+  QPointer<TfrmPrincipal> janela(this);
+  std::function<bool()> verificar = TDados::TemConexaoInternet;
+  std::shared_ptr<std::atomic<bool>> sondando = FSondando;
+  QThreadPool::globalInstance()->start([janela, verificar, sondando] {
+    bool conectado = true;
+    try {
+      conectado = verificar ? verificar() : true;
+    } catch (...) {
+      sondando->store(false);
+      return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [janela, conectado, sondando] {
+          if (janela && Dados) {
+            janela->Painel(7)->setText(conectado ? QStringLiteral("Internet ON") : QStringLiteral("Internet OFF"));
+            Dados->tem_internet = conectado;
+          }
+          sondando->store(false);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TfrmPrincipal::Timer3Timer() {
+  FTimer3->stop();
+  try {
+    db::Query q(*Dados->Conexao);
+    q.Open(QStringLiteral("SELECT FTP_SERVIDOR FROM CONFIG"));
+    const QString url = q.IsEmpty() ? QString() : campo(q, "FTP_SERVIDOR").trimmed();
+    q.Close();
+    if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+    if (!url.isEmpty() && !Dados->IsGlobalOffline && servicos().AtualizacaoAutomatica)
+      servicos().AtualizacaoAutomatica();
+  } catch (const std::exception &) {
+    // The start-up update check never troubles the user.
+  }
+  FTmrWhatsServer->start();
+}
+
+void TfrmPrincipal::tmrWhatsServerTimer() {
+  FTmrWhatsServer->stop();
+  const QString programa = QStringLiteral("Ostrevan.exe");
+  PosicionaEmpresa();
+  if (Dados->qryEmpresa->IsEmpty() || campo(*Dados->qryEmpresa, "AUTOPECAS") != u"Restaurante/Lanchonete") return;
+  if (servicos().ProcessoEmExecucao && servicos().ProcessoEmExecucao(programa)) return;
+  const QString arquivo = programFolder() + programa;
+  if (QFileInfo::exists(arquivo) && servicos().IniciarPrograma) servicos().IniciarPrograma(arquivo);
+}
+
+void TfrmPrincipal::SetServiceNFCe(std::unique_ptr<TRetransmissaoNFCe> service) { FServiceNFCe = std::move(service); }
+
+bool TfrmPrincipal::RetransmitirNFCeDaFila(int venda, int codigo) {
+  if (!FServiceNFCe) return false;
+  try {
+    FServiceNFCe->ConfiguraNFe();
+  } catch (const std::exception &e) {
+    FServiceNFCe->LogExcecao(codigo, venda, QStringLiteral("ConfiguraNFe na fila: ") + QString::fromUtf8(e.what()));
+    FServiceNFCe->RegistrarTentativa(codigo, 0, QStringLiteral("Falha ConfiguraNFe - reten para proximo tick"));
+    return false;
+  }
+  try {
+    const TResultadoRetransmissao r = FServiceNFCe->RetransmitirContingencia(codigo);
+    QString motivo;
+    if (r.cStat != 0 && !r.xMotivo.trimmed().isEmpty()) {
+      const QPair<QString, QString> m = FServiceNFCe->MensagemSefaz(r.cStat, r.xMotivo);
+      motivo = QString(m.first + QStringLiteral(" ") + m.second).trimmed();
+      if (motivo.isEmpty()) motivo = r.xMotivo;
+    }
+    FServiceNFCe->RegistrarTentativa(codigo, r.cStat, motivo);
+    return r.Sucesso;
+  } catch (const std::exception &e) {
+    const QString msg = QString::fromUtf8(e.what());
+    FServiceNFCe->LogExcecao(codigo, venda, QStringLiteral("Fila retransmissao: ") + msg);
+    FServiceNFCe->RegistrarTentativa(codigo, 0, QStringLiteral("Excecao: ") + msg.left(950));
+    return false;
+  }
 }

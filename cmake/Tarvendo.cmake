@@ -26,10 +26,9 @@ endfunction()
 
 # Screens are Designer forms: a target with .ui files compiles them with uic.
 function(tarvendo_designer_forms target sources)
-  list(FILTER sources INCLUDE REGEX "\\.ui$")
-  if(sources)
-    set_target_properties(${target} PROPERTIES AUTOUIC ON)
-  endif()
+  # Always on: switching AUTOUIC on only once a folder gets its first form
+  # leaves an existing build folder's autogen step stale.
+  set_target_properties(${target} PROPERTIES AUTOUIC ON)
 endfunction()
 
 # tarvendo_library(DEPS <targets...> [SOURCES extra...])

@@ -1,0 +1,743 @@
+#include "cadproduto.h"
+
+#include "gradeauto.h"
+#include "produto.h"
+#include "produtorepository.h"
+
+#include "core/dados.h"
+#include "core/numerador.h"
+#include "core/precificadorproduto.h"
+#include "core/produtos.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/rtl/currency.h"
+#include "platform/rtl/exception.h"
+#include "platform/ui/dbcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
+
+#include "ui_cadproduto.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QTabBar>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace {
+
+const QString kConfirmacao = QStringLiteral("Confirmação");
+
+// The fields whose leaving recalculates the others.
+const char *const kCamposPreco[] = {"PR_CUSTO", "PERC_CUSTO", "PR_CUSTO2", "MARGEM",
+                                    "PR_VENDA", "QTD_ATACADO", "PRECO_ATACADO"};
+
+enum ColunaComposicao { ColCodigo, ColDescricao, ColQtd, ColCusto, ColVenda, ColTotal };
+
+QString numero(double v, int casas = 2) { return Currency::fromDouble(v).format(casas); }
+
+} // namespace
+
+TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
+    : ui::Form(parent), ui_(std::make_unique<Ui::FrmCadProduto>()), conexao_(conexao),
+      qryProdutos_(std::make_unique<db::Query>(conexao)), qryUltPrecos_(std::make_unique<db::Query>(conexao)) {
+  ui_->setupUi(this);
+  if (Dados) {
+    idEmpresa = Dados->idEmpresa;
+    usuario = Dados->vUsuario;
+  }
+
+  qryProdutos_->SetSQL(QStringLiteral("SELECT * FROM PRODUTO WHERE CODIGO = :id"));
+  LigaEventosProduto(*qryProdutos_, [this] { return idEmpresa; });
+  // The reference is kept as typed: entering edit mode never cuts it.
+  qryProdutos_->BeforeCancel = [this](db::Query &q) {
+    if (q.State() != db::DatasetState::Insert) return;
+    db::Query del(conexao_);
+    del.SetSQL(QStringLiteral("DELETE FROM PRODUTO_GRADE WHERE FK_PRODUTO = :P"));
+    del.ParamByName(QStringLiteral("P")).SetAsInteger(q.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    del.ExecSQL();
+    if (conexao_.InTransaction()) conexao_.Commit();
+  };
+  qryUltPrecos_->SetSQL(QStringLiteral("SELECT CODIGO, FKPRODUTO, ULTIMO_PRECO, DT_ULTIMO_PRECO, USUARIO "
+                                       "FROM PROD_ULTIMOS_PRECOS WHERE FKPRODUTO = :id ORDER BY CODIGO DESC"));
+
+  qryGrade_ = std::make_unique<db::Query>(conexao);
+  qryGrade_->SetSQL(QStringLiteral("SELECT CODIGO, FK_PRODUTO, CODBARRAS, DESCRICAO, COR, TAMANHO, QTD, PRECO, "
+                                   "PRECO_ATACADO, EXCLUIR FROM PRODUTO_GRADE WHERE FK_PRODUTO = :id "
+                                   "ORDER BY DESCRICAO, COR, TAMANHO"));
+  qryGrade_->OnNewRecord = [this](db::Query &g) {
+    g.FieldByName(QStringLiteral("CODIGO"))
+        .SetAsInteger(Numerador(conexao_, QStringLiteral("PRODUTO_GRADE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}));
+    g.FieldByName(QStringLiteral("FK_PRODUTO"))
+        .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    g.FieldByName(QStringLiteral("PRECO")).SetAsFloat(0);
+    g.FieldByName(QStringLiteral("PRECO_ATACADO")).SetAsFloat(0);
+  };
+  qryGrade_->BeforePost = [](db::Query &g) {
+    for (const char *f : {"DESCRICAO", "COR", "TAMANHO"}) {
+      db::Field &c = g.FieldByName(QLatin1String(f));
+      if (!c.IsNull()) c.SetAsString(c.AsString().toUpper());
+    }
+    if (g.FieldByName(QStringLiteral("CODBARRAS")).AsString().trimmed().isEmpty())
+      g.FieldByName(QStringLiteral("CODBARRAS")).SetAsString(GeraEANGD(g.FieldByName(QStringLiteral("CODIGO")).AsInteger()));
+  };
+  qryGrade_->AfterPost = [this](db::Query &) { AtualizaTotalGrade(); };
+  qryGrade_->AfterDelete = [this](db::Query &) { AtualizaTotalGrade(); };
+  qryLote_ = std::make_unique<db::Query>(conexao);
+  qryLote_->SetSQL(QStringLiteral("SELECT * FROM ESTOQUE_LOTE WHERE FK_PRODUTO = :id AND "
+                                  "(ATIVO IS NULL OR ATIVO = '' OR ATIVO = 'S') ORDER BY DT_VALIDADE"));
+  qryLote_->SetUpdateTable(QStringLiteral("ESTOQUE_LOTE"));
+  qryLote_->SetKeyFields(QStringLiteral("CODIGO"));
+  qryLote_->OnNewRecord = [this](db::Query &l) {
+    l.FieldByName(QStringLiteral("CODIGO"))
+        .SetAsInteger(Numerador(conexao_, QStringLiteral("ESTOQUE_LOTE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}));
+    l.FieldByName(QStringLiteral("FK_PRODUTO"))
+        .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    l.FieldByName(QStringLiteral("DATA_CADASTRO")).SetAsDate(QDate::currentDate());
+    l.FieldByName(QStringLiteral("ATIVO")).SetAsString(QStringLiteral("S"));
+    l.FieldByName(QStringLiteral("QTD")).SetAsFloat(0);
+  };
+  dtsGrade_ = new ui::DataSource(qryGrade_.get(), this);
+  dtsLote_ = new ui::DataSource(qryLote_.get(), this);
+  ui_->grdGrade->setDataSource(dtsGrade_);
+  ui_->grdLote->setDataSource(dtsLote_);
+  ui_->grdGrade->setColumns({{"EXCLUIR", "Excluir", 60, {}, {}, true, ui::FooterKind::None, {}},
+                             {"CODBARRAS", "Cod.Barras", 120, {}, {}, false, ui::FooterKind::None, {}},
+                             {"DESCRICAO", "Descrição", 260, {}, {}, false, ui::FooterKind::None, {}},
+                             {"COR", "Cor / Tipo", 120, {}, {}, false, ui::FooterKind::None, {}},
+                             {"TAMANHO", "Tam/Lote/Tempo", 110, {}, {}, false, ui::FooterKind::None, {}},
+                             {"QTD", "Quant.", 80, "#,##0.000", {}, false, ui::FooterKind::None, {}},
+                             {"PRECO", "Preço", 90, "#,##0.00", {}, false, ui::FooterKind::None, {}},
+                             {"PRECO_ATACADO", "Atacado", 90, "#,##0.00", {}, false, ui::FooterKind::None, {}}});
+  ui_->grdLote->setColumns({{"NUMERO_LOTE", "Lote", 140, {}, {}, false, ui::FooterKind::None, {}},
+                            {"DT_FABRICACAO", "Fabricacao", 95, "dd/mm/yyyy", {}, false, ui::FooterKind::None, {}},
+                            {"DT_VALIDADE", "Validade", 95, "dd/mm/yyyy", {}, false, ui::FooterKind::None, {}},
+                            {"QTD", "Qtd", 80, "#,##0.000", {}, false, ui::FooterKind::None, {}}});
+  connect(ui_->grdGrade->view(), &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+    if (i.column() == 0) ExcluirItemGrade(i.row());
+  });
+  connect(ui_->btnGerarAutomatico, &QPushButton::clicked, this, &TFrmCadProduto::btnGerarAutomaticoClick);
+  connect(ui_->GRADE, &QCheckBox::clicked, this, [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsGrade : nullptr); });
+  connect(ui_->CONTROLA_LOTE, &QCheckBox::clicked, this,
+          [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsLote : nullptr); });
+  connect(ui_->COMPOSICAO, &QCheckBox::clicked, this,
+          [this](bool marcado) { AtualizaAbasEstoque(marcado ? ui_->tsComposicao : nullptr); });
+  connect(ui_->SERVICO, &QCheckBox::clicked, this, &TFrmCadProduto::SERVICOClick);
+  connect(ui_->btnLimpaPromocao, &QPushButton::clicked, this, &TFrmCadProduto::btnLimpaPromocaoClick);
+  connect(ui_->btnValidadeIndefinida, &QPushButton::clicked, this, &TFrmCadProduto::btnValidadeIndefinidaClick);
+
+  // Navigation is by the side menu; the pages keep no headers.
+  ui_->pgcPrincipal->tabBar()->hide();
+  auto *menu = new QButtonGroup(this);
+  menu->setExclusive(true);
+  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial}) {
+    menu->addButton(b);
+    b->setFocusPolicy(Qt::NoFocus);
+  }
+  connect(ui_->btnComplementar, &QPushButton::clicked, this,
+          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal); });
+  connect(ui_->btnComercial, &QPushButton::clicked, this,
+          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial); });
+  connect(ui_->btnEstoque, &QPushButton::clicked, this, [this] {
+    AtualizaAbasEstoque(ui_->tsComposicao);
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+  });
+  connect(ui_->btnGradeMenu, &QPushButton::clicked, this, [this] {
+    AtualizaAbasEstoque(ui_->tsGrade);
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+  });
+  connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] {
+    QWidget *p = ui_->pgcPrincipal->currentWidget();
+    QPushButton *b = p == ui_->tsEstoque ? ui_->btnEstoque : p == ui_->tsComercial ? ui_->btnComercial : ui_->btnComplementar;
+    b->setChecked(true);
+  });
+  for (const char *campo : {"DESCRICAO", "REFERENCIA", "ESTOQUE_INICIAL"})
+    findChild<QWidget *>(QLatin1String(campo))->installEventFilter(this);
+  connect(ui_->pgcEstoque, &QTabWidget::currentChanged, this, [this] {
+    if (!preparada_) return;
+    if (ui_->pgcEstoque->currentWidget() == ui_->tsGrade) AbrirGrade();
+    if (ui_->pgcEstoque->currentWidget() == ui_->tsLote) AbrirLotes();
+  });
+
+  dtsProdutos_ = new ui::DataSource(qryProdutos_.get(), this);
+  dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
+  ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
+  ui::bindControls(this, dtsProdutos_);
+  ui_->grdUltPrecos->setColumns({{"CODIGO", "COD. ALTERAÇÃO", 110, {}, {}, true, ui::FooterKind::None, {}},
+                                 {"FKPRODUTO", "COD. PRODUTO", 110, {}, {}, true, ui::FooterKind::None, {}},
+                                 {"ULTIMO_PRECO", "PREÇO", 100, "#,##0.00", {}, true, ui::FooterKind::None, {}},
+                                 {"DT_ULTIMO_PRECO", "DATA DA ALTERAÇÃO", 140, {}, {}, true, ui::FooterKind::None, {}},
+                                 {"USUARIO", "USUARIO", 120, {}, {}, true, ui::FooterKind::None, {}}});
+  ui_->grdUltPrecos->setReadOnly(true);
+  ui_->grdUltPrecos->setAlternateRows(true);
+
+  setActions({{"cxGravar", {}, [this] { cxGravarClick(); }, {}}, {"cxSair", {}, [this] { cxSairClick(); }, {}}});
+  connect(ui_->btnIncluirComponente, &QPushButton::clicked, this, &TFrmCadProduto::btnIncluirComponenteClick);
+  connect(ui_->btnExcluirComponente, &QPushButton::clicked, this,
+          [this] { ExcluirComponente(ui_->grdComposicao->currentRow()); });
+  connect(ui_->grdComposicao, &QTableWidget::cellChanged, this, &TFrmCadProduto::grdComposicaoCellChanged);
+  for (const char *campo : kCamposPreco)
+    if (auto *w = findChild<QWidget *>(QLatin1String(campo))) w->installEventFilter(this);
+  ui_->grdComposicao->setColumnWidth(ColDescricao, 320);
+}
+
+TFrmCadProduto::~TFrmCadProduto() {
+  // The sources are children, destroyed after the queries they observe.
+  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_}) d->setDataSet(nullptr);
+}
+
+bool TFrmCadProduto::Editando() const {
+  const auto s = qryProdutos_->State();
+  return s == db::DatasetState::Edit || s == db::DatasetState::Insert;
+}
+
+void TFrmCadProduto::AbrirProduto(int id) {
+  qryProdutos_->Close();
+  qryProdutos_->ParamByName(QStringLiteral("id")).SetAsInteger(id);
+  qryProdutos_->Open();
+  if (qryProdutos_->IsEmpty())
+    qryProdutos_->Append();
+  else
+    qryProdutos_->Edit();
+  CarregarComposicao();
+}
+
+void TFrmCadProduto::showEvent(QShowEvent *event) {
+  ui::Form::showEvent(event);
+  if (!preparada_) PrepararTela();
+}
+
+void TFrmCadProduto::PrepararTela() {
+  preparada_ = true;
+  if (!qryProdutos_->Active()) AbrirProduto(-1);
+  rUltimoPreco = 0;
+  ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+  ui_->btnComplementar->setChecked(true);
+  if (property("Tag").toInt() == 1)
+    ui_->PR_CUSTO->setFocus();
+  else
+    ui_->DESCRICAO->setFocus();
+  qryUltPrecos_->Close();
+  qryUltPrecos_->ParamByName(QStringLiteral("id"))
+      .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryUltPrecos_->Open();
+  AbrirGrade();
+  try {
+    AbrirLotes();
+  } catch (const std::exception &) {
+    // A database without batches: the page goes, the screen stays.
+    loteDisponivel_ = false;
+  }
+  AtualizaAbasEstoque();
+  PreencherInformacoes();
+  const double venda = qryProdutos_->FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
+  rUltimoPreco = venda > 0 ? venda : 0;
+  MostrarComposicao();
+}
+
+void TFrmCadProduto::PreencherInformacoes() {
+  db::Query &q = *qryProdutos_;
+  const QDate cadastro = q.FieldByName(QStringLiteral("DT_CADASTRO")).AsDate();
+  const QDate ultCompra = q.FieldByName(QStringLiteral("DT_ULT_COMP")).AsDate();
+  const QDate hoje = QDate::currentDate();
+  ui_->Dtcadastro->setText(cadastro.isValid() ? cadastro.toString(QStringLiteral("dd/MM/yyyy")) : QString());
+  if (!ultCompra.isValid()) {
+    ui_->dtultcom->clear();
+    ui_->LbTestoque->setText(QString::number(cadastro.isValid() ? cadastro.daysTo(hoje) : 0) +
+                             QStringLiteral("dia(s)"));
+  } else {
+    ui_->dtultcom->setText(ultCompra.toString(QStringLiteral("dd/MM/yyyy")));
+    ui_->LbTestoque->setText(QString::number(ultCompra.daysTo(hoje)) + QStringLiteral("dia(s)"));
+  }
+  const QString antatu = q.FieldByName(QStringLiteral("ANTATU")).AsString();
+  ui_->Lblantatu->setText(antatu.isEmpty() ? QStringLiteral("0/") + numero(q.FieldByName(QStringLiteral("QTD_ATUAL")).AsFloat(), 3)
+                                           : antatu);
+  ui_->lblcodigo->setText(q.FieldByName(QStringLiteral("CODIGO")).AsString());
+}
+
+bool TFrmCadProduto::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::FocusOut && Editando()) {
+    try {
+      if (auto *c = dynamic_cast<ui::DataControl *>(watched)) c->commit();
+      const QString nome = watched->objectName();
+      if (nome == QLatin1String("DESCRICAO"))
+        DESCRICAOExit();
+      else if (nome == QLatin1String("REFERENCIA")) {
+        if (qryProdutos_->FieldByName(nome).AsString().trimmed().isEmpty())
+          qryProdutos_->FieldByName(nome).SetAsString(ui_->lblcodigo->text());
+      } else if (nome == QLatin1String("ESTOQUE_INICIAL")) {
+        if (qryProdutos_->State() == db::DatasetState::Insert)
+          qryProdutos_->FieldByName(QStringLiteral("QTD_ATUAL")).SetAsFloat(qryProdutos_->FieldByName(nome).AsFloat());
+      } else
+        AtualizarPrecos(nome);
+    } catch (const std::exception &e) {
+      ui::showFieldError(e);
+    }
+  }
+  return ui::Form::eventFilter(watched, event);
+}
+
+void TFrmCadProduto::AtualizarPrecos(const QString &campoDeixado) {
+  db::Query &q = *qryProdutos_;
+  auto valor = [&q](const char *f) { return q.FieldByName(QLatin1String(f)).AsFloat(); };
+  auto grava = [&q](const char *f, double v) { q.FieldByName(QLatin1String(f)).SetAsFloat(v); };
+  const double custo = valor("PR_CUSTO");
+  if (campoDeixado == QLatin1String("PR_CUSTO") || campoDeixado == QLatin1String("PERC_CUSTO")) {
+    if (custo > 0) {
+      grava("PR_CUSTO2", CalcularCustoFinal(custo, valor("PERC_CUSTO")));
+      grava("PR_VENDA", CalcularPrecoVenda(valor("PR_CUSTO2"), valor("MARGEM")));
+    }
+    if (campoDeixado == QLatin1String("PR_CUSTO")) grava("PR_CUSTO_ANTERIOR", custo);
+  } else if (campoDeixado == QLatin1String("PR_CUSTO2")) {
+    if (custo > 0) {
+      grava("PERC_CUSTO", CalcularPercentualCusto(custo, valor("PR_CUSTO2")));
+      grava("PR_VENDA", CalcularPrecoVenda(valor("PR_CUSTO2"), valor("MARGEM")));
+    }
+  } else if (campoDeixado == QLatin1String("MARGEM")) {
+    if (valor("PR_CUSTO2") > 0) grava("PR_VENDA", CalcularPrecoVenda(valor("PR_CUSTO2"), valor("MARGEM")));
+  } else if (valor("PR_CUSTO2") > 0) { // sale price and the wholesale fields
+    grava("MARGEM", CalcularMargem(valor("PR_CUSTO2"), valor("PR_VENDA")));
+  }
+}
+
+bool TFrmCadProduto::ProdutoEmBranco() {
+  db::Query &q = *qryProdutos_;
+  const QString referencia = q.FieldByName(QStringLiteral("REFERENCIA")).AsString().trimmed();
+  return q.State() == db::DatasetState::Insert &&
+         q.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty() &&
+         // The reference becomes the code only when written, so an empty one is blank too.
+         (referencia.isEmpty() || referencia == q.FieldByName(QStringLiteral("CODIGO")).AsString()) &&
+         q.FieldByName(QStringLiteral("NCM")).AsString() == QLatin1String("00000000") &&
+         q.FieldByName(QStringLiteral("GRUPO")).AsInteger() == 0;
+}
+
+bool TFrmCadProduto::cxGravarClick() {
+  db::Query &q = *qryProdutos_;
+  if (!Editando()) return false;
+  try {
+    dtsProdutos_->updateRecord();
+    for (db::Query *q2 : {qryGrade_.get(), qryLote_.get()})
+      if (q2->State() == db::DatasetState::Edit || q2->State() == db::DatasetState::Insert) q2->Post();
+    const bool novo = q.State() == db::DatasetState::Insert;
+    const QString codigo = q.FieldByName(QStringLiteral("CODIGO")).AsString();
+    if (novo) {
+      const QString barra = q.FieldByName(QStringLiteral("CODBARRA")).AsString();
+      if (barra != QLatin1String("SEM GTIN") && !barra.trimmed().isEmpty()) {
+        const TProdutoConflito c = VerificarCodigoBarrasDuplicado(conexao_, barra, codigo);
+        if (c.Existe) {
+          ui::warning(QStringLiteral("Já existe produto cadastrado com este CÓDIGO DE BARRAS!\n%1-%2")
+                          .arg(c.Codigo, c.Descricao));
+          return false;
+        }
+      }
+      const TProdutoConflito d =
+          VerificarDescricaoDuplicada(conexao_, q.FieldByName(QStringLiteral("DESCRICAO")).AsString(), codigo);
+      if (d.Existe && !ui::confirmation(QStringLiteral("Já existe produto cadastrado com esta DESCRIÇÃO!\nDeseja Continuar ?"),
+                                        kConfirmacao))
+        return false;
+    }
+    vCodProduto = codigo.toInt();
+    if (Dados) Dados->vCodProduto = vCodProduto;
+
+    // The price the write will keep, so that the history sees the real change.
+    const double custo = q.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat();
+    if (custo > 0) {
+      const double custo2 = CalcularCustoFinal(custo, q.FieldByName(QStringLiteral("PERC_CUSTO")).AsFloat());
+      q.FieldByName(QStringLiteral("PR_CUSTO2")).SetAsFloat(custo2);
+      if (q.FieldByName(QStringLiteral("PR_VENDA")).AsFloat() == 0)
+        q.FieldByName(QStringLiteral("PR_VENDA"))
+            .SetAsFloat(CalcularPrecoVenda(custo2, q.FieldByName(QStringLiteral("MARGEM")).AsFloat()));
+    }
+    const double venda = q.FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
+    if (venda != rUltimoPreco && !GravaUltimoPreco(conexao_, vCodProduto, rUltimoPreco, usuario))
+      ui::error(QStringLiteral("Falha ao gravar último preço"));
+
+    const double estoqueInicial = q.FieldByName(QStringLiteral("ESTOQUE_INICIAL")).AsFloat();
+    const int codigoAcerto =
+        novo && estoqueInicial > 0
+            ? Numerador(conexao_, QStringLiteral("ACERTA_ESTOQUE"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {})
+            : 0;
+    // The product, its kit components and its initial balance are written
+    // together, or none of them.
+    FInsertOperation = novo;
+    conexao_.StartTransaction();
+    try {
+      GravarComposicao();
+      if (codigoAcerto) {
+        db::Query a(conexao_);
+        a.SetSQL(QStringLiteral("INSERT INTO ACERTA_ESTOQUE (CODIGO, FKPRODUTO, DATA, QTD_A, QTD_F, E_S) "
+                                "VALUES (:CODIGO, :PRODUTO, :DATA, :QTD, 0, 'E')"));
+        a.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigoAcerto);
+        a.ParamByName(QStringLiteral("PRODUTO")).SetAsInteger(vCodProduto);
+        a.ParamByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+        a.ParamByName(QStringLiteral("QTD")).SetAsFloat(estoqueInicial);
+        a.ExecSQL();
+      }
+      q.Post();
+      if (q.FieldByName(QStringLiteral("GRADE")).AsString() == QLatin1String("N")) {
+        db::Query g(conexao_);
+        g.SetSQL(QStringLiteral("DELETE FROM PRODUTO_GRADE WHERE FK_PRODUTO = :P"));
+        g.ParamByName(QStringLiteral("P")).SetAsInteger(vCodProduto);
+        g.ExecSQL();
+      }
+      conexao_.Commit();
+    } catch (...) {
+      if (conexao_.InTransaction()) conexao_.Rollback();
+      throw;
+    }
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+    return false;
+  }
+  CarregarComposicao();
+  ui::information(QStringLiteral("Gravado com Sucesso!"));
+  Fechar();
+  return true;
+}
+
+void TFrmCadProduto::cxSairClick() {
+  if (Editando()) {
+    if (ProdutoEmBranco()) {
+      qryProdutos_->Cancel();
+    } else if (ui::confirmation(QStringLiteral("Deseja salvar as alterações?"), kConfirmacao)) {
+      cxGravarClick();
+      if (Editando()) return;
+    } else {
+      qryProdutos_->Cancel();
+    }
+  }
+  Fechar();
+}
+
+void TFrmCadProduto::Fechar() {
+  fechando_ = true;
+  if (isEmbedded())
+    close();
+  else
+    accept();
+}
+
+void TFrmCadProduto::closeEvent(QCloseEvent *event) {
+  if (Editando()) {
+    qryProdutos_->Cancel();
+    vCodProduto = 0;
+    if (Dados) Dados->vCodProduto = 0;
+  }
+  if (Dados) Dados->habilita_menu = true;
+  ui::Form::closeEvent(event);
+}
+
+bool TFrmCadProduto::previewKey(QObject *receiver, QKeyEvent *event) {
+  auto *w = qobject_cast<QWidget *>(receiver);
+  auto dentro = [w](QWidget *area) { return w && (w == area || area->isAncestorOf(w)); };
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Insert) {
+    // Insert adds a row to the grid or batch list that has the focus.
+    for (auto [grade, q] : {std::pair{static_cast<QWidget *>(ui_->grdGrade), qryGrade_.get()},
+                            std::pair{static_cast<QWidget *>(ui_->grdLote), qryLote_.get()}})
+      if (dentro(grade) && q->Active()) {
+        try {
+          q->Append();
+        } catch (const std::exception &e) {
+          ui::showFieldError(e);
+        }
+        return true;
+      }
+  }
+  // Rows of the grid go only through its "Excluir" column.
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Delete &&
+      (event->modifiers() & Qt::ControlModifier) && dentro(ui_->grdGrade))
+    return true;
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
+    // Esc inside the kit grid belongs to the grid (it ends a cell's editing).
+    if (w && (w == ui_->grdComposicao || ui_->grdComposicao->isAncestorOf(w))) return false;
+    if (ui::confirmation(QStringLiteral("Sair do cadastro de produtos ?"), kConfirmacao)) cxSairClick();
+    return true;
+  }
+  return ui::Form::previewKey(receiver, event);
+}
+
+// ---------------------------------------------------------------- kit
+
+void TFrmCadProduto::CarregarComposicao() {
+  componentes_.clear();
+  db::Query c(conexao_);
+  c.SetSQL(QStringLiteral("SELECT C.ID_PRODUTO, P.DESCRICAO, C.QUANTIDADE, P.PR_CUSTO, C.PRECO, C.TOTAL "
+                          "FROM PRODUTO_COMPOSICAO C LEFT JOIN PRODUTO P ON P.CODIGO = C.ID_PRODUTO "
+                          "WHERE C.FK_PRODUTO = :P ORDER BY P.DESCRICAO"));
+  c.ParamByName(QStringLiteral("P")).SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  c.Open();
+  for (; !c.Eof(); c.Next()) {
+    TComponenteKitTela k;
+    k.ID_PRODUTO = c.FieldByName(QStringLiteral("ID_PRODUTO")).AsInteger();
+    k.descricao = c.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    k.QUANTIDADE = c.FieldByName(QStringLiteral("QUANTIDADE")).AsFloat();
+    k.custo = c.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat();
+    k.PRECO = c.FieldByName(QStringLiteral("PRECO")).AsFloat();
+    k.TOTAL = c.FieldByName(QStringLiteral("TOTAL")).AsFloat();
+    componentes_ << k;
+  }
+  c.Close();
+  if (conexao_.InTransaction() && !conexao_.DefaultTransaction().Explicit()) conexao_.Commit();
+  MostrarComposicao();
+}
+
+void TFrmCadProduto::MostrarComposicao() {
+  preenchendoGrade_ = true;
+  QTableWidget *g = ui_->grdComposicao;
+  g->setRowCount(int(componentes_.size()));
+  for (int i = 0; i < componentes_.size(); ++i) {
+    const TComponenteKitTela &k = componentes_[i];
+    const QStringList textos = {QString::number(k.ID_PRODUTO), k.descricao, numero(k.QUANTIDADE, 3),
+                                numero(k.custo), numero(k.PRECO), numero(k.TOTAL)};
+    for (int col = 0; col < textos.size(); ++col) {
+      auto *item = new QTableWidgetItem(textos[col]);
+      if (col != ColQtd) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      if (col != ColDescricao) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      g->setItem(i, col, item);
+    }
+  }
+  preenchendoGrade_ = false;
+  ui_->lblTotalCusto->setText(QStringLiteral("R$ ") + numero(TotalCustoKit()));
+}
+
+double TFrmCadProduto::TotalCustoKit() const {
+  double total = 0;
+  for (const TComponenteKitTela &k : componentes_) total += k.custo;
+  return R2(total);
+}
+
+void TFrmCadProduto::RecalcularKit() {
+  double soma = 0;
+  for (const TComponenteKitTela &k : componentes_) soma += k.TOTAL;
+  soma = R2(soma);
+  db::Query &q = *qryProdutos_;
+  if (!Editando()) q.Edit();
+  q.FieldByName(QStringLiteral("PR_CUSTO")).SetAsFloat(soma > 0 ? soma : 0);
+  q.FieldByName(QStringLiteral("PR_VENDA"))
+      .SetAsFloat(CalcularPrecoVenda(q.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat(),
+                                     q.FieldByName(QStringLiteral("MARGEM")).AsFloat()));
+  MostrarComposicao();
+}
+
+bool TFrmCadProduto::IncluirComponente(int idProduto, double quantidade) {
+  const int kit = qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  try {
+    if (idProduto == kit) throw Exception(QStringLiteral("O componente nao pode ser o proprio produto (auto-referencia)."));
+    if (!(quantidade > 0)) throw Exception(QStringLiteral("Informe uma quantidade maior que zero para o componente."));
+    db::Query p(conexao_);
+    p.SetSQL(QStringLiteral("SELECT DESCRICAO, PR_CUSTO, PR_VENDA, COMPOSICAO FROM PRODUTO "
+                            "WHERE CODIGO = :C AND ATIVO = 'S'"));
+    p.ParamByName(QStringLiteral("C")).SetAsInteger(idProduto);
+    p.Open();
+    if (p.IsEmpty()) throw Exception(QStringLiteral("Produto não encontrado!"));
+    if (p.FieldByName(QStringLiteral("COMPOSICAO")).AsString() == QLatin1String("S"))
+      throw Exception(QStringLiteral("O componente tambem e uma composicao (kit). Nao e permitido kit dentro de kit."));
+    TComponenteKitTela k;
+    k.ID_PRODUTO = idProduto;
+    k.descricao = p.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    k.custo = p.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat();
+    k.PRECO = p.FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
+    p.Close();
+    if (conexao_.InTransaction() && !conexao_.DefaultTransaction().Explicit()) conexao_.Commit();
+    // One row per component (the table's key): the same product again adds
+    // to the quantity already there.
+    for (TComponenteKitTela &e : componentes_)
+      if (e.ID_PRODUTO == idProduto) {
+        e.QUANTIDADE += quantidade;
+        e.PRECO = k.PRECO;
+        e.custo = k.custo;
+        e.TOTAL = R2(e.PRECO * e.QUANTIDADE);
+        RecalcularKit();
+        return true;
+      }
+    k.QUANTIDADE = quantidade;
+    k.TOTAL = R2(k.PRECO * k.QUANTIDADE);
+    componentes_ << k;
+    RecalcularKit();
+    return true;
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+    return false;
+  }
+}
+
+bool TFrmCadProduto::AlterarQuantidadeComponente(int linha, double quantidade) {
+  if (linha < 0 || linha >= componentes_.size()) return false;
+  if (!(quantidade > 0)) {
+    ui::error(QStringLiteral("Informe uma quantidade maior que zero para o componente."));
+    MostrarComposicao();
+    return false;
+  }
+  TComponenteKitTela &k = componentes_[linha];
+  k.QUANTIDADE = quantidade;
+  k.TOTAL = R2(k.PRECO * k.QUANTIDADE);
+  RecalcularKit();
+  return true;
+}
+
+void TFrmCadProduto::ExcluirComponente(int linha) {
+  if (linha < 0 || linha >= componentes_.size()) return;
+  componentes_.removeAt(linha);
+  RecalcularKit();
+}
+
+void TFrmCadProduto::btnIncluirComponenteClick() {
+  bool okId = false;
+  const int id = ui_->edtIdComponente->text().trimmed().toInt(&okId);
+  const double qtd = Currency::fromString(ui_->edtQtdComponente->text().trimmed(), Currency()).toDouble();
+  if (!okId) {
+    ui::error(QStringLiteral("Produto não encontrado!"));
+    return;
+  }
+  if (IncluirComponente(id, qtd)) {
+    ui_->edtIdComponente->clear();
+    ui_->edtQtdComponente->setText(QStringLiteral("1"));
+    ui_->edtIdComponente->setFocus();
+  }
+}
+
+void TFrmCadProduto::grdComposicaoCellChanged(int row, int column) {
+  if (preenchendoGrade_ || column != ColQtd) return;
+  const QString texto = ui_->grdComposicao->item(row, column)->text();
+  AlterarQuantidadeComponente(row, Currency::fromString(texto.trimmed(), Currency()).toDouble());
+}
+
+void TFrmCadProduto::GravarComposicao() {
+  db::Query d(conexao_);
+  d.SetSQL(QStringLiteral("DELETE FROM PRODUTO_COMPOSICAO WHERE FK_PRODUTO = :P"));
+  d.ParamByName(QStringLiteral("P")).SetAsInteger(vCodProduto);
+  d.ExecSQL();
+  db::Query i(conexao_);
+  i.SetSQL(QStringLiteral("INSERT INTO PRODUTO_COMPOSICAO (FK_PRODUTO, ID_PRODUTO, QUANTIDADE, PRECO, CUSTO, TOTAL) "
+                          "VALUES (:P, :C, :Q, :PRECO, :CUSTO, :TOTAL)"));
+  for (const TComponenteKitTela &k : componentes_) {
+    i.ParamByName(QStringLiteral("P")).SetAsInteger(vCodProduto);
+    i.ParamByName(QStringLiteral("C")).SetAsInteger(k.ID_PRODUTO);
+    i.ParamByName(QStringLiteral("Q")).SetAsFloat(k.QUANTIDADE);
+    i.ParamByName(QStringLiteral("PRECO")).SetAsFloat(k.PRECO);
+    i.ParamByName(QStringLiteral("CUSTO")).SetAsFloat(k.custo);
+    i.ParamByName(QStringLiteral("TOTAL")).SetAsFloat(k.TOTAL);
+    i.ExecSQL();
+  }
+}
+
+// ---------------------------------------------------------------- grid and batches
+
+void TFrmCadProduto::AbrirGrade() {
+  qryGrade_->Close();
+  qryGrade_->ParamByName(QStringLiteral("id"))
+      .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryGrade_->Open();
+  AtualizaTotalGrade();
+}
+
+void TFrmCadProduto::AbrirLotes() {
+  qryLote_->Close();
+  qryLote_->ParamByName(QStringLiteral("id"))
+      .SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  qryLote_->Open();
+}
+
+void TFrmCadProduto::AtualizaTotalGrade() {
+  double total = 0;
+  if (qryGrade_->Active()) {
+    db::Query s(conexao_);
+    s.SetSQL(QStringLiteral("SELECT COALESCE(SUM(QTD), 0) FROM PRODUTO_GRADE WHERE FK_PRODUTO = :P"));
+    s.ParamByName(QStringLiteral("P")).SetAsInteger(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+    s.Open();
+    total = s.Fields()[0]->AsFloat();
+    s.Close();
+  }
+  ui_->lblTotalGrade->setText(numero(total, 3));
+}
+
+void TFrmCadProduto::AtualizaAbasEstoque(QWidget *abrir) {
+  QTabWidget *p = ui_->pgcEstoque;
+  const struct {
+    QWidget *pagina;
+    bool visivel;
+  } paginas[] = {{ui_->tsGrade, ui_->GRADE->isChecked()},
+                 {ui_->tsLote, ui_->CONTROLA_LOTE->isChecked() && loteDisponivel_},
+                 {ui_->tsComposicao, ui_->COMPOSICAO->isChecked()}};
+  QWidget *primeira = nullptr;
+  bool atualVisivel = false;
+  for (const auto &pg : paginas) {
+    p->setTabVisible(p->indexOf(pg.pagina), pg.visivel);
+    if (pg.visivel && !primeira) primeira = pg.pagina;
+    if (pg.visivel && p->currentWidget() == pg.pagina) atualVisivel = true;
+  }
+  p->setTabVisible(p->indexOf(ui_->tsVazio), !primeira);
+  if (abrir && p->isTabVisible(p->indexOf(abrir))) {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
+    p->setCurrentWidget(abrir);
+  } else if (!atualVisivel) {
+    p->setCurrentWidget(primeira ? primeira : ui_->tsVazio);
+  }
+}
+
+void TFrmCadProduto::ExcluirItemGrade(int linha) {
+  if (linha < 0 || linha >= qryGrade_->RecordCount()) return;
+  qryGrade_->SetRecNo(linha + 1);
+  if (!ui::confirmation(QStringLiteral("Tem certeza que Excluir Item ?"), kConfirmacao)) return;
+  try {
+    qryGrade_->Delete();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+}
+
+void TFrmCadProduto::btnGerarAutomaticoClick() {
+  Tfrmgradeauto f(conexao_, *qryProdutos_, this);
+  f.showModal();
+  AbrirGrade();
+}
+
+// ---------------------------------------------------------------- field reactions
+
+void TFrmCadProduto::DESCRICAOExit() {
+  const bool vale = qryProdutos_->FieldByName(QStringLiteral("DESCRICAO")).AsString().contains(QLatin1String("*GIFT-CARD*"));
+  // A gift voucher is neither fuel nor a product of the other kinds.
+  ui_->COMBUSTIVEL->setEnabled(!vale);
+  if (vale)
+    ui::information(QStringLiteral("GIFT CARD, ou, Vale presente, gera um voucher que sera utilizado como\n"
+                                   "desconto em compras futuras. O voucher é gerado automaticamente ao\n"
+                                   "finalizar uma venda contendo esse produto."));
+}
+
+void TFrmCadProduto::SERVICOClick(bool marcado) {
+  AtualizaAbasEstoque();
+  if (!Editando()) return;
+  db::Field &tipo = qryProdutos_->FieldByName(QStringLiteral("TIPO"));
+  const bool servico = tipo.AsString().startsWith(QLatin1String("09"));
+  if (marcado && !servico) tipo.SetAsString(QStringLiteral("09-SERVIÇOS"));
+  if (!marcado && servico) tipo.SetAsString(QStringLiteral("00-MERCADORIA PARA REVENDA"));
+}
+
+void TFrmCadProduto::btnLimpaPromocaoClick() {
+  if (!Editando() || !ui::confirmation(QStringLiteral("Confirma Limpar Promoção ?"), kConfirmacao)) return;
+  db::Query &q = *qryProdutos_;
+  for (const char *f : {"INICIO_PROMOCAO", "FIM_PROMOCAO", "PRECO_PROMO_VAREJO", "PRECO_PROMO_ATACADO"})
+    q.FieldByName(QLatin1String(f)).Clear();
+  // A product already in the database is written at once; a new one only
+  // with its own save, never unchecked.
+  if (q.State() != db::DatasetState::Edit) return;
+  try {
+    q.Post();
+    if (conexao_.InTransaction()) conexao_.Commit();
+    q.Edit();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+}
+
+void TFrmCadProduto::btnValidadeIndefinidaClick() {
+  if (!Editando()) return;
+  const QDate hoje = QDate::currentDate();
+  qryProdutos_->FieldByName(QStringLiteral("INICIO_PROMOCAO")).SetAsDate(hoje);
+  qryProdutos_->FieldByName(QStringLiteral("FIM_PROMOCAO")).SetAsDate(hoje.addMonths(600));
+}

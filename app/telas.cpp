@@ -4,6 +4,8 @@
 #include "config.h"
 #include "consempresa.h"
 #include "menu.h"
+#include "registers/parametros.h"
+#include "registers/pessoas.h"
 #include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -34,4 +36,6 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
+  RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
+  RegistrarTela(QStringLiteral("TFrmParametros"), [] { return std::make_unique<TFrmParametros>(); });
 }

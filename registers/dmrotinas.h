@@ -17,13 +17,24 @@ struct TPessoa {
   QString uf;
   QString cep;
   QString email;
+  QString complemento;
+  QString situacao;
+  QString tipo; // head office or branch
+  QString porte;
+  QString cnae;
+  QString ibge;
+  QString telefone;
+  QString socioAdministrador; // partners' names, ", " between them
 
+  // Empties every field, the phone included, so that nothing of an earlier
+  // company can be taken for this one's.
   void Clear();
 };
 
 class QJsonObject;
 
-// The record of the company-register service's answer object.
+// The record of the company-register service's answer object. A key the
+// record is read from missing from the object raises an Exception naming it.
 TPessoa LerPessoaCNPJ(const QJsonObject &o);
 
 class TDMRotinas : public QObject {
@@ -36,7 +47,9 @@ public:
   // Asks the company-register service for the CNPJ (digits only) and fills
   // Pessoa. An empty answer or one that is no JSON object is shown to the
   // person and leaves Pessoa as it was: the answer is false. An answer with an
-  // error status raises its message; a failed transfer raises net::NetError.
+  // error status is never read as a company: it raises its message. A key the
+  // record needs missing from the answer raises an Exception naming it and
+  // leaves Pessoa as it was; a failed transfer raises net::NetError.
   bool BuscaCNPJ(const QString &CNPJ);
 
   TPessoa Pessoa;

@@ -33,7 +33,9 @@ namespace {
 
 const QByteArray RespostaCNPJ = R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120", "bairro": "Centro",
-  "municipio": "São Paulo", "uf": "SP", "cep": "01310-100", "email": "contato@exemplo.com.br"})";
+  "municipio": "São Paulo", "uf": "SP", "cep": "01310-100", "email": "contato@exemplo.com.br",
+  "complemento": "", "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ",
+  "porte": "ME", "ddd_telefone_1": "1133334444", "cnae_fiscal": 4751201, "codigo_municipio_ibge": 3550308})";
 
 const QByteArray RespostaCEP = R"({"cep": "60115-170", "logradouro": "Avenida Santos Dumont", "complemento": "",
   "bairro": "Aldeota", "localidade": "Fortaleza", "uf": "CE", "ibge": "2304400"})";
@@ -652,8 +654,10 @@ TEST_F(CompanyScreen, LookupsFillOnlyWhatTheyFind) {
   // Answers without street or district, with a town the city table lacks.
   servidor.answer("GET", "/cnpj/11222333000181",
                   fakes::jsonAnswer(R"({"razao_social": "Loja Exemplo Ltda", "nome_fantasia": "",
-    "logradouro": "", "numero": "", "bairro": "", "municipio": "Cidade Que Nao Existe", "uf": "SP",
-    "cep": "", "email": ""})"));
+    "descricao_tipo_de_logradouro": "", "logradouro": "", "numero": "", "bairro": "",
+    "municipio": "Cidade Que Nao Existe", "uf": "SP", "cep": "", "email": "", "complemento": "",
+    "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ", "porte": "",
+    "ddd_telefone_1": "", "cnae_fiscal": null, "codigo_municipio_ibge": null})"));
   servidor.answer("GET", "/ws/60115170/json/", fakes::jsonAnswer(R"({"cep": "60115-170", "logradouro": "",
     "complemento": "", "bairro": "", "localidade": "Fortaleza", "uf": "CE", "ibge": ""})"));
   TfrmEmpresa &f = novaEmpresa();

@@ -67,7 +67,7 @@ TEST_F(NumeradorTest, NamesMustBeIdentifiersAndValuesAreNeverStatementText) {
 }
 
 TEST_F(NumeradorTest, GeneratorsAnswerTheirNextValueAndAMissingOneFails) {
-  exec("CREATE SEQUENCE GEN_PESSOA_ID");
+  // The migrated schema carries the people generator, untouched.
   EXPECT_EQ(GetCodigoGenerator(conn(), "PESSOA"), 1);
   EXPECT_EQ(GetCodigoGenerator(conn(), "PESSOA"), 2);
   EXPECT_THROW(GetCodigoGenerator(conn(), "ORCAMENTO"), db::DatabaseError);

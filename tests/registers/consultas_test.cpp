@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fakehttpserver.h"
-#include "support/fuzzrunner.h"
 #include "platform/net/neterror.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/inifile.h"
 #include "platform/ui/testing/scriptedmessages.h"
 #include "registers/buscacep.h"
 #include "registers/dmrotinas.h"
+#include "support/fuzzrunner.h"
 
 #include <functional>
 #include <ostream>
@@ -20,7 +20,10 @@ const QByteArray RespostaCNPJ = R"({
   "cnpj": "11222333000181", "razao_social": "Loja Exemplo Ltda", "nome_fantasia": "Exemplo",
   "descricao_tipo_de_logradouro": "Rua", "logradouro": "das Flores", "numero": "120",
   "bairro": "Centro", "municipio": "São Paulo", "uf": "SP", "cep": "01310100",
-  "email": "contato@exemplo.com.br", "cnae_fiscal": 4751201
+  "email": "contato@exemplo.com.br", "cnae_fiscal": 4751201, "complemento": "Sala 2",
+  "descricao_situacao_cadastral": "ATIVA", "descricao_identificador_matriz_filial": "MATRIZ", "porte": "MICRO EMPRESA",
+  "ddd_telefone_1": "1133334444", "codigo_municipio_ibge": 3550308,
+  "qsa": [{"nome_socio": "ANA SOUZA"}, {"nome_socio": "JOAO LIMA"}]
 })";
 
 class ConsultaCNPJ : public ::testing::Test {
@@ -47,11 +50,76 @@ TEST_F(ConsultaCNPJ, FillsTheRecordFromTheAnswer) {
   EXPECT_EQ(p.uf, "SP");
   EXPECT_EQ(p.cep, "01310100");
   EXPECT_EQ(p.email, "contato@exemplo.com.br");
+  EXPECT_EQ(p.complemento, "Sala 2");
+  EXPECT_EQ(p.situacao, "ATIVA");
+  EXPECT_EQ(p.tipo, "MATRIZ");
+  EXPECT_EQ(p.porte, "MICRO EMPRESA");
+  EXPECT_EQ(p.cnae, "4751201");
+  EXPECT_EQ(p.ibge, "3550308");
+  EXPECT_EQ(p.telefone, "1133334444");
+  EXPECT_EQ(p.socioAdministrador, "ANA SOUZA, JOAO LIMA");
   ASSERT_EQ(servidor.requests().size(), 1);
-  EXPECT_EQ(servidor.requests().front().header("Accept"), "application/json");
+  EXPECT_EQ(servidor.requests().front().header("Accept"), "application/json, text/plain; q=0.9, text/html;q=0.8,");
+  EXPECT_EQ(servidor.requests().front().header("Accept-Charset"), "utf-8, *;q=0.8");
+  // Clear leaves nothing of this company behind, the phone included.
   rotinas.Pessoa.Clear();
   EXPECT_EQ(rotinas.Pessoa.razao, "");
   EXPECT_EQ(rotinas.Pessoa.email, "");
+  EXPECT_EQ(rotinas.Pessoa.telefone, "");
+  EXPECT_EQ(rotinas.Pessoa.socioAdministrador, "");
+}
+
+// Nulls read as empty text; the partners' list separates names after its first element.
+TEST_F(ConsultaCNPJ, NullsAndPartnerLists) {
+  QByteArray corpo = RespostaCNPJ;
+  corpo.replace(R"("nome_fantasia": "Exemplo")", R"("nome_fantasia": null)");
+  const struct {
+    QByteArray qsa;
+    const char *socios;
+  } casos[] = {
+      {R"([])", ""},
+      {R"([{"nome_socio": "ANA"}])", "ANA"},
+      {R"(["x", {"nome_socio": "ANA"}, {"nome_socio": "BIA"}])", ", ANA, BIA"},
+      {R"({"nome_socio": "ANA"})", ""},
+  };
+  for (const auto &c : casos) {
+    QByteArray b = corpo;
+    b.replace(R"([{"nome_socio": "ANA SOUZA"}, {"nome_socio": "JOAO LIMA"}])", c.qsa);
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(b));
+    ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181"));
+    EXPECT_EQ(rotinas.Pessoa.fantasia, "");
+    EXPECT_EQ(rotinas.Pessoa.socioAdministrador, QString::fromUtf8(c.socios)) << c.qsa.toStdString();
+  }
+}
+
+// A key of the record missing from the answer names the key and changes nothing.
+TEST_F(ConsultaCNPJ, MissingKeyUpdatesNothing) {
+  const struct {
+    QByteArray tirar;
+    QByteArray colocar;
+    const char *mensagem;
+  } casos[] = {
+      {R"("porte": "MICRO EMPRESA",)", "", "Resposta da consulta do CNPJ sem o campo \"porte\"."},
+      {R"("razao_social": "Loja Exemplo Ltda",)", "", "Resposta da consulta do CNPJ sem o campo \"razao_social\"."},
+      {R"({"nome_socio": "JOAO LIMA"})", R"({"nome": "JOAO LIMA"})",
+       "Resposta da consulta do CNPJ sem o campo \"nome_socio\"."},
+  };
+  for (const auto &c : casos) {
+    QByteArray b = RespostaCNPJ;
+    ASSERT_TRUE(b.contains(c.tirar));
+    b.replace(c.tirar, c.colocar);
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(b));
+    rotinas.Pessoa.Clear();
+    rotinas.Pessoa.razao = "ANTERIOR";
+    try {
+      rotinas.BuscaCNPJ("11222333000181");
+      ADD_FAILURE() << "no error for " << c.mensagem;
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.mensagem));
+    }
+    EXPECT_EQ(rotinas.Pessoa.razao, "ANTERIOR");
+    EXPECT_EQ(rotinas.Pessoa.municipio, "");
+  }
 }
 
 // What the service answers wrongly is shown and leaves the record as it was.
@@ -88,6 +156,29 @@ TEST_F(ConsultaCNPJ, RefusalAndTransportFailureReachTheCaller) {
     EXPECT_EQ(e.message(), "Falha na consulta do CNPJ (HTTP 404): CNPJ 11222333000181 não encontrado.");
   }
   EXPECT_EQ(rotinas.Pessoa.razao, "");
+
+  // A server error with a company-shaped body is still no company, nor is an empty one.
+  const struct {
+    int status;
+    QByteArray corpo;
+    const char *mensagem;
+  } recusas[] = {
+      {500, RespostaCNPJ, "Falha na consulta do CNPJ (HTTP 500)."},
+      {500, R"({"message": "Erro interno", "type": "service_error"})",
+       "Falha na consulta do CNPJ (HTTP 500): Erro interno"},
+      {502, "", "Falha na consulta do CNPJ (HTTP 502)."},
+      {429, "<html>slow down</html>", "Falha na consulta do CNPJ (HTTP 429)."},
+  };
+  for (const auto &r : recusas) {
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(r.corpo, r.status));
+    try {
+      rotinas.BuscaCNPJ("11222333000181");
+      ADD_FAILURE() << "HTTP " << r.status << " taken as a company";
+    } catch (const Exception &e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(r.mensagem));
+    }
+    EXPECT_EQ(rotinas.Pessoa.razao, "");
+  }
 
   rotinas.Servicos.UrlCNPJ = QStringLiteral("http://127.0.0.1:1/cnpj/");
   EXPECT_THROW(rotinas.BuscaCNPJ("11222333000181"), net::NetError);
@@ -217,17 +308,17 @@ TEST_F(ConsultaCNPJ, NumbersInTheAnswerKeepTheirValue) {
     QString TPessoa::*campo;
     const char *esperado;
   } casos[] = {
-      {R"("numero": 12.5)", &TPessoa::numero, "12.5"},
-      {R"("numero": 120)", &TPessoa::numero, "120"},
-      {R"("numero": "S/N")", &TPessoa::numero, "S/N"},
-      {R"("numero": 1e20)", &TPessoa::numero, ""},
-      {R"("cep": 1310100)", &TPessoa::cep, "01310100"},
-      {R"("cep": "01310100")", &TPessoa::cep, "01310100"},
-      {R"("cep": 123456789)", &TPessoa::cep, ""},
-      {R"("cep": -1)", &TPessoa::cep, ""},
+      {R"("numero": 12.5)", &TPessoa::numero, "12.5"},  {R"("numero": 120)", &TPessoa::numero, "120"},
+      {R"("numero": "S/N")", &TPessoa::numero, "S/N"},  {R"("numero": 1e20)", &TPessoa::numero, ""},
+      {R"("cep": 1310100)", &TPessoa::cep, "01310100"}, {R"("cep": "01310100")", &TPessoa::cep, "01310100"},
+      {R"("cep": 123456789)", &TPessoa::cep, ""},       {R"("cep": -1)", &TPessoa::cep, ""},
   };
   for (const auto &c : casos) {
-    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer("{" + c.membros + "}"));
+    // The member in a whole answer (every key of the record present).
+    QByteArray corpo = RespostaCNPJ.trimmed();
+    corpo.chop(1);
+    corpo += ", " + c.membros + "}";
+    servidor.answer("GET", "/cnpj/11222333000181", fakes::jsonAnswer(corpo));
     ASSERT_TRUE(rotinas.BuscaCNPJ("11222333000181")) << c.membros.toStdString();
     EXPECT_EQ(rotinas.Pessoa.*c.campo, QString::fromLatin1(c.esperado)) << c.membros.toStdString();
   }
@@ -239,7 +330,7 @@ TEST(ConsultasFuzz, SeededMutations) {
   const fuzz::Corpus corpus{
       {RespostaCNPJ, R"({"cep": 1310100, "logradouro": "Avenida Paulista", "ibge": 3550308, "numero": 12.5})",
        R"([{"cep": "01310-100", "uf": "SP"}, {"cep": 1e20}, 3, null])", R"({"erro": true})", "[]", ""},
-      {"1", "0", ".5", "e20", "-", "\"", ":", ",", "{", "}", "[", "]", "null", "true", "\"cep\":", "\"numero\":",
-       "9007199254740993", "\\u0000"}};
+      {"1", "0", ".5", "e20", "-", "\"", ":", ",", "{", "}", "[", "]", "null", "true",
+       "\"cep\":", "\"numero\":", "9007199254740993", "\\u0000"}};
   RecordProperty("inputs", fuzz::RunSeeded(FuzzConsultas, corpus, 20261223));
 }

@@ -1,9 +1,9 @@
-// Fuzz target of the CEP and CNPJ lookup answers. Any body gives addresses or
-// raises Exception; a CEP read is text the service sent or eight digits; no
+// Fuzz target of the CEP and CNPJ lookup answers. Any body gives addresses (or
+// a company) or raises Exception; a CEP read is text the service sent or eight digits; no
 // field holds a number in exponent form.
+#include "platform/rtl/exception.h"
 #include "registers/buscacep.h"
 #include "registers/dmrotinas.h"
-#include "platform/rtl/exception.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,10 +55,14 @@ int FuzzConsultas(const std::uint8_t *data, std::size_t size) {
   }
   if (json.isObject()) {
     const QJsonObject o = json.object();
-    const TPessoa p = LerPessoaCNPJ(o);
-    confere(o, "numero", p.numero);
-    confere(o, "razao_social", p.razao);
-    confereCep(o, "cep", p.cep);
+    try {
+      const TPessoa p = LerPessoaCNPJ(o);
+      confere(o, "numero", p.numero);
+      confere(o, "razao_social", p.razao);
+      confereCep(o, "cep", p.cep);
+    } catch (const Exception &) {
+      // An answer without a key of the record is refused whole.
+    }
   }
   return 0;
 }

@@ -25,10 +25,16 @@ function(tarvendo_target_name folder out)
 endfunction()
 
 # Screens are Designer forms: a target with .ui files compiles them with uic.
+# A library always runs uic (switching it on only when a folder gets its first
+# form leaves an existing build folder's autogen step stale); a test program only
+# when it has forms of its own, since tests include the generated headers of the
+# library they drive.
 function(tarvendo_designer_forms target sources)
-  # Always on: switching AUTOUIC on only once a folder gets its first form
-  # leaves an existing build folder's autogen step stale.
-  set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  get_target_property(type ${target} TYPE)
+  list(FILTER sources INCLUDE REGEX "\\.ui$")
+  if(sources OR NOT type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  endif()
 endfunction()
 
 # tarvendo_library(DEPS <targets...> [SOURCES extra...])

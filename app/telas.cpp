@@ -2,6 +2,7 @@
 
 #include "atualiza.h"
 #include "consempresa.h"
+#include "icms.h"
 #include "menu.h"
 #include "transferencia.h"
 #include "trocasenha.h"
@@ -20,5 +21,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmCadProduto"), [] { return std::make_unique<TFrmCadProduto>(*Dados->Conexao); });
   RegistrarTela(QStringLiteral("TFrmAtualiza"), [] { return std::make_unique<TFrmAtualiza>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

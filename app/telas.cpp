@@ -2,6 +2,7 @@
 
 #include "atualiza.h"
 #include "consempresa.h"
+#include "historico_usuario.h"
 #include "icms.h"
 #include "menu.h"
 #include "transferencia.h"
@@ -22,5 +23,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmAtualiza"), [] { return std::make_unique<TFrmAtualiza>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
+  RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

@@ -5,6 +5,7 @@
 #include "historico_usuario.h"
 #include "icms.h"
 #include "menu.h"
+#include "resptecnico.h"
 #include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -24,5 +25,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
   RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
+  RegistrarTela(QStringLiteral("TfrmRespTecnico"), [] { return std::make_unique<TfrmRespTecnico>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

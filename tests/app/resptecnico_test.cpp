@@ -15,6 +15,7 @@
 #include "platform/ui/testing/driver.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST_F(RespTecnicoTest, ChecksStopTheSaveInOrderWithTheirMessages) {
     digita(&f, "RT_CNPJ", QStringLiteral("12.abc/34-5"));
     EXPECT_EQ(campo(&f, "RT_CNPJ")->text(), QStringLiteral("12ABC345"));
     f.btnCancelarClick();
+  }
+  // Esc asks first: No keeps the screen and what was typed; Yes cancels it.
+  {
+    TfrmRespTecnico f;
+    f.FormShow();
+    digita(&f, "CONTATO", QStringLiteral("Outro"));
+    msgs->answerConfirmation(false, QStringLiteral("Tem Certeza de que deseja sair?"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    f.previewKey(campo(&f, "CONTATO"), &esc);
+    EXPECT_EQ(Dados->qryParametro->State(), db::DatasetState::Edit);
+    EXPECT_EQ(campo(&f, "CONTATO")->text(), QStringLiteral("Outro"));
+    msgs->answerConfirmation(true, QStringLiteral("Tem Certeza de que deseja sair?"));
+    f.previewKey(campo(&f, "CONTATO"), &esc);
+    EXPECT_EQ(Dados->qryParametro->State(), db::DatasetState::Browse);
+    EXPECT_EQ(Dados->qryParametro->FieldByName(QStringLiteral("CONTATO")).AsString(), QStringLiteral("Carla"));
+    EXPECT_EQ(msgs->pending(), 0);
   }
   // Nothing was saved.
   EXPECT_EQ(valor("SELECT CNPJ FROM CONFIG"), QStringLiteral("11.222.333/0001-81"));

@@ -34,6 +34,8 @@ const Linha kLinhas[] = {
     {"MnAjuda", "Ajuda", "", T::Grupo},
 
     {"MnUsuarios", "Usuários", "MnAcesso", T::Modal, "TFrmUsuarios", "MnUsuarios"},
+    {"MnHistoricodeUsurios", "Histórico de Usuários", "MnAcesso", T::Modal, "TfrmHistorico_usuario",
+     "MnHistoricodeUsurios"},
     {"MnPermissoes", "Permissões", "MnAcesso", T::Modal, "TfrmPermissoes"},
     {"N1", "-", "MnAcesso", T::Separador},
     {"MnAlterarSenha", "Alterar Senha", "MnAcesso", T::Modal, "TFrmTrocaSenha"},

@@ -3,9 +3,12 @@
 #include "atualiza.h"
 #include "config.h"
 #include "consempresa.h"
+#include "historico_usuario.h"
+#include "icms.h"
 #include "menu.h"
 #include "registers/parametros.h"
 #include "registers/pessoas.h"
+#include "resptecnico.h"
 #include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -35,6 +38,9 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
+  RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
+  RegistrarTela(QStringLiteral("TfrmRespTecnico"), [] { return std::make_unique<TfrmRespTecnico>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
   RegistrarTela(QStringLiteral("TFrmParametros"), [] { return std::make_unique<TFrmParametros>(); });

@@ -1,0 +1,27 @@
+#include "faketelegrambot.h"
+
+#include <QUrlQuery>
+
+namespace fakes {
+
+FakeTelegramBot::FakeTelegramBot(const QString &token) : token_(token) {
+  // Another token finds no scripted path and is answered 404, as the API does.
+  auto handler = [this](const RecordedRequest &r) {
+    std::lock_guard lock(mutex_);
+    const QUrlQuery q(r.query);
+    TelegramMessage m;
+    m.rawQuery = r.query;
+    m.chatId = q.queryItemValue(QStringLiteral("chat_id"), QUrl::FullyDecoded);
+    m.text = q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+    messages_.append(m);
+    return jsonAnswer(R"({"ok":true,"result":{"message_id":1}})");
+  };
+  server_.handle("GET", QStringLiteral("/bot") + token_ + QStringLiteral("/SendMessage"), handler);
+}
+
+QList<TelegramMessage> FakeTelegramBot::messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+} // namespace fakes

@@ -1,6 +1,8 @@
 #include "telas.h"
 
+#include "backup.h"
 #include "consempresa.h"
+#include "script.h"
 #include "menu.h"
 #include "trocasenha.h"
 #include "usuarios.h"
@@ -9,4 +11,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TfrmBackup"), [] { return std::make_unique<TfrmBackup>(); });
+  RegistrarTela(QStringLiteral("TfrmScript"), [] { return std::make_unique<TfrmScript>(); });
 }

@@ -4,6 +4,7 @@
 #include "consempresa.h"
 #include "script.h"
 #include "menu.h"
+#include "permissoes.h"
 #include "trocasenha.h"
 #include "usuarios.h"
 
@@ -12,5 +13,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmBackup"), [] { return std::make_unique<TfrmBackup>(); });
+  RegistrarTela(QStringLiteral("TfrmPermissoes"), [] { return std::make_unique<TfrmPermissoes>(); });
   RegistrarTela(QStringLiteral("TfrmScript"), [] { return std::make_unique<TfrmScript>(); });
 }

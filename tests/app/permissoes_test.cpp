@@ -142,7 +142,8 @@ TEST_F(TelaPermissoesTest, AUserWithoutTheScreensOwnRightChangesNothing) {
              .arg(QChar(seu[0]), QChar(seu[1]), QChar(seu[2]), QChar(seu[3])));
     TfrmPermissoes frm;
     msgs->expectWarning("sem permissão");
-    runModal(&frm, [&](ui::Form *f) { f->reject(); });
+    // The screen says so and closes itself.
+    EXPECT_EQ(frm.showModal(), QDialog::Rejected);
     EXPECT_FALSE(frm.qryPermissoes()->Active());
     frm.MarcaColuna("VISUALIZAR", true);
     frm.AlternaDireito(0, "VISUALIZAR");

@@ -3,6 +3,7 @@
 #include "backup.h"
 #include "consempresa.h"
 #include "script.h"
+#include "terminais.h"
 #include "menu.h"
 #include "permissoes.h"
 #include "trocasenha.h"
@@ -14,5 +15,6 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmBackup"), [] { return std::make_unique<TfrmBackup>(); });
   RegistrarTela(QStringLiteral("TfrmPermissoes"), [] { return std::make_unique<TfrmPermissoes>(); });
+  RegistrarTela(QStringLiteral("TfrmTerminais"), [] { return std::make_unique<TfrmTerminais>(); });
   RegistrarTela(QStringLiteral("TfrmScript"), [] { return std::make_unique<TfrmScript>(); });
 }

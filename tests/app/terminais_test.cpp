@@ -146,12 +146,13 @@ TEST_F(TerminaisTest, F4DeletesTheCurrentRowOnlyOnYes) {
 TEST_F(TerminaisTest, ThePrinterTestReachesThePrinterOfTheRow) {
   fakes::FakePosPrinter fake;
   esteComputador("9600");
+  exec(QString("UPDATE VENDAS_TERMINAIS SET COLUNAS = 42, LINHAS_ENTRE_CUPOM = '1', ESPACO_ENTRE_LINHAS = '0' "
+               "WHERE NOME = '%1'").arg(TDados::Getcomputer()));
   TfrmTerminais frm;
   runModal(&frm, [&](ui::Form *) {
     escolhe(&frm, "TIPOIMPRESSORA", 1);
     escolhe(&frm, "MODELO", "EPSON");
     typeInto(&frm, "PORTA", fake.porta());
-    typeInto(&frm, "COLUNAS", "42");
     clickButton(&frm, "Testar Impressora");
     const QByteArray golden = postest::lerGolden("pagina_teste_42.hex");
     ASSERT_FALSE(golden.isEmpty());
@@ -179,8 +180,9 @@ TEST_F(TerminaisTest, TheSatTestReportsTheDevicesAnswer) {
   esteComputador("9600");
   exec(QString("UPDATE VENDAS_TERMINAIS SET TIPO_SAT_DLL = 'satDinamico_cdecl' WHERE NOME = '%1'")
            .arg(TDados::Getcomputer()));
-  Dados->nometerminal = TDados::Getcomputer();
-  Dados->AbreTerminal();
+  // The row as the program loaded it at start.
+  Dados->qryTerminal->ParamByName("NOME").SetAsString(TDados::Getcomputer());
+  Dados->qryTerminal->Open();
   TfrmTerminais frm;
   runModal(&frm, [&](ui::Form *) {
     find<QTabWidget>(&frm, "pgcTerminal")->setCurrentIndex(2);

@@ -15,7 +15,13 @@
 
 #include "ui_terminais.h"
 
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QStringListModel>
+#include <QUrl>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrintDialog>
@@ -45,6 +51,35 @@ std::function<TRespostaSAT(const QString &, const QString &)> TfrmTerminais::Ini
       return r;
     };
 
+std::function<QStringList()> TfrmTerminais::PortasSeriais = [] {
+  QStringList portas;
+  for (const char *prefixo : {"/dev/ttyS", "/dev/ttyUSB", "/dev/ttyACM"})
+    for (int i = 0; i < 64; ++i) {
+      const QString p = QString::fromLatin1(prefixo) + QString::number(i);
+      if (QFileInfo::exists(p)) portas << p;
+    }
+  return portas;
+};
+
+std::function<QStringList()> TfrmTerminais::Impressoras = [] { return QPrinterInfo::availablePrinterNames(); };
+
+std::function<bool(const QString &)> TfrmTerminais::AbrirArquivo = [](const QString &arquivo) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+};
+
+QStringList TfrmTerminais::ListaPortas() {
+  QStringList lista = PortasSeriais();
+  for (const QString &impressora : Impressoras())
+    lista << u"RAW:"_s + impressora;
+  lista << u"/dev/ttyS0"_s << u"/dev/ttyS1"_s << u"/dev/usb/lp0"_s << u"/dev/usb/lp1"_s;
+  return lista;
+}
+
+QString TfrmTerminais::ArquivoLogTef(const QString &texto) {
+  if (texto.contains(QLatin1Char('/'))) return texto;
+  return PastaExecutavel() + texto;
+}
+
 TfrmTerminais::TfrmTerminais(QWidget *parent)
     : ui::Form(parent), ui_(std::make_unique<Ui::frmTerminais>()),
       qryTerminal_(std::make_unique<db::Query>(*Dados->Conexao)) {
@@ -70,7 +105,9 @@ TfrmTerminais::TfrmTerminais(QWidget *parent)
               {u"btnTestarImpressora"_s, {}, [this] { btnTestarImpressoraClick(); }, {}},
               {u"btnTestarSat"_s, {}, [this] { btnTestarSatClick(); }, {}},
               {u"btnTestarTef"_s, {}, [this] { btnTestarTefClick(); }, {}},
-              {u"btnImpressoraGrafico"_s, {}, [this] { btnImpressoraGraficoClick(); }, {}}});
+              {u"btnImpressoraGrafico"_s, {}, [this] { btnImpressoraGraficoClick(); }, {}},
+              {u"btnCarregaImpressoras"_s, {}, [this] { CarregaImpressoras(); }, {}},
+              {u"btnAbreLogTef"_s, {}, [this] { btnAbreLogTefClick(); }, {}}});
   connect(ui_->TIPOFECHAMENTO, &QComboBox::currentIndexChanged, this, [this] { AjustaMeiaFolha(); });
   connect(ui_->pgcTerminal, &QTabWidget::currentChanged, this, [this] { AjustaMeiaFolha(); });
   connect(dsTerminal_, &ui::DataSource::currentRecordChanged, this, [this] {
@@ -161,6 +198,31 @@ void TfrmTerminais::btnExcluirClick() {
     qryTerminal_->Delete();
   }
   if (Dados->Conexao->InTransaction()) Dados->Conexao->Commit();
+}
+
+void TfrmTerminais::CarregaImpressoras() {
+  const QStringList lista = ListaPortas();
+  for (QLineEdit *campo : {static_cast<QLineEdit *>(ui_->PORTA), static_cast<QLineEdit *>(ui_->CAMINHO_COZINHA),
+                           static_cast<QLineEdit *>(ui_->CAMINHO_BAR)}) {
+    // Any text may still be typed; the list only offers the entries.
+    auto *completer = new QCompleter(lista, campo);
+    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    delete campo->completer();
+    campo->setCompleter(completer);
+  }
+  ui_->PORTA->setFocus();
+}
+
+QStringList TfrmTerminais::PortasOferecidas(const QString &campo) const {
+  auto *edit = findChild<QLineEdit *>(campo);
+  if (!edit || !edit->completer()) return {};
+  auto *modelo = qobject_cast<QStringListModel *>(edit->completer()->model());
+  return modelo ? modelo->stringList() : QStringList();
+}
+
+void TfrmTerminais::btnAbreLogTefClick() {
+  const QString arquivo = ArquivoLogTef(ui_->TEF_LOG->text().trimmed());
+  if (!AbrirArquivo(arquivo)) ui::warning(u"Não foi possível abrir o arquivo "_s + arquivo);
 }
 
 void TfrmTerminais::btnTestarImpressoraClick() {

@@ -34,6 +34,18 @@ public:
   // can be loaded on this platform yet, so by default it answers why.
   static std::function<TRespostaSAT(const QString &tipo, const QString &caminho)> InicializarSAT;
 
+  // Serial ports present on this computer (up to 64 of each kind) and the
+  // installed printers; tests give their own.
+  static std::function<QStringList()> PortasSeriais;
+  static std::function<QStringList()> Impressoras;
+  // The entries offered by the port lists: serial ports, "RAW:" + each printer,
+  // then the fixed device names.
+  static QStringList ListaPortas();
+  // The TEF log file named by the text: a text with a folder is taken as it
+  // stands, otherwise it lies in the program folder.
+  static QString ArquivoLogTef(const QString &texto);
+  static std::function<bool(const QString &)> AbrirArquivo;
+
   db::Query *qryTerminal() const { return qryTerminal_.get(); }
 
   void FormShow();
@@ -44,6 +56,10 @@ public:
   void btnTestarSatClick();
   void btnTestarTefClick();
   void btnImpressoraGraficoClick();
+  void CarregaImpressoras();
+  void btnAbreLogTefClick();
+  // What the port list of the field offers (empty until the button is used).
+  QStringList PortasOferecidas(const QString &campo) const;
   void AjustaMeiaFolha();
 
 protected:

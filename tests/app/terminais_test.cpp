@@ -5,6 +5,7 @@
 #include "app/terminais.h"
 
 #include "core/dados.h"
+#include "core/rotinas.h"
 
 #include "dfe/print/posfixture.h"
 #include "fakes/fakeposprinter.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/testing/driver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +35,9 @@ protected:
   }
   void TearDown() override {
     TfrmTerminais::InicializarSAT = saveSat_;
+    TfrmTerminais::PortasSeriais = savePortas_;
+    TfrmTerminais::Impressoras = saveImpressoras_;
+    TfrmTerminais::AbrirArquivo = saveAbrir_;
     AppTest::TearDown();
   }
   void esteComputador(const QString &velocidade) {
@@ -53,6 +59,9 @@ protected:
     escolhe(f, nome, find<QComboBox>(f, nome)->findText(texto));
   }
   std::function<TRespostaSAT(const QString &, const QString &)> saveSat_ = TfrmTerminais::InicializarSAT;
+  std::function<QStringList()> savePortas_ = TfrmTerminais::PortasSeriais;
+  std::function<QStringList()> saveImpressoras_ = TfrmTerminais::Impressoras;
+  std::function<bool(const QString &)> saveAbrir_ = TfrmTerminais::AbrirArquivo;
 };
 
 TEST_F(TerminaisTest, SavesThisComputersRowAndTheHalfSheetFollowsTheClosingType) {
@@ -75,10 +84,14 @@ TEST_F(TerminaisTest, SavesThisComputersRowAndTheHalfSheetFollowsTheClosingType)
     escolhe(&frm, "TEF_GERENCIADOR", 4);
     ctl<QCheckBox>(&frm, "LER_PESO")->click();
     escolhe(&frm, "TIPO_SAT_DLL", "mfe_Integrador_XML");
+    escolhe(&frm, "TIPOFECHAMENTO", 0);
+    EXPECT_TRUE(ctl<QWidget>(&frm, "MEIAFOLHA")->isVisibleTo(&frm));
     escolhe(&frm, "TIPOFECHAMENTO", 2); // "Bobina - Detalhado"
     EXPECT_FALSE(ctl<QWidget>(&frm, "MEIAFOLHA")->isVisibleTo(&frm));
+    // F5 saves too while the operation-type list has the focus.
     msgs->expectInformation("Dados gravados com sucesso! Reinicie o sistema para aplicar as configurações.");
-    pressKey(&frm, Qt::Key_F10);
+    ctl<QWidget>(&frm, "FLAG")->setFocus();
+    pressKey(ctl<QWidget>(&frm, "FLAG"), Qt::Key_F5);
   });
   EXPECT_EQ(campo("MODELO"), "EPSON");
   EXPECT_EQ(campo("TIPOIMPRESSORA"), "2");
@@ -153,6 +166,7 @@ TEST_F(TerminaisTest, ThePrinterTestReachesThePrinterOfTheRow) {
     escolhe(&frm, "TIPOIMPRESSORA", 1);
     escolhe(&frm, "MODELO", "EPSON");
     typeInto(&frm, "PORTA", fake.porta());
+    find<QTabWidget>(&frm, "pgcTerminal")->setCurrentIndex(3);
     clickButton(&frm, "Testar Impressora");
     const QByteArray golden = postest::lerGolden("pagina_teste_42.hex");
     ASSERT_FALSE(golden.isEmpty());
@@ -197,6 +211,37 @@ TEST_F(TerminaisTest, TheSatTestReportsTheDevicesAnswer) {
     pressKey(&frm, Qt::Key_Escape);
   });
   EXPECT_EQ(tipoVisto, "satDinamico_cdecl");
+}
+
+TEST_F(TerminaisTest, PortListsTefTestAndTefLog) {
+  TfrmTerminais::PortasSeriais = [] { return QStringList{"/dev/ttyUSB0"}; };
+  TfrmTerminais::Impressoras = [] { return QStringList{"Cozinha", "Laser"}; };
+  QStringList abertos;
+  TfrmTerminais::AbrirArquivo = [&](const QString &f) { abertos << f; return true; };
+  esteComputador("9600");
+  TfrmTerminais frm;
+  runModal(&frm, [&](ui::Form *) {
+    // Nothing is offered until the button is used; then the three lists hold the same entries.
+    EXPECT_TRUE(frm.PortasOferecidas("CAMINHO_BAR").isEmpty());
+    find<QAbstractButton>(&frm, "btnCarregaImpressoras")->click();
+    const QStringList esperado{"/dev/ttyUSB0", "RAW:Cozinha", "RAW:Laser", "/dev/ttyS0", "/dev/ttyS1",
+                               "/dev/usb/lp0", "/dev/usb/lp1"};
+    for (const char *campo : {"PORTA", "CAMINHO_COZINHA", "CAMINHO_BAR"})
+      EXPECT_EQ(frm.PortasOferecidas(campo), esperado) << campo;
+
+    // The log button opens the file the text names.
+    find<QTabWidget>(&frm, "pgcTerminal")->setCurrentIndex(4);
+    find<QAbstractButton>(&frm, "btnAbreLogTef")->click();
+    // No card-payment library: the manager's own refusal, then the screen's message.
+    msgs->expectError("não disponível");
+    msgs->expectError("Não foi possível inicializar o TEF com as configurações atuais. Verifique os dados.");
+    clickButton(&frm, "Testar TEF");
+    pressKey(&frm, Qt::Key_Escape);
+  });
+  ASSERT_EQ(abertos.size(), 1);
+  EXPECT_TRUE(abertos[0].endsWith("TEF/Tef.log"));
+  EXPECT_EQ(TfrmTerminais::ArquivoLogTef("Tef.log"), PastaExecutavel() + "Tef.log");
+  EXPECT_EQ(TfrmTerminais::ArquivoLogTef("/var/log/tef/x.log"), "/var/log/tef/x.log");
 }
 
 } // namespace

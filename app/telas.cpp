@@ -10,6 +10,12 @@
 #include "registers/pessoas.h"
 #include "resptecnico.h"
 #include "transferencia.h"
+#include "backup.h"
+#include "consempresa.h"
+#include "script.h"
+#include "terminais.h"
+#include "menu.h"
+#include "permissoes.h"
 #include "trocasenha.h"
 #include "usuarios.h"
 
@@ -44,4 +50,8 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
   RegistrarTela(QStringLiteral("TFrmParametros"), [] { return std::make_unique<TFrmParametros>(); });
+  RegistrarTela(QStringLiteral("TfrmBackup"), [] { return std::make_unique<TfrmBackup>(); });
+  RegistrarTela(QStringLiteral("TfrmPermissoes"), [] { return std::make_unique<TfrmPermissoes>(); });
+  RegistrarTela(QStringLiteral("TfrmTerminais"), [] { return std::make_unique<TfrmTerminais>(); });
+  RegistrarTela(QStringLiteral("TfrmScript"), [] { return std::make_unique<TfrmScript>(); });
 }

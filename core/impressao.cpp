@@ -110,6 +110,8 @@ void TDMImpressao::ImprimeLogo() {
 }
 
 void TDMImpressao::TestaImpressora() {
+  // The page states the row's columns: configure before reading them.
+  ConfiguraImpressora();
   const TVORuPosPrinter &p = VORuPosPrinter1;
   const QString regua =
       QStringLiteral("....+....1....+....2....+....3....+....4....+....5....+....6....+....7....+....8");

@@ -1,5 +1,6 @@
 #include "telas.h"
 
+#include "aniversariante.h"
 #include "consempresa.h"
 #include "menu.h"
 #include "transferencia.h"
@@ -11,6 +12,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmUsuarios"), [] { return std::make_unique<TFrmUsuarios>(); });
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
+  RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

@@ -35,6 +35,12 @@ void RelatorioTest::SetUp() {
     const QString arquivo = path(QStringLiteral("rel%1.pdf").arg(pdfs.size()));
     doc.savePdf(arquivo);
     pdfs.push_back(arquivo);
+    // A folder to keep the reports in, to look at them after the run.
+    const QString guardar = qEnvironmentVariable("TARVENDO_TEST_RELATORIOS");
+    if (!guardar.isEmpty())
+      QFile::copy(arquivo, guardar + QLatin1Char('/') +
+                               QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                               QStringLiteral("-%1.pdf").arg(pdfs.size()));
   };
 }
 

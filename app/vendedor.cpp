@@ -130,7 +130,7 @@ void TfrmVendedor::DBGrid1TitleClick(int coluna) {
   QFont normal = ui_->DBGrid1->view()->horizontalHeader()->font();
   normal.setBold(false);
   ui_->DBGrid1->view()->horizontalHeader()->setFont(normal);
-  ui_->GroupBox1->setTitle(u"F6 | Localizar <<"_s + colunas[idx].title + u">>"_s);
+  ui_->GroupBox1->setTitle(u"F6 | Localizar <<"_s + QString::fromUtf8(kColunas[idx].titulo) + u">>"_s);
   // The code column takes digits only.
   ui_->edtLoc->setValidator(idx == 0 ? new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), ui_->edtLoc)
                                      : nullptr);

@@ -108,7 +108,7 @@ TEST_F(Sellers, ListsTheCompanysSellersOrderedAndSearchedByTheChosenColumn) {
   }
   TfrmVendedor &f = abrir();
   clicaTitulo(1);
-  EXPECT_EQ(find<QGroupBox>(&f, "GroupBox1")->title(), QStringLiteral("F6 | Localizar <<>>Nome>>"));
+  EXPECT_EQ(find<QGroupBox>(&f, "GroupBox1")->title(), QStringLiteral("F6 | Localizar <<Nome>>"));
   EXPECT_EQ(find<ui::DBGrid>(&f, "DBGrid1")->columns()[1].title, QStringLiteral(">>Nome"));
   EXPECT_EQ(find<ui::DBGrid>(&f, "DBGrid1")->columns()[0].title, QStringLiteral("Código"));
   // With the code column current a letter is refused.

@@ -4,6 +4,7 @@
 #include "consempresa.h"
 #include "menu.h"
 #include "parfinanceiro.h"
+#include "parpagar.h"
 #include "parreceber.h"
 #include "transferencia.h"
 #include "trocasenha.h"
@@ -16,6 +17,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });
+  RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });

@@ -3,6 +3,7 @@
 #include "aniversariante.h"
 #include "consempresa.h"
 #include "menu.h"
+#include "parcaixa.h"
 #include "parfinanceiro.h"
 #include "parpagar.h"
 #include "parreceber.h"
@@ -16,6 +17,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
+  RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });
   RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });

@@ -5,6 +5,7 @@
 #include "menu.h"
 #include "parcaixa.h"
 #include "parfinanceiro.h"
+#include "parfinanceirocartao.h"
 #include "parpagar.h"
 #include "parreceber.h"
 #include "transferencia.h"
@@ -18,6 +19,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
   RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
+  RegistrarTela(QStringLiteral("TfrmParFinanceiroCartao"), [] { return std::make_unique<TfrmParFinanceiroCartao>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });
   RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });

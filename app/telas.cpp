@@ -3,6 +3,7 @@
 #include "aniversariante.h"
 #include "consempresa.h"
 #include "menu.h"
+#include "parbalanco.h"
 #include "parcaixa.h"
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
@@ -18,6 +19,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmTrocaSenha"), [] { return std::make_unique<TFrmTrocaSenha>(); });
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
+  RegistrarTela(QStringLiteral("TfrmParBalanco"), [] { return std::make_unique<TfrmParBalanco>(); });
   RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiroCartao"), [] { return std::make_unique<TfrmParFinanceiroCartao>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });

@@ -8,6 +8,7 @@
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
 #include "parpagar.h"
+#include "parplanoconta.h"
 #include "parreceber.h"
 #include "transferencia.h"
 #include "trocasenha.h"
@@ -23,6 +24,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiroCartao"), [] { return std::make_unique<TfrmParFinanceiroCartao>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });
+  RegistrarTela(QStringLiteral("TfrmParPlanoConta"), [] { return std::make_unique<TfrmParPlanoConta>(); });
   RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });

@@ -5,6 +5,7 @@
 #include "menu.h"
 #include "parbalanco.h"
 #include "parcaixa.h"
+#include "pardiario.h"
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
 #include "parpagar.h"
@@ -21,6 +22,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
   RegistrarTela(QStringLiteral("TfrmParBalanco"), [] { return std::make_unique<TfrmParBalanco>(); });
+  RegistrarTela(QStringLiteral("TfrmParDiario"), [] { return std::make_unique<TfrmParDiario>(); });
   RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiroCartao"), [] { return std::make_unique<TfrmParFinanceiroCartao>(); });
   RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });

@@ -1,28 +1,36 @@
 #include "telas.h"
 
+#include "aniversariante.h"
 #include "atualiza.h"
+#include "backup.h"
 #include "config.h"
 #include "consempresa.h"
 #include "historico_usuario.h"
 #include "icms.h"
 #include "menu.h"
-#include "registers/parametros.h"
-#include "registers/pessoas.h"
+#include "parbalanco.h"
+#include "parcaixa.h"
+#include "pardiario.h"
+#include "parfinanceiro.h"
+#include "parfinanceirocartao.h"
+#include "parpagar.h"
+#include "parplanoconta.h"
+#include "parreceber.h"
+#include "permissoes.h"
 #include "resptecnico.h"
-#include "transferencia.h"
-#include "backup.h"
-#include "consempresa.h"
 #include "script.h"
 #include "terminais.h"
-#include "menu.h"
-#include "permissoes.h"
+#include "transferencia.h"
 #include "trocasenha.h"
 #include "usuarios.h"
+#include "vendedor.h"
 
 #include "core/dados.h"
 #include "platform/db/connection.h"
 #include "registers/cadastrosimples.h"
 #include "registers/cadproduto.h"
+#include "registers/parametros.h"
+#include "registers/pessoas.h"
 #include "registers/produtos.h"
 
 void RegistrarTelasDoPrograma() {
@@ -47,6 +55,16 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
   RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
   RegistrarTela(QStringLiteral("TfrmRespTecnico"), [] { return std::make_unique<TfrmRespTecnico>(); });
+  RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });
+  RegistrarTela(QStringLiteral("TfrmParBalanco"), [] { return std::make_unique<TfrmParBalanco>(); });
+  RegistrarTela(QStringLiteral("TfrmParDiario"), [] { return std::make_unique<TfrmParDiario>(); });
+  RegistrarTela(QStringLiteral("TfrmParCaixa"), [] { return std::make_unique<TfrmParCaixa>(); });
+  RegistrarTela(QStringLiteral("TfrmParFinanceiroCartao"), [] { return std::make_unique<TfrmParFinanceiroCartao>(); });
+  RegistrarTela(QStringLiteral("TfrmParFinanceiro"), [] { return std::make_unique<TfrmParFinanceiro>(); });
+  RegistrarTela(QStringLiteral("TfrmParPlanoConta"), [] { return std::make_unique<TfrmParPlanoConta>(); });
+  RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
+  RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });
+  RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });
   RegistrarTela(QStringLiteral("TFrmParametros"), [] { return std::make_unique<TFrmParametros>(); });

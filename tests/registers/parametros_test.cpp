@@ -25,7 +25,7 @@ protected:
   void SetUp() override {
     PessoasTest::SetUp();
     QDir().mkpath(dir() + QStringLiteral("/Relatorio"));
-    const QDir origem(testSourcePath(QStringLiteral("../resources/relatorios")));
+    const QDir origem(testSourcePath(QStringLiteral("../resources/Relatorio")));
     for (const QString &f : origem.entryList({QStringLiteral("*.trep")}))
       QFile::copy(origem.filePath(f), dir() + QStringLiteral("/Relatorio/") + f);
     TFrmParametros::MostraRelatorio = [this](const QString &pdf, QWidget *) {

@@ -38,7 +38,7 @@ QString textoDoPdf(const QString &pdf) {
 // Copies the program's report templates into the test's program folder.
 void copiaModelos(const QString &destino) {
   QDir().mkpath(destino + QStringLiteral("/Relatorio"));
-  const QDir origem(testSourcePath(QStringLiteral("../resources/relatorios")));
+  const QDir origem(testSourcePath(QStringLiteral("../resources/Relatorio")));
   for (const QString &f : origem.entryList({QStringLiteral("*.trep")}))
     QFile::copy(origem.filePath(f), destino + QStringLiteral("/Relatorio/") + f);
 }

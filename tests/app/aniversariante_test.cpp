@@ -25,8 +25,8 @@ protected:
   void SetUp() override {
     RelatorioTest::SetUp();
     const char *const pessoas[] = {
-        "(1, 'CARLA DIAS', 'CARLINHA', '(81) 99999-0001', '', 'RUA A, 10', 'RECIFE', '1990-03-01')",
-        "(2, 'ANTONIO REIS', 'TONHO', '(81) 99999-0002', '(81) 3333-0002', 'RUA B, 20', 'OLINDA', '1975-03-31')",
+        "(1, 'CARLA DIAS', 'CARLINHA', '81999990001', '', 'RUA A, 10', 'RECIFE', '1990-03-01')",
+        "(2, 'ANTONIO REIS', 'TONHO', '81999990002', '8133330002', 'RUA B, 20', 'OLINDA', '1975-03-31')",
         "(3, 'BRUNO MELO', NULL, NULL, NULL, NULL, NULL, '2001-03-15')",
         "(4, 'DANIELA COSTA', NULL, NULL, NULL, NULL, NULL, '1988-02-28')",
         "(5, 'EDUARDO LIMA', NULL, NULL, NULL, NULL, NULL, '1980-04-01')",
@@ -139,10 +139,10 @@ TEST_F(Birthdays, PrintsTheListedPeopleAndReportsAMissingTemplate) {
   const QStringList linhas = linhasDoRelatorio();
   const std::string todas = linhas.join('\n').toStdString();
   EXPECT_TRUE(linhas.contains(QStringLiteral("Relação de Aniversariantes - 01/03/2026 a 31/03/2026"))) << todas;
-  EXPECT_TRUE(linhas.contains(QStringLiteral("1 CARLA DIAS CARLINHA 01/03/1990 (81) 99999-0001 RUA A, 10 RECIFE")))
+  EXPECT_TRUE(linhas.contains(QStringLiteral("1 CARLA DIAS CARLINHA 01/03/1990 81999990001 RUA A, 10 RECIFE")))
       << todas;
   EXPECT_TRUE(linhas.contains(
-      QStringLiteral("2 ANTONIO REIS TONHO 31/03/1975 (81) 99999-0002 (81) 3333-0002 RUA B, 20 OLINDA")))
+      QStringLiteral("2 ANTONIO REIS TONHO 31/03/1975 81999990002 8133330002 RUA B, 20 OLINDA")))
       << todas;
   EXPECT_TRUE(linhas.contains(QStringLiteral("3 BRUNO MELO 15/03/2001"))) << todas;
   EXPECT_TRUE(linhas.contains(QStringLiteral("Aniversariantes: 3"))) << todas;

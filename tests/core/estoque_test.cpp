@@ -139,8 +139,8 @@ TEST_F(EstoqueTest, FefoTakesUndatedFirstThenEarliestExpiry) {
 
 TEST_F(EstoqueTest, DocumentPostings) {
   // A purchase: fiscal stock only where the company keeps it.
-  exec("INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, FK_PRODUTO, QTD) VALUES (1, 7, 1, 2)");
-  exec("INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, FK_PRODUTO, QTD) VALUES (2, 7, 2, 0)");
+  exec("INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, QTD) VALUES (1, 7, 1, 2)");
+  exec("INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, QTD) VALUES (2, 7, 2, 0)");
   estoque->AddEstoqueCompra(7, "S");
   EXPECT_DOUBLE_EQ(real(1), 12);
   EXPECT_DOUBLE_EQ(fiscal(1), 0);

@@ -27,13 +27,13 @@ protected:
              "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO) VALUES (2, 1, 'CESTA')",
              "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO) VALUES (99, 1, 'PARADO')",
              // Purchases: one closed, one cancelled (listed, counted in no total).
-             "INSERT INTO COMPRA (CODIGO, EMPRESA, FORNECEDOR, DTENTRADA, NR_NOTA, STATUS) VALUES (1, 1, 5, "
+             "INSERT INTO COMPRA (ID, EMPRESA, FORNECEDOR, DTENTRADA, NR_NOTA, STATUS) VALUES (1, 1, 5, "
              "'2026-12-01', '100', 'F')",
-             "INSERT INTO COMPRA (CODIGO, EMPRESA, FORNECEDOR, DTENTRADA, NR_NOTA, STATUS) VALUES (2, 1, 5, "
+             "INSERT INTO COMPRA (ID, EMPRESA, FORNECEDOR, DTENTRADA, NR_NOTA, STATUS) VALUES (2, 1, 5, "
              "'2026-12-02', '101', 'C')",
-             "INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, FK_PRODUTO, QTD, VL_UNITARIO, TOTAL) VALUES (1, 1, 1, 10, 4, "
+             "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, QTD, VL_UNITARIO, TOTAL) VALUES (1, 1, 1, 10, 4, "
              "40)",
-             "INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, FK_PRODUTO, QTD, VL_UNITARIO, TOTAL) VALUES (2, 2, 1, 3, 4, "
+             "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, QTD, VL_UNITARIO, TOTAL) VALUES (2, 2, 1, 3, 4, "
              "12)",
              // Sales: a finished one with 0.5 and 1.5 and the product inside a kit; an open one (not listed).
              "INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, DATA_EMISSAO, ID_CLIENTE) VALUES (1, 'F', '2026-12-03', 6)",
@@ -117,7 +117,7 @@ TEST_F(CardexTest, EachTabListsItsSourceAndTheTotalsLeaveCancelledOut) {
   ui::testing::shotPoint(&f, "FrmCardex");
 
   // F5 reads the database again.
-  exec("UPDATE COMPRA SET STATUS = 'F' WHERE CODIGO = 2");
+  exec("UPDATE COMPRA SET STATUS = 'F' WHERE ID = 2");
   ui::testing::pressKey(&f, Qt::Key_F5);
   EXPECT_EQ(f.Totais().lblTotCompras, "52,00");
   EXPECT_EQ(f.Totais().lbCompras, "Compras [Qtd: 13]");

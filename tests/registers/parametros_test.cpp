@@ -80,7 +80,7 @@ protected:
       executa(
           QStringLiteral("INSERT INTO COMPRA (ID, NUMERO, FORNECEDOR, DTEMISSAO, DTENTRADA, STATUS, TOTAL) VALUES ") +
           QString::fromLatin1(c));
-    executa("INSERT INTO COMPRA_ITENS (CODIGO, FK_COMPRA, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, "
+    executa("INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, ITEM, FK_PRODUTO, QTD, PRECO, TOTAL) VALUES (1, 1, 1, 1, 10, "
             "50.04, 500.40)");
   }
   void TearDown() override {

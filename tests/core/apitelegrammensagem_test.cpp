@@ -104,10 +104,13 @@ TEST_F(TelegramTest, TheCallReturnsAtOnceAndSendsWithTheStoredTokenAndDefaultNam
   EXPECT_FALSE(ini.contains(kToken.toUtf8()));
   EXPECT_TRUE(ini.contains("AESGCM1:"));
 
+  // The bot holds its answer for 3 s; the caller must not wait for it (the
+  // bound leaves room for a loaded machine).
+  bot.setAnswerDelay(3000);
   QElapsedTimer t;
   t.start();
   LogTelegramBot(QStringLiteral("TfrmConsNFe.btnInutilizar"), QStringLiteral("Falha"), QStringLiteral("Tarvendo"));
-  EXPECT_LT(t.elapsed(), 200);
+  EXPECT_LT(t.elapsed(), 1500);
   ASSERT_TRUE(bot.waitForMessages(1));
   const auto msgs = bot.messages();
   ASSERT_EQ(msgs.size(), 1);
@@ -120,7 +123,7 @@ TEST_F(TelegramTest, TheCallReturnsAtOnceAndSendsWithTheStoredTokenAndDefaultNam
   // Absent network: still returns at once.
   t.restart();
   LogTelegramBot({QStringLiteral("http://127.0.0.1:1/bot"), kToken, QStringLiteral("1")}, relato("x"));
-  EXPECT_LT(t.elapsed(), 200);
+  EXPECT_LT(t.elapsed(), 1500);
 }
 
 } // namespace

@@ -14,7 +14,9 @@ FakeTelegramBot::FakeTelegramBot(const QString &token) : token_(token) {
     m.chatId = q.queryItemValue(QStringLiteral("chat_id"), QUrl::FullyDecoded);
     m.text = q.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
     messages_.append(m);
-    return jsonAnswer(R"({"ok":true,"result":{"message_id":1}})");
+    auto answer = jsonAnswer(R"({"ok":true,"result":{"message_id":1}})");
+    answer.delayMs = delayMs_;
+    return answer;
   };
   server_.handle("GET", QStringLiteral("/bot") + token_ + QStringLiteral("/SendMessage"), handler);
 }

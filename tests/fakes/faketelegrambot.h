@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <mutex>
 
 namespace fakes {
@@ -25,10 +26,13 @@ public:
   // Every request that arrived, a wrong token included.
   int requests() const { return int(server_.requests().size()); }
   bool waitForMessages(int count, int timeoutMs = 5000) const { return server_.waitForRequests(count, timeoutMs); }
+  // How long each answer is held back, to show that a caller does not wait for it.
+  void setAnswerDelay(int ms) { delayMs_ = ms; }
 
 private:
   FakeHttpServer server_;
   QString token_;
+  std::atomic<int> delayMs_{0};
   mutable std::mutex mutex_;
   QList<TelegramMessage> messages_;
 };

@@ -1,6 +1,7 @@
 #include "telas.h"
 
 #include "consempresa.h"
+#include "embalagem.h"
 #include "menu.h"
 #include "transferencia.h"
 #include "trocasenha.h"
@@ -17,6 +18,7 @@ void RegistrarTelasDoPrograma() {
   // Opened by the product list and by the screens that register a product on
   // the spot; with no product chosen it starts a new one.
   RegistrarTela(QStringLiteral("TFrmCadProduto"), [] { return std::make_unique<TFrmCadProduto>(*Dados->Conexao); });
+  TFrmCadProduto::AbrirEmbalagem() = [](int produto, int empresa) { ::AbrirEmbalagem(produto, empresa); };
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
 }

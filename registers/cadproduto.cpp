@@ -177,6 +177,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->grdUltPrecos->setAlternateRows(true);
 
   setActions({{"cxGravar", {}, [this] { cxGravarClick(); }, {}}, {"cxSair", {}, [this] { cxSairClick(); }, {}}});
+  connect(ui_->btnEmbalagem, &QPushButton::clicked, this, &TFrmCadProduto::btnEmbalagemClick);
   connect(ui_->btnIncluirComponente, &QPushButton::clicked, this, &TFrmCadProduto::btnIncluirComponenteClick);
   connect(ui_->btnExcluirComponente, &QPushButton::clicked, this,
           [this] { ExcluirComponente(ui_->grdComposicao->currentRow()); });
@@ -398,6 +399,20 @@ bool TFrmCadProduto::cxGravarClick() {
   ui::information(QStringLiteral("Gravado com Sucesso!"));
   Fechar();
   return true;
+}
+
+std::function<void(int, int)> &TFrmCadProduto::AbrirEmbalagem() {
+  static std::function<void(int, int)> abrir;
+  return abrir;
+}
+
+void TFrmCadProduto::btnEmbalagemClick() {
+  int produto = 0, empresa = 0;
+  if (qryProdutos_->Active() && !qryProdutos_->IsEmpty()) {
+    produto = qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    empresa = qryProdutos_->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+  }
+  if (AbrirEmbalagem()) AbrirEmbalagem()(produto, empresa);
 }
 
 void TFrmCadProduto::cxSairClick() {

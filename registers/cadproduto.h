@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -45,6 +46,10 @@ public:
   bool cxGravarClick();
   // Leave ("ESC | Sair").
   void cxSairClick();
+  // "Embalagem": the packaging screen for this product's code and company (0 for either when empty).
+  void btnEmbalagemClick();
+  // How the packaging screen opens (it lives with the program's windows, which set this).
+  static std::function<void(int produto, int empresa)> &AbrirEmbalagem();
 
   // Kit components, written with the product when it is saved.
   bool IncluirComponente(int idProduto, double quantidade);

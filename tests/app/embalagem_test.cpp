@@ -4,8 +4,10 @@
 #include "acessofixture.h"
 
 #include "app/embalagem.h"
+#include "app/telas.h"
 
 #include "core/dados.h"
+#include "registers/cadproduto.h"
 #include "registers/embalagens.h"
 
 #include "platform/db/connection.h"
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ui::testing;
@@ -155,6 +158,30 @@ TEST_F(EmbalagemTelaTest, WithoutAListedPackTheRowActionsSaySo) {
     EXPECT_TRUE(clickButton(&t, "Gerar"));
     EXPECT_EQ(find<QLineEdit>(&t, "edtAuxiliar")->text().size(), 10);
   });
+}
+
+TEST_F(EmbalagemTelaTest, ProductRegisterButtonOpensItForThatProductAndCompany) {
+  exec("UPDATE PRODUTO SET EMPRESA = 2 WHERE CODIGO = 5");
+  RegistrarTelasDoPrograma();
+  TFrmCadProduto cadastro(*Dados->Conexao);
+  cadastro.AbrirProduto(5);
+  cadastro.show();
+  bool viu = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(waitUntil([] { return frmEmbalagem && frmEmbalagem->isVisible(); }));
+    TfrmEmbalagem &t = *frmEmbalagem;
+    EXPECT_EQ(t.FProdutoInicial, 5);
+    EXPECT_EQ(t.FEmpresaInicial, 2);
+    EXPECT_EQ(find<QComboBox>(&t, "cbProduto")->currentText(), "REFRIGERANTE LATA");
+    EXPECT_EQ(find<QComboBox>(&t, "cbEmpresa")->currentData().toInt(), 2);
+    EXPECT_EQ(find<ui::DBGrid>(&t, "DBGridLista")->rowCount(), 1);
+    viu = true;
+    EXPECT_TRUE(clickButton(&t, "Fechar"));
+  });
+  EXPECT_TRUE(clickButton(&cadastro, "Embalagem"));
+  EXPECT_TRUE(viu);
+  EXPECT_EQ(frmEmbalagem, nullptr); // freed when closed
+  cadastro.hide();
 }
 
 } // namespace

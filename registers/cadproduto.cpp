@@ -1,5 +1,7 @@
 #include "cadproduto.h"
 
+#include "core/avisacx.h"
+
 #include "gradeauto.h"
 #include "produto.h"
 #include "produtorepository.h"
@@ -28,8 +30,18 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
+
+// The notice window with a title and a text, modal; it frees itself when closed.
+void MostrarInformacao(const QString &titulo, const QString &texto) {
+  auto *aviso = new Tfrmavisa_cx;
+  frmavisa_cx = aviso;
+  aviso->lblTitulo->setText(titulo);
+  aviso->lblMensagem->setText(texto);
+  aviso->exec();
+}
 
 const QString kConfirmacao = QStringLiteral("Confirmação");
 
@@ -135,7 +147,8 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->pgcPrincipal->tabBar()->hide();
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
-  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial}) {
+  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
+                         ui_->btnCombustivel}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -151,10 +164,37 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
     AtualizaAbasEstoque(ui_->tsGrade);
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
   });
+  connect(ui_->btnSetorial, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsSetorial);
+    ui_->pgcSetorial->setCurrentWidget(ui_->tsBalanca);
+  });
+  connect(ui_->btnCombustivel, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsSetorial);
+    if (ui_->pgcSetorial->isTabVisible(ui_->pgcSetorial->indexOf(ui_->tsCombustivel)))
+      ui_->pgcSetorial->setCurrentWidget(ui_->tsCombustivel);
+  });
   connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] {
     QWidget *p = ui_->pgcPrincipal->currentWidget();
-    QPushButton *b = p == ui_->tsEstoque ? ui_->btnEstoque : p == ui_->tsComercial ? ui_->btnComercial : ui_->btnComplementar;
+    QPushButton *b = p == ui_->tsEstoque      ? ui_->btnEstoque
+                     : p == ui_->tsComercial  ? ui_->btnComercial
+                     : p == ui_->tsSetorial   ? ui_->btnSetorial
+                                              : ui_->btnComplementar;
     b->setChecked(true);
+  });
+  connect(ui_->btnInfoNutricional, &QToolButton::clicked, this, [] {
+    MostrarInformacao(QStringLiteral("Informação"),
+                      QStringLiteral("A lei que torna obrigatorio a rotulagem nutricional de produtos \n"
+                                     "no Brasil é a Resolução ANVISA RDC 360/03, que estabelece regras\n"
+                                     "para a rotulagem nutricional de alimentos e bebidas embalados.  \n"
+                                     "Desde 2001, a rotulagem nutricional é obrigatória"));
+  });
+  connect(ui_->btnInfoAdRem, &QToolButton::clicked, this, [] {
+    MostrarInformacao(
+        QStringLiteral("A alíquota Ad Rem do imposto retido anteriormente"),
+        QStringLiteral("Essa alíquota é de R$ 1,2571. E é aplicada na cláusula sétima, \n"
+                       "inciso II e é único, do Convênio ICMS 199/2022.\n"
+                       "O FCV para as operações realizadas no Estado de São Paulo é de 0,9976.\n"
+                       "a formula é: R$ 0,9456 X quantidade (L) X FCV (aplicavel para abastecimentos em SP)"));
   });
   for (const char *campo : {"DESCRICAO", "REFERENCIA", "ESTOQUE_INICIAL"})
     findChild<QWidget *>(QLatin1String(campo))->installEventFilter(this);
@@ -168,6 +208,18 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
   ui::bindControls(this, dtsProdutos_);
+  // The fuel page exists exactly while the product is a fuel.
+  const auto abaCombustivel = [this] {
+    const bool combustivel = qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
+                             qryProdutos_->FieldByName(QStringLiteral("COMBUSTIVEL")).AsString() == QLatin1String("S");
+    ui_->pgcSetorial->setTabVisible(ui_->pgcSetorial->indexOf(ui_->tsCombustivel), combustivel);
+  };
+  connect(dtsProdutos_, &ui::DataSource::fieldValueChanged, this, [abaCombustivel](const QString &campo) {
+    if (campo.compare(QLatin1String("COMBUSTIVEL"), Qt::CaseInsensitive) == 0) abaCombustivel();
+  });
+  connect(dtsProdutos_, &ui::DataSource::currentRecordChanged, this, abaCombustivel);
+  connect(dtsProdutos_, &ui::DataSource::dataRefreshed, this, abaCombustivel);
+  abaCombustivel();
   ui_->grdUltPrecos->setColumns({{"CODIGO", "COD. ALTERAÇÃO", 110, {}, {}, true, ui::FooterKind::None, {}},
                                  {"FKPRODUTO", "COD. PRODUTO", 110, {}, {}, true, ui::FooterKind::None, {}},
                                  {"ULTIMO_PRECO", "PREÇO", 100, "#,##0.00", {}, true, ui::FooterKind::None, {}},

@@ -1,6 +1,7 @@
 // The product register driven as a person would, offscreen: typing, the
 // function keys and Esc, the boxes it shows and the rows it leaves.
 #include "registers/cadproduto.h"
+#include "core/avisacx.h"
 
 #include "support/migrado.h"
 
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -472,6 +475,61 @@ TEST_F(CadProdutoTest, FieldReactions) {
     saiSemGravar(m, form);
   });
   EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO"), "0");
+}
+
+TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
+  produto(60, "GASOLINA COMUM", 5, 6);
+  ScriptedMessages m;
+  auto f = tela(60);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcPrincipal");
+    auto *setorial = form->findChild<QTabWidget *>("pgcSetorial");
+    auto *combustivel = findWidget(form, "tsCombustivel");
+    find<QPushButton>(form, "btnSetorial")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsSetorial");
+    EXPECT_EQ(setorial->currentWidget()->objectName(), "tsBalanca");
+    EXPECT_TRUE(find<QPushButton>(form, "btnSetorial")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(form, "btnCombustivel")->isVisible());
+    // Not a fuel: no fuel page, and its hidden button leaves the page as it is.
+    EXPECT_FALSE(setorial->isTabVisible(setorial->indexOf(combustivel)));
+    find<QPushButton>(form, "btnCombustivel")->click();
+    EXPECT_EQ(setorial->currentWidget()->objectName(), "tsBalanca");
+    digita(form, "CALORIAS", "120");
+    digita(form, "PREFIXO_BALANCA", "00060");
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "PRODUTO_PESADO"), Qt::LeftButton, {}, QPoint(5, 5));
+    // The nutrition notice, in the notice window.
+    QString titulo, texto;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+      titulo = frmavisa_cx->lblTitulo->text();
+      texto = frmavisa_cx->lblMensagem->text();
+      frmavisa_cx->close();
+    });
+    find<QToolButton>(form, "btnInfoNutricional")->click();
+    EXPECT_EQ(titulo, "Informação");
+    EXPECT_TRUE(texto.startsWith("A lei que torna obrigatorio a rotulagem nutricional")) << texto.toStdString();
+    EXPECT_EQ(texto.count('\n'), 3);
+    // Ticked as a fuel: its page appears and its button reaches it.
+    f->qryProdutos().FieldByName("COMBUSTIVEL").SetAsString("S");
+    EXPECT_TRUE(setorial->isTabVisible(setorial->indexOf(combustivel)));
+    find<QPushButton>(form, "btnComplementar")->click();
+    find<QPushButton>(form, "btnCombustivel")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsSetorial");
+    EXPECT_EQ(setorial->currentWidget(), combustivel);
+    digita(form, "ANP", "210203001");
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+      titulo = frmavisa_cx->lblTitulo->text();
+      frmavisa_cx->close();
+    });
+    find<QToolButton>(form, "btnInfoAdRem")->click();
+    EXPECT_EQ(titulo, "A alíquota Ad Rem do imposto retido anteriormente");
+    m.expectInformation("Gravado com Sucesso!");
+    pressKey(form, Qt::Key_F5);
+  });
+  EXPECT_EQ(lido("SELECT CALORIAS || '|' || TRIM(PREFIXO_BALANCA) || '|' || PRODUTO_PESADO || '|' || COMBUSTIVEL || "
+                 "'|' || TRIM(ANP) FROM PRODUTO WHERE CODIGO = 60"),
+            "120|00060|S|S|210203001");
 }
 
 TEST_F(CadProdutoTest, PromotionIsClearedOnlyOnOk) {

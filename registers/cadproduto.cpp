@@ -181,6 +181,32 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
                                               : ui_->btnComplementar;
     b->setChecked(true);
   });
+  const struct {
+    QToolButton *botao;
+    const char *texto;
+  } informacoes[] = {
+      {ui_->btnInfoCodigo, "Codigo Interno do Produto. Gerado automaticamente \n"
+                           "pelo sistema, unico e intransferivel. Toda checagem\n"
+                           "de compra, venda, devolução, perca é feita atraves\n"
+                           "do codigo interno."},
+      {ui_->btnInfoCadastro, "Data em que o produto foi inserido no banco de dados\n"
+                             "independente se ele teve uma compra ou uma movimentação\n"
+                             "de saida nessa data"},
+      {ui_->btnInfoUltCompra, "Data da ultima aquisição da mercadoria\n"
+                              "seja por Lançamento da NF-e de compra,\n"
+                              "importação XML, ou entrada manual"},
+      {ui_->btnInfoAntAtu, "Estoque anterior e o Estoque atual do Produto\n"
+                           "no momento da ultima aquisição"},
+      {ui_->btnInfoTempoEstoque, "Tempo que a mercadoria esta no estoque da empresa.\n"
+                                 "Esse tempo pode ser contado a partir do momento em \n"
+                                 "em que foi inserido no banco de dados, ou, se teve\n"
+                                 "alguma movimentação de compra."},
+  };
+  for (const auto &i : informacoes) {
+    const QString texto = QString::fromUtf8(i.texto);
+    connect(i.botao, &QToolButton::clicked, this,
+            [texto] { MostrarInformacao(QStringLiteral("Informação"), texto); });
+  }
   connect(ui_->btnInfoNutricional, &QToolButton::clicked, this, [] {
     MostrarInformacao(QStringLiteral("Informação"),
                       QStringLiteral("A lei que torna obrigatorio a rotulagem nutricional de produtos \n"

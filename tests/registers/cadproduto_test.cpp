@@ -532,6 +532,39 @@ TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
             "120|00060|S|S|210203001");
 }
 
+TEST_F(CadProdutoTest, InformationIconsShowTheirNotice) {
+  produto(61, "ARROZ", 5, 6);
+  ScriptedMessages m;
+  auto f = tela(61);
+  runModal(f.get(), [&](ui::Form *form) {
+    const struct {
+      const char *botao, *inicio;
+      int linhas;
+    } casos[] = {
+        {"btnInfoCodigo", "Codigo Interno do Produto.", 4},
+        {"btnInfoCadastro", "Data em que o produto foi inserido", 3},
+        {"btnInfoUltCompra", "Data da ultima aquisição da mercadoria", 3},
+        {"btnInfoAntAtu", "Estoque anterior e o Estoque atual", 2},
+        {"btnInfoTempoEstoque", "Tempo que a mercadoria esta no estoque", 4},
+    };
+    for (const auto &c : casos) {
+      QString titulo, texto;
+      QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+        titulo = frmavisa_cx->lblTitulo->text();
+        texto = frmavisa_cx->lblMensagem->text();
+        frmavisa_cx->close();
+      });
+      find<QToolButton>(form, c.botao)->click();
+      EXPECT_EQ(titulo, "Informação") << c.botao;
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << c.botao;
+      EXPECT_EQ(texto.split('\n').size(), c.linhas) << c.botao;
+      EXPECT_EQ(frmavisa_cx, nullptr) << c.botao; // freed when closed
+    }
+    saiSemGravar(m, form);
+  });
+}
+
 TEST_F(CadProdutoTest, PromotionIsClearedOnlyOnOk) {
   produto(50, "SUCO", 3, 6);
   exec("UPDATE PRODUTO SET PRECO_PROMO_VAREJO = 5, PRECO_PROMO_ATACADO = 4.5, INICIO_PROMOCAO = '2026-01-01', "

@@ -148,7 +148,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
   for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
-                         ui_->btnCombustivel}) {
+                         ui_->btnCombustivel, ui_->btnReferencias}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -234,6 +234,39 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
   ui::bindControls(this, dtsProdutos_);
+  qryReferencias_ = std::make_unique<db::Query>(conexao_);
+  dtsReferencias_ = new ui::DataSource(qryReferencias_.get(), this);
+  ui_->grdReferencias->setDataSource(dtsReferencias_);
+  {
+    const auto coluna = [](const char *campo, const char *titulo, int largura, const char *formato = "") {
+      ui::GridColumn c;
+      c.field = QString::fromLatin1(campo);
+      c.title = QString::fromUtf8(titulo);
+      c.width = largura;
+      c.format = QString::fromLatin1(formato);
+      return c;
+    };
+    ui_->grdReferencias->setColumns({coluna("CODIGO", "Código", 70), coluna("DESCRICAO", "Descrição", 260),
+                                     coluna("COR", "Cor", 80), coluna("MEDIDAS", "Tamanho", 80),
+                                     coluna("PR_CUSTO", "Custo", 80, "#,##0.00"),
+                                     coluna("PR_VENDA", "Preço", 80, "#,##0.00"),
+                                     coluna("QTD_ATUAL", "Saldo", 80, "#,##0.000")});
+  }
+  for (ui::DBGrid *g : {ui_->grdReferencias, ui_->grdUltPrecos}) {
+    g->setReadOnly(true);
+    g->setRowColor([](const ui::GridRow &linha) {
+      return linha.position() % 2 == 0 ? QColor(Qt::white) : QColor(0xE7, 0xEC, 0xF1);
+    });
+    g->view()->setStyleSheet(QStringLiteral(
+        "QTableView::item:selected { background: palette(tooltip-base); color: black; font-weight: bold; }"));
+  }
+  connect(ui_->btnReferencias, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+    ui_->pgcComplementar->setCurrentWidget(ui_->tsReferencias);
+  });
+  connect(ui_->pgcComplementar, &QTabWidget::currentChanged, this, [this] {
+    if (ui_->pgcComplementar->currentWidget() == ui_->tsReferencias) CarregarReferencias();
+  });
   // The fuel page exists exactly while the product is a fuel.
   const auto abaCombustivel = [this] {
     const bool combustivel = qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
@@ -252,7 +285,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
                                  {"DT_ULTIMO_PRECO", "DATA DA ALTERAÇÃO", 140, {}, {}, true, ui::FooterKind::None, {}},
                                  {"USUARIO", "USUARIO", 120, {}, {}, true, ui::FooterKind::None, {}}});
   ui_->grdUltPrecos->setReadOnly(true);
-  ui_->grdUltPrecos->setAlternateRows(true);
+  ui_->grdUltPrecos->setAlternateRows(false);
 
   setActions({{"cxGravar", {}, [this] { cxGravarClick(); }, {}}, {"cxSair", {}, [this] { cxSairClick(); }, {}}});
   connect(ui_->btnEmbalagem, &QPushButton::clicked, this, &TFrmCadProduto::btnEmbalagemClick);
@@ -267,7 +300,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
 
 TFrmCadProduto::~TFrmCadProduto() {
   // The sources are children, destroyed after the queries they observe.
-  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_}) d->setDataSet(nullptr);
+  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_, dtsReferencias_}) d->setDataSet(nullptr);
 }
 
 bool TFrmCadProduto::Editando() const {
@@ -296,6 +329,7 @@ void TFrmCadProduto::PrepararTela() {
   if (!qryProdutos_->Active()) AbrirProduto(-1);
   rUltimoPreco = 0;
   ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+  ui_->pgcComplementar->setCurrentWidget(ui_->tsParametros);
   ui_->btnComplementar->setChecked(true);
   if (property("Tag").toInt() == 1)
     ui_->PR_CUSTO->setFocus();
@@ -491,6 +525,19 @@ void TFrmCadProduto::btnEmbalagemClick() {
     empresa = qryProdutos_->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
   }
   if (AbrirEmbalagem()) AbrirEmbalagem()(produto, empresa);
+}
+
+void TFrmCadProduto::CarregarReferencias() {
+  db::Query &q = *qryReferencias_;
+  q.Close();
+  const QString referencia = qryProdutos_->Active() && !qryProdutos_->IsEmpty()
+                                 ? qryProdutos_->FieldByName(QStringLiteral("REFERENCIA")).AsString().trimmed()
+                                 : QString();
+  if (referencia.isEmpty()) return;
+  q.SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO, COR, MEDIDAS, PR_CUSTO, PR_VENDA, QTD_ATUAL FROM PRODUTO "
+                          "WHERE ATIVO = 'S' AND TRIM(REFERENCIA) = :REFERENCIA ORDER BY DESCRICAO"));
+  q.ParamByName(QStringLiteral("REFERENCIA")).SetAsString(referencia);
+  q.Open();
 }
 
 void TFrmCadProduto::cxSairClick() {

@@ -39,6 +39,9 @@ public:
   db::Query &qryUltPrecos() { return *qryUltPrecos_; }
   db::Query &qryGrade() { return *qryGrade_; }
   db::Query &qryLote() { return *qryLote_; }
+  db::Query &qryReferencias() { return *qryReferencias_; }
+  // "Referências Iguais": the active products with this product's reference.
+  void CarregarReferencias();
   // Opening contract: the product of this code in edit, or a new one (-1).
   void AbrirProduto(int id);
 
@@ -105,6 +108,8 @@ private:
   std::unique_ptr<db::Query> qryUltPrecos_;
   std::unique_ptr<db::Query> qryGrade_;
   std::unique_ptr<db::Query> qryLote_;
+  std::unique_ptr<db::Query> qryReferencias_;
+  ui::DataSource *dtsReferencias_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;
   bool loteDisponivel_ = true;

@@ -12,6 +12,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QColor>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -561,6 +562,35 @@ TEST_F(CadProdutoTest, InformationIconsShowTheirNotice) {
       EXPECT_EQ(texto.split('\n').size(), c.linhas) << c.botao;
       EXPECT_EQ(frmavisa_cx, nullptr) << c.botao; // freed when closed
     }
+    saiSemGravar(m, form);
+  });
+}
+
+TEST_F(CadProdutoTest, EqualReferencesListsTheActiveProductsWithThatReference) {
+  produto(70, "CAMISA AZUL", 20, 40);
+  produto(71, "CAMISA VERDE", 21, 41);
+  produto(72, "CAMISA ROXA", 22, 42);
+  produto(73, "CALCA", 30, 60);
+  exec("UPDATE PRODUTO SET REFERENCIA = 'REF-9' WHERE CODIGO IN (70, 71, 72)");
+  exec("UPDATE PRODUTO SET ATIVO = 'N' WHERE CODIGO = 72");
+  ScriptedMessages m;
+  auto f = tela(70);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcPrincipal");
+    auto *complementar = form->findChild<QTabWidget *>("pgcComplementar");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsParametros");
+    EXPECT_FALSE(find<QPushButton>(form, "btnReferencias")->isVisible());
+    find<QPushButton>(form, "btnComercial")->click();
+    find<QPushButton>(form, "btnReferencias")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsPrincipal");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsReferencias");
+    auto *grade = find<ui::DBGrid>(form, "grdReferencias");
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->cellText(0, 1), "CAMISA AZUL");
+    EXPECT_EQ(grade->cellText(1, 1), "CAMISA VERDE");
+    EXPECT_EQ(grade->cellText(1, 5), "41,00");
+    EXPECT_EQ(grade->rowBackground(0), QColor(Qt::white));
+    EXPECT_EQ(grade->rowBackground(1), QColor(0xE7, 0xEC, 0xF1));
     saiSemGravar(m, form);
   });
 }

@@ -148,7 +148,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
   for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
-                         ui_->btnCombustivel, ui_->btnReferencias}) {
+                         ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -260,6 +260,25 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
     g->view()->setStyleSheet(QStringLiteral(
         "QTableView::item:selected { background: palette(tooltip-base); color: black; font-weight: bold; }"));
   }
+  qryPrincipioAtivo_ = std::make_unique<db::Query>(conexao_);
+  qryPrincipioAtivo_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM PRINCIPIO_ATIVO ORDER BY DESCRICAO"));
+  ui_->FK_PRINCIPIO_ATIVO->setList(qryPrincipioAtivo_.get());
+  // The medicine box takes input only on a medicine.
+  const auto caixaMedicamento = [this] {
+    ui_->grpMedicamento->setEnabled(qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
+                                    qryProdutos_->FieldByName(QStringLiteral("MEDICAMENTO")).AsString() ==
+                                        QLatin1String("S"));
+  };
+  connect(dtsProdutos_, &ui::DataSource::fieldValueChanged, this, [caixaMedicamento](const QString &campo) {
+    if (campo.compare(QLatin1String("MEDICAMENTO"), Qt::CaseInsensitive) == 0) caixaMedicamento();
+  });
+  connect(dtsProdutos_, &ui::DataSource::currentRecordChanged, this, caixaMedicamento);
+  connect(dtsProdutos_, &ui::DataSource::dataRefreshed, this, caixaMedicamento);
+  caixaMedicamento();
+  connect(ui_->btnAdicionais, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+    ui_->pgcComplementar->setCurrentWidget(ui_->tsAdicionais);
+  });
   connect(ui_->btnReferencias, &QPushButton::clicked, this, [this] {
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
     ui_->pgcComplementar->setCurrentWidget(ui_->tsReferencias);

@@ -109,6 +109,7 @@ private:
   std::unique_ptr<db::Query> qryGrade_;
   std::unique_ptr<db::Query> qryLote_;
   std::unique_ptr<db::Query> qryReferencias_;
+  std::unique_ptr<db::Query> qryPrincipioAtivo_;
   ui::DataSource *dtsReferencias_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;

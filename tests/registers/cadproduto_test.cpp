@@ -595,6 +595,38 @@ TEST_F(CadProdutoTest, EqualReferencesListsTheActiveProductsWithThatReference) {
   });
 }
 
+TEST_F(CadProdutoTest, AdditionalPageWithTheMedicineBox) {
+  produto(80, "DIPIRONA 500MG", 2, 5);
+  exec("INSERT INTO PRINCIPIO_ATIVO (CODIGO, DESCRICAO) VALUES (3, 'DIPIRONA MONOIDRATADA')");
+  exec("INSERT INTO PRINCIPIO_ATIVO (CODIGO, DESCRICAO) VALUES (4, 'AMOXICILINA')");
+  ScriptedMessages m;
+  auto f = tela(80);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *complementar = form->findChild<QTabWidget *>("pgcComplementar");
+    EXPECT_FALSE(find<QPushButton>(form, "btnAdicionais")->isVisible());
+    find<QPushButton>(form, "btnSetorial")->click();
+    find<QPushButton>(form, "btnAdicionais")->click();
+    EXPECT_EQ(form->findChild<QTabWidget *>("pgcPrincipal")->currentWidget()->objectName(), "tsPrincipal");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsAdicionais");
+    auto *caixa = findWidget(form, "grpMedicamento");
+    EXPECT_FALSE(caixa->isEnabled());
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "MEDICAMENTO"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(caixa->isEnabled());
+    auto *principio = find<ui::DBLookupCombo>(form, "FK_PRINCIPIO_ATIVO");
+    principio->showPopup(); // reads the list
+    principio->hidePopup();
+    const int escolhido = principio->findText("DIPIRONA MONOIDRATADA");
+    ASSERT_GE(escolhido, 0);
+    principio->setCurrentIndex(escolhido);
+    Q_EMIT principio->activated(escolhido); // as a pick from the list
+    digita(form, "LOCALIZACAO", "prateleira 3");
+    m.expectInformation("Gravado com Sucesso!");
+    pressKey(form, Qt::Key_F5);
+  });
+  EXPECT_EQ(lido("SELECT MEDICAMENTO || '|' || FK_PRINCIPIO_ATIVO || '|' || LOCALIZACAO FROM PRODUTO WHERE CODIGO = 80"),
+            "S|3|PRATELEIRA 3");
+}
+
 TEST_F(CadProdutoTest, PromotionIsClearedOnlyOnOk) {
   produto(50, "SUCO", 3, 6);
   exec("UPDATE PRODUTO SET PRECO_PROMO_VAREJO = 5, PRECO_PROMO_ATACADO = 4.5, INICIO_PROMOCAO = '2026-01-01', "

@@ -65,6 +65,7 @@ TEST_F(EmbalagemTelaTest, OpenedForAProductListsItsPacksOfThatCompanyOnly) {
     EXPECT_EQ(grade->cellText(0, 1).trimmed(), "888");
     EXPECT_EQ(grade->cellText(0, 6), "LOJA");
     EXPECT_EQ(find<QLineEdit>(&t, "edtCodigo")->text(), "3"); // the next code
+    shotPoint(&t, "frmEmbalagem");
     EXPECT_TRUE(find<QLineEdit>(&t, "edtCodigo")->isReadOnly());
     // No company chosen: the packs of every company.
     find<QComboBox>(&t, "cbEmpresa")->setCurrentIndex(-1);

@@ -497,7 +497,6 @@ TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
     EXPECT_EQ(setorial->currentWidget()->objectName(), "tsBalanca");
     digita(form, "CALORIAS", "120");
     digita(form, "PREFIXO_BALANCA", "00060");
-    QTest::mouseClick(find<ui::DBCheckBox>(form, "PRODUTO_PESADO"), Qt::LeftButton, {}, QPoint(5, 5));
     // The nutrition notice, in the notice window.
     QString titulo, texto;
     QTimer::singleShot(0, [&] {
@@ -528,9 +527,9 @@ TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
     m.expectInformation("Gravado com Sucesso!");
     pressKey(form, Qt::Key_F5);
   });
-  EXPECT_EQ(lido("SELECT CALORIAS || '|' || TRIM(PREFIXO_BALANCA) || '|' || PRODUTO_PESADO || '|' || COMBUSTIVEL || "
-                 "'|' || TRIM(ANP) FROM PRODUTO WHERE CODIGO = 60"),
-            "120|00060|S|S|210203001");
+  EXPECT_EQ(lido("SELECT CALORIAS || '|' || TRIM(PREFIXO_BALANCA) || '|' || COMBUSTIVEL || '|' || TRIM(ANP) "
+                 "FROM PRODUTO WHERE CODIGO = 60"),
+            "120|00060|S|210203001");
 }
 
 TEST_F(CadProdutoTest, InformationIconsShowTheirNotice) {

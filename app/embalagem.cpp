@@ -53,6 +53,8 @@ TfrmEmbalagem::TfrmEmbalagem(QWidget *parent) : ui::Form(parent), ui(std::make_u
                                coluna("EAN_TRIBUTAVEL", "EAN Trib", 60), coluna("ATIVO", "Ativo", 50),
                                coluna("EMPRESA_NOME", "Empresa", 200)});
 
+  // Label printing on the chosen layout is not built yet: the button stays off.
+  ui->btnImprimirEtiquetas->setEnabled(false);
   connect(ui->btnNovo, &QPushButton::clicked, this, [this] { NovaEmbalagem(); });
   connect(ui->btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(ui->btnEditar, &QPushButton::clicked, this, [this] { EditarSelecionada(); });

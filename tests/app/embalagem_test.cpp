@@ -67,6 +67,7 @@ TEST_F(EmbalagemTelaTest, OpenedForAProductListsItsPacksOfThatCompanyOnly) {
     EXPECT_EQ(find<QLineEdit>(&t, "edtCodigo")->text(), "3"); // the next code
     shotPoint(&t, "frmEmbalagem");
     EXPECT_TRUE(find<QLineEdit>(&t, "edtCodigo")->isReadOnly());
+    EXPECT_FALSE(find<QPushButton>(&t, "btnImprimirEtiquetas")->isEnabled());
     // No company chosen: the packs of every company.
     find<QComboBox>(&t, "cbEmpresa")->setCurrentIndex(-1);
     t.CarregarEmbalagens();

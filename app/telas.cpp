@@ -7,6 +7,7 @@
 #include "consempresa.h"
 #include "historico_usuario.h"
 #include "icms.h"
+#include "embalagem.h"
 #include "menu.h"
 #include "parbalanco.h"
 #include "parcaixa.h"
@@ -51,6 +52,7 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmProdutos>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
+  TFrmCadProduto::AbrirEmbalagem() = [](int produto, int empresa) { ::AbrirEmbalagem(produto, empresa); };
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
   RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });

@@ -1,5 +1,7 @@
 #include "cadproduto.h"
 
+#include "core/avisacx.h"
+
 #include "gradeauto.h"
 #include "produto.h"
 #include "produtorepository.h"
@@ -28,8 +30,18 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
+
+// The notice window with a title and a text, modal; it frees itself when closed.
+void MostrarInformacao(const QString &titulo, const QString &texto) {
+  auto *aviso = new Tfrmavisa_cx;
+  frmavisa_cx = aviso;
+  aviso->lblTitulo->setText(titulo);
+  aviso->lblMensagem->setText(texto);
+  aviso->exec();
+}
 
 const QString kConfirmacao = QStringLiteral("Confirmação");
 
@@ -135,7 +147,8 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->pgcPrincipal->tabBar()->hide();
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
-  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial}) {
+  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
+                         ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -151,10 +164,63 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
     AtualizaAbasEstoque(ui_->tsGrade);
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
   });
+  connect(ui_->btnSetorial, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsSetorial);
+    ui_->pgcSetorial->setCurrentWidget(ui_->tsBalanca);
+  });
+  connect(ui_->btnCombustivel, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsSetorial);
+    if (ui_->pgcSetorial->isTabVisible(ui_->pgcSetorial->indexOf(ui_->tsCombustivel)))
+      ui_->pgcSetorial->setCurrentWidget(ui_->tsCombustivel);
+  });
   connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] {
     QWidget *p = ui_->pgcPrincipal->currentWidget();
-    QPushButton *b = p == ui_->tsEstoque ? ui_->btnEstoque : p == ui_->tsComercial ? ui_->btnComercial : ui_->btnComplementar;
+    QPushButton *b = p == ui_->tsEstoque      ? ui_->btnEstoque
+                     : p == ui_->tsComercial  ? ui_->btnComercial
+                     : p == ui_->tsSetorial   ? ui_->btnSetorial
+                                              : ui_->btnComplementar;
     b->setChecked(true);
+  });
+  const struct {
+    QToolButton *botao;
+    const char *texto;
+  } informacoes[] = {
+      {ui_->btnInfoCodigo, "Codigo Interno do Produto. Gerado automaticamente \n"
+                           "pelo sistema, unico e intransferivel. Toda checagem\n"
+                           "de compra, venda, devolução, perca é feita atraves\n"
+                           "do codigo interno."},
+      {ui_->btnInfoCadastro, "Data em que o produto foi inserido no banco de dados\n"
+                             "independente se ele teve uma compra ou uma movimentação\n"
+                             "de saida nessa data"},
+      {ui_->btnInfoUltCompra, "Data da ultima aquisição da mercadoria\n"
+                              "seja por Lançamento da NF-e de compra,\n"
+                              "importação XML, ou entrada manual"},
+      {ui_->btnInfoAntAtu, "Estoque anterior e o Estoque atual do Produto\n"
+                           "no momento da ultima aquisição"},
+      {ui_->btnInfoTempoEstoque, "Tempo que a mercadoria esta no estoque da empresa.\n"
+                                 "Esse tempo pode ser contado a partir do momento em \n"
+                                 "em que foi inserido no banco de dados, ou, se teve\n"
+                                 "alguma movimentação de compra."},
+  };
+  for (const auto &i : informacoes) {
+    const QString texto = QString::fromUtf8(i.texto);
+    connect(i.botao, &QToolButton::clicked, this,
+            [texto] { MostrarInformacao(QStringLiteral("Informação"), texto); });
+  }
+  connect(ui_->btnInfoNutricional, &QToolButton::clicked, this, [] {
+    MostrarInformacao(QStringLiteral("Informação"),
+                      QStringLiteral("A lei que torna obrigatorio a rotulagem nutricional de produtos \n"
+                                     "no Brasil é a Resolução ANVISA RDC 360/03, que estabelece regras\n"
+                                     "para a rotulagem nutricional de alimentos e bebidas embalados.  \n"
+                                     "Desde 2001, a rotulagem nutricional é obrigatória"));
+  });
+  connect(ui_->btnInfoAdRem, &QToolButton::clicked, this, [] {
+    MostrarInformacao(
+        QStringLiteral("A alíquota Ad Rem do imposto retido anteriormente"),
+        QStringLiteral("Essa alíquota é de R$ 1,2571. E é aplicada na cláusula sétima, \n"
+                       "inciso II e é único, do Convênio ICMS 199/2022.\n"
+                       "O FCV para as operações realizadas no Estado de São Paulo é de 0,9976.\n"
+                       "a formula é: R$ 0,9456 X quantidade (L) X FCV (aplicavel para abastecimentos em SP)"));
   });
   for (const char *campo : {"DESCRICAO", "REFERENCIA", "ESTOQUE_INICIAL"})
     findChild<QWidget *>(QLatin1String(campo))->installEventFilter(this);
@@ -168,15 +234,80 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
   ui::bindControls(this, dtsProdutos_);
+  qryReferencias_ = std::make_unique<db::Query>(conexao_);
+  dtsReferencias_ = new ui::DataSource(qryReferencias_.get(), this);
+  ui_->grdReferencias->setDataSource(dtsReferencias_);
+  {
+    const auto coluna = [](const char *campo, const char *titulo, int largura, const char *formato = "") {
+      ui::GridColumn c;
+      c.field = QString::fromLatin1(campo);
+      c.title = QString::fromUtf8(titulo);
+      c.width = largura;
+      c.format = QString::fromLatin1(formato);
+      return c;
+    };
+    ui_->grdReferencias->setColumns({coluna("CODIGO", "Código", 70), coluna("DESCRICAO", "Descrição", 260),
+                                     coluna("COR", "Cor", 80), coluna("MEDIDAS", "Tamanho", 80),
+                                     coluna("PR_CUSTO", "Custo", 80, "#,##0.00"),
+                                     coluna("PR_VENDA", "Preço", 80, "#,##0.00"),
+                                     coluna("QTD_ATUAL", "Saldo", 80, "#,##0.000")});
+  }
+  for (ui::DBGrid *g : {ui_->grdReferencias, ui_->grdUltPrecos}) {
+    g->setReadOnly(true);
+    g->setRowColor([](const ui::GridRow &linha) {
+      return linha.position() % 2 == 0 ? QColor(Qt::white) : QColor(0xE7, 0xEC, 0xF1);
+    });
+    g->view()->setStyleSheet(QStringLiteral(
+        "QTableView::item:selected { background: palette(tooltip-base); color: black; font-weight: bold; }"));
+  }
+  qryPrincipioAtivo_ = std::make_unique<db::Query>(conexao_);
+  qryPrincipioAtivo_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM PRINCIPIO_ATIVO ORDER BY DESCRICAO"));
+  ui_->FK_PRINCIPIO_ATIVO->setList(qryPrincipioAtivo_.get());
+  // The medicine box takes input only on a medicine.
+  const auto caixaMedicamento = [this] {
+    ui_->grpMedicamento->setEnabled(qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
+                                    qryProdutos_->FieldByName(QStringLiteral("MEDICAMENTO")).AsString() ==
+                                        QLatin1String("S"));
+  };
+  connect(dtsProdutos_, &ui::DataSource::fieldValueChanged, this, [caixaMedicamento](const QString &campo) {
+    if (campo.compare(QLatin1String("MEDICAMENTO"), Qt::CaseInsensitive) == 0) caixaMedicamento();
+  });
+  connect(dtsProdutos_, &ui::DataSource::currentRecordChanged, this, caixaMedicamento);
+  connect(dtsProdutos_, &ui::DataSource::dataRefreshed, this, caixaMedicamento);
+  caixaMedicamento();
+  connect(ui_->btnAdicionais, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+    ui_->pgcComplementar->setCurrentWidget(ui_->tsAdicionais);
+  });
+  connect(ui_->btnReferencias, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+    ui_->pgcComplementar->setCurrentWidget(ui_->tsReferencias);
+  });
+  connect(ui_->pgcComplementar, &QTabWidget::currentChanged, this, [this] {
+    if (ui_->pgcComplementar->currentWidget() == ui_->tsReferencias) CarregarReferencias();
+  });
+  // The fuel page exists exactly while the product is a fuel.
+  const auto abaCombustivel = [this] {
+    const bool combustivel = qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
+                             qryProdutos_->FieldByName(QStringLiteral("COMBUSTIVEL")).AsString() == QLatin1String("S");
+    ui_->pgcSetorial->setTabVisible(ui_->pgcSetorial->indexOf(ui_->tsCombustivel), combustivel);
+  };
+  connect(dtsProdutos_, &ui::DataSource::fieldValueChanged, this, [abaCombustivel](const QString &campo) {
+    if (campo.compare(QLatin1String("COMBUSTIVEL"), Qt::CaseInsensitive) == 0) abaCombustivel();
+  });
+  connect(dtsProdutos_, &ui::DataSource::currentRecordChanged, this, abaCombustivel);
+  connect(dtsProdutos_, &ui::DataSource::dataRefreshed, this, abaCombustivel);
+  abaCombustivel();
   ui_->grdUltPrecos->setColumns({{"CODIGO", "COD. ALTERAÇÃO", 110, {}, {}, true, ui::FooterKind::None, {}},
                                  {"FKPRODUTO", "COD. PRODUTO", 110, {}, {}, true, ui::FooterKind::None, {}},
                                  {"ULTIMO_PRECO", "PREÇO", 100, "#,##0.00", {}, true, ui::FooterKind::None, {}},
                                  {"DT_ULTIMO_PRECO", "DATA DA ALTERAÇÃO", 140, {}, {}, true, ui::FooterKind::None, {}},
                                  {"USUARIO", "USUARIO", 120, {}, {}, true, ui::FooterKind::None, {}}});
   ui_->grdUltPrecos->setReadOnly(true);
-  ui_->grdUltPrecos->setAlternateRows(true);
+  ui_->grdUltPrecos->setAlternateRows(false);
 
   setActions({{"cxGravar", {}, [this] { cxGravarClick(); }, {}}, {"cxSair", {}, [this] { cxSairClick(); }, {}}});
+  connect(ui_->btnEmbalagem, &QPushButton::clicked, this, &TFrmCadProduto::btnEmbalagemClick);
   connect(ui_->btnIncluirComponente, &QPushButton::clicked, this, &TFrmCadProduto::btnIncluirComponenteClick);
   connect(ui_->btnExcluirComponente, &QPushButton::clicked, this,
           [this] { ExcluirComponente(ui_->grdComposicao->currentRow()); });
@@ -188,7 +319,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
 
 TFrmCadProduto::~TFrmCadProduto() {
   // The sources are children, destroyed after the queries they observe.
-  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_}) d->setDataSet(nullptr);
+  for (ui::DataSource *d : {dtsProdutos_, dtsUltPrecos_, dtsGrade_, dtsLote_, dtsReferencias_}) d->setDataSet(nullptr);
 }
 
 bool TFrmCadProduto::Editando() const {
@@ -217,6 +348,7 @@ void TFrmCadProduto::PrepararTela() {
   if (!qryProdutos_->Active()) AbrirProduto(-1);
   rUltimoPreco = 0;
   ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
+  ui_->pgcComplementar->setCurrentWidget(ui_->tsParametros);
   ui_->btnComplementar->setChecked(true);
   if (property("Tag").toInt() == 1)
     ui_->PR_CUSTO->setFocus();
@@ -398,6 +530,33 @@ bool TFrmCadProduto::cxGravarClick() {
   ui::information(QStringLiteral("Gravado com Sucesso!"));
   Fechar();
   return true;
+}
+
+std::function<void(int, int)> &TFrmCadProduto::AbrirEmbalagem() {
+  static std::function<void(int, int)> abrir;
+  return abrir;
+}
+
+void TFrmCadProduto::btnEmbalagemClick() {
+  int produto = 0, empresa = 0;
+  if (qryProdutos_->Active() && !qryProdutos_->IsEmpty()) {
+    produto = qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    empresa = qryProdutos_->FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+  }
+  if (AbrirEmbalagem()) AbrirEmbalagem()(produto, empresa);
+}
+
+void TFrmCadProduto::CarregarReferencias() {
+  db::Query &q = *qryReferencias_;
+  q.Close();
+  const QString referencia = qryProdutos_->Active() && !qryProdutos_->IsEmpty()
+                                 ? qryProdutos_->FieldByName(QStringLiteral("REFERENCIA")).AsString().trimmed()
+                                 : QString();
+  if (referencia.isEmpty()) return;
+  q.SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO, COR, MEDIDAS, PR_CUSTO, PR_VENDA, QTD_ATUAL FROM PRODUTO "
+                          "WHERE ATIVO = 'S' AND TRIM(REFERENCIA) = :REFERENCIA ORDER BY DESCRICAO"));
+  q.ParamByName(QStringLiteral("REFERENCIA")).SetAsString(referencia);
+  q.Open();
 }
 
 void TFrmCadProduto::cxSairClick() {

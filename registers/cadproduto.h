@@ -4,6 +4,7 @@
 #include "platform/ui/form.h"
 
 #include <QList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -38,6 +39,9 @@ public:
   db::Query &qryUltPrecos() { return *qryUltPrecos_; }
   db::Query &qryGrade() { return *qryGrade_; }
   db::Query &qryLote() { return *qryLote_; }
+  db::Query &qryReferencias() { return *qryReferencias_; }
+  // "Referências Iguais": the active products with this product's reference.
+  void CarregarReferencias();
   // Opening contract: the product of this code in edit, or a new one (-1).
   void AbrirProduto(int id);
 
@@ -45,6 +49,10 @@ public:
   bool cxGravarClick();
   // Leave ("ESC | Sair").
   void cxSairClick();
+  // "Embalagem": the packaging screen for this product's code and company (0 for either when empty).
+  void btnEmbalagemClick();
+  // How the packaging screen opens (it lives with the program's windows, which set this).
+  static std::function<void(int produto, int empresa)> &AbrirEmbalagem();
 
   // Kit components, written with the product when it is saved.
   bool IncluirComponente(int idProduto, double quantidade);
@@ -100,6 +108,9 @@ private:
   std::unique_ptr<db::Query> qryUltPrecos_;
   std::unique_ptr<db::Query> qryGrade_;
   std::unique_ptr<db::Query> qryLote_;
+  std::unique_ptr<db::Query> qryReferencias_;
+  std::unique_ptr<db::Query> qryPrincipioAtivo_;
+  ui::DataSource *dtsReferencias_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;
   bool loteDisponivel_ = true;

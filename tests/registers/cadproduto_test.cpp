@@ -1,6 +1,7 @@
 // The product register driven as a person would, offscreen: typing, the
 // function keys and Esc, the boxes it shows and the rows it leaves.
 #include "registers/cadproduto.h"
+#include "core/avisacx.h"
 
 #include "support/migrado.h"
 
@@ -11,6 +12,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QColor>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -472,6 +476,154 @@ TEST_F(CadProdutoTest, FieldReactions) {
     saiSemGravar(m, form);
   });
   EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO"), "0");
+}
+
+TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
+  produto(60, "GASOLINA COMUM", 5, 6);
+  ScriptedMessages m;
+  auto f = tela(60);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcPrincipal");
+    auto *setorial = form->findChild<QTabWidget *>("pgcSetorial");
+    auto *combustivel = findWidget(form, "tsCombustivel");
+    find<QPushButton>(form, "btnSetorial")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsSetorial");
+    EXPECT_EQ(setorial->currentWidget()->objectName(), "tsBalanca");
+    EXPECT_TRUE(find<QPushButton>(form, "btnSetorial")->isChecked());
+    EXPECT_FALSE(find<QPushButton>(form, "btnCombustivel")->isVisible());
+    // Not a fuel: no fuel page, and its hidden button leaves the page as it is.
+    EXPECT_FALSE(setorial->isTabVisible(setorial->indexOf(combustivel)));
+    find<QPushButton>(form, "btnCombustivel")->click();
+    EXPECT_EQ(setorial->currentWidget()->objectName(), "tsBalanca");
+    digita(form, "CALORIAS", "120");
+    digita(form, "PREFIXO_BALANCA", "00060");
+    // The nutrition notice, in the notice window.
+    QString titulo, texto;
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+      titulo = frmavisa_cx->lblTitulo->text();
+      texto = frmavisa_cx->lblMensagem->text();
+      frmavisa_cx->close();
+    });
+    find<QToolButton>(form, "btnInfoNutricional")->click();
+    EXPECT_EQ(titulo, "Informação");
+    EXPECT_TRUE(texto.startsWith("A lei que torna obrigatorio a rotulagem nutricional")) << texto.toStdString();
+    EXPECT_EQ(texto.count('\n'), 3);
+    // Ticked as a fuel: its page appears and its button reaches it.
+    f->qryProdutos().FieldByName("COMBUSTIVEL").SetAsString("S");
+    EXPECT_TRUE(setorial->isTabVisible(setorial->indexOf(combustivel)));
+    find<QPushButton>(form, "btnComplementar")->click();
+    find<QPushButton>(form, "btnCombustivel")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsSetorial");
+    EXPECT_EQ(setorial->currentWidget(), combustivel);
+    digita(form, "ANP", "210203001");
+    QTimer::singleShot(0, [&] {
+      ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+      titulo = frmavisa_cx->lblTitulo->text();
+      frmavisa_cx->close();
+    });
+    find<QToolButton>(form, "btnInfoAdRem")->click();
+    EXPECT_EQ(titulo, "A alíquota Ad Rem do imposto retido anteriormente");
+    m.expectInformation("Gravado com Sucesso!");
+    pressKey(form, Qt::Key_F5);
+  });
+  EXPECT_EQ(lido("SELECT CALORIAS || '|' || TRIM(PREFIXO_BALANCA) || '|' || COMBUSTIVEL || '|' || TRIM(ANP) "
+                 "FROM PRODUTO WHERE CODIGO = 60"),
+            "120|00060|S|210203001");
+}
+
+TEST_F(CadProdutoTest, InformationIconsShowTheirNotice) {
+  produto(61, "ARROZ", 5, 6);
+  ScriptedMessages m;
+  auto f = tela(61);
+  runModal(f.get(), [&](ui::Form *form) {
+    const struct {
+      const char *botao, *inicio;
+      int linhas;
+    } casos[] = {
+        {"btnInfoCodigo", "Codigo Interno do Produto.", 4},
+        {"btnInfoCadastro", "Data em que o produto foi inserido", 3},
+        {"btnInfoUltCompra", "Data da ultima aquisição da mercadoria", 3},
+        {"btnInfoAntAtu", "Estoque anterior e o Estoque atual", 2},
+        {"btnInfoTempoEstoque", "Tempo que a mercadoria esta no estoque", 4},
+    };
+    for (const auto &c : casos) {
+      QString titulo, texto;
+      QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitUntil([] { return frmavisa_cx && frmavisa_cx->isVisible(); }));
+        titulo = frmavisa_cx->lblTitulo->text();
+        texto = frmavisa_cx->lblMensagem->text();
+        frmavisa_cx->close();
+      });
+      find<QToolButton>(form, c.botao)->click();
+      EXPECT_EQ(titulo, "Informação") << c.botao;
+      EXPECT_TRUE(texto.startsWith(QString::fromUtf8(c.inicio))) << c.botao;
+      EXPECT_EQ(texto.split('\n').size(), c.linhas) << c.botao;
+      EXPECT_EQ(frmavisa_cx, nullptr) << c.botao; // freed when closed
+    }
+    saiSemGravar(m, form);
+  });
+}
+
+TEST_F(CadProdutoTest, EqualReferencesListsTheActiveProductsWithThatReference) {
+  produto(70, "CAMISA AZUL", 20, 40);
+  produto(71, "CAMISA VERDE", 21, 41);
+  produto(72, "CAMISA ROXA", 22, 42);
+  produto(73, "CALCA", 30, 60);
+  exec("UPDATE PRODUTO SET REFERENCIA = 'REF-9' WHERE CODIGO IN (70, 71, 72)");
+  exec("UPDATE PRODUTO SET ATIVO = 'N' WHERE CODIGO = 72");
+  ScriptedMessages m;
+  auto f = tela(70);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *pgc = form->findChild<QTabWidget *>("pgcPrincipal");
+    auto *complementar = form->findChild<QTabWidget *>("pgcComplementar");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsParametros");
+    EXPECT_FALSE(find<QPushButton>(form, "btnReferencias")->isVisible());
+    find<QPushButton>(form, "btnComercial")->click();
+    find<QPushButton>(form, "btnReferencias")->click();
+    EXPECT_EQ(pgc->currentWidget()->objectName(), "tsPrincipal");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsReferencias");
+    auto *grade = find<ui::DBGrid>(form, "grdReferencias");
+    ASSERT_EQ(grade->rowCount(), 2);
+    EXPECT_EQ(grade->cellText(0, 1), "CAMISA AZUL");
+    EXPECT_EQ(grade->cellText(1, 1), "CAMISA VERDE");
+    EXPECT_EQ(grade->cellText(1, 5), "41,00");
+    EXPECT_EQ(grade->rowBackground(0), QColor(Qt::white));
+    EXPECT_EQ(grade->rowBackground(1), QColor(0xE7, 0xEC, 0xF1));
+    saiSemGravar(m, form);
+  });
+}
+
+TEST_F(CadProdutoTest, AdditionalPageWithTheMedicineBox) {
+  produto(80, "DIPIRONA 500MG", 2, 5);
+  exec("INSERT INTO PRINCIPIO_ATIVO (CODIGO, DESCRICAO) VALUES (3, 'DIPIRONA MONOIDRATADA')");
+  exec("INSERT INTO PRINCIPIO_ATIVO (CODIGO, DESCRICAO) VALUES (4, 'AMOXICILINA')");
+  ScriptedMessages m;
+  auto f = tela(80);
+  runModal(f.get(), [&](ui::Form *form) {
+    auto *complementar = form->findChild<QTabWidget *>("pgcComplementar");
+    EXPECT_FALSE(find<QPushButton>(form, "btnAdicionais")->isVisible());
+    find<QPushButton>(form, "btnSetorial")->click();
+    find<QPushButton>(form, "btnAdicionais")->click();
+    EXPECT_EQ(form->findChild<QTabWidget *>("pgcPrincipal")->currentWidget()->objectName(), "tsPrincipal");
+    EXPECT_EQ(complementar->currentWidget()->objectName(), "tsAdicionais");
+    auto *caixa = findWidget(form, "grpMedicamento");
+    EXPECT_FALSE(caixa->isEnabled());
+    QTest::mouseClick(find<ui::DBCheckBox>(form, "MEDICAMENTO"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(caixa->isEnabled());
+    auto *principio = find<ui::DBLookupCombo>(form, "FK_PRINCIPIO_ATIVO");
+    principio->showPopup(); // reads the list
+    principio->hidePopup();
+    const int escolhido = principio->findText("DIPIRONA MONOIDRATADA");
+    ASSERT_GE(escolhido, 0);
+    principio->setCurrentIndex(escolhido);
+    Q_EMIT principio->activated(escolhido); // as a pick from the list
+    digita(form, "LOCALIZACAO", "prateleira 3");
+    m.expectInformation("Gravado com Sucesso!");
+    pressKey(form, Qt::Key_F5);
+  });
+  EXPECT_EQ(lido("SELECT MEDICAMENTO || '|' || FK_PRINCIPIO_ATIVO || '|' || LOCALIZACAO FROM PRODUTO WHERE CODIGO = 80"),
+            "S|3|PRATELEIRA 3");
 }
 
 TEST_F(CadProdutoTest, PromotionIsClearedOnlyOnOk) {

@@ -67,7 +67,7 @@ public:
   static void ValidaCNAE(const QString &cnae);
   // Check of "CNPJ Software House": alphanumeric CNPJ, fourteen equal digits refused.
   static bool ValidaCNPJ(const QString &cnpj);
-  // The codes of the Part's lists, one a line.
+  // The codes of the screen's lists, one a line.
   static QString ListaCST();
   static QString ListaCSOSN();
   static QString ListaIPI();

@@ -1,6 +1,10 @@
 #include "faketelegrambot.h"
 
+#include <QElapsedTimer>
 #include <QUrlQuery>
+
+#include <chrono>
+#include <thread>
 
 namespace fakes {
 
@@ -19,6 +23,19 @@ FakeTelegramBot::FakeTelegramBot(const QString &token) : token_(token) {
     return answer;
   };
   server_.handle("GET", QStringLiteral("/bot") + token_ + QStringLiteral("/SendMessage"), handler);
+}
+
+bool FakeTelegramBot::waitForMessages(int count, int timeoutMs) const {
+  QElapsedTimer t;
+  t.start();
+  while (true) {
+    {
+      std::lock_guard lock(mutex_);
+      if (messages_.size() >= count) return true;
+    }
+    if (t.elapsed() >= timeoutMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 QList<TelegramMessage> FakeTelegramBot::messages() const {

@@ -25,7 +25,8 @@ public:
   QList<TelegramMessage> messages() const;
   // Every request that arrived, a wrong token included.
   int requests() const { return int(server_.requests().size()); }
-  bool waitForMessages(int count, int timeoutMs = 5000) const { return server_.waitForRequests(count, timeoutMs); }
+  // Waits until the bot has read `count` messages (not merely received the requests).
+  bool waitForMessages(int count, int timeoutMs = 5000) const;
   // How long each answer is held back, to show that a caller does not wait for it.
   void setAnswerDelay(int ms) { delayMs_ = ms; }
 

@@ -62,7 +62,7 @@ TEST_F(MovManualTest, AverageCostRules) {
   struct Caso {
     const char *s0, *c0, *q, *c1, *media;
   } casos[] = {
-      {"10", "4", "10", "6", "5.0000"},      // the Part's example
+      {"10", "4", "10", "6", "5.0000"},      // entry 10 @ 6.00 on 10 @ 4.00
       {"0", "0", "0", "7", "7.0000"},        // an average of exactly 0 takes the typed cost
       {"-5", "4", "5", "6", "6.0000"},       // a resulting balance of 0 has no average: the typed cost
       {"3", "1", "0", "9", "1.0000"},

@@ -5,6 +5,8 @@
 #include "core/rotinas.h"
 #include "core/tef.h"
 
+#include "dfe/sat/vorusat.h"
+
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
@@ -41,13 +43,16 @@ bool emEdicao(const db::Query &q) {
 
 std::function<TRespostaSAT(const QString &, const QString &)> TfrmTerminais::InicializarSAT =
     [](const QString &tipo, const QString &caminho) {
-      TRespostaSAT r;
-      if (tipo.isEmpty() || tipo == QLatin1String("satNenhum"))
-        r.resposta = u"Nenhum SAT/MFE configurado neste terminal."_s;
-      else if (!QFileInfo::exists(caminho))
-        r.resposta = u"Biblioteca do SAT/MFE não encontrada: "_s + caminho;
-      else
-        r.resposta = u"A biblioteca do SAT/MFE não pode ser carregada neste sistema: "_s + caminho;
+      sat::TVORuSAT sat;
+      sat.Tipo = tipo;
+      sat.CaminhoDLL = caminho;
+      sat.Inicializar();
+      TRespostaSAT r{sat.Inicializado(), sat.RespostaComando()};
+      if (!r.inicializado) {
+        // The reason is kept for whoever looks at the device's log afterwards.
+        sat.ArqLOG = u"SatMFE_log.TXT"_s;
+        sat.GravaLog(u"SAT/MFE não Inicializado. Motivo: "_s + r.resposta);
+      }
       return r;
     };
 

@@ -30,8 +30,8 @@ public:
   ~TfrmTerminais() override;
 
   // Starts the SAT device of this workstation's row as loaded at start-up
-  // (type and library file); a failure on the way is thrown. No SAT library
-  // can be loaded on this platform yet, so by default it answers why.
+  // (type and library file); a failure on the way is thrown. By default the
+  // device library (or the simulator) is opened and asked whether it works.
   static std::function<TRespostaSAT(const QString &tipo, const QString &caminho)> InicializarSAT;
 
   // Serial ports present on this computer (up to 64 of each kind) and the

@@ -15,6 +15,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -211,6 +215,53 @@ TEST_F(TerminaisTest, TheSatTestReportsTheDevicesAnswer) {
     pressKey(&frm, Qt::Key_Escape);
   });
   EXPECT_EQ(tipoVisto, "satDinamico_cdecl");
+}
+
+TEST_F(TerminaisTest, TheSatTestStartsTheConfiguredDevice) {
+  // The screen's own start: the simulator answers in operation; a vendor's
+  // Windows library is refused with the reason shown.
+  struct Caso {
+    const char *tipo;
+    const char *caminho;
+    bool inicializado;
+    const char *mensagem;
+  };
+  const QList<Caso> casos = {
+      {"SIMULADOR", "", true, "SAT/MFE Inicializado"},
+      {"satDinamico_cdecl", "SIMULADOR", true, "SAT/MFE Inicializado"},
+      {"satDinamico_stdcall", "C:\\SAT\\SAT.dll", false,
+       "SAT/MFE não Inicializado. Motivo: \r\nA biblioteca do SAT/MFE é uma DLL do Windows e não pode ser "
+       "carregada neste sistema: C:\\SAT\\SAT.dll"},
+  };
+  esteComputador("9600");
+  const QString antes = QDir::currentPath();
+  QTemporaryDir pasta; // the refusal is also written to the device's log in the working folder
+  ASSERT_TRUE(QDir::setCurrent(pasta.path()));
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.tipo);
+    db::Query u(conn());
+    u.SetSQL("UPDATE VENDAS_TERMINAIS SET TIPO_SAT_DLL = :T, CAMINHO_SAT_DLL = :C WHERE NOME = :N");
+    u.ParamByName("T").SetAsString(c.tipo);
+    u.ParamByName("C").SetAsString(c.caminho);
+    u.ParamByName("N").SetAsString(TDados::Getcomputer());
+    u.ExecSQL();
+    if (conn().InTransaction()) conn().Commit();
+    Dados->qryTerminal->Close();
+    Dados->qryTerminal->ParamByName("NOME").SetAsString(TDados::Getcomputer());
+    Dados->qryTerminal->Open();
+    TfrmTerminais frm;
+    runModal(&frm, [&](ui::Form *) {
+      find<QTabWidget>(&frm, "pgcTerminal")->setCurrentIndex(2);
+      if (c.inicializado) msgs->expectInformation(c.mensagem);
+      else msgs->expectWarning(c.mensagem);
+      clickButton(&frm, "Testar SAT");
+      pressKey(&frm, Qt::Key_Escape);
+    });
+  }
+  QFile log(pasta.filePath("SatMFE_log.TXT"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("SAT/MFE não Inicializado. Motivo: A biblioteca do SAT/MFE é uma DLL"));
+  QDir::setCurrent(antes);
 }
 
 TEST_F(TerminaisTest, PortListsTefTestAndTefLog) {

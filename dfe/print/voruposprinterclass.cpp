@@ -91,8 +91,9 @@ RasterImagem deImagem(const QImage &origem) {
 }
 
 bool ehBmpMono(const QByteArray &b) {
-  return b.size() > 30 && b.startsWith("BM") && qFromLittleEndian<quint16>(b.constData() + 26) == 1 &&
-         qFromLittleEndian<quint16>(b.constData() + 28) == 1;
+  // Bytes read one by one: little-endian 16-bit planes (26) and bits per pixel (28).
+  const auto u16 = [&b](int i) { return quint16(uchar(b.at(i)) | (uchar(b.at(i + 1)) << 8)); };
+  return b.size() > 30 && b.startsWith("BM") && u16(26) == 1 && u16(28) == 1;
 }
 
 } // namespace

@@ -260,7 +260,11 @@ TfrmCadPessoa::TfrmCadPessoa(db::Query &pessoa, QWidget *parent)
   ui->pgcPessoa->setCurrentIndex(0);
 }
 
-TfrmCadPessoa::~TfrmCadPessoa() = default;
+TfrmCadPessoa::~TfrmCadPessoa() {
+  // The boxes outlive this part of the object while QWidget takes them down, and
+  // losing focus then would run our handlers on a half-destroyed screen.
+  for (QObject *filho : findChildren<QObject *>()) filho->disconnect(this);
+}
 
 void TfrmCadPessoa::CarregaListas() {
   carregando_ = true;

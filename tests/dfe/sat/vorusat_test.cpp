@@ -52,11 +52,12 @@ TEST_F(VORuSATTest, StartsOrRefusesWithTheReason) {
 
 TEST_F(VORuSATTest, AnInjectedLibraryIsAskedWithTheSessionNumber) {
   // A device answering another session's number, or an error, is not started.
+  // A device that was not started is let go at once: what it was asked is kept outside it.
   struct Dispositivo : sat::TBibliotecaSAT {
     QString modelo;
-    QList<int> sessoes;
+    QList<int> *sessoes = nullptr;
     QString ConsultarSAT(int n) override {
-      sessoes << n;
+      *sessoes << n;
       if (modelo.isEmpty()) throw Exception(u"porta ocupada"_s);
       return modelo.contains(u"%1"_s) ? modelo.arg(n) : modelo;
     }
@@ -79,21 +80,20 @@ TEST_F(VORuSATTest, AnInjectedLibraryIsAskedWithTheSessionNumber) {
     s.Tipo = u"satDinamico_cdecl"_s;
     s.CaminhoDLL = u"/opt/sat/libsat.so"_s;
     s.NumeroSessao = 123456;
-    Dispositivo *d = nullptr;
+    QList<int> sessoes;
     QString pedido;
     s.CarregarBiblioteca = [&](const QString &caminho) {
       pedido = caminho;
       auto p = std::make_unique<Dispositivo>();
       p->modelo = c.modelo;
-      d = p.get();
+      p->sessoes = &sessoes;
       return std::unique_ptr<sat::TBibliotecaSAT>(std::move(p));
     };
     s.Inicializar();
     EXPECT_EQ(pedido, "/opt/sat/libsat.so");
     EXPECT_EQ(s.Inicializado(), c.inicializado);
     EXPECT_EQ(s.RespostaComando(), c.resposta);
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->sessoes, QList<int>{123456});
+    EXPECT_EQ(sessoes, QList<int>{123456});
   }
 }
 

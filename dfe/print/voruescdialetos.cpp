@@ -462,19 +462,8 @@ QByteArray TVORuEscCustomPos::ComandoFonte(TVORuPosTipoFonte TipoFonte, bool Lig
   case ftAlturaDupla: {
     TVORuPosFonte f = PosPrinter()->FonteStatus();
     Ligar ? f.incluir(TipoFonte) : f.excluir(TipoFonte);
-    int n = 0;
-    if (f.contem(ftCondensado))
-      n |= 0x01;
-    if (f.contem(ftNegrito))
-      n |= 0x08;
-    if (f.contem(ftAlturaDupla))
-      n |= 0x10;
-    if (f.contem(ftExpandido))
-      n |= 0x20;
-    if (f.contem(ftItalico))
-      n |= 0x40;
-    if (f.contem(ftSublinhado))
-      n |= 0x80;
+    // Custom carries italic in the mode byte.
+    const int n = ByteModoImpressao(f) | (f.contem(ftItalico) ? 0x40 : 0);
     QByteArray r = Bytes({0x1B, 0x21, n});
     if (f.contem(ftInvertido))
       r += Cmd.LigaInvertido;
@@ -668,19 +657,8 @@ QByteArray TVORuEscSunmi::ComandoFonte(TVORuPosTipoFonte TipoFonte, bool Ligar) 
     return TVORuEscPosEpson::ComandoFonte(TipoFonte, Ligar);
   TVORuPosFonte f = PosPrinter()->FonteStatus();
   Ligar ? f.incluir(TipoFonte) : f.excluir(TipoFonte);
-  int n = 0;
-  if (f.contem(ftCondensado) || f.contem(ftFonteB))
-    n |= 0x01;
-  if (f.contem(ftNegrito))
-    n |= 0x08;
-  if (f.contem(ftAlturaDupla))
-    n |= 0x10;
-  if (f.contem(ftExpandido))
-    n |= 0x20;
-  if (f.contem(ftItalico))
-    n |= 0x40;
-  if (f.contem(ftSublinhado))
-    n |= 0x80;
+  // Sunmi takes font B as the condensed bit and carries italic in the mode byte.
+  const int n = ByteModoImpressao(f) | (f.contem(ftFonteB) ? 0x01 : 0) | (f.contem(ftItalico) ? 0x40 : 0);
   QByteArray r = Bytes({0x1B, 0x21, n});
   if (f.contem(ftInvertido))
     r += Cmd.LigaInvertido;

@@ -4,45 +4,36 @@
 
 namespace pos {
 
-namespace {
-QByteArray B(std::initializer_list<int> l) {
-  QByteArray r;
-  for (int c : l)
-    r += char(c);
-  return r;
-}
-} // namespace
-
 TVORuEscPosEpson::TVORuEscPosEpson(TVORuPosPrinter *owner) : TVORuPosPrinterClass(owner) {
   ModeloStr = QStringLiteral("EscPosEpson");
   TagsNaoSuportadas << QStringLiteral("<msi>") << QStringLiteral("<i>") << QStringLiteral("</i>");
-  Cmd.Zera = B({0x1B, 0x40});
-  Cmd.EspacoEntreLinhasPadrao = B({0x1B, 0x32});
-  Cmd.EspacoEntreLinhas = B({0x1B, 0x33});
-  Cmd.FonteNormal = B({0x1B, 0x21, 0x00});
-  Cmd.FonteA = B({0x1B, 0x4D, 0x00});
-  Cmd.FonteB = B({0x1B, 0x4D, 0x01});
-  Cmd.LigaNegrito = B({0x1B, 0x45, 0x01});
-  Cmd.DesligaNegrito = B({0x1B, 0x45, 0x00});
-  Cmd.LigaExpandido = B({0x1D, 0x21, 0x10});
-  Cmd.DesligaExpandido = B({0x1D, 0x21, 0x00});
-  Cmd.LigaAlturaDupla = B({0x1D, 0x21, 0x01});
-  Cmd.DesligaAlturaDupla = B({0x1D, 0x21, 0x00});
-  Cmd.LigaSublinhado = B({0x1B, 0x2D, 0x01});
-  Cmd.DesligaSublinhado = B({0x1B, 0x2D, 0x00});
-  Cmd.LigaInvertido = B({0x1D, 0x42, 0x01});
-  Cmd.DesligaInvertido = B({0x1D, 0x42, 0x00});
-  Cmd.LigaCondensado = B({0x0F});
-  Cmd.DesligaCondensado = B({0x12});
-  Cmd.AlinhadoEsquerda = B({0x1B, 0x61, 0x00});
-  Cmd.AlinhadoCentro = B({0x1B, 0x61, 0x01});
-  Cmd.AlinhadoDireita = B({0x1B, 0x61, 0x02});
-  Cmd.CorteTotal = B({0x1D, 0x56, 0x00});
-  Cmd.CorteParcial = B({0x1D, 0x56, 0x01});
-  Cmd.Beep = B({0x1B, 0x28, 0x41, 0x05, 0x00, 0x61, 0x64, 0x01, 0x32, 0x32});
-  Cmd.LigaModoPagina = B({0x1B, 0x4C});
-  Cmd.DesligaModoPagina = B({0x1B, 0x53});
-  Cmd.ImprimePagina = B({0x1B, 0x0C});
+  Cmd.Zera = Bytes({0x1B, 0x40});
+  Cmd.EspacoEntreLinhasPadrao = Bytes({0x1B, 0x32});
+  Cmd.EspacoEntreLinhas = Bytes({0x1B, 0x33});
+  Cmd.FonteNormal = Bytes({0x1B, 0x21, 0x00});
+  Cmd.FonteA = Bytes({0x1B, 0x4D, 0x00});
+  Cmd.FonteB = Bytes({0x1B, 0x4D, 0x01});
+  Cmd.LigaNegrito = Bytes({0x1B, 0x45, 0x01});
+  Cmd.DesligaNegrito = Bytes({0x1B, 0x45, 0x00});
+  Cmd.LigaExpandido = Bytes({0x1D, 0x21, 0x10});
+  Cmd.DesligaExpandido = Bytes({0x1D, 0x21, 0x00});
+  Cmd.LigaAlturaDupla = Bytes({0x1D, 0x21, 0x01});
+  Cmd.DesligaAlturaDupla = Bytes({0x1D, 0x21, 0x00});
+  Cmd.LigaSublinhado = Bytes({0x1B, 0x2D, 0x01});
+  Cmd.DesligaSublinhado = Bytes({0x1B, 0x2D, 0x00});
+  Cmd.LigaInvertido = Bytes({0x1D, 0x42, 0x01});
+  Cmd.DesligaInvertido = Bytes({0x1D, 0x42, 0x00});
+  Cmd.LigaCondensado = Bytes({0x0F});
+  Cmd.DesligaCondensado = Bytes({0x12});
+  Cmd.AlinhadoEsquerda = Bytes({0x1B, 0x61, 0x00});
+  Cmd.AlinhadoCentro = Bytes({0x1B, 0x61, 0x01});
+  Cmd.AlinhadoDireita = Bytes({0x1B, 0x61, 0x02});
+  Cmd.CorteTotal = Bytes({0x1D, 0x56, 0x00});
+  Cmd.CorteParcial = Bytes({0x1D, 0x56, 0x01});
+  Cmd.Beep = Bytes({0x1B, 0x28, 0x41, 0x05, 0x00, 0x61, 0x64, 0x01, 0x32, 0x32});
+  Cmd.LigaModoPagina = Bytes({0x1B, 0x4C});
+  Cmd.DesligaModoPagina = Bytes({0x1B, 0x53});
+  Cmd.ImprimePagina = Bytes({0x1B, 0x0C});
 }
 
 QByteArray MontarCodBarrasEscPos(const QString &ATag, QByteArray ACodigo, bool MostrarCodigo, int LarguraLinha,
@@ -94,7 +85,7 @@ QByteArray MontarCodBarrasEscPos(const QString &ATag, QByteArray ACodigo, bool M
   const int w = LarguraLinha == 0 ? 2 : std::clamp(LarguraLinha, 1, 4);
   const int h = Altura == 0 ? 50 : std::clamp(Altura, 1, 255);
   const int p = MostrarCodigo ? 2 : 0;
-  return B({0x1D, 0x77, w, 0x1D, 0x68, h, 0x1D, 0x48, p, 0x1D, 0x6B, m, int(ACodigo.size() & 0xFF)}) + ACodigo;
+  return Bytes({0x1D, 0x77, w, 0x1D, 0x68, h, 0x1D, 0x48, p, 0x1D, 0x6B, m, int(ACodigo.size() & 0xFF)}) + ACodigo;
 }
 
 QByteArray MontarCodBarrasSemCodeSet(const QString &ATag, const QByteArray &ACodigo, bool MostrarCodigo,
@@ -119,7 +110,7 @@ QByteArray MontarImagemColunas(TVORuPosPrinter *PosPrinter, const QByteArray &Ra
   QByteArray r = d->ComandoEspacoEntreLinhas(16);
   RasterImagem img{RasterStr, AWidth, AHeight};
   for (const QByteArray &banda : RasterStrToColunas(img, 24)) {
-    r += B({0x1B, 0x2A, 0x21}) + LE2(AWidth) + banda;
+    r += Bytes({0x1B, 0x2A, 0x21}) + LE2(AWidth) + banda;
     if (AvancarLinha)
       r += '\x0A';
   }
@@ -141,7 +132,7 @@ QByteArray MontarGravarLogoLegado(const QByteArray &RasterStr, int AWidth, int A
   RasterImagem img{RasterStr, AWidth, AHeight};
   QByteArray dados = RasterStrToColunas(img, y * 8).value(0);
   dados.append(QByteArray(qsizetype(x) * y * 8 - dados.size(), '\0'));
-  return B({0x1C, 0x71, 0x01}) + LE2(x) + LE2(y) + dados;
+  return Bytes({0x1C, 0x71, 0x01}) + LE2(x) + LE2(y) + dados;
 }
 
 void ValidarFaixaKeyCode(uint8_t ValorKeyCode, const QString &NomeKeyCode) {
@@ -156,27 +147,42 @@ QByteArray TVORuEscPosEpson::ComandoCodBarras(const QString &ATag, const QByteAr
 
 QByteArray TVORuEscPosEpson::ComandoQrCode(const QByteArray &ACodigo) {
   const auto &q = PosPrinter()->ConfigQRCode;
-  return B({0x1D, 0x28, 0x6B, 0x04, 0x00, 0x31, 0x41}) + QByteArray::number(q.Tipo()) + '\0' +
-         B({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, q.LarguraModulo()}) +
-         B({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x45}) + QByteArray::number(q.ErrorLevel()) +
-         B({0x1D, 0x28, 0x6B}) + LE2(int(ACodigo.size()) + 3) + B({0x31, 0x50, 0x30}) + ACodigo +
-         B({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x51, 0x30});
+  return Bytes({0x1D, 0x28, 0x6B, 0x04, 0x00, 0x31, 0x41}) + QByteArray::number(q.Tipo()) + '\0' +
+         Bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, q.LarguraModulo()}) +
+         Bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x45}) + QByteArray::number(q.ErrorLevel()) +
+         Bytes({0x1D, 0x28, 0x6B}) + LE2(int(ACodigo.size()) + 3) + Bytes({0x31, 0x50, 0x30}) + ACodigo +
+         Bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x51, 0x30});
 }
 
 QByteArray TVORuEscPosEpson::ComandoPaginaCodigo(TVORuPosPaginaCodigo APagCodigo) {
   switch (APagCodigo) {
-  case pc437: return B({0x1B, 0x74, 0x00});
-  case pc850: return B({0x1B, 0x74, 0x02});
-  case pc852: return B({0x1B, 0x74, 0x12});
-  case pc860: return B({0x1B, 0x74, 0x03});
-  case pc1252: return B({0x1B, 0x74, 0x10});
+  case pc437: return Bytes({0x1B, 0x74, 0x00});
+  case pc850: return Bytes({0x1B, 0x74, 0x02});
+  case pc852: return Bytes({0x1B, 0x74, 0x12});
+  case pc860: return Bytes({0x1B, 0x74, 0x03});
+  case pc1252: return Bytes({0x1B, 0x74, 0x10});
   default: return {};
   }
 }
 
 QByteArray TVORuEscPosEpson::ComandoGaveta(int NumGaveta) {
   const auto &g = PosPrinter()->ConfigGaveta;
-  return B({0x1B, 0x70, NumGaveta <= 1 ? 0 : 1, g.TempoON, g.TempoOFF});
+  return Bytes({0x1B, 0x70, NumGaveta <= 1 ? 0 : 1, g.TempoON, g.TempoOFF});
+}
+
+int ByteModoImpressao(const TVORuPosFonte &f) {
+  int n = 0;
+  if (f.contem(ftCondensado))
+    n |= 0x01;
+  if (f.contem(ftNegrito))
+    n |= 0x08;
+  if (f.contem(ftAlturaDupla))
+    n |= 0x10;
+  if (f.contem(ftExpandido))
+    n |= 0x20;
+  if (f.contem(ftSublinhado))
+    n |= 0x80;
+  return n;
 }
 
 QByteArray TVORuEscPosEpson::ComandoFonte(TVORuPosTipoFonte TipoFonte, bool Ligar) {
@@ -188,18 +194,7 @@ QByteArray TVORuEscPosEpson::ComandoFonte(TVORuPosTipoFonte TipoFonte, bool Liga
   case ftAlturaDupla: {
     TVORuPosFonte f = PosPrinter()->FonteStatus();
     Ligar ? f.incluir(TipoFonte) : f.excluir(TipoFonte);
-    int n = 0;
-    if (f.contem(ftCondensado))
-      n |= 0x01;
-    if (f.contem(ftNegrito))
-      n |= 0x08;
-    if (f.contem(ftAlturaDupla))
-      n |= 0x10;
-    if (f.contem(ftExpandido))
-      n |= 0x20;
-    if (f.contem(ftSublinhado))
-      n |= 0x80;
-    QByteArray r = B({0x1B, 0x21, n});
+    QByteArray r = Bytes({0x1B, 0x21, ByteModoImpressao(f)});
     if (f.contem(ftInvertido))
       r += Cmd.LigaInvertido;
     if (f.contem(ftItalico))
@@ -219,36 +214,36 @@ QByteArray TVORuEscPosEpson::ComandoConfiguraModoPagina() {
   case dirDireitaParaEsquerda: d = 2; break;
   case dirBaixoParaTopo: d = 1; break;
   }
-  return B({0x1B, 0x54, d}) + ComandoEspacoEntreLinhas(c.EspacoEntreLinhas) + B({0x1B, 0x57}) + LE2(c.Esquerda) +
+  return Bytes({0x1B, 0x54, d}) + ComandoEspacoEntreLinhas(c.EspacoEntreLinhas) + Bytes({0x1B, 0x57}) + LE2(c.Esquerda) +
          LE2(c.Topo) + LE2(c.Largura) + LE2(c.Altura);
 }
 
 QByteArray TVORuEscPosEpson::ComandoPosicionaModoPagina(QPoint APoint) {
-  return B({0x1B, 0x24}) + LE2(APoint.x()) + B({0x1D, 0x24}) + LE2(APoint.y());
+  return Bytes({0x1B, 0x24}) + LE2(APoint.x()) + Bytes({0x1D, 0x24}) + LE2(APoint.y());
 }
 
 QByteArray TVORuEscPosEpson::ComandoAguardarCheque(uint8_t SegundosEspera) {
-  return B({0x1B, 0x3D, 0x01, 0x1B, 0x66, 0x00, (SegundosEspera * 10) & 0xFF, 0x1B, 0x4A, 0x00});
+  return Bytes({0x1B, 0x3D, 0x01, 0x1B, 0x66, 0x00, (SegundosEspera * 10) & 0xFF, 0x1B, 0x4A, 0x00});
 }
 
 QByteArray TVORuEscPosEpson::ComandoCarregaCheque(bool LerCMC7, uint8_t SegundosEspera) {
   QByteArray r = LerCMC7 ? ComandoLerCMC7(0) : ComandoAguardarCheque(SegundosEspera);
-  return r + B({0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04, 0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
+  return r + Bytes({0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04, 0x1D, 0x28, 0x47, 0x02, 0x00, 0x54, 0x01});
 }
 
 QByteArray TVORuEscPosEpson::ComandoLerCMC7(uint8_t SegundosEspera) {
   return ComandoAguardarCheque(SegundosEspera) +
-         B({0x1C, 0x28, 0x66, 0x08, 0x00, 0x00, 0xFF, 0x01, 0x01, 0x02, 0x01, 0x03, 0x00}) +
-         B({0x1C, 0x61, 0x30, 0x01});
+         Bytes({0x1C, 0x28, 0x66, 0x08, 0x00, 0x00, 0xFF, 0x01, 0x01, 0x02, 0x01, 0x03, 0x00}) +
+         Bytes({0x1C, 0x61, 0x30, 0x01});
 }
 
 QByteArray TVORuEscPosEpson::ComandoEjetarCheque() {
-  return B({0x10, 0x05, 0x03, 0x18}) + Cmd.DesligaModoPagina + B({0x1C, 0x61, 0x32}) + Cmd.PuloDePagina;
+  return Bytes({0x10, 0x05, 0x03, 0x18}) + Cmd.DesligaModoPagina + Bytes({0x1C, 0x61, 0x32}) + Cmd.PuloDePagina;
 }
 
 QByteArray TVORuEscPosEpson::LeituraCheque() {
   TVORuPosPrinter *p = PosPrinter();
-  const QByteArray resp = p->TxRx(B({0x1C, 0x62}), 0, std::max(p->Device().TimeOut, 2000), true);
+  const QByteArray resp = p->TxRx(Bytes({0x1C, 0x62}), 0, std::max(p->Device().TimeOut, 2000), true);
   int h = 0;
   if (resp.startsWith('_'))
     h = 2;
@@ -279,7 +274,7 @@ void TVORuEscPosEpson::LerStatus(TVORuPosPrinterStatus &AStatus) {
   try {
     p->SetAtivo(true);
     const int t = p->Device().TimeOut;
-    QByteArray r = p->TxRx(B({0x10, 0x04, 0x01}), 1, t);
+    QByteArray r = p->TxRx(Bytes({0x10, 0x04, 0x01}), 1, t);
     if (!r.isEmpty()) {
       const uint8_t b = uint8_t(r[0]);
       if (!bit(b, 2))
@@ -291,7 +286,7 @@ void TVORuEscPosEpson::LerStatus(TVORuPosPrinterStatus &AStatus) {
       if (bit(b, 6))
         AStatus.incluir(stImprimindo);
     }
-    r = p->TxRx(B({0x10, 0x04, 0x02}), 1, t);
+    r = p->TxRx(Bytes({0x10, 0x04, 0x02}), 1, t);
     if (!r.isEmpty()) {
       const uint8_t b = uint8_t(r[0]);
       if (bit(b, 2))
@@ -303,7 +298,7 @@ void TVORuEscPosEpson::LerStatus(TVORuPosPrinterStatus &AStatus) {
       if (bit(b, 6))
         AStatus.incluir(stErro);
     }
-    r = p->TxRx(B({0x10, 0x04, 0x04}), 1, t);
+    r = p->TxRx(Bytes({0x10, 0x04, 0x04}), 1, t);
     if (!r.isEmpty()) {
       const uint8_t b = uint8_t(r[0]);
       if (bit(b, 2) && bit(b, 3))
@@ -312,7 +307,7 @@ void TVORuEscPosEpson::LerStatus(TVORuPosPrinterStatus &AStatus) {
         AStatus.incluir(stSemPapel);
     }
     if (p->TemCheque() == 1) {
-      r = p->TxRx(B({0x10, 0x04, 0x05}), 1, t);
+      r = p->TxRx(Bytes({0x10, 0x04, 0x05}), 1, t);
       if (!r.isEmpty()) {
         const uint8_t b = uint8_t(r[0]);
         if (!bit(b, 2))
@@ -324,7 +319,7 @@ void TVORuEscPosEpson::LerStatus(TVORuPosPrinterStatus &AStatus) {
         if (!bit(b, 6))
           AStatus.incluir(stBOF);
       }
-      r = p->TxRx(B({0x10, 0x04, 0x08, 0x01}), 1, t);
+      r = p->TxRx(Bytes({0x10, 0x04, 0x08, 0x01}), 1, t);
       if (!r.isEmpty()) {
         const uint8_t b = uint8_t(r[0]);
         if (!bit(b, 2))
@@ -352,19 +347,19 @@ QString TVORuEscPosEpson::LerInfo() {
     } catch (const std::exception &) {
     }
   };
-  pedir(B({0x1D, 0x49, 0x42}), QStringLiteral("Fabricante"));
-  pedir(B({0x1D, 0x49, 0x41}), QStringLiteral("Firmware"));
-  pedir(B({0x1D, 0x49, 0x43}), QStringLiteral("Modelo"));
+  pedir(Bytes({0x1D, 0x49, 0x42}), QStringLiteral("Fabricante"));
+  pedir(Bytes({0x1D, 0x49, 0x41}), QStringLiteral("Firmware"));
+  pedir(Bytes({0x1D, 0x49, 0x43}), QStringLiteral("Modelo"));
   const qsizetype antes = Info.size();
-  pedir(B({0x1D, 0x49, 0x44}), QStringLiteral("Serial"));
+  pedir(Bytes({0x1D, 0x49, 0x44}), QStringLiteral("Serial"));
   if (Info.size() == antes) {
     try {
-      AdicionarInfo(QStringLiteral("Serial"), QString::fromLatin1(p->TxRx(B({0x1D, 0x49, 0x44}), 255, t)));
+      AdicionarInfo(QStringLiteral("Serial"), QString::fromLatin1(p->TxRx(Bytes({0x1D, 0x49, 0x44}), 255, t)));
     } catch (const std::exception &) {
     }
   }
   try {
-    const QByteArray r = p->TxRx(B({0x1D, 0x49, 0x32}), 1, t);
+    const QByteArray r = p->TxRx(Bytes({0x1D, 0x49, 0x32}), 1, t);
     if (!r.isEmpty()) {
       const uint8_t b = uint8_t(r[0]);
       AdicionarInfo(QStringLiteral("Guilhotina"), bool(b & 0x02));
@@ -380,10 +375,10 @@ QString TVORuEscPosEpson::LerInfo() {
 QByteArray TVORuEscPosEpson::ComandoImprimirImagemRasterStr(const QByteArray &RasterStr, int AWidth, int AHeight) {
   if (PosPrinter()->ConfigLogo.KeyCode2 == 0)
     return MontarImagemColunas(PosPrinter(), RasterStr, AWidth, AHeight, true);
-  const QByteArray corpo = B({0x30, 0x70, 0x30, 0x01, 0x01, 0x31}) + LE2(AWidth) + LE2(AHeight) + RasterStr;
-  const QByteArray cab = corpo.size() > 65535 ? B({0x1D, 0x38, 0x4C}) + LE4(corpo.size())
-                                              : B({0x1D, 0x28, 0x4C}) + LE2(int(corpo.size()));
-  return cab + corpo + B({0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x32});
+  const QByteArray corpo = Bytes({0x30, 0x70, 0x30, 0x01, 0x01, 0x31}) + LE2(AWidth) + LE2(AHeight) + RasterStr;
+  const QByteArray cab = corpo.size() > 65535 ? Bytes({0x1D, 0x38, 0x4C}) + LE4(corpo.size())
+                                              : Bytes({0x1D, 0x28, 0x4C}) + LE2(int(corpo.size()));
+  return cab + corpo + Bytes({0x1D, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x32});
 }
 
 void TVORuEscPosEpson::ValidarKeyCodes() {
@@ -395,10 +390,10 @@ QByteArray TVORuEscPosEpson::ComandoLogo() {
   const auto &l = PosPrinter()->ConfigLogo;
   if (l.KeyCode2 != 0) {
     ValidarKeyCodes();
-    return B({0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, l.KeyCode1, l.KeyCode2, l.FatorX, l.FatorY});
+    return Bytes({0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, l.KeyCode1, l.KeyCode2, l.FatorX, l.FatorY});
   }
   const int m = (l.FatorX > 1 ? 1 : 0) + (l.FatorY > 1 ? 2 : 0);
-  return B({0x1C, 0x70, AjustarKeyCode(l.KeyCode1), m});
+  return Bytes({0x1C, 0x70, AjustarKeyCode(l.KeyCode1), m});
 }
 
 QByteArray TVORuEscPosEpson::ComandoGravarLogoRasterStr(const QByteArray &RasterStr, int AWidth, int AHeight) {
@@ -407,10 +402,10 @@ QByteArray TVORuEscPosEpson::ComandoGravarLogoRasterStr(const QByteArray &Raster
     return MontarGravarLogoLegado(RasterStr, AWidth, AHeight, AjustarKeyCode(l.KeyCode1));
   ValidarKeyCodes();
   const QByteArray corpo =
-      B({0x30, 0x43, 0x30, l.KeyCode1, l.KeyCode2, 0x01}) + LE2(AWidth) + LE2(AHeight) + '\x31' + RasterStr + '\x01';
+      Bytes({0x30, 0x43, 0x30, l.KeyCode1, l.KeyCode2, 0x01}) + LE2(AWidth) + LE2(AHeight) + '\x31' + RasterStr + '\x01';
   if (corpo.size() > 65535)
-    return B({0x1D, 0x38, 0x4C}) + LE4(corpo.size()) + corpo;
-  return B({0x1D, 0x28, 0x4C}) + LE2(int(corpo.size())) + corpo;
+    return Bytes({0x1D, 0x38, 0x4C}) + LE4(corpo.size()) + corpo;
+  return Bytes({0x1D, 0x28, 0x4C}) + LE2(int(corpo.size())) + corpo;
 }
 
 QByteArray TVORuEscPosEpson::ComandoApagarLogo() {
@@ -418,7 +413,7 @@ QByteArray TVORuEscPosEpson::ComandoApagarLogo() {
   if (l.KeyCode2 == 0)
     return MontarGravarLogoLegado(QByteArray(1, '\0'), 1, 1, AjustarKeyCode(l.KeyCode1));
   ValidarKeyCodes();
-  return B({0x1D, 0x28, 0x4C, 0x04, 0x00, 0x30, 0x42, l.KeyCode1, l.KeyCode2});
+  return Bytes({0x1D, 0x28, 0x4C, 0x04, 0x00, 0x30, 0x42, l.KeyCode1, l.KeyCode2});
 }
 
 } // namespace pos

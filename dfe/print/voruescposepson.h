@@ -13,6 +13,9 @@ QByteArray MontarImagemColunas(TVORuPosPrinter *PosPrinter, const QByteArray &Ra
 uint8_t AjustarKeyCode(uint8_t ACodigoLogo);
 QByteArray MontarGravarLogoLegado(const QByteArray &RasterStr, int AWidth, int AHeight, uint8_t ACodigoLogo);
 void ValidarFaixaKeyCode(uint8_t ValorKeyCode, const QString &NomeKeyCode);
+// The ESC ! print-mode byte of the fonts in effect (condensed, bold, double height,
+// expanded, underline); dialects that carry more in it add their own bits.
+int ByteModoImpressao(const TVORuPosFonte &f);
 
 class TVORuEscPosEpson : public TVORuPosPrinterClass {
 public:

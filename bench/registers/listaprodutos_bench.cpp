@@ -12,6 +12,8 @@
 #include "platform/rtl/exception.h"
 #include "platform/ui/dbgrid.h"
 
+#include "consultacrua.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -93,32 +95,8 @@ struct Env {
 Env *env = nullptr;
 
 int bare() {
-  ThrowStatusWrapper &st = env->st;
-  ITransaction *tra = env->att->startTransaction(&st, 0, nullptr);
-  IStatement *stmt = env->att->prepare(&st, tra, 0, env->sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-  IMessageMetadata *in = stmt->getInputMetadata(&st);
-  std::vector<char> entrada(in->getMessageLength(&st));
   // Parameters in order: the company, then the typed text.
-  *reinterpret_cast<short *>(entrada.data() + in->getNullOffset(&st, 0)) = 0;
-  *reinterpret_cast<int *>(entrada.data() + in->getOffset(&st, 0)) = 1;
-  const size_t n = std::strlen(Prefixo);
-  *reinterpret_cast<short *>(entrada.data() + in->getNullOffset(&st, 1)) = 0;
-  *reinterpret_cast<quint16 *>(entrada.data() + in->getOffset(&st, 1)) = quint16(n);
-  std::memcpy(entrada.data() + in->getOffset(&st, 1) + 2, Prefixo, n);
-  IMessageMetadata *out = stmt->getOutputMetadata(&st);
-  std::vector<char> buffer(out->getMessageLength(&st));
-  IResultSet *rs = stmt->openCursor(&st, tra, in, entrada.data(), out, 0);
-  int rows = 0;
-  while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-    benchmark::DoNotOptimize(buffer.data());
-    ++rows;
-  }
-  rs->close(&st);
-  in->release();
-  out->release();
-  stmt->free(&st);
-  tra->commit(&st);
-  return rows;
+  return ConsultaCrua(env->att, env->st, env->sql.constData(), {1, Prefixo});
 }
 
 int lista() {

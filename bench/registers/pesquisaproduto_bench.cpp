@@ -11,6 +11,8 @@
 #include "platform/rtl/exception.h"
 #include "platform/ui/dbgrid.h"
 
+#include "consultacrua.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -82,31 +84,7 @@ struct Env {
 
 Env *env = nullptr;
 
-int bare(const char *sql, const char *prefixo) {
-  ThrowStatusWrapper &st = env->st;
-  ITransaction *tra = env->att->startTransaction(&st, 0, nullptr);
-  IStatement *stmt = env->att->prepare(&st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
-  IMessageMetadata *in = stmt->getInputMetadata(&st);
-  std::vector<char> entrada(in->getMessageLength(&st));
-  const size_t n = std::strlen(prefixo);
-  *reinterpret_cast<short *>(entrada.data() + in->getNullOffset(&st, 0)) = 0;
-  *reinterpret_cast<quint16 *>(entrada.data() + in->getOffset(&st, 0)) = quint16(n);
-  std::memcpy(entrada.data() + in->getOffset(&st, 0) + 2, prefixo, n);
-  IMessageMetadata *out = stmt->getOutputMetadata(&st);
-  std::vector<char> buffer(out->getMessageLength(&st));
-  IResultSet *rs = stmt->openCursor(&st, tra, in, entrada.data(), out, 0);
-  int rows = 0;
-  while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
-    benchmark::DoNotOptimize(buffer.data());
-    ++rows;
-  }
-  rs->close(&st);
-  in->release();
-  out->release();
-  stmt->free(&st);
-  tra->commit(&st);
-  return rows;
-}
+int bare(const char *sql, const char *prefixo) { return ConsultaCrua(env->att, env->st, sql, {prefixo}); }
 
 int janela(int coluna, const char *prefixo) {
   TfrmPesquisaProduto &j = *env->janela;

@@ -5,6 +5,7 @@
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -357,6 +358,7 @@ void DBComboBox::refresh() {
 // ---------------------------------------------------------------- DBLookupCombo
 
 DBLookupCombo::DBLookupCombo(QWidget *parent) : QComboBox(parent) {
+  view()->installEventFilter(this);
   connect(this, &QComboBox::activated, this, [this](int index) {
     if (!beginChange()) {
       refresh();
@@ -410,25 +412,43 @@ void DBLookupCombo::showPopup() {
   QComboBox::showPopup();
 }
 
+int DBLookupCombo::keyTyped(QKeyEvent *event) {
+  const QString text = event->text();
+  if (text.size() != 1 || !text[0].isDigit() || (event->modifiers() & ~Qt::KeypadModifier)) {
+    typedKey_.clear();
+    return -1;
+  }
+  // Digits typed in quick succession make one key, as letters make one search.
+  if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typedKey_.clear();
+  typedKey_ += text;
+  typedAt_.start();
+  return findData(typedKey_);
+}
+
 void DBLookupCombo::keyPressEvent(QKeyEvent *event) {
   ensureLoaded();
-  const QString text = event->text();
-  if (text.size() == 1 && text[0].isDigit() && !(event->modifiers() & ~Qt::KeypadModifier)) {
-    // Digits typed in quick succession make one key, as letters make one search.
-    if (!typedAt_.isValid() || typedAt_.elapsed() > QApplication::keyboardInputInterval()) typedKey_.clear();
-    typedKey_ += text;
-    typedAt_.start();
-    const int index = findData(typedKey_);
-    if (index >= 0) {
-      setCurrentIndex(index);
-      Q_EMIT activated(index);
-      event->accept();
-      return;
-    }
-  } else {
-    typedKey_.clear();
+  const int index = keyTyped(event);
+  if (index >= 0) {
+    setCurrentIndex(index);
+    Q_EMIT activated(index);
+    event->accept();
+    return;
   }
   QComboBox::keyPressEvent(event);
+}
+
+bool DBLookupCombo::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == view() && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int index = keyTyped(key);
+    if (index >= 0) {
+      // Moves the open list to the row; Enter or a click chooses it as usual.
+      view()->setCurrentIndex(model()->index(index, modelColumn()));
+      return true;
+    }
+    if (!typedKey_.isEmpty() || (key->text().size() == 1 && key->text()[0].isDigit())) return true;
+  }
+  return QComboBox::eventFilter(watched, event);
 }
 
 void DBLookupCombo::refresh() {

@@ -157,12 +157,16 @@ protected:
   // Typing on the closed list picks an entry by the start of its text or, for
   // digits, by its whole key (a city by name or by IBGE code); the list is read first.
   void keyPressEvent(QKeyEvent *event) override;
+  // Digits typed into the open list pick by key there too.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
   void ensureLoaded();
   db::QueryPointer list_;
   QString keyField_, listField_;
   bool loaded_ = false;
+  // The row whose key the digits typed so far make, or -1 (a non-digit starts again).
+  int keyTyped(QKeyEvent *event);
   QString typedKey_;
   QElapsedTimer typedAt_;
 };

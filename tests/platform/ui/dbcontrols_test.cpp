@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTableView>
+#include <QAbstractItemView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -419,4 +420,19 @@ TEST_F(DataControls, TypingOnTheClosedLookupPicksByTheStartOfTheTextOrByTheWhole
   QTest::keyClicks(grupo, "99"); // no such key: nothing changes
   EXPECT_EQ(grupo->currentText(), "BEBIDAS");
   EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 10);
+}
+
+// A click opens the list first: the key typed there picks the row too.
+TEST_F(DataControls, TypingTheKeyIntoTheOpenListMovesToItsRowAndEnterChoosesIt) {
+  open(-1);
+  qry->Append();
+  grupo->setFocus();
+  grupo->showPopup();
+  QAbstractItemView *lista = grupo->view();
+  ASSERT_TRUE(lista->isVisible());
+  QTest::keyClicks(lista, "20");
+  EXPECT_EQ(lista->currentIndex().data().toString(), "LIMPEZA");
+  QTest::keyClick(lista, Qt::Key_Return);
+  EXPECT_EQ(grupo->currentText(), "LIMPEZA");
+  EXPECT_EQ(qry->FieldByName("FK_GRUPO").AsInteger(), 20);
 }

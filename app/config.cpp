@@ -6,6 +6,7 @@
 
 #include "core/dados.h"
 #include "core/segredos.h"
+#include "core/spedcodigosreceita.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -21,6 +22,7 @@
 
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -65,12 +67,23 @@ TfrmConfig::ConsultaStatus &TfrmConfig::ConsultaStatusServico() {
   return consulta;
 }
 
+std::function<QString(QWidget *, const QString &)> TfrmConfig::EscolherPasta = [](QWidget *parent, const QString &inicio) {
+  // The system's folder dialog lets the person create a new folder.
+  return QFileDialog::getExistingDirectory(parent, u"Selecione a pasta"_s, inicio, QFileDialog::ShowDirsOnly);
+};
+
+std::function<QString(QWidget *, const QString &)> TfrmConfig::EscolherLogo = [](QWidget *parent, const QString &inicio) {
+  return QFileDialog::getOpenFileName(parent, u"Selecione o Logo"_s, inicio,
+                                      u"Arquivos BMP (*.bmp);;Todos os Arquivos (*.*)"_s);
+};
+
 TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique<Ui::frmConfig>()) {
   ui_->setupUi(this);
   db::Query &empresa = *Dados->qryEmpresa;
   if (!empresa.Active()) empresa.Open();
   const int codigo = empresa.IsEmpty() ? 1 : empresa.FieldByName(u"CODIGO"_s).AsInteger();
   ui_->lblFantasia->setText(empresa.IsEmpty() ? QString() : empresa.FieldByName(u"FANTASIA"_s).AsString());
+  const db::Field *ufEmpresa = empresa.IsEmpty() ? nullptr : empresa.FindField(u"UF"_s);
 
   db::Query &config = *Dados->qryConfig;
   db::Query &sped = *Dados->qrySped_Config;
@@ -81,6 +94,7 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   sped.Close();
   sped.ParamByName(u"ID"_s).SetAsInteger(codigo);
   sped.Open();
+  CarregarCodigosReceita(ufEmpresa ? ufEmpresa->AsString() : QString());
   parametro.Close();
   parametro.Open();
   if (parametro.IsEmpty()) {
@@ -98,7 +112,8 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
 
   dtsConfig_ = new ui::DataSource(&config, this);
   dtsSped_ = new ui::DataSource(&sped, this);
-  for (QWidget *pagina : {ui_->tsWebService, ui_->tsCertificado, ui_->tsNFe, ui_->tsNFCe, ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail})
+  for (QWidget *pagina : {ui_->tsWebService, ui_->tsCertificado, ui_->tsNFe, ui_->tsNFCe, ui_->tsCTe, ui_->tsMDFe,
+                          ui_->tsBalanca, ui_->tsSAT, ui_->tsMFe, ui_->tsEmail, ui_->tsPadroes})
     ui::bindControls(pagina, dtsConfig_);
   ui::bindControls(ui_->tsSped, dtsSped_);
   ui_->pgcConfig->setCurrentIndex(0);
@@ -119,11 +134,25 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   connect(ui_->btnValidCertificado, &QPushButton::clicked, this, [this] { btnValidCertificadoClick(); });
   connect(ui_->btnStatusServico, &QPushButton::clicked, this, [this] { btnStatusServicoClick(); });
   connect(ui_->btnTestarConexao, &QPushButton::clicked, this, [this] { btnTestarConexaoClick(); });
+  // Every folder field has its button, named after the field.
+  for (QToolButton *b : findChildren<QToolButton *>()) {
+    if (!b->objectName().startsWith("btnPasta_"_L1)) continue;
+    const QString campo = b->objectName().mid(9);
+    connect(b, &QToolButton::clicked, this, [this, campo] { EscolhePasta(campo); });
+  }
+  connect(ui_->btnLogoMarca, &QToolButton::clicked, this, [this] {
+    const QString arquivo = EscolherLogo(this, programFolder());
+    if (arquivo.isEmpty()) return;
+    db::Query &config = *Dados->qryConfig;
+    if (!emEdicao(config)) config.Edit();
+    config.FieldByName(u"LOGOMARCA"_s).SetAsString(arquivo);
+  });
   try {
     Dados->CriaPastas();
   } catch (const std::exception &) {
     // A folder that cannot be made is reported where it is used.
   }
+  PadroesCTe();
 
   // Showing.
   ui_->pagEtiquetas->Preparar();
@@ -136,6 +165,38 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
 }
 
 TfrmConfig::~TfrmConfig() = default;
+
+void TfrmConfig::CarregarCodigosReceita(const QString &uf) {
+  QStringList textos, codigos;
+  for (const TCodigoReceita &c : CodigosReceitaDaUF(uf)) {
+    textos << FormatarCodigoReceita(c.Codigo, c.Descricao);
+    codigos << c.Codigo;
+  }
+  ui_->COD_REC_DEB_ICMS->setItems(textos, codigos);
+}
+
+void TfrmConfig::PadroesCTe() {
+  db::Query &config = *Dados->qryConfig;
+  vazioComo(config, u"CTE_SERIE"_s, u"1"_s);
+  vazioComo(config, u"VERSAO_CTE"_s, u"1"_s);
+  const struct {
+    const char *coluna, *pasta;
+  } pastas[] = {{"PATH_ENVIADAS_CTE", "CTe/Enviadas"}, {"PATH_CCE_CTE", "CTe/CCe"},
+                {"PATH_EVENTO_CTE", "CTe/Eventos"},    {"PATH_INU_CTE", "CTe/Inutilizacao"},
+                {"PATH_PDF_CTE", "CTe/PDF"},           {"PATH_SCHEMA_CTE", "Schemas/CTe"}};
+  for (const auto &p : pastas) vazioComo(config, QString::fromLatin1(p.coluna), programFolder() + QString::fromLatin1(p.pasta));
+}
+
+void TfrmConfig::EscolhePasta(const QString &nome) {
+  auto *campo = findChild<ui::DBEdit *>(nome);
+  if (!campo) return;
+  const QString inicio = campo->text().trimmed().isEmpty() ? programFolder() : campo->text();
+  const QString pasta = EscolherPasta(this, inicio);
+  if (pasta.isEmpty()) return;
+  db::Query &config = *Dados->qryConfig;
+  if (!emEdicao(config)) config.Edit();
+  config.FieldByName(campo->property("dataField").toString()).SetAsString(pasta);
+}
 
 void TfrmConfig::CarregarConexoes() {
   db::Query &p = *Dados->qryParametro;

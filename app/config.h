@@ -57,7 +57,18 @@ public:
   using ConsultaStatus = std::function<TRetornoStatusServico(dfe::TDFeSSL &ssl, bool producao, const QString &schemas)>;
   static ConsultaStatus &ConsultaStatusServico();
 
+  // The folder and file dialogs (tests answer them): the chosen path, or
+  // empty when the person gave up.
+  static std::function<QString(QWidget *parent, const QString &inicio)> EscolherPasta;
+  static std::function<QString(QWidget *parent, const QString &inicio)> EscolherLogo;
+
 private:
+  // The list of ICMS revenue codes of the company's state.
+  void CarregarCodigosReceita(const QString &uf);
+  // Empty CT-e series, version and folders take their defaults.
+  void PadroesCTe();
+  // The folder button beside a folder field.
+  void EscolhePasta(const QString &campo);
   void CarregarConexoes();
   // Typed secrets into their columns (the record seals them as it is posted).
   void aplicarSegredosDigitados();

@@ -4,6 +4,7 @@
 #include "core/numerador.h"
 
 #include "platform/db/connection.h"
+#include "platform/device/vorudevice.h"
 #include "platform/db/query.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbcontrols.h"
@@ -12,6 +13,7 @@
 
 #include "ui_paginaetiquetas.h"
 
+#include <QPrinterInfo>
 #include <QTabBar>
 #include <QTableView>
 #include <vector>
@@ -85,8 +87,24 @@ TFrmPaginaEtiquetas::TFrmPaginaEtiquetas(QWidget *parent)
 
 TFrmPaginaEtiquetas::~TFrmPaginaEtiquetas() = default;
 
+std::function<QStringList()> TFrmPaginaEtiquetas::PortasSeriaisPresentes = [] { return device::portasSeriaisPresentes(64); };
+std::function<QStringList()> TFrmPaginaEtiquetas::ImpressorasInstaladas = [] {
+  return QPrinterInfo::availablePrinterNames();
+};
+
+QStringList TFrmPaginaEtiquetas::CarregaPortas() {
+  QStringList portas = {u"LPT1"_s, u"LPT2"_s, u"COM1"_s, u"COM2"_s, u"COM3"_s,
+                        u"\\\\localhost\\ZEBRA"_s, u"\\\\127.0.0.1\\ARGOX"_s, u"Digite a porta"_s};
+  portas << PortasSeriaisPresentes();
+  portas << u"LPT1"_s << u"LPT2"_s << u"LPT3"_s << u"/dev/ttyS0"_s << u"/dev/ttyS1"_s << u"/dev/ttyUSB0"_s
+         << u"/dev/ttyUSB1"_s;
+  for (const QString &impressora : ImpressorasInstaladas()) portas << u"RAW:"_s + impressora;
+  return portas;
+}
+
 void TFrmPaginaEtiquetas::Preparar() {
   ui_->pgcEtiquetas->setCurrentWidget(ui_->tsLista);
+  ui_->PORTA->setItems(CarregaPortas());
   qryEtiqueta_->Close();
   qryEtiqueta_->Open();
 }
@@ -208,7 +226,7 @@ void TFrmPaginaEtiquetas::ImprimirTeste() {
     etiquetadora_.Desativar();
     etiquetadora_.DPI = TEtqDPI(qMax(0, ui_->DPI->currentIndex()));
     etiquetadora_.Modelo = TEtqModelo(qMax(0, ui_->MODELO->currentIndex()));
-    etiquetadora_.Porta = ui_->PORTA->text();
+    etiquetadora_.Porta = ui_->PORTA->currentText();
     etiquetadora_.LimparMemoria = true;
     etiquetadora_.Temperatura = 15;
     etiquetadora_.Velocidade = -1;

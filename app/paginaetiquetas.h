@@ -4,7 +4,9 @@
 // ETIQUETA_CAMPOS), a preview with sample products and a test print.
 #include "etiquetadora.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -38,6 +40,13 @@ public:
   // Posts or cancels the label being edited (the configuration screen's save and leave).
   void GravarEdicao();
   void CancelarEdicao();
+
+  // The ports offered in the port list: fixed names, the serial ports
+  // present, the usual device names, then "RAW:" + each installed printer.
+  static QStringList CarregaPortas();
+  // What the machine has (tests answer them).
+  static std::function<QStringList()> PortasSeriaisPresentes;
+  static std::function<QStringList()> ImpressorasInstaladas;
 
   db::Query &qryEtiqueta() const { return *qryEtiqueta_; }
   db::Query &qryEtq_Campos() const { return *qryEtq_Campos_; }

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSerialPort>
+#include <QSerialPortInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -26,6 +27,21 @@ public:
   virtual QByteArray ler(int max, int timeoutMs) = 0;
   virtual void limpar() {}
 };
+
+QStringList portasSeriaisPresentes(int maximo) {
+  static const QRegularExpression ttyS(QStringLiteral("^ttyS(\\d+)$"));
+  QStringList portas;
+  for (const QSerialPortInfo &p : QSerialPortInfo::availablePorts()) {
+    const QRegularExpressionMatch m = ttyS.match(p.portName());
+    if (!m.hasMatch()) {
+      portas << p.systemLocation();
+      continue;
+    }
+    const int n = m.captured(1).toInt() + 1;
+    if (n <= maximo) portas << QStringLiteral("COM") + QString::number(n);
+  }
+  return portas;
+}
 
 namespace {
 

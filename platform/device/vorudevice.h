@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,9 @@ enum class TipoDevice { dtNenhum, dtFile, dtSerial, dtParallel, dtTCP, dtRawPrin
 // Name of the type less its "dt" prefix ("Serial", "TCP", ...).
 QString nomeTipoDevice(TipoDevice t);
 TipoDevice tipoDaPorta(const QString &porta);
+// The serial ports this machine has: /dev/ttySn as "COM<n+1>" up to COM<maximo>,
+// other serial devices (USB adapters) by their device name.
+QStringList portasSeriaisPresentes(int maximo);
 
 struct ParamsSerial {
   int Baud = 9600;

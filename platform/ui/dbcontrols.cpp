@@ -321,6 +321,15 @@ DBComboBox::DBComboBox(QWidget *parent) : QComboBox(parent) {
     const QString value = index < values_.size() ? values_[index] : itemText(index);
     if (!guardedWrite(writing_, [&] { field()->SetAsString(value); })) refresh();
   });
+  // An editable list also keeps what is typed that is not one of its items.
+  connect(this, &QComboBox::editTextChanged, this, [this](const QString &text) {
+    if (!isEditable() || writing_ || !field()) return;
+    if (!beginChange()) {
+      refresh();
+      return;
+    }
+    if (!guardedWrite(writing_, [&] { field()->SetAsString(text); })) refresh();
+  });
 }
 
 DBComboBox::DBComboBox(DataSource *source, const QString &fieldName, QWidget *parent) : DBComboBox(parent) {
@@ -346,6 +355,7 @@ void DBComboBox::refresh() {
   const QSignalBlocker block(this);
   if (!f || f->IsNull()) {
     setCurrentIndex(-1);
+    if (isEditable()) setEditText(QString());
     return;
   }
   const QString v = f->AsString();
@@ -353,6 +363,7 @@ void DBComboBox::refresh() {
   for (int i = 0; i < count() && index < 0; ++i)
     if ((i < values_.size() ? values_[i] : itemText(i)) == v) index = i;
   setCurrentIndex(index);
+  if (index < 0 && isEditable()) setEditText(v);
 }
 
 // ---------------------------------------------------------------- DBLookupCombo

@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/testing/driver.h"
 
 #include "dfe/core/vorudfessl.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace ui::testing;
@@ -403,6 +405,138 @@ TEST_F(ConfigScreenTest, TheConnectionTestReachesARealServer) {
     clickButton(&form, QStringLiteral("ESC | Sair"));
   });
   EXPECT_EQ(msgs->pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The folder and logo dialogs answered by the test; restored afterwards.
+void aperta(QWidget *form, const char *nome) {
+  auto *b = ui::testing::find<QToolButton>(form, QString::fromLatin1(nome));
+  ASSERT_NE(b, nullptr) << nome;
+  b->click();
+}
+
+struct DialogosRespondidos {
+  DialogosRespondidos() : pasta(TfrmConfig::EscolherPasta), logo(TfrmConfig::EscolherLogo) {}
+  ~DialogosRespondidos() {
+    TfrmConfig::EscolherPasta = pasta;
+    TfrmConfig::EscolherLogo = logo;
+  }
+  std::function<QString(QWidget *, const QString &)> pasta, logo;
+};
+
+TEST_F(ConfigScreenTest, TransportDocumentAndDefaultsPagesWithTheirFolderButtons) {
+  // A CT-e folder already set is kept; the empty ones take the program's sub-folders.
+  exec("INSERT INTO VENDAS_PARAMETROS (EMPRESA, PATH_PDF_CTE) VALUES (1, '/meus/pdf')");
+  abrirDados();
+  DialogosRespondidos restaura;
+  QStringList inicios;
+  QString resposta;
+  TfrmConfig::EscolherPasta = [&](QWidget *, const QString &inicio) {
+    inicios << inicio;
+    return resposta;
+  };
+  TfrmConfig::EscolherLogo = [&](QWidget *, const QString &inicio) {
+    inicios << inicio;
+    return QStringLiteral("/logos/loja.bmp");
+  };
+  {
+    TfrmConfig form;
+    runModal(&form, [&](ui::Form *) {
+      mostra(&form, "tsCTe");
+      EXPECT_EQ(find<QLineEdit>(&form, QStringLiteral("CTE_SERIE"))->text(), QStringLiteral("1"));
+      EXPECT_EQ(find<QComboBox>(&form, QStringLiteral("VERSAO_CTE"))->currentText(), QStringLiteral("ve300"));
+      EXPECT_EQ(find<QLineEdit>(&form, QStringLiteral("PATH_ENVIADAS_CTE"))->text(), programFolder() + "CTe/Enviadas");
+      EXPECT_EQ(find<QLineEdit>(&form, QStringLiteral("PATH_PDF_CTE"))->text(), QStringLiteral("/meus/pdf"));
+      escolhe(&form, "MODELO_CTE", QStringLiteral("CTE OS"));
+      escolhe(&form, "PROCESSO_EMISSAO_CTE", QStringLiteral("AvulsaFisco"));
+      escolhe(&form, "TIPO_DACTE", QStringLiteral("Fortes"));
+      escolhe(&form, "TIPO_CONTRIBUINTE_CTE", QStringLiteral("NaoContribuinte"));
+      // A folder button starts from the field's text and puts the chosen folder in.
+      resposta = QStringLiteral("/escolhida/pdf");
+      aperta(&form, "btnPasta_PATH_PDF_CTE");
+      // Giving up keeps the field.
+      resposta.clear();
+      aperta(&form, "btnPasta_PATH_CCE_CTE");
+      shotPoint(&form, QStringLiteral("frmConfig_CTe"));
+      mostra(&form, "tsMDFe");
+      // An empty field starts from the program's folder; both MDF-e saving buttons write one column.
+      resposta = QStringLiteral("/mdfe/salvar");
+      aperta(&form, "btnPasta_MDFE_PATH_SALVAR");
+      resposta = QStringLiteral("/mdfe/pdf");
+      aperta(&form, "btnPasta_MDFE_PATH_PDF");
+      EXPECT_EQ(find<QLineEdit>(&form, QStringLiteral("MDFE_PATH_SALVAR"))->text(), QStringLiteral("/mdfe/pdf"));
+      escolhe(&form, "MDFE_VERSAO", QStringLiteral("ve300"));
+      digita(&form, "MDFE_SERIE", QStringLiteral("2"));
+      shotPoint(&form, QStringLiteral("frmConfig_MDFe"));
+      // A folder button of an older page.
+      mostra(&form, "tsSAT");
+      resposta = QStringLiteral("/cfe/schemas");
+      aperta(&form, "btnPasta_PASTA_CFE_SCHEMA");
+      mostra(&form, "tsPadroes");
+      digita(&form, "CLIENTE_PADRAO", QStringLiteral("5"));
+      digita(&form, "VENDEDOR_PADRAO", QStringLiteral("3"));
+      digita(&form, "TRANSPORTADOR_PADRAO", QStringLiteral("7"));
+      aperta(&form, "btnLogoMarca");
+      shotPoint(&form, QStringLiteral("frmConfig_Padroes"));
+      clickButton(&form, QStringLiteral("F2 | Gravar"));
+    });
+  }
+  EXPECT_EQ(inicios.join(u'|'), (QStringList{QStringLiteral("/meus/pdf"), programFolder() + "CTe/CCe", programFolder(),
+                                             QStringLiteral("/mdfe/salvar"), programFolder(), programFolder()})
+                                     .join(u'|'));
+  const QString vp = QStringLiteral("SELECT %1 FROM VENDAS_PARAMETROS WHERE EMPRESA = 1");
+  const struct {
+    const char *coluna;
+    QString valor;
+  } lidos[] = {{"CTE_SERIE", QStringLiteral("1")},
+               {"VERSAO_CTE", QStringLiteral("1")},
+               {"MODELO_CTE", QStringLiteral("1")},
+               {"PROCESSO_EMISSAO_CTE", QStringLiteral("1")},
+               {"TIPO_DACTE", QStringLiteral("1")},
+               {"TIPO_CONTRIBUINTE_CTE", QStringLiteral("2")},
+               {"PATH_ENVIADAS_CTE", programFolder() + "CTe/Enviadas"},
+               {"PATH_CCE_CTE", programFolder() + "CTe/CCe"},
+               {"PATH_EVENTO_CTE", programFolder() + "CTe/Eventos"},
+               {"PATH_INU_CTE", programFolder() + "CTe/Inutilizacao"},
+               {"PATH_SCHEMA_CTE", programFolder() + "Schemas/CTe"},
+               {"PATH_PDF_CTE", QStringLiteral("/escolhida/pdf")},
+               {"MDFE_PATH_SALVAR", QStringLiteral("/mdfe/pdf")},
+               {"MDFE_VERSAO", QStringLiteral("1")},
+               {"MDFE_SERIE", QStringLiteral("2")},
+               {"PASTA_CFE_SCHEMA", QStringLiteral("/cfe/schemas")},
+               {"CLIENTE_PADRAO", QStringLiteral("5")},
+               {"VENDEDOR_PADRAO", QStringLiteral("3")},
+               {"TRANSPORTADOR_PADRAO", QStringLiteral("7")},
+               {"LOGOMARCA", QStringLiteral("/logos/loja.bmp")}};
+  for (const auto &l : lidos) EXPECT_EQ(lido(vp.arg(QString::fromLatin1(l.coluna))), l.valor) << l.coluna;
+}
+
+TEST_F(ConfigScreenTest, TheRevenueCodeListFollowsTheCompanysState) {
+  const struct {
+    const char *uf;
+    int itens;
+    const char *primeiro;
+  } casos[] = {{"GO", 36, "041 - Contribuicao PROTEGE, relativo a fruicao"}, {"go", 36, nullptr}, {"SP", 0, nullptr}};
+  abrirDados();
+  for (const auto &c : casos) {
+    exec(QStringLiteral("UPDATE EMPRESA SET UF = '%1' WHERE CODIGO = 1").arg(QString::fromLatin1(c.uf)));
+    Dados->qryEmpresa->Close();
+    TfrmConfig form;
+    runModal(&form, [&](ui::Form *) {
+      mostra(&form, "tsSped");
+      auto *lista = find<QComboBox>(&form, QStringLiteral("COD_REC_DEB_ICMS"));
+      EXPECT_EQ(lista->count(), c.itens) << c.uf;
+      if (c.primeiro) EXPECT_EQ(lista->itemText(0), QString::fromUtf8(c.primeiro));
+      if (c.itens) escolhe(&form, "COD_REC_DEB_ICMS", QStringLiteral("108 - ICMS normal"));
+      clickButton(&form, QStringLiteral("F2 | Gravar"));
+    });
+    if (c.itens)
+      EXPECT_EQ(lido(QStringLiteral("SELECT COD_REC_DEB_ICMS FROM SPED_CONFIG WHERE FK_EMPRESA = 1")),
+                QStringLiteral("108"));
+  }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/testing/driver.h"
 
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -146,6 +147,40 @@ TEST_F(EtiquetasTest, EachPrinterLanguageAndAPrinterThatCannotStart) {
   pagina.ImprimirTeste();
   EXPECT_FALSE(QFile::exists(porta));
   EXPECT_EQ(msgs->pending(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EtiquetasTest, ThePortListOffersTheFixedNamesThePresentSerialPortsAndThePrinters) {
+  const auto seriais = TFrmPaginaEtiquetas::PortasSeriaisPresentes;
+  const auto impressoras = TFrmPaginaEtiquetas::ImpressorasInstaladas;
+  TFrmPaginaEtiquetas::PortasSeriaisPresentes = [] { return QStringList{QStringLiteral("COM4"), QStringLiteral("/dev/ttyACM0")}; };
+  TFrmPaginaEtiquetas::ImpressorasInstaladas = [] { return QStringList{QStringLiteral("Zebra_GC420")}; };
+  const QStringList esperadas = {"LPT1", "LPT2", "COM1", "COM2", "COM3", "\\\\localhost\\ZEBRA", "\\\\127.0.0.1\\ARGOX",
+                                 "Digite a porta", "COM4", "/dev/ttyACM0", "LPT1", "LPT2", "LPT3", "/dev/ttyS0",
+                                 "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyUSB1", "RAW:Zebra_GC420"};
+  EXPECT_EQ(TFrmPaginaEtiquetas::CarregaPortas(), esperadas);
+  {
+    TFrmPaginaEtiquetas pagina;
+    pagina.Preparar();
+    auto *portas = find<QComboBox>(&pagina, QStringLiteral("PORTA"));
+    ASSERT_NE(portas, nullptr);
+    QStringList oferecidas;
+    for (int i = 0; i < portas->count(); ++i) oferecidas << portas->itemText(i);
+    EXPECT_EQ(oferecidas, esperadas);
+    // The stored port shows even when it is not in the list, and a typed one is kept.
+    pagina.Alterar();
+    EXPECT_EQ(portas->currentText(), porta);
+    portas->setFocus();
+    portas->lineEdit()->selectAll();
+    typeInto(&pagina, QStringLiteral("PORTA"), QStringLiteral("TCP:10.0.0.9:9100"));
+    pagina.Gravar();
+  }
+  EXPECT_EQ(scalar("SELECT PORTA FROM ETIQUETAS WHERE CODIGO = 1"), QStringLiteral("TCP:10.0.0.9:9100"));
+  TFrmPaginaEtiquetas::PortasSeriaisPresentes = seriais;
+  TFrmPaginaEtiquetas::ImpressorasInstaladas = impressoras;
 }
 
 } // namespace

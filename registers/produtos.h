@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
@@ -25,6 +26,7 @@ class frmProdutos;
 }
 class QComboBox;
 class TDesenhoProdutos;
+class TFrmCadProduto;
 class QModelIndex;
 
 // Criterion tabs, in order.
@@ -80,9 +82,38 @@ public:
   // Stores a touch position on the current product and commits.
   void GravaOrdemTouch(const QString &valor);
 
+  // Record actions.
+  void cxNovoClick();
+  void cxEditarClick();
+  // Duplicates product `codigo` in the register; true when the register was shown.
+  bool DuplicarProduto(int codigo);
+  // First press: the company page to choose the target; then the clone of
+  // this company's products to the chosen company.
+  void cxClonarGeralClick();
+  void cxExcluirProdutos();
+  void Atualiza_saldo_pro();
+  void cxcomparaClick();
+  // Outputs: label rows of the current product, the label screens, the
+  // e-commerce export panel and its export.
+  void incluir_etiquetas();
+  void cxetiquetaClick();
+  void cxMagentoClick();
+  void SpeedButton3Click();
+  // The company chosen on the company page (0 when none).
+  int EmpresaEscolhida() const;
+
   // The actions other screens build: set by whoever provides them.
   std::function<void(int produto)> AbrirMovimentacao; // default: the manual stock movement
   std::function<void(int produto)> AbrirHistorico;    // default: the stock card
+  std::function<void(const QString &descricao)> AbrirBuscaWeb; // default: the web price search
+  // Shows the register modally; answers its result (tests replace it).
+  std::function<int(TFrmCadProduto &)> MostrarCadastro;
+  // The supervisor's authorisation for a user who is not one (tests replace it).
+  std::function<bool()> AutorizarSupervisor;
+  // Opens a label screen (true: the standard one); tests replace it.
+  std::function<void(bool padrao)> AbrirEtiquetas;
+  // The moment of an export (tests fix it).
+  std::function<QDateTime()> Agora;
 
   db::Query &qryProdutos() const { return *fProdutos; }
   db::Query &qrySeriais() const { return *fSeriais; }
@@ -103,6 +134,8 @@ protected:
 private:
   // The company's search settings, read with its row when the screen opens.
   void leEmpresa();
+  bool autorizado();
+  void aposCadastro(int codigo);
 
   db::Connection &fConexao;
   int fEmpresa;

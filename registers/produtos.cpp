@@ -22,7 +22,14 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errors.h"
+#include "platform/report/dataset/querysource.h"
+#include "platform/report/document.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/report/report.h"
 #include "platform/ui/messages.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -249,6 +256,34 @@ void MontaPesquisaProduto(db::Query &q, int empresa, int criterio, const QString
   if (tipo != Nada) q.ParamByName(QStringLiteral("VALOR")).SetValue(valor);
 }
 
+void MontaListagemEstoque(db::Query &q, int empresa, bool pesquisou, int criterio, const QString &texto, bool parte,
+                          int situacao, const QString &vOrdem) {
+  const QString base = SqlBaseProdutos();
+  QString resto;
+  if (pesquisou) {
+    MontaPesquisaProduto(q, empresa, criterio, texto, parte, situacao, vOrdem);
+    resto = q.SQL().mid(base.size());
+  } else {
+    q.Close();
+  }
+  const db::ParamValue valor = q.FindParam(QStringLiteral("VALOR")) ? q.ParamByName(QStringLiteral("VALOR")).Value()
+                                                                    : db::ParamValue();
+  const bool temValor = pesquisou && q.FindParam(QStringLiteral("VALOR"));
+  // The listing repeats the search without its row limit.
+  resto.remove(QStringLiteral(" OFFSET 0 ROWS FETCH FIRST 500 ROWS ONLY"));
+  q.Close();
+  q.SetSQL(QStringLiteral(
+               "SELECT P.CODIGO, P.CODBARRA, P.DESCRICAO, P.REFERENCIA, P.UNIDADE, P.QTD_ATUAL, P.PR_CUSTO, P.PR_VENDA, "
+               "CAST(COALESCE(P.QTD_ATUAL, 0) * COALESCE(P.PR_CUSTO, 0) AS NUMERIC(18,2)) AS TOTAL_COMPRA, "
+               "CAST(COALESCE(P.QTD_ATUAL, 0) * COALESCE(P.PR_VENDA, 0) AS NUMERIC(18,2)) AS TOTAL_VENDA, "
+               "G.DESCRICAO AS GRUPO_SL, F.RAZAO AS FORNECEDOR_SL "
+               "FROM PRODUTO P LEFT JOIN GRUPO G ON G.CODIGO = P.GRUPO LEFT JOIN MARCA M ON M.CODIGO = P.FK_MARCA "
+               "LEFT JOIN PESSOA F ON F.CODIGO = P.ULTFORN WHERE P.EMPRESA = :ID") +
+           (pesquisou ? resto : QStringLiteral(" ORDER BY P.DESCRICAO")));
+  q.ParamByName(QStringLiteral("ID")).SetAsInteger(empresa);
+  if (temValor) q.ParamByName(QStringLiteral("VALOR")).SetValue(valor);
+}
+
 void MontaPesquisaSerial(db::Query &q, const QString &texto, bool parte, const QString &vOrdem) {
   const QString t = texto.trimmed().toUpper().left(35);
   QString sql = QStringLiteral("SELECT S.CODIGO, S.FK_PRODUTO AS ID_PRODUTO, S.SERIAL AS NUMERO_SERIE, S.DOC_SAIDA, "
@@ -350,6 +385,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
               {QStringLiteral("cxNovo"), QStringLiteral("F2 | Novo"), [this] { cxNovoClick(); }, QStringLiteral("INCLUIR")},
               {QStringLiteral("cxEditar"), QStringLiteral("F3 | Alterar"), [this] { cxEditarClick(); },
                QStringLiteral("EDITAR")},
+              {QStringLiteral("cxImprimir"), QStringLiteral("F4 | Imprimir"), [this] { cxImprimirClick(); }, {}},
               {QStringLiteral("cxetiqueta"), QStringLiteral("F5 | Etiquetas"), [this] { cxetiquetaClick(); }, {}},
               {QStringLiteral("cxMagento"), QStringLiteral("F7 | Integrar e-commerce"), [this] { cxMagentoClick(); }, {}},
               {QStringLiteral("cxDuplicar"), QStringLiteral("F8 | Duplicar"), [this] {
@@ -384,6 +420,16 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
     }
   };
   Agora = [] { return QDateTime::currentDateTime(); };
+  MostrarListagem = [this](const report::Document &doc) {
+    QDialog janela(this);
+    janela.setWindowTitle(QStringLiteral("Relação de Estoque"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *previa = new report::ReportPreview(doc, &janela);
+    previa->ShowError = [](const QString &m) { ui::error(m); };
+    layout->addWidget(previa);
+    janela.resize(900, 700);
+    janela.exec();
+  };
   actionButton(QStringLiteral("cxMagento"))->hide();
   connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmProdutos::SpeedButton3Click);
   connect(ui->SpeedButton4, &QPushButton::clicked, ui->pnlMagento, &QWidget::hide);
@@ -470,6 +516,7 @@ void TfrmProdutos::AplicarPermissoes() {
   actionButton(QStringLiteral("cxpesquisa"))->setEnabled(ver);
   actionButton(QStringLiteral("cxlimpar"))->setEnabled(ver);
   actionButton(QStringLiteral("cxDuplicar"))->setEnabled(ver);
+  actionButton(QStringLiteral("cxImprimir"))->setEnabled(ver);
 }
 
 void TfrmProdutos::showEvent(QShowEvent *event) {
@@ -493,6 +540,11 @@ void TfrmProdutos::LocalizaProduto() {
     fProdutos->Close();
     MontaPesquisaProduto(*fProdutos, fEmpresa, fCriterio, ui->edtLoc->text(), !parte.isEmpty(), fSituacao, vOrdem);
     fProdutos->Open();
+    fPesquisou = true;
+    fTextoPesquisado = ui->edtLoc->text();
+    fCriterioPesquisado = fCriterio;
+    fSituacaoPesquisada = fSituacao;
+    fOrdemPesquisada = vOrdem;
   } catch (...) {
     fProdutos->EnableControls();
     throw;
@@ -957,4 +1009,45 @@ void TfrmProdutos::SpeedButton3Click() {
     return;
   }
   ui::information(QStringLiteral("Exportação Encerrada !"));
+}
+
+QString TfrmProdutos::ParametroListagem() const {
+  QString p = QStringLiteral(" | SITUAÇÃO:") + ui->TabSet2->tabText(ui->TabSet2->currentIndex());
+  if (!ui->edtLoc->text().isEmpty()) p += QStringLiteral(" | FILTRO:") + ui->edtLoc->text();
+  const QString titulo = fGrid1->columns().value(idx).title;
+  return p + QStringLiteral(" | ORDENADO: ") + titulo.mid(2);
+}
+
+void TfrmProdutos::cxImprimirClick() {
+  QPushButton *botao = actionButton(QStringLiteral("cxImprimir"));
+  if (!botao->isEnabled()) return;
+  try {
+    db::Query listagem(fConexao);
+    MontaListagemEstoque(listagem, fEmpresa, fPesquisou, fCriterioPesquisado, fTextoPesquisado,
+                         fPesquisaPorParte, fSituacaoPesquisada, fOrdemPesquisada);
+    listagem.Open();
+    if (listagem.IsEmpty()) {
+      ui::warning(QStringLiteral("Informações não encontradas!"));
+      return;
+    }
+    botao->setEnabled(false);
+    db::Query empresa(fConexao);
+    empresa.SetSQL(QStringLiteral("SELECT * FROM EMPRESA WHERE CODIGO = :E"));
+    empresa.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
+    report::QueryDataSource produtos(listagem);
+    report::QueryDataSource dadosEmpresa(empresa);
+    report::Report rel = report::Report::load(QStringLiteral("RelEstoque"));
+    rel.setDataSource(QStringLiteral("frxDBProduto"), &produtos);
+    rel.setDataSource(QStringLiteral("frxDBEmpresa"), &dadosEmpresa);
+    rel.setVariable(QStringLiteral("PARAMETRO"), ParametroListagem());
+    const report::Document doc = rel.prepare();
+    listagem.Close();
+    empresa.Close();
+    if (fConexao.InTransaction()) fConexao.Commit();
+    if (MostrarListagem) MostrarListagem(doc);
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+  }
+  botao->setEnabled(true);
+  ui->edtLoc->setFocus();
 }

@@ -17,6 +17,9 @@ class Connection;
 class Query;
 class Transaction;
 } // namespace db
+namespace report {
+class Document;
+}
 namespace ui {
 class DataSource;
 class DBGrid;
@@ -46,6 +49,11 @@ QString SqlBaseProdutos();
 // A text that does not convert for its criterion raises EConvertError.
 void MontaPesquisaProduto(db::Query &q, int empresa, int criterio, const QString &texto, bool parte, int situacao,
                           const QString &vOrdem);
+// The stock listing of the same search: the listing's columns (totals at cost
+// and at sale price, group, last supplier) with the search's conditions and
+// order; without a search, every product of the company.
+void MontaListagemEstoque(db::Query &q, int empresa, bool pesquisou, int criterio, const QString &texto, bool parte,
+                          int situacao, const QString &vOrdem);
 // The serial numbers with their product's description, searched by it.
 void MontaPesquisaSerial(db::Query &q, const QString &texto, bool parte, const QString &vOrdem);
 
@@ -97,6 +105,10 @@ public:
   // e-commerce export panel and its export.
   void incluir_etiquetas();
   void cxetiquetaClick();
+  // "F4 | Imprimir": the stock listing of the last search.
+  void cxImprimirClick();
+  // The listing's PARAMETRO: situation, typed filter and order.
+  QString ParametroListagem() const;
   void cxMagentoClick();
   void SpeedButton3Click();
   // The company chosen on the company page (0 when none).
@@ -110,6 +122,8 @@ public:
   std::function<int(TFrmCadProduto &)> MostrarCadastro;
   // The supervisor's authorisation for a user who is not one (tests replace it).
   std::function<bool()> AutorizarSupervisor;
+  // Shows the laid-out stock listing (default: the preview); tests replace it.
+  std::function<void(const report::Document &)> MostrarListagem;
   // Opens a label screen (true: the standard one); tests replace it.
   std::function<void(bool padrao)> AbrirEtiquetas;
   // The moment of an export (tests fix it).
@@ -144,6 +158,11 @@ private:
   bool fCarregando = true;
   bool fPesquisaPorParte = false;
   bool fExibeEstoqueFiscal = false;
+  // The last product search, repeated by the stock listing.
+  bool fPesquisou = false;
+  QString fTextoPesquisado;
+  int fCriterioPesquisado = cpDescricao, fSituacaoPesquisada = spAtivos;
+  QString fOrdemPesquisada;
   // The lists read through a read-only, read-committed transaction kept open:
   // each search sees what was committed last and holds back no garbage collection.
   std::unique_ptr<db::Transaction> fLeitura;

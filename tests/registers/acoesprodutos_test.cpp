@@ -10,7 +10,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/report/document.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/testing/driver.h"
@@ -409,6 +411,60 @@ TEST_F(ListaProdutosAcoesTest, LabelCellQueuesRowsForTheLabelScreens) {
   }
   EXPECT_EQ(telas, 1);
   EXPECT_TRUE(padrao);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListaProdutosAcoesTest, StockListingRepeatsTheLastSearch) {
+  exec("INSERT INTO MARCA (CODIGO, DESCRICAO) VALUES (2, 'ZETA')");
+  exec("UPDATE PRODUTO SET FK_MARCA = 2 WHERE CODIGO IN (3, 5)");
+  // The program folder of the listing: a temporary one holding the templates.
+  QTemporaryDir programa;
+  QDir().mkpath(programa.filePath("Relatorio"));
+  ASSERT_TRUE(QFile::copy(testSourcePath("../resources/Relatorio/RelEstoque.trep"),
+                          programa.filePath("Relatorio/RelEstoque.trep")));
+  const QString pastaAnterior = programFolder();
+  setProgramFolder(programa.path());
+  struct Volta {
+    QString pasta;
+    ~Volta() { setProgramFolder(pasta); }
+  } volta{pastaAnterior};
+  TfrmProdutos f(conn(), 1);
+  ui::testing::showActive(&f);
+  QList<int> paginas;
+  f.MostrarListagem = [&](const report::Document &doc) { paginas << doc.pageCount(); };
+  // Before any search: every product of this company, none of the other.
+  db::Query q(conn());
+  MontaListagemEstoque(q, 1, false, cpDescricao, {}, false, spAtivos, " ASC");
+  q.Open();
+  QStringList linhas;
+  for (q.First(); !q.Eof(); q.Next())
+    linhas << q.FieldByName("CODIGO").AsString() + ":" + q.FieldByName("TOTAL_COMPRA").AsString();
+  q.Close();
+  EXPECT_EQ(linhas, QStringList({"1:20", "2:0", "5:4938,27", "3:12"}));
+  // After a search by brand: that brand's products in the search's order.
+  MontaListagemEstoque(q, 1, true, cpMarca, "ZET", false, spAtivos, " DESC");
+  q.Open();
+  linhas.clear();
+  for (q.First(); !q.Eof(); q.Next()) linhas << q.FieldByName("CODIGO").AsString();
+  q.Close();
+  EXPECT_EQ(linhas, QStringList({"3", "5"}));
+  if (conn().InTransaction()) conn().Commit();
+
+  f.SetCriterio(cpMarca);
+  buscar(f, "ZET");
+  f.cxImprimirClick();
+  EXPECT_EQ(paginas, QList<int>({1}));
+  EXPECT_TRUE(f.ParametroListagem().startsWith(" | SITUAÇÃO:Ativos | FILTRO:ZET | ORDENADO: "));
+  buscar(f, "NADA");
+  {
+    ui::testing::ScriptedMessages msgs;
+    msgs.expectWarning("Informações não encontradas!");
+    f.cxImprimirClick();
+  }
+  EXPECT_EQ(paginas.size(), 1);
 }
 
 } // namespace

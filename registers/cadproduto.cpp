@@ -315,6 +315,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   for (const char *campo : kCamposPreco)
     if (auto *w = findChild<QWidget *>(QLatin1String(campo))) w->installEventFilter(this);
   ui_->grdComposicao->setColumnWidth(ColDescricao, 320);
+  LigarEtiquetas();
 }
 
 TFrmCadProduto::~TFrmCadProduto() {

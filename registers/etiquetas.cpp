@@ -46,10 +46,11 @@ QString CodigoBalanca(int codigo, int tamanho, int digitos, const QString &prefi
   return r.leftJustified(L - 1, QLatin1Char('0'));
 }
 
-QString Gera_prefixo(db::Connection &conexao, int codigo) {
+QString Gera_prefixo(db::Connection &conexao, int empresa, int codigo) {
   db::Query q(conexao);
-  q.SetSQL(QStringLiteral("SELECT FIRST 1 MODELO_BALANCA, PREFIXO_BALANCA, ZERO_BALANCA, BAL_POS_VALOR "
-                          "FROM VENDAS_PARAMETROS ORDER BY CODIGO"));
+  q.SetSQL(QStringLiteral("SELECT MODELO_BALANCA, PREFIXO_BALANCA, ZERO_BALANCA, BAL_POS_VALOR "
+                          "FROM VENDAS_PARAMETROS WHERE EMPRESA = :E"));
+  q.ParamByName(QStringLiteral("E")).SetAsInteger(empresa);
   q.Open();
   QString r;
   if (!q.IsEmpty() && q.FieldByName(QStringLiteral("MODELO_BALANCA")).AsInteger() != 0) {

@@ -26,9 +26,9 @@ QString GerarCodigoBarrasGrade(int item);
 // tamanho - 1 characters (tamanho 8 when not above 0); empty when tamanho - 1
 // is below 2. With the defaults product 15 gets 2001500.
 QString CodigoBalanca(int codigo, int tamanho, int digitos, const QString &prefixo);
-// The product's scale code from the scale settings (VENDAS_PARAMETROS); empty
-// when no scale model is configured.
-QString Gera_prefixo(db::Connection &conexao, int codigo);
+// The product's scale code from the company's scale settings
+// (VENDAS_PARAMETROS); empty when no scale model is configured.
+QString Gera_prefixo(db::Connection &conexao, int empresa, int codigo);
 
 // One label to print, as the label screens and their queue hold it.
 struct TEtiquetaProduto {

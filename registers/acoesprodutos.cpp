@@ -1,5 +1,7 @@
 #include "acoesprodutos.h"
 
+#include "cardex.h"
+
 #include "core/numerador.h"
 
 #include "platform/db/connection.h"
@@ -240,4 +242,97 @@ int ExportarEcommerce(db::Connection &conexao, int empresa, int opcao, const QSt
   // Written whole or not at all: a failure never leaves a partial file behind.
   writeFileAtomic(arquivo, toWindows1252(texto));
   return contados;
+}
+
+TInformacoesMovimentacao busca_dados_produtos(db::Connection &conexao, int empresa, int produto,
+                                              const QDateTime &agora) {
+  TInformacoesMovimentacao r;
+  const auto dinheiro = [](Currency v) { return v.toFixed(2, QLatin1Char(',')); };
+  const auto data = [](const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+  Currency custo;
+  QDate cadastro;
+  {
+    db::Query p(conexao);
+    p.SetSQL(QStringLiteral("SELECT DT_CADASTRO, PR_CUSTO FROM PRODUTO WHERE CODIGO = :C"));
+    p.ParamByName(QStringLiteral("C")).SetAsInteger(produto);
+    p.Open();
+    if (!p.IsEmpty()) {
+      cadastro = p.FieldByName(QStringLiteral("DT_CADASTRO")).AsDate();
+      custo = p.FieldByName(QStringLiteral("PR_CUSTO")).AsCurrency();
+    }
+  }
+  r.dtcad = cadastro.isValid() ? data(cadastro) : QString();
+  // The stock card's queries, never shown.
+  TFrmCardex cardex(conexao, empresa);
+  cardex.iCodProd = produto;
+  cardex.AbrirQuerys(produto);
+  const QDate nenhuma(1900, 1, 1);
+  QDate D = nenhuma;
+  db::Query &compras = cardex.qryProdEntrada();
+  if (!compras.IsEmpty()) {
+    compras.Last();
+    D = compras.FieldByName(QStringLiteral("DTENTRADA")).AsDate();
+    if (!D.isValid()) D = nenhuma;
+    r.ultcom = data(compras.FieldByName(QStringLiteral("DTENTRADA")).AsDate());
+    r.ultnf = compras.FieldByName(QStringLiteral("NR_NOTA")).AsString();
+    r.ultqtc = compras.FieldByName(QStringLiteral("QTD")).AsString();
+    r.prcust = dinheiro(compras.FieldByName(QStringLiteral("VL_UNITARIO")).AsCurrency());
+  }
+  db::Query &entradas = cardex.qryEntradaManual();
+  if (!entradas.IsEmpty()) {
+    entradas.Last();
+    const QDate d = entradas.FieldByName(QStringLiteral("DATA")).AsDate();
+    if (d > D) {
+      D = d;
+      r.ultcom = data(d);
+      r.ultnf = entradas.FieldByName(QStringLiteral("TRANSACAO")).AsString();
+      r.ultqtc = entradas.FieldByName(QStringLiteral("QTD_A")).AsString();
+      r.prcust = dinheiro(custo);
+    }
+  }
+  db::Query &vendas = cardex.qryVendas();
+  if (!vendas.IsEmpty()) {
+    vendas.Last();
+    D = vendas.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+    r.Ultsaid = data(D);
+    r.numultve = vendas.FieldByName(QStringLiteral("CODIGO")).AsString();
+    r.qtdven = vendas.FieldByName(QStringLiteral("QTD")).AsString();
+    r.infosai += QStringLiteral("\nSaida PDV");
+  }
+  db::Query &notas = cardex.qryNFe();
+  if (!notas.IsEmpty()) {
+    notas.Last();
+    const QDate d = notas.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate();
+    if (d > D) {
+      D = d;
+      r.Ultsaid = data(d);
+      r.infosai += QStringLiteral("\nSaida NF-e");
+      r.numultve = notas.FieldByName(QStringLiteral("CODIGO")).AsString();
+      r.qtdven = notas.FieldByName(QStringLiteral("QTD")).AsString();
+    }
+  }
+  db::Query &saidas = cardex.qrySaidaManual();
+  if (!saidas.IsEmpty()) {
+    saidas.Last();
+    const QDate d = saidas.FieldByName(QStringLiteral("DATA")).AsDate();
+    if (d > D) {
+      D = d;
+      r.Ultsaid = data(d);
+      r.infosai += QLatin1Char('\n') + saidas.FieldByName(QStringLiteral("TRANSACAO")).AsString();
+      r.numultve = saidas.FieldByName(QStringLiteral("CODIGO")).AsString();
+      r.qtdven = saidas.FieldByName(QStringLiteral("QTD_A")).AsString();
+    }
+  }
+  const QDate hoje = agora.date();
+  r.Temultven = QString::number(D != nenhuma && D.isValid() && D <= hoje ? D.daysTo(hoje) : 0) + QStringLiteral(" Dia(s)");
+  r.tempest = QString::number(cadastro.isValid() ? cadastro.daysTo(hoje) : 0) + QStringLiteral(" Dia(s)");
+  db::Query &perdas = cardex.Qryperdas();
+  if (!perdas.IsEmpty()) {
+    perdas.First();
+    r.infosai += QStringLiteral("Perda/Discate | ") + data(perdas.FieldByName(QStringLiteral("DATA")).AsDate()) +
+                 QStringLiteral(" | ") + perdas.FieldByName(QStringLiteral("QTD_A")).AsString();
+  }
+  for (db::Query *q : {&compras, &entradas, &vendas, &notas, &saidas, &perdas}) q->Close();
+  commitLeitura(conexao);
+  return r;
 }

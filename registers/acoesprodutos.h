@@ -54,3 +54,14 @@ QString NomeArquivoEcommerce(const QString &pasta, const QDateTime &momento);
 // when there is none. status is told each description as it goes.
 int ExportarEcommerce(db::Connection &conexao, int empresa, int opcao, const QString &arquivo,
                       const std::function<void(const QString &)> &status = {});
+
+// The information panel of the manual stock movement: the last purchase or
+// manual entry, the last output (counter sale, NF-e or manual output), the days
+// since it and in stock, and the losses.
+struct TInformacoesMovimentacao {
+  QString dtcad, ultcom, ultnf, ultqtc, prcust;
+  QString Ultsaid, numultve, qtdven, infosai;
+  QString Temultven, tempest;
+};
+TInformacoesMovimentacao busca_dados_produtos(db::Connection &conexao, int empresa, int produto,
+                                              const QDateTime &agora);

@@ -401,6 +401,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
 
   AbrirMovimentacao = [this](int produto) {
     TFrmMovManual f(fConexao, produto, this);
+    f.MostrarInformacoes(busca_dados_produtos(fConexao, fEmpresa, produto, QDateTime::currentDateTime()));
     if (f.showModal() == QDialog::Accepted) Localizar();
   };
   AbrirBuscaWeb = [this](const QString &descricao) {

@@ -468,3 +468,37 @@ TEST_F(ListaProdutosAcoesTest, StockListingRepeatsTheLastSearch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AcoesProdutosTest, MovementInformationPanel) {
+  const QDate hoje(2026, 12, 18);
+  const QDateTime agora(hoje, QTime(10, 0));
+  exec(QStringLiteral("UPDATE PRODUTO SET DT_CADASTRO = '%1' WHERE CODIGO = 3").arg(hoje.addDays(-300).toString(Qt::ISODate)));
+  // Nothing but the registration.
+  TInformacoesMovimentacao i = busca_dados_produtos(conn(), 1, 3, agora);
+  EXPECT_EQ(i.tempest, "300 Dia(s)");
+  EXPECT_EQ(i.Temultven, "0 Dia(s)");
+  EXPECT_TRUE(i.ultcom.isEmpty());
+  // One manual entry 12 days ago and no output: 12 days since.
+  exec(QStringLiteral("INSERT INTO ACERTA_ESTOQUE (CODIGO, DATA, FKPRODUTO, E_S, QTD_A, TRANSACAO) VALUES "
+                      "(1, '%1', 3, 'E', 4, 'ENTRADA MANUAL')").arg(hoje.addDays(-12).toString(Qt::ISODate)));
+  i = busca_dados_produtos(conn(), 1, 3, agora);
+  EXPECT_EQ(i.Temultven, "12 Dia(s)");
+  EXPECT_EQ(i.ultnf, "ENTRADA MANUAL");
+  EXPECT_EQ(i.prcust, "4,00");
+  // A counter sale 5 days ago and a loss.
+  exec(QStringLiteral("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, DATA_EMISSAO) VALUES (70, 'F', '%1')")
+           .arg(hoje.addDays(-5).toString(Qt::ISODate)));
+  exec("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD) VALUES (1, 70, 3, 2)");
+  exec(QStringLiteral("INSERT INTO ACERTA_ESTOQUE (CODIGO, DATA, FKPRODUTO, E_S, QTD_A, TRANSACAO) VALUES "
+                      "(2, '%1', 3, 'S', 1, 'PERDAS/DISCARTES')").arg(hoje.addDays(-2).toString(Qt::ISODate)));
+  i = busca_dados_produtos(conn(), 1, 3, agora);
+  EXPECT_EQ(i.Temultven, "5 Dia(s)");
+  EXPECT_EQ(i.numultve, "70");
+  EXPECT_TRUE(i.infosai.startsWith("\nSaida PDV"));
+  EXPECT_TRUE(i.infosai.contains(QStringLiteral("Perda/Discate | %1 | 1").arg(hoje.addDays(-2).toString("dd/MM/yyyy"))))
+      << i.infosai.toStdString();
+}
+
+} // namespace

@@ -21,7 +21,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -499,6 +501,54 @@ TEST_F(AcoesProdutosTest, MovementInformationPanel) {
   EXPECT_TRUE(i.infosai.startsWith("\nSaida PDV"));
   EXPECT_TRUE(i.infosai.contains(QStringLiteral("Perda/Discate | %1 | 1").arg(hoje.addDays(-2).toString("dd/MM/yyyy"))))
       << i.infosai.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListaProdutosAcoesTest, ExportPanelAndFiscalStockRefusal) {
+  QTemporaryDir site;
+  exec(QStringLiteral("UPDATE EMPRESA SET PASTA_MAGENTO = '%1' WHERE CODIGO = 1").arg(site.path()));
+  TfrmProdutos f(conn(), 1);
+  ui::testing::showActive(&f);
+  f.Agora = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7)); };
+  auto *painel = f.findChild<QWidget *>("pnlMagento");
+  ASSERT_NE(painel, nullptr);
+  EXPECT_FALSE(painel->isVisible());
+  EXPECT_FALSE(f.actionButton("cxMagento")->isVisible());
+  ui::testing::pressKey(f.findChild<QLineEdit *>("edtLoc"), Qt::Key_F7);
+  EXPECT_TRUE(painel->isVisible());
+  f.findChild<QRadioButton *>("rbProdutos")->setChecked(true);
+  {
+    ui::testing::ScriptedMessages msgs;
+    msgs.expectInformation("Exportação Encerrada !");
+    f.SpeedButton3Click();
+  }
+  EXPECT_EQ(f.findChild<QLabel *>("lblStatusMagento")->text(), "Atualizados: 4");
+  QFile arquivo(site.filePath("530907.txt"));
+  ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+  EXPECT_EQ(arquivo.readAll(), lerGolden("ecommerce_produtos.txt.hex"));
+  f.findChild<QPushButton *>("SpeedButton4")->click();
+  EXPECT_FALSE(painel->isVisible());
+}
+
+TEST_F(AcoesProdutosTest, MovementRefusedWhereTheCompanyKeepsAFiscalStock) {
+  exec("UPDATE EMPRESA SET EXIBE_ESTOQUE_FISCAL = 'S' WHERE CODIGO = 1");
+  TfrmProdutos f(conn(), 1);
+  ui::testing::showActive(&f);
+  int movimentos = 0, autorizacoes = 0;
+  f.AbrirMovimentacao = [&](int) { ++movimentos; };
+  f.AutorizarSupervisor = [&] { return ++autorizacoes > 0; };
+  ui::testing::find<QLineEdit>(&f, "edtLoc")->setText("OLEO");
+  f.cxpesquisaClick();
+  {
+    ui::testing::ScriptedMessages msgs;
+    msgs.expectWarning("Não Permitido para empresas que controlam saldo Fiscal");
+    f.Atualiza_saldo_pro();
+  }
+  EXPECT_EQ(movimentos, 0);
+  EXPECT_EQ(autorizacoes, 0);
 }
 
 } // namespace

@@ -88,6 +88,7 @@ TEST_F(TelaEtiquetasTest, SearchAddDeleteAndTheQueue) {
   EXPECT_EQ(f.Lista()[0].Cor, "PRETO");
   EXPECT_EQ(f.Lista()[0].Tamanho, "G");
   EXPECT_EQ(f.ui->gridProdutos->rowCount(), 3);
+  ui::testing::shotPoint(&f, "frmEtiquetasForts");
   f.ExcluirLinha(1);
   EXPECT_EQ(f.Lista().size(), 2);
   EXPECT_EQ(f.ui->gridProdutos->rowCount(), 2);

@@ -37,7 +37,8 @@ report name="EtiquetaEmbalagem"
 page size=custom width=90 height=30 margins=2,2,2,2
 band detail source=frxDBEtiquetas height=24
   text x=0 y=0 w=84.7 h=4.2 size=10 bold shrink "[PRODUTO]"
-  barcode x=0 y=4.8 w=58.2 h=8.5 type=code128 "[AUXILIAR]"
+  barcode x=0 y=4.8 w=58.2 h=6.6 type=code128 "[AUXILIAR]"
+  text x=0 y=11.5 w=58.2 h=2.7 size=6 align=center "[AUXILIAR]"
   text x=60.9 y=5.3 w=23.8 h=3.7 size=9 "Emb: [EMBALAGEM]"
   text x=60.9 y=9.5 w=23.8 h=3.7 size=9 "Qtd: [QUANTIDADE]"
   text x=0 y=14.3 w=31.8 h=3.7 size=9 "Preco: [PRECO]"

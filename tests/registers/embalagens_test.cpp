@@ -140,7 +140,7 @@ TEST_F(EmbalagemTest, LabelOnTheDefaultLayout) {
   EXPECT_DOUBLE_EQ(doc.model().page.width, 90);
   EXPECT_DOUBLE_EQ(doc.model().page.height, 30);
   const QString texto = doc.pageText(0);
-  for (const char *parte : {"REFRIGERANTE LATA", "Emb: CX", "Qtd: 12", "Preco: 59,90", "MERCADO SETE LTDA"})
+  for (const char *parte : {"REFRIGERANTE LATA", "Emb: CX", "Qtd: 12", "Preco: 59,90", "MERCADO SETE LTDA", "4455667788"})
     EXPECT_TRUE(texto.contains(QLatin1String(parte))) << parte << " in " << texto.toStdString();
   EXPECT_EQ(mensagem([&] { EtiquetaEmbalagem(conn(), 99, padrao); }),
             "Nenhum dado encontrado para a embalagem selecionada.");

@@ -53,6 +53,7 @@ TEST_F(LayoutsEtiquetaTest, EachButtonAnswers) {
     EXPECT_EQ(f.ui->lstLayouts->item(0)->text(), "Etiqueta_Padrao.trep");
     EXPECT_EQ(f.Selecionado(), pasta + "Etiqueta_Padrao.trep");
     EXPECT_FALSE(f.ui->lblPrevia->pixmap().isNull()); // the first layout is previewed
+    ui::testing::shotPoint(&f, "frmLayoutsEtiqueta");
     f.ui->lstLayouts->setCurrentRow(1);
     f.btnImprimirClick();
     EXPECT_EQ(f.Resposta(), pasta + "caixa.trep");
@@ -104,7 +105,6 @@ TEST_F(LayoutsEtiquetaTest, EachButtonAnswers) {
     TfrmLayoutsEtiqueta f(&LayoutsEtiquetaTest::previa);
     EXPECT_EQ(f.ui->lstLayouts->item(0)->text(), "A_quebrado.trep");
     EXPECT_FALSE(f.ui->lblPrevia->text().isEmpty());
-    ui::testing::shotPoint(&f, "frmLayoutsEtiqueta");
   }
 }
 

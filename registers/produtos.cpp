@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -439,7 +440,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
       DuplicarProduto(fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger());
   });
   connect(fGrid1->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
-    if (i.column() > 5 && actionButton(QStringLiteral("cxEditar"))->isVisible()) cxEditarClick();
+    if (i.column() > 5) cxEditarClick();
   });
   AbrirHistorico = [this](int produto) {
     TFrmCardex f(fConexao, fEmpresa, this);
@@ -788,7 +789,7 @@ void TfrmProdutos::aposCadastro(int codigo) {
 
 void TfrmProdutos::cxNovoClick() {
   QPushButton *botao = actionButton(QStringLiteral("cxNovo"));
-  if (!botao->isVisible()) return;
+  if (!botao->isVisibleTo(this)) return;
   botao->setEnabled(false);
   int codigo = 0;
   try {
@@ -813,7 +814,7 @@ void TfrmProdutos::cxNovoClick() {
 
 void TfrmProdutos::cxEditarClick() {
   QPushButton *botao = actionButton(QStringLiteral("cxEditar"));
-  if (!botao->isVisible() || !fProdutos->Active() || fProdutos->IsEmpty() || !autorizado()) return;
+  if (!botao->isVisibleTo(this) || !fProdutos->Active() || fProdutos->IsEmpty() || !autorizado()) return;
   const int produto = fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger();
   botao->setEnabled(false);
   try {
@@ -999,8 +1000,10 @@ void TfrmProdutos::SpeedButton3Click() {
     e.SetSQL(QStringLiteral("SELECT PASTA_MAGENTO FROM EMPRESA WHERE CODIGO = :E"));
     e.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
     e.Open();
-    const QString pasta = e.IsEmpty() ? QString() : e.FieldByName(QStringLiteral("PASTA_MAGENTO")).AsString();
+    QString pasta = e.IsEmpty() ? QString() : e.FieldByName(QStringLiteral("PASTA_MAGENTO")).AsString();
     e.Close();
+    // Without a folder of its own the file goes beside the program, not wherever the program was started.
+    if (pasta.trimmed().isEmpty()) pasta = programFolder();
     const QString arquivo = NomeArquivoEcommerce(pasta, Agora ? Agora() : QDateTime::currentDateTime());
     const int n = ExportarEcommerce(fConexao, fEmpresa, opcao, arquivo,
                                     [this](const QString &t) { ui->lblStatusMagento->setText(t); });

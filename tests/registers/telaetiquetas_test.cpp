@@ -9,10 +9,13 @@
 
 #include "platform/db/query.h"
 #include "platform/report/document.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/inifile.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -167,8 +170,21 @@ TEST_F(TelaEtiquetasTest, TemplateScreen) {
   EXPECT_EQ(ModelosEtiqueta().size(), 15);
   EXPECT_EQ(ArquivoModeloEtiqueta("Etiqueta Argox 20x40", false), "EtiquetaArgox20x40");
   EXPECT_EQ(ArquivoModeloEtiqueta("Etiqueta Argox 20x40", true), "EtiquetaArgox20x40P");
+  // The program folder: the models and Position.ini.
+  QTemporaryDir programa;
+  QDir().mkpath(programa.filePath("Relatorio"));
+  ASSERT_TRUE(QFile::copy(testSourcePath("../resources/Relatorio/EtiquetaArgox30x50.trep"),
+                          programa.filePath("Relatorio/EtiquetaArgox30x50.trep")));
+  const QString anterior = programFolder();
+  setProgramFolder(programa.path());
+  struct Volta {
+    QString pasta;
+    ~Volta() { setProgramFolder(pasta); }
+  } volta{anterior};
+  IniFile(programa.filePath("Position.ini")).WriteInteger("Etiquetas", "TfrmEtiquetasFast.edtQtdeEtq", 4);
   TfrmEtiquetasFast f(conn());
   ui::testing::showActive(&f);
+  EXPECT_EQ(f.ui->edtQtdeEtq->text(), "4"); // restored from Position.ini
   f.SetTipoBusca(tbeDescricao);
   ui::testing::typeInto(&f, "edtBusca", "LEITE");
   {
@@ -185,10 +201,29 @@ TEST_F(TelaEtiquetasTest, TemplateScreen) {
     f.btnImprimirClick();
   }
   EXPECT_EQ(f.Lista().size(), 2);
+  // The model carried with the program prints each label once, on a page of its own.
+  auto saida = TfrmEtiquetasFast::Saida();
+  QList<int> paginas;
+  QString texto;
+  TfrmEtiquetasFast::Saida() = [&](const report::Document &doc, bool, const QString &, QWidget *) {
+    paginas << doc.pageCount();
+    texto = doc.pageText(0);
+  };
+  f.ui->cbModeloEtq->setCurrentText("Etiqueta Argox 30x50");
+  f.btnImprimirClick();
+  TfrmEtiquetasFast::Saida() = saida;
+  EXPECT_EQ(paginas, QList<int>({2}));
+  EXPECT_TRUE(texto.contains("LEITE")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("R$ 5,00")) << texto.toStdString();
   ui::testing::ScriptedMessages msgs;
   msgs.answerConfirmation(false, "Deseja Sair?");
   f.close();
   EXPECT_TRUE(f.isVisible());
+  // The settings are written whatever the answer.
+  const IniFile ini(programa.filePath("Position.ini"));
+  EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.cbModeloEtq", -1), ModelosEtiqueta().indexOf("Etiqueta Argox 30x50"));
+  EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.rgTipoBusca", -1), int(tbeDescricao));
+  EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.edtQtdeEtq", -1), 2);
 }
 
 } // namespace

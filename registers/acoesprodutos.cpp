@@ -44,18 +44,21 @@ void PreencheNovoProduto(db::Connection &conexao, db::Query &q, int empresa) {
   e.ParamByName(QStringLiteral("E")).SetAsInteger(empresa);
   e.Open();
   auto f = [&q](const char *nome) -> db::Field & { return q.FieldByName(QLatin1String(nome)); };
-  auto de = [&e](const char *nome) { return e.IsEmpty() ? db::ParamValue() : e.FieldByName(QLatin1String(nome)).Value(); };
+  auto de = [&e](const char *nome) {
+    return e.IsEmpty() ? db::ParamValue() : e.FieldByName(QLatin1String(nome)).Value();
+  };
   if (f("CODIGO").IsNull() || f("CODIGO").AsInteger() == 0) f("CODIGO").SetAsInteger(proximoCodigo(conexao));
   f("TIPO").SetAsString(QStringLiteral("00-MERCADORIA PARA REVENDA"));
   f("ATIVO").SetAsString(QStringLiteral("S"));
   for (const char *n : {"REMEDIO", "FABRICADO", "GRADE", "COMPOSICAO", "CONTROLA_ESTOQUE_GRADE", "COMBUSTIVEL"})
     f(n).SetAsString(QStringLiteral("N"));
   f("UNIDADE").SetAsString(QStringLiteral("UN"));
-  for (const char *n : {"PR_CUSTO2", "PERC_CUSTO", "PR_VENDA", "PR_CUSTO"}) f(n).SetAsCurrency(Currency());
+  for (const char *n : {"PR_CUSTO2", "PERC_CUSTO", "PR_VENDA", "PR_CUSTO"})
+    f(n).SetAsCurrency(Currency());
   f("QTD_MIN").SetAsCurrency(Currency(1));
-  for (const char *n : {"ESTOQUE_INICIAL", "E_MEDIO", "MARGEM", "QTD_ATUAL", "QTD_ATACADO", "PR_CUSTO_ANTERIOR",
-                        "PR_VENDA_ANTERIOR", "ULT_COMPRA", "ULT_COMPRA_ANTERIOR", "PRECO_ATACADO", "COMISSAO",
-                        "DESCONTO", "REDUCAO_BASE", "FCP"})
+  for (const char *n :
+       {"ESTOQUE_INICIAL", "E_MEDIO", "MARGEM", "QTD_ATUAL", "QTD_ATACADO", "PR_CUSTO_ANTERIOR", "PR_VENDA_ANTERIOR",
+        "ULT_COMPRA", "ULT_COMPRA_ANTERIOR", "PRECO_ATACADO", "COMISSAO", "DESCONTO", "REDUCAO_BASE", "FCP"})
     f(n).SetAsCurrency(Currency());
   f("NCM").SetAsString(QStringLiteral("00000000"));
   f("EMPRESA").SetAsInteger(empresa);
@@ -135,7 +138,8 @@ int ClonarProdutos(db::Connection &conexao, int origem, int destino) {
       }
       n.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(proximoCodigo(conexao));
       n.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(destino);
-      for (const char *z : {"PR_CUSTO", "PR_VENDA", "QTD_ATUAL"}) n.FieldByName(QLatin1String(z)).SetAsCurrency(Currency());
+      for (const char *z : {"PR_CUSTO", "PR_VENDA", "QTD_ATUAL"})
+        n.FieldByName(QLatin1String(z)).SetAsCurrency(Currency());
       n.Post();
       ++copiados;
     }
@@ -172,7 +176,8 @@ QList<TEtiquetaProduto> EtiquetasDaLista(const TEtiquetaProduto &base, int parce
   e.preco_vista = PrecoVistaEtiqueta(base.PR_VENDA, desconto);
   e.valor_parcela = ValorParcelaEtiqueta(base.PR_VENDA, parcelas);
   QList<TEtiquetaProduto> r;
-  for (int i = 0; i < quantidade; ++i) r << e;
+  for (int i = 0; i < quantidade; ++i)
+    r << e;
   return r;
 }
 
@@ -198,14 +203,24 @@ int ExportarEcommerce(db::Connection &conexao, int empresa, int opcao, const QSt
   QString texto;
   const auto linha = [&texto](const QString &l) { texto += l + QStringLiteral("\r\n"); };
   switch (opcao) {
-  case oeSaldo: linha(QStringLiteral("EstoqueSimples;sku;Estoquesimples")); break;
-  case oePrecos: linha(QStringLiteral("Produto;Preco;Precosimples")); break;
-  default: linha(QStringLiteral("sku;Produto;Preco;Precosimples")); break;
+  case oeSaldo:
+    linha(QStringLiteral("EstoqueSimples;sku;Estoquesimples"));
+    break;
+  case oePrecos:
+    linha(QStringLiteral("Produto;Preco;Precosimples"));
+    break;
+  default:
+    linha(QStringLiteral("sku;Produto;Preco;Precosimples"));
+    break;
   }
   const auto escreve = [&](const QString &barra, const QString &descricao, Currency qtd, Currency preco) {
     switch (opcao) {
-    case oeSaldo: linha(QStringLiteral("1;") + campo(barra) + QLatin1Char(';') + numero(qtd)); break;
-    case oePrecos: linha(campo(barra) + QLatin1Char(';') + numero(preco)); break;
+    case oeSaldo:
+      linha(QStringLiteral("1;") + campo(barra) + QLatin1Char(';') + numero(qtd));
+      break;
+    case oePrecos:
+      linha(campo(barra) + QLatin1Char(';') + numero(preco));
+      break;
     default:
       linha(campo(barra) + QLatin1Char(';') + campo(descricao) + QLatin1Char(';') + numero(preco) + QLatin1Char(';') +
             numero(preco));
@@ -222,7 +237,8 @@ int ExportarEcommerce(db::Connection &conexao, int empresa, int opcao, const QSt
     if (p.FieldByName(QStringLiteral("GRADE")).AsString() != QLatin1String("S")) {
       ++contados;
       escreve(p.FieldByName(QStringLiteral("CODBARRA")).AsString(), descricao,
-              p.FieldByName(QStringLiteral("QTD_ATUAL")).AsCurrency(), p.FieldByName(QStringLiteral("PR_VENDA")).AsCurrency());
+              p.FieldByName(QStringLiteral("QTD_ATUAL")).AsCurrency(),
+              p.FieldByName(QStringLiteral("PR_VENDA")).AsCurrency());
       continue;
     }
     g.Close();
@@ -324,7 +340,8 @@ TInformacoesMovimentacao busca_dados_produtos(db::Connection &conexao, int empre
     }
   }
   const QDate hoje = agora.date();
-  r.Temultven = QString::number(D != nenhuma && D.isValid() && D <= hoje ? D.daysTo(hoje) : 0) + QStringLiteral(" Dia(s)");
+  r.Temultven =
+      QString::number(D != nenhuma && D.isValid() && D <= hoje ? D.daysTo(hoje) : 0) + QStringLiteral(" Dia(s)");
   r.tempest = QString::number(cadastro.isValid() ? cadastro.daysTo(hoje) : 0) + QStringLiteral(" Dia(s)");
   db::Query &perdas = cardex.Qryperdas();
   if (!perdas.IsEmpty()) {
@@ -332,7 +349,8 @@ TInformacoesMovimentacao busca_dados_produtos(db::Connection &conexao, int empre
     r.infosai += QStringLiteral("Perda/Discate | ") + data(perdas.FieldByName(QStringLiteral("DATA")).AsDate()) +
                  QStringLiteral(" | ") + perdas.FieldByName(QStringLiteral("QTD_A")).AsString();
   }
-  for (db::Query *q : {&compras, &entradas, &vendas, &notas, &saidas, &perdas}) q->Close();
+  for (db::Query *q : {&compras, &entradas, &vendas, &notas, &saidas, &perdas})
+    q->Close();
   commitLeitura(conexao);
   return r;
 }

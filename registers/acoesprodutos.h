@@ -37,8 +37,7 @@ void ExcluirProduto(db::Connection &conexao, int codigo);
 // base with the instalments, the cash price (less |desconto| percent) and the
 // instalment value. Raises "Parcela Invalida!" for instalments outside 1..99
 // and "Quantidade Invalida !" above 9999; none for a quantity of 0 or less.
-QList<TEtiquetaProduto> EtiquetasDaLista(const TEtiquetaProduto &base, int parcelas, int quantidade,
-                                         Currency desconto);
+QList<TEtiquetaProduto> EtiquetasDaLista(const TEtiquetaProduto &base, int parcelas, int quantidade, Currency desconto);
 
 enum TOpcaoEcommerce { oeSaldo = 0, oePrecos = 1, oeProdutos = 2 };
 

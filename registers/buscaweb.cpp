@@ -39,7 +39,8 @@ const Plataforma kPlataformas[] = {
 const QStringList &PlataformasBuscaWeb() {
   static const QStringList nomes = [] {
     QStringList r;
-    for (const Plataforma &p : kPlataformas) r << QString::fromUtf8(p.nome);
+    for (const Plataforma &p : kPlataformas)
+      r << QString::fromUtf8(p.nome);
     return r;
   }();
   return nomes;

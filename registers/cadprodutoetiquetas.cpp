@@ -27,8 +27,8 @@
 namespace {
 
 // Fields whose leaving fills a weighed product's blank bar code.
-const char *const kCamposPesado[] = {"CODBARRA", "PREFIXO_BALANCA", "PORCAO", "MEDIDA_CASEIRA",
-                                     "CALORIAS", "CARBOIDRATOS", "PROTEINAS", "GORDURAS"};
+const char *const kCamposPesado[] = {"CODBARRA", "PREFIXO_BALANCA", "PORCAO",    "MEDIDA_CASEIRA",
+                                     "CALORIAS", "CARBOIDRATOS",    "PROTEINAS", "GORDURAS"};
 
 class TSaidaCodigoBarras : public QObject {
 public:
@@ -108,9 +108,10 @@ void TFrmCadProduto::btnGerarPrefixoClick() {
       if (!Editando()) q.Edit();
       q.FieldByName(QStringLiteral("PREFIXO_BALANCA")).SetAsString(codigo);
     } else if (Editando() && q.FieldByName(QStringLiteral("PREFIXO_BALANCA")).AsString().trimmed().isEmpty()) {
-      ui::warning(QStringLiteral("O Cód. Balança não foi gerado: nenhum modelo de balança configurado.\n"
-                                 "Configure em Cadastros > Config. Fiscais > aba Balança e marque o produto novamente.\n"
-                                 "Sem esse código o produto NÃO entra na carga da balança (Cadastros > Balança)."));
+      ui::warning(
+          QStringLiteral("O Cód. Balança não foi gerado: nenhum modelo de balança configurado.\n"
+                         "Configure em Cadastros > Config. Fiscais > aba Balança e marque o produto novamente.\n"
+                         "Sem esse código o produto NÃO entra na carga da balança (Cadastros > Balança)."));
     }
   } catch (const std::exception &e) {
     ui::reportException(e);
@@ -140,8 +141,9 @@ void TFrmCadProduto::incluir_etiquetas() {
     base.Tamanho = q.FieldByName(QStringLiteral("MEDIDAS")).AsString().left(6);
 
     const QString parcelasPadrao = QString::number(ParcelasPadraoEtiqueta(conexao_));
-    const QString p = ui::inputValue(QStringLiteral("Parcelas Etiqueta"), QStringLiteral("Parcelas Max:"), parcelasPadrao)
-                          .value_or(QString());
+    const QString p =
+        ui::inputValue(QStringLiteral("Parcelas Etiqueta"), QStringLiteral("Parcelas Max:"), parcelasPadrao)
+            .value_or(QString());
     const int parcelas = inteiro(p.trimmed().isEmpty() ? parcelasPadrao : p);
     if (parcelas > 99 || parcelas < 1) {
       ui::warning(QStringLiteral("Parcela Inválida!"));
@@ -200,7 +202,8 @@ void TFrmCadProduto::incluir_etiquetas() {
     ui::reportException(e);
     return;
   }
-  const bool padrao = ui::confirmation(QStringLiteral("Usar Etiqueta Padrão Sistema  ?"), QStringLiteral("Confirmação"));
+  const bool padrao =
+      ui::confirmation(QStringLiteral("Usar Etiqueta Padrão Sistema  ?"), QStringLiteral("Confirmação"));
   if (Dados) Dados->aMenu = QStringLiteral("MnEtiquetaFast");
   if (AbrirTelaEtiquetas()) AbrirTelaEtiquetas()(padrao, this);
 }
@@ -239,7 +242,8 @@ void TFrmCadProduto::btnEtiquetasGradeClick() {
       } else {
         e.CODBARRA = barraProduto;
         const int n = int(g.FieldByName(QStringLiteral("QTD")).AsFloat());
-        for (int i = 0; i < n; ++i) FilaEtiquetas() << e;
+        for (int i = 0; i < n; ++i)
+          FilaEtiquetas() << e;
       }
     }
   } catch (const std::exception &e) {

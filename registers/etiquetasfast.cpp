@@ -30,15 +30,21 @@ QString posicoes() { return programFolder() + QStringLiteral("Position.ini"); }
 } // namespace
 
 const QStringList &ModelosEtiqueta() {
-  static const QStringList modelos = {
-      QStringLiteral("Etiqueta 21"),           QStringLiteral("Etiqueta 33"),
-      QStringLiteral("Etiqueta 65"),           QStringLiteral("Etiqueta Argox 20x40"),
-      QStringLiteral("Etiqueta Argox 22x33"),  QStringLiteral("Etiqueta Argox 30x50"),
-      QStringLiteral("Etiqueta Argox 70x50"),  QStringLiteral("Etiqueta Argox 105x12"),
-      QStringLiteral("Etiqueta Argox 115x35"), QStringLiteral("Etiqueta Vertica l74x42"),
-      QStringLiteral("Etiqueta Zebra 105x60"), QStringLiteral("etiqueta_gondula"),
-      QStringLiteral("etiqueta 30"),           QStringLiteral("etiqueta 60"),
-      QStringLiteral("etiqueta 80")};
+  static const QStringList modelos = {QStringLiteral("Etiqueta 21"),
+                                      QStringLiteral("Etiqueta 33"),
+                                      QStringLiteral("Etiqueta 65"),
+                                      QStringLiteral("Etiqueta Argox 20x40"),
+                                      QStringLiteral("Etiqueta Argox 22x33"),
+                                      QStringLiteral("Etiqueta Argox 30x50"),
+                                      QStringLiteral("Etiqueta Argox 70x50"),
+                                      QStringLiteral("Etiqueta Argox 105x12"),
+                                      QStringLiteral("Etiqueta Argox 115x35"),
+                                      QStringLiteral("Etiqueta Vertica l74x42"),
+                                      QStringLiteral("Etiqueta Zebra 105x60"),
+                                      QStringLiteral("etiqueta_gondula"),
+                                      QStringLiteral("etiqueta 30"),
+                                      QStringLiteral("etiqueta 60"),
+                                      QStringLiteral("etiqueta 80")};
   return modelos;
 }
 
@@ -145,8 +151,9 @@ void TfrmEtiquetasFast::btnImprimirClick() {
     report::Report rel = report::Report::fromFile(arquivo);
     report::ListDataSource fonte({QStringLiteral("CODIGO"), QStringLiteral("CODBARRA"), QStringLiteral("PR_VENDA"),
                                   QStringLiteral("DESCRICAO"), QStringLiteral("PRECO_ATACADO"),
-                                  QStringLiteral("REFERENCIA"), QStringLiteral("APLICACAO"), QStringLiteral("DESC_GRUPO"),
-                                  QStringLiteral("DESC_MARCA"), QStringLiteral("UNIDADE"), QStringLiteral("COLECAO")});
+                                  QStringLiteral("REFERENCIA"), QStringLiteral("APLICACAO"),
+                                  QStringLiteral("DESC_GRUPO"), QStringLiteral("DESC_MARCA"), QStringLiteral("UNIDADE"),
+                                  QStringLiteral("COLECAO")});
     for (const TEtiquetaProduto &e : lista_)
       fonte.AppendRow({report::Value(e.CODIGO), report::Value(e.CODBARRA), report::Value(e.PR_VENDA),
                        report::Value(e.DESCRICAO), report::Value(e.PRECO_ATACADO), report::Value(e.REFERENCIA),

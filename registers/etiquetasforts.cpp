@@ -20,8 +20,8 @@
 namespace {
 
 // Fields of one label column of the layouts' source.
-const char *const kCampos[] = {"EAN", "C39", "PRECO", "DESCRICAO", "UNIDADE", "REFERENCIA",
-                               "DATA", "ANTATU", "COR", "LOTE", "VALIDADE"};
+const char *const kCampos[] = {"EAN",  "C39",    "PRECO", "DESCRICAO", "UNIDADE", "REFERENCIA",
+                               "DATA", "ANTATU", "COR",   "LOTE",      "VALIDADE"};
 
 enum Conteudo { Padrao45, Padrao40, Lote45, Gondola, Grande };
 
@@ -29,12 +29,27 @@ QString coluna(Conteudo c, double x, const QString &p) {
   const auto n = [x](double v) { return QString::number(x + v); };
   QString t;
   const auto barras = [&](double bx, double by, double w, double h) {
-    t += QStringLiteral("  barcode x=%1 y=%2 w=%3 h=%4 type=ean13 \"[%5EAN]\"\n").arg(n(bx)).arg(by).arg(w).arg(h).arg(p);
-    t += QStringLiteral("  barcode x=%1 y=%2 w=%3 h=%4 type=code39 \"[%5C39]\"\n").arg(n(bx)).arg(by).arg(w).arg(h).arg(p);
+    t += QStringLiteral("  barcode x=%1 y=%2 w=%3 h=%4 type=ean13 \"[%5EAN]\"\n")
+             .arg(n(bx))
+             .arg(by)
+             .arg(w)
+             .arg(h)
+             .arg(p);
+    t += QStringLiteral("  barcode x=%1 y=%2 w=%3 h=%4 type=code39 \"[%5C39]\"\n")
+             .arg(n(bx))
+             .arg(by)
+             .arg(w)
+             .arg(h)
+             .arg(p);
   };
   const auto texto = [&](double tx, double ty, double w, double h, double tam, bool negrito, const QString &v) {
     t += QStringLiteral("  text x=%1 y=%2 w=%3 h=%4 size=%5%6 shrink \"%7\"\n")
-             .arg(n(tx)).arg(ty).arg(w).arg(h).arg(tam).arg(negrito ? QStringLiteral(" bold") : QString(), v);
+             .arg(n(tx))
+             .arg(ty)
+             .arg(w)
+             .arg(h)
+             .arg(tam)
+             .arg(negrito ? QStringLiteral(" bold") : QString(), v);
   };
   const double L = c == Padrao40 ? 40 : 45;
   switch (c) {
@@ -78,7 +93,8 @@ QString coluna(Conteudo c, double x, const QString &p) {
 
 void linhaDe(std::vector<report::Value> &r, const TEtiquetaProduto *e) {
   if (!e) {
-    for (size_t i = 0; i < std::size(kCampos); ++i) r.emplace_back(QString());
+    for (size_t i = 0; i < std::size(kCampos); ++i)
+      r.emplace_back(QString());
     return;
   }
   const QString barra = e->CODBARRA.trimmed();
@@ -100,10 +116,14 @@ void linhaDe(std::vector<report::Value> &r, const TEtiquetaProduto *e) {
 
 QByteArray LayoutEtiquetaPadrao(const QString &tamanho, int colunas) {
   Conteudo c = Grande;
-  if (tamanho == QLatin1String("25x45")) c = Padrao45;
-  else if (tamanho == QLatin1String("25x40")) c = Padrao40;
-  else if (tamanho == QLatin1String("25x45 Lote")) c = Lote45;
-  else if (tamanho == QLatin1String("25x40 Gondola")) c = Gondola;
+  if (tamanho == QLatin1String("25x45"))
+    c = Padrao45;
+  else if (tamanho == QLatin1String("25x40"))
+    c = Padrao40;
+  else if (tamanho == QLatin1String("25x45 Lote"))
+    c = Lote45;
+  else if (tamanho == QLatin1String("25x40 Gondola"))
+    c = Gondola;
   const bool duas = colunas == 2;
   if (duas && c == Gondola) return {};
   if (!duas && c != Gondola) c = Grande;
@@ -123,7 +143,8 @@ report::Document DocumentoEtiquetas(const QList<TEtiquetaProduto> &etiquetas, co
   if (modelo.isEmpty()) throw Exception(QStringLiteral("Layout sem colunas para este tamanho"));
   QStringList nomes{QStringLiteral("FANTASIA")};
   for (const char *prefixo : {"E_", "D_"})
-    for (const char *c : kCampos) nomes << QLatin1String(prefixo) + QLatin1String(c);
+    for (const char *c : kCampos)
+      nomes << QLatin1String(prefixo) + QLatin1String(c);
   report::ListDataSource fonte(nomes);
   const int passo = colunas == 2 ? 2 : 1;
   for (qsizetype i = 0; i < etiquetas.size(); i += passo) {
@@ -138,21 +159,21 @@ report::Document DocumentoEtiquetas(const QList<TEtiquetaProduto> &etiquetas, co
 }
 
 std::function<void(const report::Document &, bool, QWidget *)> &TfrmEtiquetasForts::Saida() {
-  static std::function<void(const report::Document &, bool, QWidget *)> saida =
-      [](const report::Document &doc, bool previa, QWidget *parent) {
-        if (!previa) {
-          report::printDocument(doc, QString());
-          return;
-        }
-        QDialog janela(parent);
-        janela.setWindowTitle(QStringLiteral("Etiquetas"));
-        auto *layout = new QVBoxLayout(&janela);
-        auto *p = new report::ReportPreview(doc, &janela);
-        p->ShowError = [](const QString &m) { ui::error(m); };
-        layout->addWidget(p);
-        janela.resize(900, 600);
-        janela.exec();
-      };
+  static std::function<void(const report::Document &, bool, QWidget *)> saida = [](const report::Document &doc,
+                                                                                   bool previa, QWidget *parent) {
+    if (!previa) {
+      report::printDocument(doc, QString());
+      return;
+    }
+    QDialog janela(parent);
+    janela.setWindowTitle(QStringLiteral("Etiquetas"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *p = new report::ReportPreview(doc, &janela);
+    p->ShowError = [](const QString &m) { ui::error(m); };
+    layout->addWidget(p);
+    janela.resize(900, 600);
+    janela.exec();
+  };
   return saida;
 }
 
@@ -206,7 +227,8 @@ void TfrmEtiquetasForts::btnImprimirClick() {
     if (tamanho == QLatin1String("25x45 Lote")) {
       const std::optional<QString> validade =
           ui::inputValue(QStringLiteral("Validade"), QStringLiteral("Informe a Data Validade do Lote:"));
-      for (TEtiquetaProduto &e : lista_) e.Validade = validade.value_or(QString());
+      for (TEtiquetaProduto &e : lista_)
+        e.Validade = validade.value_or(QString());
     }
     const int colunas = ui->qtcoluns->value();
     if (colunas == 2 && tamanho == QLatin1String("25x40 Gondola")) return;

@@ -74,11 +74,11 @@ void TTelaEtiquetas::ligar(QButtonGroup *tipos, QLineEdit *busca, ui::DBGrid *re
   fonte_ = new ui::DataSource(busca_.get(), this);
   gridBusca_->setDataSource(fonte_);
   gridBusca_->setReadOnly(true);
-  gridBusca_->setColumns({{QStringLiteral("CODIGO"), QStringLiteral("Cód."), 70, {}, {}, true, {}, {}},
-                          {QStringLiteral("CODBARRA"), QStringLiteral("Cód. Barras"), 120, {}, {}, true, {}, {}},
-                          {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300, {}, {}, true, {}, {}},
-                          {QStringLiteral("PR_VENDA"), QStringLiteral("Valor"), 80, QStringLiteral("#,##0.00"), {},
-                           true, {}, {}}});
+  gridBusca_->setColumns(
+      {{QStringLiteral("CODIGO"), QStringLiteral("Cód."), 70, {}, {}, true, {}, {}},
+       {QStringLiteral("CODBARRA"), QStringLiteral("Cód. Barras"), 120, {}, {}, true, {}, {}},
+       {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 300, {}, {}, true, {}, {}},
+       {QStringLiteral("PR_VENDA"), QStringLiteral("Valor"), 80, QStringLiteral("#,##0.00"), {}, true, {}, {}}});
   tipos_->buttons().value(tbeDescricao)->setChecked(true);
   connect(edtBusca_, &QLineEdit::textChanged, this, [this] { edtBuscaChange(); });
   connect(tipos_, &QButtonGroup::idClicked, this, [this] {
@@ -153,7 +153,8 @@ void TTelaEtiquetas::gridBuscaDblClick() {
     edtQtde_->setText(QString::number(n));
     TEtiquetaProduto e = etiquetaDoResultado();
     if (!completarEtiqueta(e)) return;
-    for (int i = 0; i < n; ++i) lista_ << e;
+    for (int i = 0; i < n; ++i)
+      lista_ << e;
     mostrarLista();
   } catch (const std::exception &e) {
     ui::error(falha(e));
@@ -184,7 +185,8 @@ void TTelaEtiquetas::mostrarLista() {
   gridLista_->setRowCount(int(lista_.size()));
   for (int i = 0; i < lista_.size(); ++i) {
     const TEtiquetaProduto &e = lista_[i];
-    const QStringList v = {QStringLiteral("X"), QString::number(e.CODIGO), e.CODBARRA, e.DESCRICAO, e.PR_VENDA.format()};
+    const QStringList v = {QStringLiteral("X"), QString::number(e.CODIGO), e.CODBARRA, e.DESCRICAO,
+                           e.PR_VENDA.format()};
     for (int c = 0; c < v.size(); ++c) {
       auto *item = new QTableWidgetItem(v[c]);
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);

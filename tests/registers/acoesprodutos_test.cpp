@@ -20,8 +20,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -59,13 +59,14 @@ protected:
         {5, 1, "OLEO", "7891000500509", "1234.567", "7", "S", "N"},
     };
     for (const P &p : produtos)
-      exec(QStringLiteral("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, QTD_ATUAL, PR_VENDA, PR_CUSTO, "
-                          "INTERNET, GRADE, GRUPO, FK_MARCA, REFERENCIA, DT_CADASTRO, ATIVO, NCM, MEDIDAS) VALUES "
-                          "(%1, %2, '%3', '%4', %5, %6, 4, '%7', '%8', 1, 1, 'R%1', '2025-01-10', 'S', '09012100', 'G')")
-               .arg(p.codigo)
-               .arg(p.empresa)
-               .arg(QString::fromUtf8(p.descricao), QLatin1String(p.barra), QLatin1String(p.atual),
-                    QLatin1String(p.venda), QLatin1String(p.internet), QLatin1String(p.grade)));
+      exec(
+          QStringLiteral("INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, QTD_ATUAL, PR_VENDA, PR_CUSTO, "
+                         "INTERNET, GRADE, GRUPO, FK_MARCA, REFERENCIA, DT_CADASTRO, ATIVO, NCM, MEDIDAS) VALUES "
+                         "(%1, %2, '%3', '%4', %5, %6, 4, '%7', '%8', 1, 1, 'R%1', '2025-01-10', 'S', '09012100', 'G')")
+              .arg(p.codigo)
+              .arg(p.empresa)
+              .arg(QString::fromUtf8(p.descricao), QLatin1String(p.barra), QLatin1String(p.atual),
+                   QLatin1String(p.venda), QLatin1String(p.internet), QLatin1String(p.grade)));
     exec("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, CODBARRAS, DESCRICAO, TAMANHO, QTD, PRECO) "
          "VALUES (1, 2, '7898888000013', 'CAMISA P', 'P', 2, 39.9)");
     exec("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, CODBARRAS, DESCRICAO, TAMANHO, QTD, PRECO) "
@@ -221,7 +222,8 @@ TEST_F(AcoesProdutosTest, EcommerceFileOfEachOption) {
   struct Caso {
     int opcao;
     const char *golden;
-  } casos[] = {{oeSaldo, "ecommerce_saldo.txt.hex"}, {oePrecos, "ecommerce_precos.txt.hex"},
+  } casos[] = {{oeSaldo, "ecommerce_saldo.txt.hex"},
+               {oePrecos, "ecommerce_precos.txt.hex"},
                {oeProdutos, "ecommerce_produtos.txt.hex"}};
   for (const Caso &c : casos) {
     const QString arquivo = pasta.filePath(QStringLiteral("%1.txt").arg(c.opcao));
@@ -450,7 +452,8 @@ TEST_F(ListaProdutosAcoesTest, StockListingRepeatsTheLastSearch) {
   MontaListagemEstoque(q, 1, true, cpMarca, "ZET", false, spAtivos, " DESC");
   q.Open();
   linhas.clear();
-  for (q.First(); !q.Eof(); q.Next()) linhas << q.FieldByName("CODIGO").AsString();
+  for (q.First(); !q.Eof(); q.Next())
+    linhas << q.FieldByName("CODIGO").AsString();
   q.Close();
   EXPECT_EQ(linhas, QStringList({"3", "5"}));
   if (conn().InTransaction()) conn().Commit();
@@ -476,7 +479,8 @@ namespace {
 TEST_F(AcoesProdutosTest, MovementInformationPanel) {
   const QDate hoje(2026, 12, 18);
   const QDateTime agora(hoje, QTime(10, 0));
-  exec(QStringLiteral("UPDATE PRODUTO SET DT_CADASTRO = '%1' WHERE CODIGO = 3").arg(hoje.addDays(-300).toString(Qt::ISODate)));
+  exec(QStringLiteral("UPDATE PRODUTO SET DT_CADASTRO = '%1' WHERE CODIGO = 3")
+           .arg(hoje.addDays(-300).toString(Qt::ISODate)));
   // Nothing but the registration.
   TInformacoesMovimentacao i = busca_dados_produtos(conn(), 1, 3, agora);
   EXPECT_EQ(i.tempest, "300 Dia(s)");
@@ -484,7 +488,8 @@ TEST_F(AcoesProdutosTest, MovementInformationPanel) {
   EXPECT_TRUE(i.ultcom.isEmpty());
   // One manual entry 12 days ago and no output: 12 days since.
   exec(QStringLiteral("INSERT INTO ACERTA_ESTOQUE (CODIGO, DATA, FKPRODUTO, E_S, QTD_A, TRANSACAO) VALUES "
-                      "(1, '%1', 3, 'E', 4, 'ENTRADA MANUAL')").arg(hoje.addDays(-12).toString(Qt::ISODate)));
+                      "(1, '%1', 3, 'E', 4, 'ENTRADA MANUAL')")
+           .arg(hoje.addDays(-12).toString(Qt::ISODate)));
   i = busca_dados_produtos(conn(), 1, 3, agora);
   EXPECT_EQ(i.Temultven, "12 Dia(s)");
   EXPECT_EQ(i.ultnf, "ENTRADA MANUAL");
@@ -494,7 +499,8 @@ TEST_F(AcoesProdutosTest, MovementInformationPanel) {
            .arg(hoje.addDays(-5).toString(Qt::ISODate)));
   exec("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD) VALUES (1, 70, 3, 2)");
   exec(QStringLiteral("INSERT INTO ACERTA_ESTOQUE (CODIGO, DATA, FKPRODUTO, E_S, QTD_A, TRANSACAO) VALUES "
-                      "(2, '%1', 3, 'S', 1, 'PERDAS/DISCARTES')").arg(hoje.addDays(-2).toString(Qt::ISODate)));
+                      "(2, '%1', 3, 'S', 1, 'PERDAS/DISCARTES')")
+           .arg(hoje.addDays(-2).toString(Qt::ISODate)));
   i = busca_dados_produtos(conn(), 1, 3, agora);
   EXPECT_EQ(i.Temultven, "5 Dia(s)");
   EXPECT_EQ(i.numultve, "70");

@@ -26,7 +26,8 @@ TEST(Etiquetas, BarCodesCarryTheirCheckDigit) {
     const char *doze;
     const char *digito;
   } casos[] = {{"789100010010", "3"}, {"777000000042", "5"}, {"000000000000", "0"}, {"400638133393", "1"}};
-  for (const Caso &c : casos) EXPECT_EQ(DigitoEAN13(QLatin1String(c.doze)), c.digito) << c.doze;
+  for (const Caso &c : casos)
+    EXPECT_EQ(DigitoEAN13(QLatin1String(c.doze)), c.digito) << c.doze;
   EXPECT_THROW(DigitoEAN13(QStringLiteral("77700000004X")), EConvertError);
   // Grid items: 13 characters with a valid check digit.
   for (int item : {1, 42, 99999, 123456}) {
@@ -42,13 +43,11 @@ TEST(Etiquetas, ScaleCodes) {
     int codigo, tamanho, digitos;
     const char *prefixo, *esperado;
   } casos[] = {
-      {15, 0, 0, "", "2001500"},       // defaults: 8, 4, "2"
-      {15, 8, 4, "2", "2001500"},
-      {15, 10, 5, "2", "200015000"},
-      {15, 8, 4, " 27 ", "2001500"},    // the first character of the trimmed prefix
-      {7, 7, 3, "1", "100700"},
-      {123456, 8, 4, "2", "2123456"},   // a code longer than the digits is kept whole
-      {15, 2, 4, "2", ""},              // length - 1 below 2: nothing
+      {15, 0, 0, "", "2001500"}, // defaults: 8, 4, "2"
+      {15, 8, 4, "2", "2001500"},    {15, 10, 5, "2", "200015000"},
+      {15, 8, 4, " 27 ", "2001500"},                                 // the first character of the trimmed prefix
+      {7, 7, 3, "1", "100700"},      {123456, 8, 4, "2", "2123456"}, // a code longer than the digits is kept whole
+      {15, 2, 4, "2", ""},                                           // length - 1 below 2: nothing
   };
   for (const Caso &c : casos)
     EXPECT_EQ(CodigoBalanca(c.codigo, c.tamanho, c.digitos, QLatin1String(c.prefixo)), c.esperado)
@@ -58,18 +57,22 @@ TEST(Etiquetas, ScaleCodes) {
 TEST(Etiquetas, CashPriceAndInstalments) {
   struct Vista {
     const char *preco, *desconto, *esperado;
-  } vistas[] = {{"100", "10", "90"}, {"100", "-10", "90"}, {"100", "0", "100"}, {"19.90", "5", "18.905"},
+  } vistas[] = {{"100", "10", "90"},
+                {"100", "-10", "90"},
+                {"100", "0", "100"},
+                {"19.90", "5", "18.905"},
                 {"19.90", "-5", "18.905"}};
   for (const Vista &v : vistas)
-    EXPECT_EQ(PrecoVistaEtiqueta(Currency::fromString(QLatin1String(v.preco)), Currency::fromString(QLatin1String(v.desconto))),
+    EXPECT_EQ(PrecoVistaEtiqueta(Currency::fromString(QLatin1String(v.preco)),
+                                 Currency::fromString(QLatin1String(v.desconto))),
               Currency::fromString(QLatin1String(v.esperado)))
         << v.preco << " " << v.desconto;
   struct Parcela {
     const char *preco;
     int parcelas;
     const char *esperado;
-  } parcelas[] = {{"100", 3, "33.333"}, {"100", 1, "100"}, {"0.01", 2, "0.005"}, {"0.0005", 1, "0.001"},
-                  {"10", 6, "1.667"}, {"200", 3, "66.667"}};
+  } parcelas[] = {{"100", 3, "33.333"},   {"100", 1, "100"},  {"0.01", 2, "0.005"},
+                  {"0.0005", 1, "0.001"}, {"10", 6, "1.667"}, {"200", 3, "66.667"}};
   for (const Parcela &p : parcelas)
     EXPECT_EQ(ValorParcelaEtiqueta(Currency::fromString(QLatin1String(p.preco)), p.parcelas),
               Currency::fromString(QLatin1String(p.esperado)))
@@ -152,7 +155,8 @@ TEST(BuscaWeb, AddressOfEachPlatform) {
   ASSERT_EQ(PlataformasBuscaWeb().size(), int(std::size(casos)));
   EXPECT_EQ(PlataformasBuscaWeb().first(), "Google Shopping");
   EXPECT_EQ(PlataformasBuscaWeb().last(), "Enjoei");
-  for (const Caso &c : casos) EXPECT_EQ(EnderecoBuscaWeb(c.posicao, t), c.endereco) << c.posicao;
+  for (const Caso &c : casos)
+    EXPECT_EQ(EnderecoBuscaWeb(c.posicao, t), c.endereco) << c.posicao;
   EXPECT_TRUE(EnderecoBuscaWeb(15, t).isEmpty());
   EXPECT_TRUE(EnderecoBuscaWeb(-1, t).isEmpty());
   // Characters that would cut or extend the address are searched as typed.

@@ -29,12 +29,13 @@ protected:
   std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
   void SetUp() override {
     DbTest::SetUp();
-    for (const char *s : {"INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA, COR, MEDIDAS, REFERENCIA) "
-                          "VALUES (1, 1, 'CAFE TORRADO', '7891000100103', 12.5, 'PRETO', 'G', 'R1')",
-                          "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA) "
-                          "VALUES (2, 1, 'DESCAFEINADO', '12345678', 20)",
-                          "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA) "
-                          "VALUES (3, 1, 'LEITE', '7891000300300', 5)"})
+    for (const char *s :
+         {"INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA, COR, MEDIDAS, REFERENCIA) "
+          "VALUES (1, 1, 'CAFE TORRADO', '7891000100103', 12.5, 'PRETO', 'G', 'R1')",
+          "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA) "
+          "VALUES (2, 1, 'DESCAFEINADO', '12345678', 20)",
+          "INSERT INTO PRODUTO (CODIGO, EMPRESA, DESCRICAO, CODBARRA, PR_VENDA) "
+          "VALUES (3, 1, 'LEITE', '7891000300300', 5)"})
       exec(QLatin1String(s));
     FilaEtiquetas().clear();
   }
@@ -45,7 +46,8 @@ protected:
   static QStringList codigos(db::Query &q) {
     QStringList r;
     if (!q.Active()) return r;
-    for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName("CODIGO").AsString();
+    for (q.First(); !q.Eof(); q.Next())
+      r << q.FieldByName("CODIGO").AsString();
     return r;
   }
 };
@@ -155,11 +157,12 @@ TEST_F(TelaEtiquetasTest, BuiltInLayouts) {
   struct Caso {
     const char *tamanho;
     int colunas, rotulos, paginas;
-  } casos[] = {{"25x45", 2, 3, 2}, {"25x40", 2, 4, 2}, {"25x45 Lote", 2, 1, 1}, {"25x40 Gondola", 1, 3, 3},
-               {"30x60", 1, 2, 2}};
+  } casos[] = {
+      {"25x45", 2, 3, 2}, {"25x40", 2, 4, 2}, {"25x45 Lote", 2, 1, 1}, {"25x40 Gondola", 1, 3, 3}, {"30x60", 1, 2, 2}};
   for (const Caso &c : casos) {
     QList<TEtiquetaProduto> l;
-    for (int i = 0; i < c.rotulos; ++i) l << (i % 2 ? curto : ean);
+    for (int i = 0; i < c.rotulos; ++i)
+      l << (i % 2 ? curto : ean);
     EXPECT_EQ(DocumentoEtiquetas(l, QLatin1String(c.tamanho), c.colunas, QStringLiteral("LOJA")).pageCount(), c.paginas)
         << c.tamanho;
   }
@@ -221,7 +224,8 @@ TEST_F(TelaEtiquetasTest, TemplateScreen) {
   EXPECT_TRUE(f.isVisible());
   // The settings are written whatever the answer.
   const IniFile ini(programa.filePath("Position.ini"));
-  EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.cbModeloEtq", -1), ModelosEtiqueta().indexOf("Etiqueta Argox 30x50"));
+  EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.cbModeloEtq", -1),
+            ModelosEtiqueta().indexOf("Etiqueta Argox 30x50"));
   EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.rgTipoBusca", -1), int(tbeDescricao));
   EXPECT_EQ(ini.ReadInteger("Etiquetas", "TfrmEtiquetasFast.edtQtdeEtq", -1), 2);
 }

@@ -476,6 +476,7 @@ bool TFrmCadProduto::cxGravarClick() {
     }
     vCodProduto = codigo.toInt();
     if (Dados) Dados->vCodProduto = vCodProduto;
+    GerarCodigoBalancaSeVazio();
 
     // The price the write will keep, so that the history sees the real change.
     const double custo = q.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat();

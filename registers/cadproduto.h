@@ -61,6 +61,8 @@ public:
   void btnEtiquetasGradeClick();
   // "Gerar Auto": the scale code of the product.
   void btnGerarPrefixoClick();
+  // A weighed product without a scale code gets one (when a scale is configured).
+  void GerarCodigoBalancaSeVazio();
   // Leaving a bar-code field: blank codes get the internal bar code.
   void CodigoBarrasDeixado(const QString &campo);
   // Opens a label screen (true: the standard one); tests replace it.

@@ -99,6 +99,16 @@ void TFrmCadProduto::CodigoBarrasDeixado(const QString &campo) {
   if (barra.AsString().trimmed().isEmpty()) barra.SetAsString(interno);
 }
 
+void TFrmCadProduto::GerarCodigoBalancaSeVazio() {
+  db::Query &q = *qryProdutos_;
+  if (!Editando() || q.FieldByName(QStringLiteral("PRODUTO_PESADO")).AsString() != QLatin1String("S") ||
+      !q.FieldByName(QStringLiteral("PREFIXO_BALANCA")).AsString().trimmed().isEmpty() ||
+      q.FieldByName(QStringLiteral("CODIGO")).IsNull())
+    return;
+  const QString codigo = Gera_prefixo(conexao_, idEmpresa, q.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  if (!codigo.isEmpty()) q.FieldByName(QStringLiteral("PREFIXO_BALANCA")).SetAsString(codigo);
+}
+
 void TFrmCadProduto::btnGerarPrefixoClick() {
   db::Query &q = *qryProdutos_;
   if (!q.Active() || q.IsEmpty() || q.FieldByName(QStringLiteral("CODIGO")).IsNull()) return;

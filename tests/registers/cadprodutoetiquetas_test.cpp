@@ -96,6 +96,14 @@ TEST_F(CadProdutoEtiquetasTest, ScaleCodeFromTheSettings) {
   EXPECT_EQ(valor("SELECT PREFIXO_BALANCA FROM PRODUTO WHERE CODIGO = 15"), "200015000");
   exec("UPDATE VENDAS_PARAMETROS SET ZERO_BALANCA = 'X', PREFIXO_BALANCA = '', BAL_POS_VALOR = NULL");
   EXPECT_EQ(Gera_prefixo(conn(), 1, 15), "2001500");
+  // A weighed product saved without a scale code gets one; one that is not weighed does not.
+  auto queijo = tela(42);
+  queijo->GerarCodigoBalancaSeVazio();
+  EXPECT_EQ(queijo->qryProdutos().FieldByName("PREFIXO_BALANCA").AsString(), "2004200");
+  auto pao = tela(15);
+  pao->qryProdutos().FieldByName("PREFIXO_BALANCA").Clear();
+  pao->GerarCodigoBalancaSeVazio();
+  EXPECT_TRUE(pao->qryProdutos().FieldByName("PREFIXO_BALANCA").IsNull());
 }
 
 TEST_F(CadProdutoEtiquetasTest, ProductLabelsMaySetTheBalance) {

@@ -154,6 +154,32 @@ int ClonarProdutos(db::Connection &conexao, int origem, int destino) {
 }
 
 void ExcluirProduto(db::Connection &conexao, int codigo) {
+  const QString recusa = QStringLiteral("O produto possui movimentações e não pode ser excluído!\n");
+  // Documents and stock rows name the product without a foreign key: they are
+  // looked for, so that a sold or bought product never loses its history.
+  db::Query m(conexao);
+  m.SetSQL(QStringLiteral(
+      "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
+      "EXISTS (SELECT 1 FROM VENDAS_DETALHE WHERE ID_PRODUTO = :C) OR "
+      "EXISTS (SELECT 1 FROM VENDAS_COMPOSICAO WHERE ID_PRODUTO = :C) OR "
+      "EXISTS (SELECT 1 FROM NFE_DETALHE WHERE ID_PRODUTO = :C) OR "
+      "EXISTS (SELECT 1 FROM NFCE_DETALHE WHERE ID_PRODUTO = :C) OR "
+      "EXISTS (SELECT 1 FROM COMPRA_ITENS WHERE FK_PRODUTO = :C) OR "
+      "EXISTS (SELECT 1 FROM ACERTA_ESTOQUE WHERE FKPRODUTO = :C)"));
+  m.ParamByName(QStringLiteral("C")).SetAsInteger(codigo);
+  bool movimentado = false;
+  try {
+    m.Open();
+    movimentado = !m.IsEmpty();
+    m.Close();
+  } catch (const std::exception &) {
+    if (conexao.InTransaction()) conexao.Rollback();
+    throw Exception(recusa);
+  }
+  if (movimentado) {
+    commitLeitura(conexao);
+    throw Exception(recusa);
+  }
   try {
     db::Query d(conexao);
     d.SetSQL(QStringLiteral("DELETE FROM PRODUTO WHERE CODIGO = :C"));
@@ -162,7 +188,7 @@ void ExcluirProduto(db::Connection &conexao, int codigo) {
     if (conexao.InTransaction()) conexao.Commit();
   } catch (const std::exception &) {
     if (conexao.InTransaction()) conexao.Rollback();
-    throw Exception(QStringLiteral("O produto possui movimentações e não pode ser excluído!\n"));
+    throw Exception(recusa);
   }
 }
 

@@ -181,6 +181,15 @@ TEST_F(AcoesProdutosTest, DeleteRefusedWhenOtherRowsReferToTheProduct) {
     EXPECT_EQ(e.message(), "O produto possui movimentações e não pode ser excluído!\n");
   }
   EXPECT_EQ(valor("SELECT COUNT(*) FROM PRODUTO WHERE CODIGO = 3"), "1");
+  // Rows that name the product without a foreign key refuse it too.
+  exec("INSERT INTO ACERTA_ESTOQUE (CODIGO, DATA, FKPRODUTO, E_S, QTD_A, TRANSACAO) VALUES "
+       "(1, CURRENT_DATE, 1, 'E', 1, 'ENTRADA')");
+  exec("INSERT INTO VENDAS_MASTER (CODIGO, SITUACAO, DATA_EMISSAO) VALUES (70, 'F', CURRENT_DATE)");
+  exec("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD) VALUES (1, 70, 2, 1)");
+  for (int produto : {1, 2}) {
+    EXPECT_THROW(ExcluirProduto(conn(), produto), Exception) << produto;
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE CODIGO = %1").arg(produto)), "1");
+  }
   ExcluirProduto(conn(), 5);
   EXPECT_EQ(valor("SELECT COUNT(*) FROM PRODUTO WHERE CODIGO = 5"), "0");
 }

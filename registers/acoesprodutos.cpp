@@ -158,14 +158,13 @@ void ExcluirProduto(db::Connection &conexao, int codigo) {
   // Documents and stock rows name the product without a foreign key: they are
   // looked for, so that a sold or bought product never loses its history.
   db::Query m(conexao);
-  m.SetSQL(QStringLiteral(
-      "SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
-      "EXISTS (SELECT 1 FROM VENDAS_DETALHE WHERE ID_PRODUTO = :C) OR "
-      "EXISTS (SELECT 1 FROM VENDAS_COMPOSICAO WHERE ID_PRODUTO = :C) OR "
-      "EXISTS (SELECT 1 FROM NFE_DETALHE WHERE ID_PRODUTO = :C) OR "
-      "EXISTS (SELECT 1 FROM NFCE_DETALHE WHERE ID_PRODUTO = :C) OR "
-      "EXISTS (SELECT 1 FROM COMPRA_ITENS WHERE FK_PRODUTO = :C) OR "
-      "EXISTS (SELECT 1 FROM ACERTA_ESTOQUE WHERE FKPRODUTO = :C)"));
+  m.SetSQL(QStringLiteral("SELECT FIRST 1 1 FROM RDB$DATABASE WHERE "
+                          "EXISTS (SELECT 1 FROM VENDAS_DETALHE WHERE ID_PRODUTO = :C) OR "
+                          "EXISTS (SELECT 1 FROM VENDAS_COMPOSICAO WHERE ID_PRODUTO = :C) OR "
+                          "EXISTS (SELECT 1 FROM NFE_DETALHE WHERE ID_PRODUTO = :C) OR "
+                          "EXISTS (SELECT 1 FROM NFCE_DETALHE WHERE ID_PRODUTO = :C) OR "
+                          "EXISTS (SELECT 1 FROM COMPRA_ITENS WHERE FK_PRODUTO = :C) OR "
+                          "EXISTS (SELECT 1 FROM ACERTA_ESTOQUE WHERE FKPRODUTO = :C)"));
   m.ParamByName(QStringLiteral("C")).SetAsInteger(codigo);
   bool movimentado = false;
   try {

@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPrinterInfo>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -87,6 +88,7 @@ TfrmEtiquetasFast::TfrmEtiquetasFast(db::Connection &conexao, QWidget *parent)
   tipos->addButton(ui->rbCodigo, tbeCodigo);
   tipos->addButton(ui->rbDescricao, tbeDescricao);
   ligar(tipos, ui->edtBusca, ui->gridBusca, ui->edtQtdeEtq, ui->gridProdutos);
+  botaoImprimir_ = ui->btnImprimir;
   connect(ui->btnLimpar, &QPushButton::clicked, this, [this] { btnLimparClick(); });
   connect(ui->btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
   connect(ui->Button2, &QPushButton::clicked, this, [this] { close(); });

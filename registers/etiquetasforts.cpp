@@ -15,6 +15,7 @@
 
 #include <QButtonGroup>
 #include <QDialog>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,6 +192,13 @@ TfrmEtiquetasForts::TfrmEtiquetasForts(db::Connection &conexao, QWidget *parent)
   tipos->addButton(ui->rbDescricao, tbeDescricao);
   ligar(tipos, ui->edtBusca, ui->gridBusca, ui->edtQtdeEtq, ui->gridProdutos);
   connect(ui->ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+  botaoImprimir_ = ui->btnImprimir;
+  // A click on the first column (the delete icon) asks, then deletes the label.
+  connect(ui->gridProdutos, &QTableWidget::cellClicked, this, [this](int linha, int coluna) {
+    if (coluna == 0 &&
+        ui::confirmation(QStringLiteral("Tem certeza que Excluir Item ?"), QStringLiteral("Confirmação")))
+      ExcluirLinha(linha);
+  });
   connect(ui->btnLimpar, &QPushButton::clicked, this, [this] { btnLimparClick(); });
   connect(ui->btnImprimir, &QPushButton::clicked, this, [this] { btnImprimirClick(); });
   connect(ui->Button1, &QPushButton::clicked, this, [this] { Button1Click(); });

@@ -227,6 +227,10 @@ bool TTelaEtiquetas::previewKey(QObject *receiver, QKeyEvent *event) {
         !event->text().at(0).isDigit())
       return true;
   }
+  if (receiver == edtQtde_ && botaoImprimir_ && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+    botaoImprimir_->setFocus();
+    return true;
+  }
   if (receiver == gridBusca_->view() && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
     gridBuscaDblClick();
     return true;

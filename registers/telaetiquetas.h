@@ -63,6 +63,8 @@ protected:
 
   db::Connection &conexao_;
   QList<TEtiquetaProduto> lista_;
+  // Enter in the quantity moves here.
+  QWidget *botaoImprimir_ = nullptr;
 
 private:
   std::unique_ptr<db::Query> busca_;

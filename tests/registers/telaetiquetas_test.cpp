@@ -97,6 +97,17 @@ TEST_F(TelaEtiquetasTest, SearchAddDeleteAndTheQueue) {
   f.ExcluirLinha(1);
   EXPECT_EQ(f.Lista().size(), 2);
   EXPECT_EQ(f.ui->gridProdutos->rowCount(), 2);
+  // The delete icon of the first column asks first.
+  {
+    ui::testing::ScriptedMessages msgs;
+    msgs.answerConfirmation(false, "Tem certeza que Excluir Item ?");
+    Q_EMIT f.ui->gridProdutos->cellClicked(0, 0);
+  }
+  EXPECT_EQ(f.Lista().size(), 2);
+  // Enter in the quantity goes to the print button.
+  f.ui->edtQtdeEtq->setFocus();
+  ui::testing::pressKey(f.ui->edtQtdeEtq, Qt::Key_Return);
+  EXPECT_EQ(ui::testing::focused(&f), f.ui->btnImprimir);
   {
     ui::testing::ScriptedMessages msgs;
     msgs.answerInput(QStringLiteral("dez"), "Confirme a quantidade de etiquetas");

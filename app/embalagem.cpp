@@ -5,6 +5,9 @@
 #include "core/dados.h"
 #include "core/numerador.h"
 #include "registers/embalagens.h"
+#include "registers/layoutsetiqueta.h"
+#include "platform/report/document.h"
+#include "platform/report/preview/reportpreview.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
@@ -13,7 +16,11 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
 
+#include <QDesktopServices>
+#include <QDialog>
 #include <QLocale>
+#include <QUrl>
+#include <QVBoxLayout>
 #include <QTableView>
 
 TfrmEmbalagem *frmEmbalagem = nullptr;
@@ -53,8 +60,7 @@ TfrmEmbalagem::TfrmEmbalagem(QWidget *parent) : ui::Form(parent), ui(std::make_u
                                coluna("EAN_TRIBUTAVEL", "EAN Trib", 60), coluna("ATIVO", "Ativo", 50),
                                coluna("EMPRESA_NOME", "Empresa", 200)});
 
-  // Label printing on the chosen layout is not built yet: the button stays off.
-  ui->btnImprimirEtiquetas->setEnabled(false);
+  connect(ui->btnImprimirEtiquetas, &QPushButton::clicked, this, [this] { ImprimirEtiqueta(); });
   connect(ui->btnNovo, &QPushButton::clicked, this, [this] { NovaEmbalagem(); });
   connect(ui->btnSalvar, &QPushButton::clicked, this, [this] { Salvar(); });
   connect(ui->btnEditar, &QPushButton::clicked, this, [this] { EditarSelecionada(); });
@@ -248,4 +254,65 @@ void AbrirEmbalagem(int produto, int empresa) {
   tela.FProdutoInicial = produto;
   tela.FEmpresaInicial = empresa;
   tela.showModal();
+}
+
+std::function<QString(std::function<report::Document(const QString &)>, QWidget *)> &TfrmEmbalagem::EscolherLayout() {
+  static std::function<QString(std::function<report::Document(const QString &)>, QWidget *)> escolher =
+      [](std::function<report::Document(const QString &)> previa, QWidget *parent) {
+        return TfrmLayoutsEtiqueta::EscolherLayout(std::move(previa), parent);
+      };
+  return escolher;
+}
+
+std::function<void(const report::Document &, QWidget *)> &TfrmEmbalagem::MostrarEtiqueta() {
+  static std::function<void(const report::Document &, QWidget *)> mostrar = [](const report::Document &doc,
+                                                                              QWidget *parent) {
+    QDialog janela(parent);
+    janela.setWindowTitle(QStringLiteral("Etiqueta de Embalagem"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *previa = new report::ReportPreview(doc, &janela);
+    previa->ShowError = [](const QString &m) { ui::error(m); };
+    layout->addWidget(previa);
+    janela.resize(800, 500);
+    janela.exec();
+  };
+  return mostrar;
+}
+
+std::function<void(const QString &)> &TfrmEmbalagem::EditarLayout() {
+  // Layouts are text templates of the report layer: the system's editor opens them.
+  static std::function<void(const QString &)> editar = [](const QString &arquivo) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo));
+  };
+  return editar;
+}
+
+void TfrmEmbalagem::ImprimirEtiqueta() {
+  if (!qryLista_ || !qryLista_->Active() || qryLista_->IsEmpty()) {
+    ui::warning(QStringLiteral("Selecione uma embalagem na lista para imprimir a etiqueta."));
+    return;
+  }
+  const int codigo = qryLista_->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  db::Connection &conexao = *Dados->Conexao;
+  try {
+    const QString padrao =
+        PastaLayoutsEmbalagem() + QStringLiteral("Etiqueta_Padrao") + QLatin1String(ExtensaoLayoutEmbalagem);
+    EtiquetaEmbalagem(conexao, codigo, padrao); // the packaging's data must be there before a layout is chosen
+    const QString resposta = EscolherLayout()(
+        [&conexao, codigo](const QString &layout) { return EtiquetaEmbalagem(conexao, codigo, layout); }, this);
+    if (resposta.isEmpty()) return;
+    const QString prefixo = QStringLiteral("EDITAR|");
+    if (resposta.startsWith(prefixo, Qt::CaseInsensitive)) {
+      const QString arquivo = resposta.mid(prefixo.size());
+      NormalizarLayoutEmbalagem(arquivo);
+      if (EditarLayout()) EditarLayout()(arquivo);
+      return;
+    }
+    NormalizarLayoutEmbalagem(resposta);
+    const report::Document doc = EtiquetaEmbalagem(conexao, codigo, resposta);
+    if (MostrarEtiqueta()) MostrarEtiqueta()(doc, this);
+  } catch (const std::exception &e) {
+    const auto *base = dynamic_cast<const Exception *>(&e);
+    ui::warning(base ? base->message() : QString::fromUtf8(e.what()));
+  }
 }

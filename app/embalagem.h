@@ -5,10 +5,15 @@
 // instance is also created at start-up and not shown.
 #include "platform/ui/form.h"
 
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace db {
 class Query;
+}
+namespace report {
+class Document;
 }
 namespace ui {
 class DataSource;
@@ -34,6 +39,14 @@ public:
   void AlterarAtivo(const QString &ativo);
   void GerarAuxiliar();
   void CarregarEmbalagens();
+  // "Imprimir Etiquetas": the listed packaging's label on a layout the user chooses.
+  void ImprimirEtiqueta();
+
+  // The layout chooser, the label's print preview and the layout editor; tests replace them.
+  static std::function<QString(std::function<report::Document(const QString &)> previa, QWidget *parent)> &
+  EscolherLayout();
+  static std::function<void(const report::Document &, QWidget *parent)> &MostrarEtiqueta();
+  static std::function<void(const QString &arquivo)> &EditarLayout();
 
   db::Query &qryLista() { return *qryLista_; }
   std::unique_ptr<Ui::frmEmbalagem> ui;

@@ -30,6 +30,8 @@
 #include "platform/db/connection.h"
 #include "registers/cadastrosimples.h"
 #include "registers/cadproduto.h"
+#include "registers/etiquetasfast.h"
+#include "registers/etiquetasforts.h"
 #include "registers/parametros.h"
 #include "registers/pessoas.h"
 #include "registers/produtos.h"
@@ -50,6 +52,10 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmMarca>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmProdutos"),
                 [] { return std::make_unique<TfrmProdutos>(*Dados->Conexao, Dados->idEmpresa); });
+  RegistrarTela(QStringLiteral("TfrmEtiquetasFast"),
+                [] { return std::make_unique<TfrmEtiquetasFast>(*Dados->Conexao); });
+  RegistrarTela(QStringLiteral("TfrmEtiquetasForts"),
+                [] { return std::make_unique<TfrmEtiquetasForts>(*Dados->Conexao); });
   RegistrarTela(QStringLiteral("TfrmPrincipio"),
                 [] { return std::make_unique<TfrmPrincipio>(*Dados->Conexao, Dados->idEmpresa); });
   TFrmCadProduto::AbrirEmbalagem() = [](int produto, int empresa) { ::AbrirEmbalagem(produto, empresa); };

@@ -315,6 +315,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   for (const char *campo : kCamposPreco)
     if (auto *w = findChild<QWidget *>(QLatin1String(campo))) w->installEventFilter(this);
   ui_->grdComposicao->setColumnWidth(ColDescricao, 320);
+  LigarEtiquetas();
 }
 
 TFrmCadProduto::~TFrmCadProduto() {
@@ -475,6 +476,7 @@ bool TFrmCadProduto::cxGravarClick() {
     }
     vCodProduto = codigo.toInt();
     if (Dados) Dados->vCodProduto = vCodProduto;
+    GerarCodigoBalancaSeVazio();
 
     // The price the write will keep, so that the history sees the real change.
     const double custo = q.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat();

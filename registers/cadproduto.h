@@ -54,6 +54,20 @@ public:
   // How the packaging screen opens (it lives with the program's windows, which set this).
   static std::function<void(int produto, int empresa)> &AbrirEmbalagem();
 
+  // Labels and made-up codes (cadprodutoetiquetas.cpp).
+  // "Etiquetas" of the bottom bar: label rows of this product, then a label screen.
+  void incluir_etiquetas();
+  // "Etiquetas" below the variant grid: a label per grid row, or per unit of each row.
+  void btnEtiquetasGradeClick();
+  // "Gerar Auto": the scale code of the product.
+  void btnGerarPrefixoClick();
+  // A weighed product without a scale code gets one (when a scale is configured).
+  void GerarCodigoBalancaSeVazio();
+  // Leaving a bar-code field: blank codes get the internal bar code.
+  void CodigoBarrasDeixado(const QString &campo);
+  // Opens a label screen (true: the standard one); tests replace it.
+  static std::function<void(bool padrao, QWidget *parent)> &AbrirTelaEtiquetas();
+
   // Kit components, written with the product when it is saved.
   bool IncluirComponente(int idProduto, double quantidade);
   bool AlterarQuantidadeComponente(int linha, double quantidade);
@@ -101,6 +115,7 @@ private:
   void AbrirGrade();
   void AbrirLotes();
   void AtualizaTotalGrade();
+  void LigarEtiquetas();
 
   std::unique_ptr<Ui::FrmCadProduto> ui_;
   db::Connection &conexao_;

@@ -1,5 +1,9 @@
 #include "embalagens.h"
 
+#include "platform/report/datasource.h"
+#include "platform/report/document.h"
+#include "platform/report/report.h"
+
 #include "core/numerador.h"
 
 #include "platform/db/connection.h"
@@ -26,19 +30,19 @@ std::optional<double> numeroDigitado(const QString &texto) {
   return v;
 }
 
-const char *const kLayoutPadrao = R"(<?xml version="1.0" encoding="utf-8"?>
-<TfrxReport Name="EtiquetaEmbalagem" Description="Etiqueta de Embalagem">
-  <TfrxReportPage Name="Page1" PaperWidth="90" PaperHeight="30" LeftMargin="2" RightMargin="2" TopMargin="2" BottomMargin="2">
-    <TfrxMasterData Name="MasterData1" Height="90.70872" DataSetName="frxDBEtiquetas">
-      <TfrxMemoView Name="MemoProduto" Left="0" Top="0" Width="320" Height="16" Font.Height="10" Font.Style="1" Text="[PRODUTO]"/>
-      <TfrxBarCodeView Name="BarCode1" Left="0" Top="18" Width="220" Height="32" BarType="bcCode128" ShowText="True" Expression="[AUXILIAR]"/>
-      <TfrxMemoView Name="MemoEmb" Left="230" Top="20" Width="90" Height="14" Font.Height="9" Text="Emb: [EMBALAGEM]"/>
-      <TfrxMemoView Name="MemoQtd" Left="230" Top="36" Width="90" Height="14" Font.Height="9" Text="Qtd: [QUANTIDADE]"/>
-      <TfrxMemoView Name="MemoPreco" Left="0" Top="54" Width="120" Height="14" Font.Height="9" Text="Preco: [PRECO]"/>
-      <TfrxMemoView Name="MemoEmpresa" Left="124" Top="54" Width="196" Height="14" Font.Height="8" Text="[EMPRESA]"/>
-    </TfrxMasterData>
-  </TfrxReportPage>
-</TfrxReport>
+// The default packaging label in the report layer's template format: a page
+// of 90 by 30 mm with 2 mm margins and one data band of the packaging.
+const char *const kLayoutPadrao = R"(# Etiqueta de Embalagem: fields [PRODUTO] [AUXILIAR] [EMBALAGEM] [QUANTIDADE] [PRECO] [EMPRESA]
+report name="EtiquetaEmbalagem"
+page size=custom width=90 height=30 margins=2,2,2,2
+band detail source=frxDBEtiquetas height=24
+  text x=0 y=0 w=84.7 h=4.2 size=10 bold shrink "[PRODUTO]"
+  barcode x=0 y=4.8 w=58.2 h=6.6 type=code128 "[AUXILIAR]"
+  text x=0 y=11.5 w=58.2 h=2.7 size=6 align=center "[AUXILIAR]"
+  text x=60.9 y=5.3 w=23.8 h=3.7 size=9 "Emb: [EMBALAGEM]"
+  text x=60.9 y=9.5 w=23.8 h=3.7 size=9 "Qtd: [QUANTIDADE]"
+  text x=0 y=14.3 w=31.8 h=3.7 size=9 "Preco: [PRECO]"
+  text x=32.8 y=14.3 w=51.9 h=3.7 size=8 shrink "[EMPRESA]"
 )";
 
 } // namespace
@@ -158,7 +162,7 @@ std::optional<TEmbalagem> BuscarEmbalagemPorAuxiliar(db::Connection &conexao, co
 QString PastaLayoutsEmbalagem() {
   const QString pasta = programFolder() + QStringLiteral("Etiquetas_emb/");
   ensureFolder(pasta);
-  const QString padrao = pasta + QStringLiteral("Etiqueta_Padrao.fr3");
+  const QString padrao = pasta + QStringLiteral("Etiqueta_Padrao") + QLatin1String(ExtensaoLayoutEmbalagem);
   if (!QFile::exists(padrao)) writeFileAtomic(padrao, QByteArray(kLayoutPadrao));
   return pasta;
 }
@@ -170,7 +174,58 @@ QString NovoLayoutEmbalagem(const QString &nome) {
       n != safeFileName(n))
     return {};
   const QString pasta = PastaLayoutsEmbalagem();
-  const QString arquivo = pasta + n + QStringLiteral(".fr3");
-  if (!QFile::exists(arquivo)) QFile::copy(pasta + QStringLiteral("Etiqueta_Padrao.fr3"), arquivo);
+  const QString arquivo = pasta + n + QLatin1String(ExtensaoLayoutEmbalagem);
+  if (!QFile::exists(arquivo))
+    QFile::copy(pasta + QStringLiteral("Etiqueta_Padrao") + QLatin1String(ExtensaoLayoutEmbalagem), arquivo);
   return arquivo;
+}
+
+QStringList LayoutsEmbalagem() {
+  const QString pasta = PastaLayoutsEmbalagem();
+  QStringList r;
+  for (const QString &f : QDir(pasta).entryList({QStringLiteral("*") + QLatin1String(ExtensaoLayoutEmbalagem)},
+                                                QDir::Files, QDir::Name))
+    r << pasta + f;
+  r.sort();
+  return r;
+}
+
+void NormalizarLayoutEmbalagem(const QString &arquivo) {
+  if (!QFile::exists(arquivo)) return;
+  QString texto = QString::fromUtf8(readFileBytes(arquivo));
+  const QString antes = texto;
+  for (const char *campo : {"AUXILIAR", "PRODUTO", "EMBALAGEM", "QUANTIDADE", "PRECO", "EMPRESA"}) {
+    const QString nome = QLatin1String(campo);
+    for (const QString &forma : {QStringLiteral("[frxDBEtiquetas.\"%1\"]"), QStringLiteral("[frxDBEtiquetas.%1]")})
+      texto.replace(forma.arg(nome), QLatin1Char('[') + nome + QLatin1Char(']'), Qt::CaseInsensitive);
+  }
+  if (texto != antes) writeFileAtomic(arquivo, texto.toUtf8());
+}
+
+report::Document EtiquetaEmbalagem(db::Connection &conexao, int codigo, const QString &layout) {
+  db::Query q(conexao);
+  q.SetSQL(QStringLiteral("SELECT E.CODIGO, E.EMBALAGEM, E.UNI_MEDIDA, E.AUXILIAR, E.QUANTIDADE, E.PRECO, "
+                          "P.DESCRICAO AS PRODUTO, COALESCE(NULLIF(TRIM(M.FANTASIA), ''), M.RAZAO) AS EMPRESA "
+                          "FROM EMBALAGEM E LEFT JOIN PRODUTO P ON P.CODIGO = E.FK_CODPRO "
+                          "LEFT JOIN EMPRESA M ON M.CODIGO = E.FK_EMPRESA WHERE E.CODIGO = :C"));
+  q.ParamByName(QStringLiteral("C")).SetAsInteger(codigo);
+  q.Open();
+  if (q.IsEmpty()) {
+    q.Close();
+    if (conexao.InTransaction() && !conexao.DefaultTransaction().Explicit()) conexao.Commit();
+    throw Exception(QStringLiteral("Nenhum dado encontrado para a embalagem selecionada."));
+  }
+  report::ListDataSource dados({QStringLiteral("CODIGO"), QStringLiteral("EMBALAGEM"), QStringLiteral("UNI_MEDIDA"),
+                                QStringLiteral("AUXILIAR"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"),
+                                QStringLiteral("PRODUTO"), QStringLiteral("EMPRESA")});
+  const auto t = [&q](const char *f) { return report::Value(q.FieldByName(QLatin1String(f)).AsString().trimmed()); };
+  dados.AppendRow({report::Value(q.FieldByName(QStringLiteral("CODIGO")).AsInteger()), t("EMBALAGEM"), t("UNI_MEDIDA"),
+                   t("AUXILIAR"), report::Value(q.FieldByName(QStringLiteral("QUANTIDADE")).AsCurrency().toString()),
+                   report::Value(q.FieldByName(QStringLiteral("PRECO")).AsCurrency().toFixed(2, QLatin1Char(','))),
+                   t("PRODUTO"), t("EMPRESA")});
+  q.Close();
+  if (conexao.InTransaction() && !conexao.DefaultTransaction().Explicit()) conexao.Commit();
+  report::Report rel = report::Report::fromFile(layout);
+  rel.setDataSource(QStringLiteral("frxDBEtiquetas"), &dados);
+  return rel.prepare();
 }

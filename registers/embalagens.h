@@ -4,11 +4,15 @@
 // generator of auxiliary codes, the look-up by that code at the counter, and
 // the folder of the packaging label layouts.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 namespace db {
 class Connection;
+}
+namespace report {
+class Document;
 }
 
 struct TEmbalagem {
@@ -53,9 +57,19 @@ void AlterarAtivoEmbalagem(db::Connection &conexao, int codigo, const QString &a
 // (both trimmed, upper case); none when there is no such packaging.
 std::optional<TEmbalagem> BuscarEmbalagemPorAuxiliar(db::Connection &conexao, const QString &codigo);
 
+// Packaging label layouts are report templates of the program's report layer.
+inline constexpr char ExtensaoLayoutEmbalagem[] = ".trep";
 // The layouts folder, created when missing with its default layout
-// "Etiqueta_Padrao.fr3".
+// "Etiqueta_Padrao".
 QString PastaLayoutsEmbalagem();
 // The file of a new layout named by the user, created from the default layout
 // when missing; empty for a blank name or one that would leave the folder.
 QString NovoLayoutEmbalagem(const QString &nome);
+// The layout files of the folder, full names, sorted.
+QStringList LayoutsEmbalagem();
+// Field references written with the data set's name ([frxDBEtiquetas.PRODUTO])
+// become the bare form ([PRODUTO]) the layouts use; nothing when the file is missing.
+void NormalizarLayoutEmbalagem(const QString &arquivo);
+// The label of packaging `codigo` laid out on the layout file; raises
+// "Nenhum dado encontrado para a embalagem selecionada." when there is none.
+report::Document EtiquetaEmbalagem(db::Connection &conexao, int codigo, const QString &layout);

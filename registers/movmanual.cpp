@@ -1,5 +1,7 @@
 #include "movmanual.h"
 
+#include "acoesprodutos.h"
+
 #include "ui_movmanual.h"
 
 #include "core/dados.h"
@@ -266,3 +268,16 @@ void TFrmMovManual::SpeedButton1Click() {
 }
 
 void TFrmMovManual::SpeedButton2Click() { reject(); }
+
+void TFrmMovManual::MostrarInformacoes(const TInformacoesMovimentacao &info) {
+  ui->ultcom->setText(info.ultcom);
+  ui->ultnf->setText(info.ultnf);
+  ui->ultqtc->setText(info.ultqtc);
+  ui->prcust->setText(info.prcust);
+  ui->Ultsaid->setText(info.Ultsaid);
+  ui->numultve->setText(info.numultve);
+  ui->qtdven->setText(info.qtdven);
+  ui->infosai->setText(info.infosai.trimmed());
+  ui->Temultven->setText(info.Temultven);
+  ui->tempest->setText(info.tempest);
+}

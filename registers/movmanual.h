@@ -51,6 +51,8 @@ public:
   void SpeedButton1Click();
   void SpeedButton2Click();
   TTipoMovManual Tipo() const;
+  // Fills the information panel (last purchase and output, days since, losses).
+  void MostrarInformacoes(const struct TInformacoesMovimentacao &info);
 
   std::unique_ptr<Ui::FrmMovManual> ui;
 

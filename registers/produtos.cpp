@@ -1,9 +1,16 @@
 #include "produtos.h"
 
+#include "ui_buscaweb.h"
 #include "ui_produtos.h"
 
+#include "acoesprodutos.h"
+#include "buscaweb.h"
+#include "cadproduto.h"
 #include "cardex.h"
+#include "etiquetasfast.h"
+#include "etiquetasforts.h"
 #include "movmanual.h"
+#include "regraspessoas.h"
 
 #include "core/dados.h"
 
@@ -11,10 +18,22 @@
 #include "platform/db/query.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/errors.h"
+#include "platform/report/dataset/querysource.h"
+#include "platform/report/document.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/report/report.h"
+#include "platform/ui/messages.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include <QCheckBox>
+#include <QRadioButton>
 
 #include <QApplication>
 #include <QComboBox>
@@ -238,6 +257,34 @@ void MontaPesquisaProduto(db::Query &q, int empresa, int criterio, const QString
   if (tipo != Nada) q.ParamByName(QStringLiteral("VALOR")).SetValue(valor);
 }
 
+void MontaListagemEstoque(db::Query &q, int empresa, bool pesquisou, int criterio, const QString &texto, bool parte,
+                          int situacao, const QString &vOrdem) {
+  const QString base = SqlBaseProdutos();
+  QString resto;
+  if (pesquisou) {
+    MontaPesquisaProduto(q, empresa, criterio, texto, parte, situacao, vOrdem);
+    resto = q.SQL().mid(base.size());
+  } else {
+    q.Close();
+  }
+  const db::ParamValue valor = q.FindParam(QStringLiteral("VALOR")) ? q.ParamByName(QStringLiteral("VALOR")).Value()
+                                                                    : db::ParamValue();
+  const bool temValor = pesquisou && q.FindParam(QStringLiteral("VALOR"));
+  // The listing repeats the search without its row limit.
+  resto.remove(QStringLiteral(" OFFSET 0 ROWS FETCH FIRST 500 ROWS ONLY"));
+  q.Close();
+  q.SetSQL(QStringLiteral(
+               "SELECT P.CODIGO, P.CODBARRA, P.DESCRICAO, P.REFERENCIA, P.UNIDADE, P.QTD_ATUAL, P.PR_CUSTO, P.PR_VENDA, "
+               "CAST(COALESCE(P.QTD_ATUAL, 0) * COALESCE(P.PR_CUSTO, 0) AS NUMERIC(18,2)) AS TOTAL_COMPRA, "
+               "CAST(COALESCE(P.QTD_ATUAL, 0) * COALESCE(P.PR_VENDA, 0) AS NUMERIC(18,2)) AS TOTAL_VENDA, "
+               "G.DESCRICAO AS GRUPO_SL, F.RAZAO AS FORNECEDOR_SL "
+               "FROM PRODUTO P LEFT JOIN GRUPO G ON G.CODIGO = P.GRUPO LEFT JOIN MARCA M ON M.CODIGO = P.FK_MARCA "
+               "LEFT JOIN PESSOA F ON F.CODIGO = P.ULTFORN WHERE P.EMPRESA = :ID") +
+           (pesquisou ? resto : QStringLiteral(" ORDER BY P.DESCRICAO")));
+  q.ParamByName(QStringLiteral("ID")).SetAsInteger(empresa);
+  if (temValor) q.ParamByName(QStringLiteral("VALOR")).SetValue(valor);
+}
+
 void MontaPesquisaSerial(db::Query &q, const QString &texto, bool parte, const QString &vOrdem) {
   const QString t = texto.trimmed().toUpper().left(35);
   QString sql = QStringLiteral("SELECT S.CODIGO, S.FK_PRODUTO AS ID_PRODUTO, S.SERIAL AS NUMERO_SERIE, S.DOC_SAIDA, "
@@ -336,6 +383,18 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
               {QStringLiteral("cxlimpar"), QStringLiteral("Limpar"), [this] { cxlimparClick(); }, {}},
               {QStringLiteral("cxtodos"), QStringLiteral("Geral"), [this] { cxtodosClick(); },
                QStringLiteral("VISUALIZAR")},
+              {QStringLiteral("cxNovo"), QStringLiteral("F2 | Novo"), [this] { cxNovoClick(); }, QStringLiteral("INCLUIR")},
+              {QStringLiteral("cxEditar"), QStringLiteral("F3 | Alterar"), [this] { cxEditarClick(); },
+               QStringLiteral("EDITAR")},
+              {QStringLiteral("cxImprimir"), QStringLiteral("F4 | Imprimir"), [this] { cxImprimirClick(); }, {}},
+              {QStringLiteral("cxetiqueta"), QStringLiteral("F5 | Etiquetas"), [this] { cxetiquetaClick(); }, {}},
+              {QStringLiteral("cxMagento"), QStringLiteral("F7 | Integrar e-commerce"), [this] { cxMagentoClick(); }, {}},
+              {QStringLiteral("cxDuplicar"), QStringLiteral("F8 | Duplicar"), [this] {
+                 if (fProdutos->Active() && !fProdutos->IsEmpty())
+                   DuplicarProduto(fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+               }, {}},
+              {QStringLiteral("cxClonarGeral"), QStringLiteral("Clonar Geral"), [this] { cxClonarGeralClick(); },
+               QStringLiteral("INCLUIR")},
               {QStringLiteral("cxSair"), QStringLiteral("Fechar"), [this] {
                  if (fConexao.InTransaction()) fConexao.Commit();
                  close();
@@ -343,8 +402,46 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
 
   AbrirMovimentacao = [this](int produto) {
     TFrmMovManual f(fConexao, produto, this);
+    f.MostrarInformacoes(busca_dados_produtos(fConexao, fEmpresa, produto, QDateTime::currentDateTime()));
     if (f.showModal() == QDialog::Accepted) Localizar();
   };
+  AbrirBuscaWeb = [this](const QString &descricao) {
+    TFrmBuscaWeb f(this);
+    f.ui->edtbusca->setText(descricao);
+    f.showModal();
+  };
+  MostrarCadastro = [](TFrmCadProduto &f) { return f.showModal(); };
+  AutorizarSupervisor = [this] { return AutorizacaoSupervisor(this); };
+  AbrirEtiquetas = [this](bool padrao) {
+    if (padrao) {
+      TfrmEtiquetasForts f(fConexao, this);
+      f.showModal();
+    } else {
+      TfrmEtiquetasFast f(fConexao, this);
+      f.showModal();
+    }
+  };
+  Agora = [] { return QDateTime::currentDateTime(); };
+  MostrarListagem = [this](const report::Document &doc) {
+    QDialog janela(this);
+    janela.setWindowTitle(QStringLiteral("Relação de Estoque"));
+    auto *layout = new QVBoxLayout(&janela);
+    auto *previa = new report::ReportPreview(doc, &janela);
+    previa->ShowError = [](const QString &m) { ui::error(m); };
+    layout->addWidget(previa);
+    janela.resize(900, 700);
+    janela.exec();
+  };
+  actionButton(QStringLiteral("cxMagento"))->hide();
+  connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmProdutos::SpeedButton3Click);
+  connect(ui->SpeedButton4, &QPushButton::clicked, ui->pnlMagento, &QWidget::hide);
+  connect(fGrid3->view(), &QTableView::doubleClicked, this, [this] {
+    if (actionButton(QStringLiteral("cxDuplicar"))->isEnabled() && fProdutos->Active() && !fProdutos->IsEmpty())
+      DuplicarProduto(fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+  });
+  connect(fGrid1->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &i) {
+    if (i.column() > 5) cxEditarClick();
+  });
   AbrirHistorico = [this](int produto) {
     TFrmCardex f(fConexao, fEmpresa, this);
     f.iCodProd = produto;
@@ -420,6 +517,8 @@ void TfrmProdutos::AplicarPermissoes() {
   actionButton(QStringLiteral("cxtodos"))->setVisible(ver);
   actionButton(QStringLiteral("cxpesquisa"))->setEnabled(ver);
   actionButton(QStringLiteral("cxlimpar"))->setEnabled(ver);
+  actionButton(QStringLiteral("cxDuplicar"))->setEnabled(ver);
+  actionButton(QStringLiteral("cxImprimir"))->setEnabled(ver);
 }
 
 void TfrmProdutos::showEvent(QShowEvent *event) {
@@ -443,6 +542,11 @@ void TfrmProdutos::LocalizaProduto() {
     fProdutos->Close();
     MontaPesquisaProduto(*fProdutos, fEmpresa, fCriterio, ui->edtLoc->text(), !parte.isEmpty(), fSituacao, vOrdem);
     fProdutos->Open();
+    fPesquisou = true;
+    fTextoPesquisado = ui->edtLoc->text();
+    fCriterioPesquisado = fCriterio;
+    fSituacaoPesquisada = fSituacao;
+    fOrdemPesquisada = vOrdem;
   } catch (...) {
     fProdutos->EnableControls();
     throw;
@@ -583,9 +687,15 @@ void TfrmProdutos::CelulaClick(const QModelIndex &indice) {
     ui->cbTouch->raise();
     ui->cbTouch->setFocus();
   } else if (campo == QStringLiteral("ALT_SALDO")) {
-    if (ui::hasRight(QStringLiteral("EDITAR")) && AbrirMovimentacao) AbrirMovimentacao(produto);
+    if (ui::hasRight(QStringLiteral("EDITAR"))) Atualiza_saldo_pro();
   } else if (campo == QStringLiteral("IMPRIME_TICKET")) {
     if (AbrirHistorico) AbrirHistorico(produto);
+  } else if (campo == QStringLiteral("EXCLUIR")) {
+    cxExcluirProdutos();
+  } else if (campo == QStringLiteral("ROTINA")) {
+    incluir_etiquetas();
+  } else if (campo == QStringLiteral("CHATBOOT")) {
+    cxcomparaClick();
   }
 }
 
@@ -611,6 +721,11 @@ void TfrmProdutos::GravaOrdemTouch(const QString &valor) {
 bool TfrmProdutos::previewKey(QObject *receiver, QKeyEvent *event) {
   if (event->key() == Qt::Key_F6) {
     ui->edtLoc->setFocus();
+    return true;
+  }
+  if (event->key() == Qt::Key_F7) {
+    // The export's button stays hidden; its key still opens the panel.
+    cxMagentoClick();
     return true;
   }
   if (event->key() == Qt::Key_Escape && ui->cbTouch->isVisible()) {
@@ -649,4 +764,294 @@ bool TfrmProdutos::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return ui::Form::eventFilter(watched, event);
+}
+
+bool TfrmProdutos::autorizado() {
+  if (Dados && Dados->eSupervisor) return true;
+  return AutorizarSupervisor && AutorizarSupervisor();
+}
+
+void TfrmProdutos::aposCadastro(int codigo) {
+  if (fProdutos->Active()) {
+    fProdutos->DisableControls();
+    try {
+      fProdutos->Refresh();
+    } catch (...) {
+      fProdutos->EnableControls();
+      throw;
+    }
+    fProdutos->EnableControls();
+    if (codigo > 0 && !fProdutos->Locate(QStringLiteral("CODIGO"), qint64(codigo))) fProdutos->First();
+  }
+  ui->edtLoc->clear();
+  ui->edtLoc->setFocus();
+}
+
+void TfrmProdutos::cxNovoClick() {
+  QPushButton *botao = actionButton(QStringLiteral("cxNovo"));
+  if (!botao->isVisibleTo(this)) return;
+  botao->setEnabled(false);
+  int codigo = 0;
+  try {
+    TFrmCadProduto f(fConexao, this);
+    f.idEmpresa = fEmpresa;
+    f.AbrirProduto(-1);
+    PreencheNovoProduto(fConexao, f.qryProdutos(), fEmpresa);
+    f.setProperty("Tag", 0);
+    if (auto *w = f.findChild<QWidget *>(QStringLiteral("ESTOQUE_INICIAL"))) w->setEnabled(true);
+    for (const char *n : {"GRADE", "COMPOSICAO"})
+      if (auto *c = f.findChild<QWidget *>(QLatin1String(n))) c->setEnabled(false);
+    if (auto *l = f.findChild<QWidget *>(QStringLiteral("Dtcadastro"))) l->hide();
+    if (MostrarCadastro && MostrarCadastro(f) == QDialog::Accepted) codigo = f.vCodProduto;
+  } catch (const std::exception &e) {
+    botao->setEnabled(true);
+    ui::reportException(e);
+    return;
+  }
+  botao->setEnabled(true);
+  aposCadastro(codigo);
+}
+
+void TfrmProdutos::cxEditarClick() {
+  QPushButton *botao = actionButton(QStringLiteral("cxEditar"));
+  if (!botao->isVisibleTo(this) || !fProdutos->Active() || fProdutos->IsEmpty() || !autorizado()) return;
+  const int produto = fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  botao->setEnabled(false);
+  try {
+    TFrmCadProduto f(fConexao, this);
+    f.idEmpresa = fEmpresa;
+    f.qryProdutos().SetUpdateTable(QStringLiteral("PRODUTO"));
+    f.AbrirProduto(produto);
+    f.setProperty("Tag", 0);
+    if (auto *w = f.findChild<QWidget *>(QStringLiteral("ESTOQUE_INICIAL"))) w->setEnabled(false);
+    for (const char *n : {"GRADE", "COMPOSICAO"})
+      if (auto *c = f.findChild<QWidget *>(QLatin1String(n))) c->setEnabled(true);
+    if (MostrarCadastro) MostrarCadastro(f);
+  } catch (const std::exception &e) {
+    botao->setEnabled(true);
+    ui::reportException(e);
+    return;
+  }
+  botao->setEnabled(true);
+  aposCadastro(Dados && Dados->vCodProduto > 0 ? Dados->vCodProduto : produto);
+  ui->pgc->setCurrentIndex(0);
+}
+
+bool TfrmProdutos::DuplicarProduto(int codigo) {
+  if (!autorizado()) return false;
+  QPushButton *botao = actionButton(QStringLiteral("cxEditar"));
+  try {
+    TFrmCadProduto f(fConexao, this);
+    f.idEmpresa = fEmpresa;
+    f.qryProdutos().SetUpdateTable(QStringLiteral("PRODUTO"));
+    f.AbrirProduto(-1);
+    if (!CopiaProdutoDuplicado(fConexao, codigo, f.qryProdutos())) {
+      f.qryProdutos().Cancel();
+      ui->edtLoc->setFocus();
+      return false;
+    }
+    const int novo = f.qryProdutos().FieldByName(QStringLiteral("CODIGO")).AsInteger();
+    botao->setEnabled(false);
+    f.setProperty("Tag", 0);
+    if (auto *w = f.findChild<QWidget *>(QStringLiteral("ESTOQUE_INICIAL"))) w->setEnabled(false);
+    for (const char *n : {"GRADE", "COMPOSICAO"})
+      if (auto *c = f.findChild<QWidget *>(QLatin1String(n))) c->setEnabled(true);
+    const bool gravou = MostrarCadastro && MostrarCadastro(f) == QDialog::Accepted;
+    botao->setEnabled(true);
+    aposCadastro(gravou ? novo : 0);
+    return true;
+  } catch (const std::exception &e) {
+    botao->setEnabled(true);
+    const auto *base = dynamic_cast<const Exception *>(&e);
+    ui::error(QStringLiteral("Erro técnico ao clonar registro: ") +
+              (base ? base->message() : QString::fromUtf8(e.what())));
+    return false;
+  }
+}
+
+int TfrmProdutos::EmpresaEscolhida() const {
+  if (!fEmpresas->Active() || fEmpresas->IsEmpty()) return 0;
+  return fEmpresas->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+}
+
+void TfrmProdutos::cxClonarGeralClick() {
+  // Creating products for another company needs the right to create them.
+  if (!ui::hasRight(QStringLiteral("INCLUIR"))) return;
+  if (ui->pgc->currentIndex() != 2) {
+    ui::information(QStringLiteral("Selecione a Empresa que vai receber o(s) Produto(s)"));
+    fEmpresas->Close();
+    fEmpresas->Open();
+    ui->pgc->setTabVisible(2, true);
+    ui->pgc->setCurrentIndex(2);
+    return;
+  }
+  if (!ui::confirmation(QStringLiteral("Confirma Duplicar Todos Produtos?"), QStringLiteral("Confirmação"))) {
+    ui::information(QStringLiteral("Operação cancelada. Nenhum produto foi duplicado."));
+    return;
+  }
+  const int destino = EmpresaEscolhida();
+  if (destino <= 0) return;
+  const QString fantasia = fEmpresas->FieldByName(QStringLiteral("FANTASIA")).AsString();
+  try {
+    // The target is only the chosen row of this list: the program's own company stays.
+    ClonarProdutos(fConexao, fEmpresa, destino);
+  } catch (const std::exception &e) {
+    const auto *base = dynamic_cast<const Exception *>(&e);
+    ui::error(QStringLiteral("Ocorreu um erro ao tentar clonar: ") +
+              (base ? base->message() : QString::fromUtf8(e.what())));
+    return;
+  }
+  ui::information(QStringLiteral("Produtos Clonados com Sucesso!\rEmpresa Atual: ") + fantasia);
+  Localizar();
+}
+
+void TfrmProdutos::cxExcluirProdutos() {
+  if (!ui::hasRight(QStringLiteral("EXCLUIR")) || !fProdutos->Active() || fProdutos->IsEmpty()) return;
+  if (!ui::confirmation(QStringLiteral("Tem certeza que Excluir este Registro ?"), QStringLiteral("Confirmação")))
+    return;
+  if (!autorizado()) return;
+  const int produto = fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger();
+  try {
+    ExcluirProduto(fConexao, produto);
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+    return;
+  }
+  Localizar();
+}
+
+void TfrmProdutos::Atualiza_saldo_pro() {
+  if (!fProdutos->Active() || fProdutos->IsEmpty()) return;
+  if (fExibeEstoqueFiscal) {
+    ui::warning(QStringLiteral("Não Permitido para empresas que controlam saldo Fiscal"));
+    return;
+  }
+  if (!autorizado()) return;
+  if (AbrirMovimentacao) AbrirMovimentacao(fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger());
+}
+
+void TfrmProdutos::cxcomparaClick() {
+  if (!fProdutos->Active() || fProdutos->IsEmpty()) return;
+  if (AbrirBuscaWeb) AbrirBuscaWeb(fProdutos->FieldByName(QStringLiteral("DESCRICAO")).AsString());
+}
+
+void TfrmProdutos::incluir_etiquetas() {
+  if (!fProdutos->Active() || fProdutos->IsEmpty()) {
+    ui::information(QStringLiteral("Selecione um Item para Gerar Etiqueta."));
+    return;
+  }
+  try {
+    TEtiquetaProduto base;
+    if (!LerEtiquetaProduto(fConexao, fProdutos->FieldByName(QStringLiteral("CODIGO")).AsInteger(), base)) return;
+    const auto numero = [](const QString &texto) {
+      bool ok = false;
+      const int n = texto.trimmed().toInt(&ok);
+      if (!ok) throw EConvertError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto.trimmed()));
+      return n;
+    };
+    const QString parcelasPadrao = QString::number(ParcelasPadraoEtiqueta(fConexao));
+    const std::optional<QString> p = ui::inputValue(QStringLiteral("Parcelas Etiqueta"), QStringLiteral("Parcelas Max:"),
+                                                    parcelasPadrao);
+    const int parcelas = numero(p && !p->trimmed().isEmpty() ? *p : parcelasPadrao);
+    if (parcelas > 99 || parcelas < 1) {
+      ui::warning(QStringLiteral("Parcela Invalida!"));
+      return;
+    }
+    const Currency atual = fProdutos->FieldByName(QStringLiteral("QTD_ATUAL")).AsCurrency();
+    const QString qtdPadrao = atual.isZero() ? QStringLiteral("1") : atual.toString();
+    const std::optional<QString> q =
+        ui::inputValue(base.DESCRICAO, QStringLiteral("Quantidade:"), qtdPadrao);
+    const int quantidade = numero(q && !q->trimmed().isEmpty() ? *q : qtdPadrao);
+    if (quantidade > 9999) {
+      ui::warning(QStringLiteral("Quantidade Invalida !"));
+      return;
+    }
+    Currency desconto;
+    {
+      db::Query e(fConexao);
+      e.SetSQL(QStringLiteral("SELECT DESC_AVISTA_ETIQUETAS FROM EMPRESA WHERE CODIGO = :E"));
+      e.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
+      e.Open();
+      if (!e.IsEmpty()) desconto = e.FieldByName(QStringLiteral("DESC_AVISTA_ETIQUETAS")).AsCurrency();
+    }
+    if (fConexao.InTransaction()) fConexao.Commit();
+    FilaEtiquetas() << EtiquetasDaLista(base, parcelas, quantidade, desconto);
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+  }
+}
+
+void TfrmProdutos::cxetiquetaClick() {
+  const bool padrao =
+      ui::confirmation(QStringLiteral("Usar Etiqueta Padrão Sistema  ?"), QStringLiteral("Confirmação"));
+  if (Dados) Dados->aMenu = padrao ? QStringLiteral("MnEtiquetaFortes") : QStringLiteral("MnEtiquetaFast");
+  if (AbrirEtiquetas) AbrirEtiquetas(padrao);
+}
+
+void TfrmProdutos::cxMagentoClick() {
+  ui->lblStatusMagento->setText(QStringLiteral("Aguardando..."));
+  ui->pnlMagento->show();
+}
+
+void TfrmProdutos::SpeedButton3Click() {
+  const int opcao = ui->rbPrecos->isChecked() ? oePrecos : ui->rbProdutos->isChecked() ? oeProdutos : oeSaldo;
+  try {
+    db::Query e(fConexao);
+    e.SetSQL(QStringLiteral("SELECT PASTA_MAGENTO FROM EMPRESA WHERE CODIGO = :E"));
+    e.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
+    e.Open();
+    QString pasta = e.IsEmpty() ? QString() : e.FieldByName(QStringLiteral("PASTA_MAGENTO")).AsString();
+    e.Close();
+    // Without a folder of its own the file goes beside the program, not wherever the program was started.
+    if (pasta.trimmed().isEmpty()) pasta = programFolder();
+    const QString arquivo = NomeArquivoEcommerce(pasta, Agora ? Agora() : QDateTime::currentDateTime());
+    const int n = ExportarEcommerce(fConexao, fEmpresa, opcao, arquivo,
+                                    [this](const QString &t) { ui->lblStatusMagento->setText(t); });
+    ui->lblStatusMagento->setText(QStringLiteral("Atualizados: ") + QString::number(n));
+  } catch (const std::exception &ex) {
+    ui::reportException(ex);
+    return;
+  }
+  ui::information(QStringLiteral("Exportação Encerrada !"));
+}
+
+QString TfrmProdutos::ParametroListagem() const {
+  QString p = QStringLiteral(" | SITUAÇÃO:") + ui->TabSet2->tabText(ui->TabSet2->currentIndex());
+  if (!ui->edtLoc->text().isEmpty()) p += QStringLiteral(" | FILTRO:") + ui->edtLoc->text();
+  const QString titulo = fGrid1->columns().value(idx).title;
+  return p + QStringLiteral(" | ORDENADO: ") + titulo.mid(2);
+}
+
+void TfrmProdutos::cxImprimirClick() {
+  QPushButton *botao = actionButton(QStringLiteral("cxImprimir"));
+  if (!botao->isEnabled()) return;
+  try {
+    db::Query listagem(fConexao);
+    MontaListagemEstoque(listagem, fEmpresa, fPesquisou, fCriterioPesquisado, fTextoPesquisado,
+                         fPesquisaPorParte, fSituacaoPesquisada, fOrdemPesquisada);
+    listagem.Open();
+    if (listagem.IsEmpty()) {
+      ui::warning(QStringLiteral("Informações não encontradas!"));
+      return;
+    }
+    botao->setEnabled(false);
+    db::Query empresa(fConexao);
+    empresa.SetSQL(QStringLiteral("SELECT * FROM EMPRESA WHERE CODIGO = :E"));
+    empresa.ParamByName(QStringLiteral("E")).SetAsInteger(fEmpresa);
+    report::QueryDataSource produtos(listagem);
+    report::QueryDataSource dadosEmpresa(empresa);
+    report::Report rel = report::Report::load(QStringLiteral("RelEstoque"));
+    rel.setDataSource(QStringLiteral("frxDBProduto"), &produtos);
+    rel.setDataSource(QStringLiteral("frxDBEmpresa"), &dadosEmpresa);
+    rel.setVariable(QStringLiteral("PARAMETRO"), ParametroListagem());
+    const report::Document doc = rel.prepare();
+    listagem.Close();
+    empresa.Close();
+    if (fConexao.InTransaction()) fConexao.Commit();
+    if (MostrarListagem) MostrarListagem(doc);
+  } catch (const std::exception &e) {
+    ui::reportException(e);
+  }
+  botao->setEnabled(true);
+  ui->edtLoc->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <functional>
@@ -16,6 +17,9 @@ class Connection;
 class Query;
 class Transaction;
 } // namespace db
+namespace report {
+class Document;
+}
 namespace ui {
 class DataSource;
 class DBGrid;
@@ -25,6 +29,7 @@ class frmProdutos;
 }
 class QComboBox;
 class TDesenhoProdutos;
+class TFrmCadProduto;
 class QModelIndex;
 
 // Criterion tabs, in order.
@@ -44,6 +49,11 @@ QString SqlBaseProdutos();
 // A text that does not convert for its criterion raises EConvertError.
 void MontaPesquisaProduto(db::Query &q, int empresa, int criterio, const QString &texto, bool parte, int situacao,
                           const QString &vOrdem);
+// The stock listing of the same search: the listing's columns (totals at cost
+// and at sale price, group, last supplier) with the search's conditions and
+// order; without a search, every product of the company.
+void MontaListagemEstoque(db::Query &q, int empresa, bool pesquisou, int criterio, const QString &texto, bool parte,
+                          int situacao, const QString &vOrdem);
 // The serial numbers with their product's description, searched by it.
 void MontaPesquisaSerial(db::Query &q, const QString &texto, bool parte, const QString &vOrdem);
 
@@ -80,9 +90,44 @@ public:
   // Stores a touch position on the current product and commits.
   void GravaOrdemTouch(const QString &valor);
 
+  // Record actions.
+  void cxNovoClick();
+  void cxEditarClick();
+  // Duplicates product `codigo` in the register; true when the register was shown.
+  bool DuplicarProduto(int codigo);
+  // First press: the company page to choose the target; then the clone of
+  // this company's products to the chosen company.
+  void cxClonarGeralClick();
+  void cxExcluirProdutos();
+  void Atualiza_saldo_pro();
+  void cxcomparaClick();
+  // Outputs: label rows of the current product, the label screens, the
+  // e-commerce export panel and its export.
+  void incluir_etiquetas();
+  void cxetiquetaClick();
+  // "F4 | Imprimir": the stock listing of the last search.
+  void cxImprimirClick();
+  // The listing's PARAMETRO: situation, typed filter and order.
+  QString ParametroListagem() const;
+  void cxMagentoClick();
+  void SpeedButton3Click();
+  // The company chosen on the company page (0 when none).
+  int EmpresaEscolhida() const;
+
   // The actions other screens build: set by whoever provides them.
   std::function<void(int produto)> AbrirMovimentacao; // default: the manual stock movement
   std::function<void(int produto)> AbrirHistorico;    // default: the stock card
+  std::function<void(const QString &descricao)> AbrirBuscaWeb; // default: the web price search
+  // Shows the register modally; answers its result (tests replace it).
+  std::function<int(TFrmCadProduto &)> MostrarCadastro;
+  // The supervisor's authorisation for a user who is not one (tests replace it).
+  std::function<bool()> AutorizarSupervisor;
+  // Shows the laid-out stock listing (default: the preview); tests replace it.
+  std::function<void(const report::Document &)> MostrarListagem;
+  // Opens a label screen (true: the standard one); tests replace it.
+  std::function<void(bool padrao)> AbrirEtiquetas;
+  // The moment of an export (tests fix it).
+  std::function<QDateTime()> Agora;
 
   db::Query &qryProdutos() const { return *fProdutos; }
   db::Query &qrySeriais() const { return *fSeriais; }
@@ -103,6 +148,8 @@ protected:
 private:
   // The company's search settings, read with its row when the screen opens.
   void leEmpresa();
+  bool autorizado();
+  void aposCadastro(int codigo);
 
   db::Connection &fConexao;
   int fEmpresa;
@@ -111,6 +158,11 @@ private:
   bool fCarregando = true;
   bool fPesquisaPorParte = false;
   bool fExibeEstoqueFiscal = false;
+  // The last product search, repeated by the stock listing.
+  bool fPesquisou = false;
+  QString fTextoPesquisado;
+  int fCriterioPesquisado = cpDescricao, fSituacaoPesquisada = spAtivos;
+  QString fOrdemPesquisada;
   // The lists read through a read-only, read-committed transaction kept open:
   // each search sees what was committed last and holds back no garbage collection.
   std::unique_ptr<db::Transaction> fLeitura;

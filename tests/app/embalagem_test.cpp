@@ -12,12 +12,16 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/report/document.h"
+#include "platform/rtl/files.h"
 #include "platform/ui/testing/driver.h"
+#include "platform/ui/testing/scriptedmessages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -67,7 +71,7 @@ TEST_F(EmbalagemTelaTest, OpenedForAProductListsItsPacksOfThatCompanyOnly) {
     EXPECT_EQ(find<QLineEdit>(&t, "edtCodigo")->text(), "3"); // the next code
     shotPoint(&t, "frmEmbalagem");
     EXPECT_TRUE(find<QLineEdit>(&t, "edtCodigo")->isReadOnly());
-    EXPECT_FALSE(find<QPushButton>(&t, "btnImprimirEtiquetas")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(&t, "btnImprimirEtiquetas")->isEnabled());
     // No company chosen: the packs of every company.
     find<QComboBox>(&t, "cbEmpresa")->setCurrentIndex(-1);
     t.CarregarEmbalagens();
@@ -184,6 +188,50 @@ TEST_F(EmbalagemTelaTest, ProductRegisterButtonOpensItForThatProductAndCompany) 
   EXPECT_TRUE(viu);
   EXPECT_EQ(frmEmbalagem, nullptr); // freed when closed
   cadastro.hide();
+}
+
+TEST_F(EmbalagemTelaTest, LabelOnTheChosenLayout) {
+  QTemporaryDir programa;
+  const QString anterior = programFolder();
+  setProgramFolder(programa.path());
+  auto escolher = TfrmEmbalagem::EscolherLayout();
+  auto mostrar = TfrmEmbalagem::MostrarEtiqueta();
+  auto editar = TfrmEmbalagem::EditarLayout();
+  QString resposta;
+  QStringList previas, editados;
+  QList<int> paginas;
+  TfrmEmbalagem::EscolherLayout() = [&](std::function<report::Document(const QString &)> previa, QWidget *) {
+    for (const QString &l : LayoutsEmbalagem()) previas << previa(l).pageText(0);
+    return resposta;
+  };
+  TfrmEmbalagem::MostrarEtiqueta() = [&](const report::Document &doc, QWidget *) { paginas << doc.pageCount(); };
+  TfrmEmbalagem::EditarLayout() = [&](const QString &arquivo) { editados << arquivo; };
+  roda(5, 2, [&](TfrmEmbalagem &t) {
+    const QString padrao = PastaLayoutsEmbalagem() + "Etiqueta_Padrao.trep";
+    resposta = padrao;
+    t.ImprimirEtiqueta();
+    EXPECT_EQ(paginas, QList<int>({1}));
+    ASSERT_EQ(previas.size(), 1);
+    EXPECT_TRUE(previas[0].contains("REFRIGERANTE LATA")) << previas[0].toStdString();
+    EXPECT_TRUE(previas[0].contains("Emb: CX"));
+    resposta = "editar|" + padrao;
+    t.ImprimirEtiqueta();
+    EXPECT_EQ(editados, QStringList({padrao}));
+    resposta.clear();
+    t.ImprimirEtiqueta();
+    EXPECT_EQ(paginas.size(), 1);
+    // No listed packaging: the message, no chooser.
+    find<QComboBox>(&t, "cbProduto")->setCurrentIndex(find<QComboBox>(&t, "cbProduto")->findText("AGUA MINERAL"));
+    t.CarregarEmbalagens();
+    ScriptedMessages msgs;
+    msgs.expectWarning("Selecione uma embalagem na lista para imprimir a etiqueta.");
+    t.ImprimirEtiqueta();
+  });
+  EXPECT_EQ(previas.size(), 3); // the chooser ran three times; never without a packaging
+  TfrmEmbalagem::EscolherLayout() = escolher;
+  TfrmEmbalagem::MostrarEtiqueta() = mostrar;
+  TfrmEmbalagem::EditarLayout() = editar;
+  setProgramFolder(anterior);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Packagings: the checks of a save, the auxiliary code generator, the look-up
 // by auxiliary code and the folder of label layouts.
 #include "registers/embalagens.h"
+#include "platform/report/document.h"
+#include "platform/report/model.h"
 
 #include "support/migrado.h"
 
@@ -116,13 +118,40 @@ TEST_F(EmbalagemTest, LayoutNamesStayInTheLayoutsFolder) {
   setProgramFolder(dir());
   const QString pasta = PastaLayoutsEmbalagem();
   EXPECT_EQ(pasta, includeTrailingPathDelimiter(dir()) + "Etiquetas_emb/");
-  EXPECT_TRUE(QFile::exists(pasta + "Etiqueta_Padrao.fr3"));
+  EXPECT_TRUE(QFile::exists(pasta + "Etiqueta_Padrao.trep"));
   const QString novo = NovoLayoutEmbalagem("  Promocao ");
-  EXPECT_EQ(novo, pasta + "Promocao.fr3");
-  EXPECT_EQ(readFileBytes(novo), readFileBytes(pasta + "Etiqueta_Padrao.fr3"));
+  EXPECT_EQ(novo, pasta + "Promocao.trep");
+  EXPECT_EQ(readFileBytes(novo), readFileBytes(pasta + "Etiqueta_Padrao.trep"));
   for (const char *nome : {"", "   ", "../fora", "..", "sub/nome", "sub\\nome", "/tmp/x", "a..b"})
     EXPECT_EQ(NovoLayoutEmbalagem(nome), QString()) << nome;
-  EXPECT_FALSE(QFile::exists(includeTrailingPathDelimiter(dir()) + "fora.fr3"));
+  EXPECT_FALSE(QFile::exists(includeTrailingPathDelimiter(dir()) + "fora.trep"));
+  EXPECT_EQ(LayoutsEmbalagem(), QStringList({pasta + "Etiqueta_Padrao.trep", pasta + "Promocao.trep"}));
+  setProgramFolder(QCoreApplication::applicationDirPath());
+}
+
+TEST_F(EmbalagemTest, LabelOnTheDefaultLayout) {
+  setProgramFolder(dir());
+  exec("INSERT INTO EMPRESA (CODIGO, RAZAO, FANTASIA) VALUES (7, 'MERCADO SETE LTDA', '')");
+  exec("INSERT INTO EMBALAGEM (CODIGO, EMBALAGEM, AUXILIAR, FK_CODPRO, QUANTIDADE, PRECO, FK_EMPRESA, ATIVO) "
+       "VALUES (9, 'CX', '4455667788', 5, 12, 59.9, 7, 'S')");
+  const QString padrao = PastaLayoutsEmbalagem() + "Etiqueta_Padrao.trep";
+  const report::Document doc = EtiquetaEmbalagem(conn(), 9, padrao);
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_DOUBLE_EQ(doc.model().page.width, 90);
+  EXPECT_DOUBLE_EQ(doc.model().page.height, 30);
+  const QString texto = doc.pageText(0);
+  for (const char *parte : {"REFRIGERANTE LATA", "Emb: CX", "Qtd: 12", "Preco: 59,90", "MERCADO SETE LTDA", "4455667788"})
+    EXPECT_TRUE(texto.contains(QLatin1String(parte))) << parte << " in " << texto.toStdString();
+  EXPECT_EQ(mensagem([&] { EtiquetaEmbalagem(conn(), 99, padrao); }),
+            "Nenhum dado encontrado para a embalagem selecionada.");
+  // References written with the data set's name become the bare form.
+  const QString outro = NovoLayoutEmbalagem("outro");
+  writeFileAtomic(outro, QString::fromUtf8(readFileBytes(outro))
+                             .replace("[PRODUTO]", "[frxDBEtiquetas.\"PRODUTO\"]")
+                             .replace("[EMPRESA]", "[frxDBEtiquetas.EMPRESA]")
+                             .toUtf8());
+  NormalizarLayoutEmbalagem(outro);
+  EXPECT_EQ(readFileBytes(outro), readFileBytes(padrao));
   setProgramFolder(QCoreApplication::applicationDirPath());
 }
 

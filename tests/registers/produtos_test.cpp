@@ -224,6 +224,7 @@ TEST_F(ProdutosTest, TouchPositionAndActionColumns) {
   TfrmProdutos f(conn(), 1);
   ui::testing::showActive(&f);
   int movimentos = 0, historicos = 0;
+  f.AutorizarSupervisor = [] { return true; };
   f.AbrirMovimentacao = [&](int produto) {
     EXPECT_EQ(produto, 2);
     ++movimentos;

@@ -1,6 +1,7 @@
 // The NFC-e QR-code text (versions 1, 2 and 3) and the consultation address
 // printed on the DANFE NFC-e.
 #include "dfe/core/pcnconversao.h"
+#include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorudfessl.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/core/voruutil.h"
@@ -13,13 +14,6 @@
 namespace nfe {
 
 namespace {
-
-// The 44 digits of a key given with or without its "NFe" prefix.
-QString semPrefixo(const QString &AChave) {
-  QString c = AChave.trimmed();
-  while (!c.isEmpty() && !c.at(0).isDigit()) c.remove(0, 1);
-  return c;
-}
 
 QString digitoAmbiente(dfe::TVORuTipoAmbiente ATipoAmbiente) {
   return ATipoAmbiente == dfe::taProducao ? QStringLiteral("1") : QStringLiteral("2");
@@ -101,7 +95,7 @@ QString TVORuNFe::GerarURLQRCodeV1(const TNFe &NFe) {
 
 QString TVORuNFe::GerarURLQRCodeV2(const TNFe &NFe) {
   const TIde &ide = NFe.Ide;
-  const QString chave = semPrefixo(NFe.infNFe.ID);
+  const QString chave = dfe::ObterChaveSemPrefixo(NFe.infNFe.ID);
   const QString idToken = QString::number(Configuracoes().Geral().IdCSC().toInt());
   const QString token = TokenCSC();
   QString texto = chave + QStringLiteral("|2|") + digitoAmbiente(ide.tpAmb) + QLatin1Char('|');
@@ -116,7 +110,7 @@ QString TVORuNFe::GerarURLQRCodeV2(const TNFe &NFe) {
 
 QString TVORuNFe::GerarURLQRCodeV3(const TNFe &NFe) {
   const TIde &ide = NFe.Ide;
-  const QString chave = semPrefixo(NFe.infNFe.ID);
+  const QString chave = dfe::ObterChaveSemPrefixo(NFe.infNFe.ID);
   QString texto = chave + QStringLiteral("|3|") + digitoAmbiente(ide.tpAmb);
   if (emitidaOffline(chave)) {
     const QString doc = dfe::OnlyAlphaNum(NFe.Dest.CNPJCPF);
@@ -140,7 +134,7 @@ QString TVORuNFe::GetURLQRCode(int CUF, dfe::TVORuTipoAmbiente TipoAmbiente, con
                                Currency ValorTotalICMS, const QString &DigestValue, double Versao) {
   const TpcnVersaoQrCode qr = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoLayout(Versao));
   const double numeroQR = qr == veqr000 ? 1 : VersaoQrCodeToDbl(qr);
-  const QString chave = semPrefixo(AChaveNFe);
+  const QString chave = dfe::ObterChaveSemPrefixo(AChaveNFe);
   const QString tpAmb = digitoAmbiente(TipoAmbiente);
   const QString dest = Destinatario.trimmed();
   const bool minusculas = hexMinusculo(CUF);

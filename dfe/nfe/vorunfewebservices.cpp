@@ -9,6 +9,7 @@
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfewsautorizacao.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -236,15 +237,6 @@ TWebServices::TWebServices(TVORuNFe &AOwner)
     : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
 
 TWebServices::~TWebServices() = default;
-
-bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado) {
-  Q_UNUSED(ALote);
-  Q_UNUSED(ASincrono);
-  Q_UNUSED(AZipado);
-  // The batch and receipt services join the set with their own build.
-  FVORuNFe.GerarException(QStringLiteral("Serviço de envio de lote não disponível nesta versão do programa."));
-  return false;
-}
 
 bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado) {
   return Envia(QString::number(ALote), ASincrono, AZipado);

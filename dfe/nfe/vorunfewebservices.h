@@ -19,6 +19,9 @@ namespace nfe {
 class TVORuNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class TNFeRecepcao;
+class TNFeRetRecepcao;
+class TNFeRecibo;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -109,6 +112,10 @@ public:
   TVORuNFe &VORuNFe() const { return FVORuNFe; }
 
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
+  // Batch, receipt polling and single receipt query, made on first use.
+  TNFeRecepcao &Enviar() const;
+  TNFeRetRecepcao &Retorno() const;
+  TNFeRecibo &Recibo() const;
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -117,6 +124,9 @@ public:
 private:
   TVORuNFe &FVORuNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  mutable std::unique_ptr<TNFeRecepcao> FEnviar;
+  mutable std::unique_ptr<TNFeRetRecepcao> FRetorno;
+  mutable std::unique_ptr<TNFeRecibo> FRecibo;
 };
 
 } // namespace nfe

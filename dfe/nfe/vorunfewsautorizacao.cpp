@@ -555,4 +555,37 @@ bool TNFeRetRecepcao::TratarRespostaFinal() {
   return algumaConfirmada;
 }
 
+// ---------------------------------------------------------------- TWebServices
+
+TNFeRecepcao &TWebServices::Enviar() const {
+  if (!FEnviar) FEnviar = std::make_unique<TNFeRecepcao>(FVORuNFe, FVORuNFe.NotasFiscais());
+  return *FEnviar;
+}
+
+TNFeRetRecepcao &TWebServices::Retorno() const {
+  if (!FRetorno) FRetorno = std::make_unique<TNFeRetRecepcao>(FVORuNFe, FVORuNFe.NotasFiscais());
+  return *FRetorno;
+}
+
+TNFeRecibo &TWebServices::Recibo() const {
+  if (!FRecibo) FRecibo = std::make_unique<TNFeRecibo>(FVORuNFe, FVORuNFe.NotasFiscais());
+  return *FRecibo;
+}
+
+bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado) {
+  TNFeRecepcao &envio = Enviar();
+  TNFeRetRecepcao &retorno = Retorno();
+  envio.Clear();
+  retorno.Clear();
+  envio.setLote(ALote);
+  envio.Sincrono = ASincrono;
+  envio.Zipado = AZipado;
+  if (!envio.Executar()) FVORuNFe.GerarException(envio.Msg);
+  // The mode the batch went in: an NFC-e is always synchronous.
+  if (envio.Sincrono && (envio.Recibo().isEmpty() || envio.cStat() != 103)) return true;
+  retorno.setRecibo(envio.Recibo());
+  if (!retorno.Executar()) FVORuNFe.GerarException(retorno.Msg);
+  return true;
+}
+
 } // namespace nfe

@@ -11,6 +11,7 @@
 #include "nfeexemplo.h"
 #include "sefazfixture.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace nfe;
@@ -437,4 +438,27 @@ TEST_F(Autorizacao, ReciboUnicoNaoMudaDocumentos) {
   EXPECT_EQ(rec.NFeRetorno().ProtDFe.Count(), 1);
   EXPECT_EQ(comp.NotasFiscais()[0].cStat(), 0);
   EXPECT_TRUE(esperas.isEmpty());
+}
+
+TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {
+  comp.Configuracoes().Geral().Salvar = true;
+  nova(1);
+  sefaz.responder(kAutorizacao, {retEnviRecibo(103, QStringLiteral("Lote recebido com sucesso"), kRecibo),
+                                 retEnviSincrono(104, QStringLiteral("Lote processado"),
+                                                 protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))});
+  sefaz.responder(kRetAutorizacao,
+                  {retConsReci(105, QStringLiteral("Lote em processamento"), kRecibo),
+                   retConsReci(104, QStringLiteral("Lote processado"), kRecibo,
+                               protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)))});
+  ASSERT_TRUE(comp.WebServices().Envia(QStringLiteral("42")));
+  ASSERT_TRUE(comp.WebServices().Envia(QStringLiteral("43"), true));
+  const QDir pasta(dir() + QStringLiteral("/salvos"));
+  QStringList nomes = pasta.entryList(QDir::Files, QDir::Name);
+  EXPECT_EQ(nomes, (QStringList{kRecibo + QStringLiteral("-ped-rec.xml"), kRecibo + QStringLiteral("-pro-rec.xml"),
+                                QStringLiteral("42-env-lot.xml"), QStringLiteral("42-rec.xml"),
+                                QStringLiteral("43-env-lot.xml"), QStringLiteral("43-pro-lot.xml")}));
+  QFile f(pasta.filePath(kRecibo + QStringLiteral("-pro-rec.xml")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  // Each poll overwrites the answer of the one before.
+  EXPECT_TRUE(f.readAll().contains("<cStat>104</cStat>"));
 }

@@ -19,6 +19,7 @@ namespace nfe {
 class TVORuNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class TNFeConsulta;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -109,6 +110,7 @@ public:
   TVORuNFe &VORuNFe() const { return FVORuNFe; }
 
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
+  TNFeConsulta &Consulta() const { return *FConsulta; }
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -117,6 +119,7 @@ public:
 private:
   TVORuNFe &FVORuNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeConsulta> FConsulta;
 };
 
 } // namespace nfe

@@ -10,6 +10,8 @@
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
 #include "dfe/nfe/vorunfewsautorizacao.h"
+#include "dfe/nfe/vorunfeconsulta.h"
+#include "dfe/nfe/vorunfenotasfiscais.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -234,7 +236,8 @@ QString TNFeStatusServico::GerarMsgErro(const std::exception &) {
 // ---------------------------------------------------------------- TWebServices
 
 TWebServices::TWebServices(TVORuNFe &AOwner)
-    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;
 

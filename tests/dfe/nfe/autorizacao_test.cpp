@@ -71,27 +71,18 @@ protected:
 
   void SetUp() override {
     SefazTest::SetUp();
-    fuso_ = dfe::TimeZoneConfGlobal();
     TConfiguracoesNFe &c = comp.Configuracoes();
     c.Arquivos().Salvar = false;
     c.Arquivos().PathNFe = dir() + QStringLiteral("/nfe");
-    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
     c.Geral().setIdCSC(QStringLiteral("1"));
     c.Geral().setCSC(QStringLiteral("A1B2C3D4E5F60718293A4B5C6D7E8F90"));
     comp.WebServices().Retorno().Aguardar = [this](unsigned ms) { esperas << ms; };
   }
-  void TearDown() override {
-    dfe::TimeZoneConfGlobal() = fuso_;
-    SefazTest::TearDown();
-  }
-
   // A signed document of the test company, number nNF.
   NotaFiscal &nova(int nNF, int modelo = 55, int itens = 2) {
     NotaFiscal &n = comp.NotasFiscais().Add();
     MontarNFeValida(n.NFe(), itens, modelo, dfe::DataHoraFusoConfigurado(comp));
     n.NFe().Ide.nNF = nNF;
-    n.NFe().Emit.CNPJCPF = QStringLiteral("12345678000195");
     n.Assinar();
     return n;
   }
@@ -117,9 +108,6 @@ protected:
     }
     return QString();
   }
-
-private:
-  dfe::TTimeZoneConf fuso_;
 };
 
 } // namespace

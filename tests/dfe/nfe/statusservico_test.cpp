@@ -74,6 +74,12 @@ TEST_F(StatusServico, ContingencyAndOlderLayoutsChooseSectionAndHeader) {
   comp.Configuracoes().Geral().FormaEmissao = dfe::teSVCAN;
   EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
   EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SVC-AN_H"));
+  comp.Configuracoes().Geral().FormaEmissao = dfe::teSVCRS;
+  EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SVC-RS_H"));
+  comp.Configuracoes().Geral().FormaEmissao = dfe::teContingencia;
+  EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SP_H"));
 
   // A 3.10 configuration writes the header of the older layouts with the
   // state and the version of the address found.

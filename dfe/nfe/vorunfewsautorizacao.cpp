@@ -231,7 +231,7 @@ void TNFeRecepcao::DefinirDadosIntegrador() {
   const TNFe &n = FNotasFiscais[0].NFe();
   i->SetParametro(QStringLiteral("versaoDados"), FormatarVersaoDFe(n.infNFe.Versao));
   i->SetParametro(QStringLiteral("NumeroNFCe"), ObterChaveSemPrefixo(n.infNFe.ID));
-  i->SetParametro(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toString(QStringLiteral("yyyyMMddhhmmss")));
+  i->SetParametro(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss")));
   i->SetParametro(QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toFixed(2));
   i->SetNomeMetodo(QStringLiteral("NfeAutorizacaoLote12"), FPConfiguracoesNFe.WebServices().Ambiente == taHomologacao);
 }

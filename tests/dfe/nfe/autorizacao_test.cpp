@@ -4,6 +4,7 @@
 // processed XML checked by the published schema.
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudistdfeint.h"
+#include "dfe/core/voruintegrador.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/pcnnfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
@@ -482,4 +483,31 @@ TEST_F(Autorizacao, Layout300SemIndSincLidoComoAssincrono) {
                                     "<idLote>6</idLote>") +
                          nfe + QStringLiteral("</enviNFe>"));
   EXPECT_EQ(env.HeaderElement, QStringLiteral("nfeCabecMsg"));
+}
+
+TEST_F(Autorizacao, NFCePeloIntegradorLevaOsDadosDaNota) {
+  comp.Configuracoes().Geral().setModeloDF(moNFCe);
+  NotaFiscal &n = nova(21, 65);
+  dfe::TVORuIntegrador integrador;
+  integrador.setPastaInput(dir() + QStringLiteral("/entrada"));
+  integrador.setPastaOutput(dir() + QStringLiteral("/saida"));
+  // A clock that moves only by the Integrador's own waits: its time-out passes at once.
+  qint64 ms = 0;
+  integrador.ComandoIntegrador().Agora = [&ms] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)).addMSecs(ms); };
+  integrador.ComandoIntegrador().Aguardar = [&ms](int espera) { ms += espera; };
+  QDir().mkpath(integrador.PastaInput());
+  QDir().mkpath(integrador.PastaOutput());
+  comp.setIntegrador(&integrador);
+  // The Integrador answers nothing here: what matters is what it was given.
+  EXPECT_THROW(comp.WebServices().Envia(QStringLiteral("21")), dfe::EVORuDFeException);
+  comp.setIntegrador(nullptr);
+  EXPECT_TRUE(sefaz.chamadas().isEmpty());
+  EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
+  EXPECT_EQ(integrador.NomeMetodo, QStringLiteral("HNfeAutorizacaoLote12"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("NumeroNFCe")), n.NumID());
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("DataHoraNFCeGerado")),
+            n.NFe().Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss")));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("ValorNFCe")), n.NFe().Total.ICMSTot.vNF.toFixed(2));
+  EXPECT_EQ(comp.Status(), stIdle);
 }

@@ -427,6 +427,16 @@ TEST_F(Autorizacao, ReciboUnicoNaoMudaDocumentos) {
   EXPECT_EQ(rec.NFeRetorno().ProtDFe.Count(), 1);
   EXPECT_EQ(comp.NotasFiscais()[0].cStat(), 0);
   EXPECT_TRUE(esperas.isEmpty());
+
+  // An answer element sent escaped as text reads the same.
+  QString escapado = retConsReci(104, QStringLiteral("Lote processado"), kRecibo,
+                                 protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)));
+  escapado.replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;")).replace(u'"', QStringLiteral("&quot;"));
+  sefaz.responder(kRetAutorizacao, {escapado});
+  EXPECT_TRUE(rec.Executar());
+  EXPECT_EQ(rec.xMotivo(), QStringLiteral("Lote processado"));
+  ASSERT_EQ(rec.NFeRetorno().ProtDFe.Count(), 1);
+  EXPECT_EQ(rec.NFeRetorno().ProtDFe.Items(0).nProt, QStringLiteral("135240000000001"));
 }
 
 TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {

@@ -96,8 +96,7 @@ protected:
     const QString xml = n.XMLOriginal();
     EXPECT_TRUE(xml.contains(QLatin1String("<nfeProc"))) << xml.left(200).toStdString();
     QString erro;
-    EXPECT_TRUE(
-        comp.SSL().Validar(xml, QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/procNFe_v4.00.xsd"), erro))
+    EXPECT_TRUE(comp.SSL().Validar(xml, QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/procNFe_v4.00.xsd"), erro))
         << erro.toStdString();
   }
 
@@ -148,7 +147,8 @@ TEST_F(Autorizacao, AssincronoComRecibo) {
   ASSERT_EQ(consultas.size(), 2);
   EXPECT_EQ(consultas.first().dados,
             QStringLiteral("<consReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-                           "<nRec>") + kRecibo + QStringLiteral("</nRec></consReciNFe>"));
+                           "<nRec>") +
+                kRecibo + QStringLiteral("</nRec></consReciNFe>"));
   EXPECT_EQ(esperas, (QList<unsigned>{1500, 1000}));
   EXPECT_EQ(estados, (QList<TStatusVORuNFe>{stNFeRecepcao, stIdle, stNFeRetRecepcao, stIdle}));
 
@@ -167,9 +167,9 @@ TEST_F(Autorizacao, SincronoAutorizadoSemConsultaDeRecibo) {
   comp.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal &n = nova(7);
   const QString assinado = n.XMLAssinado();
-  sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
-                                                 protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                                         digest(0)))});
+  sefaz.responder(kAutorizacao,
+                  {retEnviSincrono(104, QStringLiteral("Lote processado"),
+                                   protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)))});
   EXPECT_TRUE(comp.WebServices().Envia(QStringLiteral("7"), true));
   EXPECT_TRUE(sefaz.chamadas(kRetAutorizacao).isEmpty());
   EXPECT_TRUE(sefaz.chamadas(kAutorizacao).first().dados.contains(QLatin1String("<indSinc>1</indSinc>")));
@@ -234,8 +234,9 @@ TEST_F(Autorizacao, LoteCompactadoEmUTF8) {
   comp.Configuracoes().Geral().RetirarAcentos = false;
   n.Assinar();
   const QString assinado = n.XMLAssinado();
-  sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
-                                                 protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))},
+  sefaz.responder(kAutorizacao,
+                  {retEnviSincrono(104, QStringLiteral("Lote processado"),
+                                   protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))},
                   QStringLiteral("nfeResultMsgZip"));
   EXPECT_TRUE(comp.WebServices().Envia(QStringLiteral("8"), true, true));
   const fakes::SefazCall c = sefaz.chamadas(kAutorizacao).first();
@@ -275,7 +276,8 @@ TEST_F(Autorizacao, MensagemAcimaDe500KB) {
   sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
                                                  protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))});
   const QString m = mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("9"), true); });
-  EXPECT_TRUE(m.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "))) << m.toStdString();
+  EXPECT_TRUE(m.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
+      << m.toStdString();
   EXPECT_TRUE(m.endsWith(QStringLiteral(" Kbytes")));
   EXPECT_TRUE(sefaz.chamadas().isEmpty());
   // The limit is on what is sent: compressed, the same batch goes.
@@ -318,7 +320,8 @@ TEST_F(Autorizacao, ReciboSemprePendenteConsultadoSeisVezes) {
   sefaz.responder(kRetAutorizacao, {retConsReci(105, QStringLiteral("Lote em processamento"), kRecibo)});
   comp.Configuracoes().WebServices().setTentativas(5);
   comp.Configuracoes().WebServices().setIntervaloTentativas(200);
-  EXPECT_EQ(mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("1")); }), QStringLiteral("Lote em processamento"));
+  EXPECT_EQ(mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("1")); }),
+            QStringLiteral("Lote em processamento"));
   EXPECT_EQ(sefaz.chamadas(kRetAutorizacao).size(), 6);
   EXPECT_EQ(esperas, (QList<unsigned>{1000, 1000, 1000, 1000, 1000}));
   EXPECT_EQ(comp.Status(), stIdle);
@@ -431,7 +434,9 @@ TEST_F(Autorizacao, ReciboUnicoNaoMudaDocumentos) {
   // An answer element sent escaped as text reads the same.
   QString escapado = retConsReci(104, QStringLiteral("Lote processado"), kRecibo,
                                  protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)));
-  escapado.replace(u'<', QStringLiteral("&lt;")).replace(u'>', QStringLiteral("&gt;")).replace(u'"', QStringLiteral("&quot;"));
+  escapado.replace(u'<', QStringLiteral("&lt;"))
+      .replace(u'>', QStringLiteral("&gt;"))
+      .replace(u'"', QStringLiteral("&quot;"));
   sefaz.responder(kRetAutorizacao, {escapado});
   EXPECT_TRUE(rec.Executar());
   EXPECT_EQ(rec.xMotivo(), QStringLiteral("Lote processado"));
@@ -465,7 +470,8 @@ TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {
 TEST_F(Autorizacao, Layout300SemIndSincLidoComoAssincrono) {
   QStringList tabela = comp.Configuracoes().WebServices().Params();
   tabela.insert(tabela.indexOf(QStringLiteral("[NFe_SP_H]")) + 1,
-                QStringLiteral("NfeRecepcao_2.00=") + sefaz.servidor().url(QStringLiteral("/NFe_SP_H/NfeRecepcao_2.00")));
+                QStringLiteral("NfeRecepcao_2.00=") +
+                    sefaz.servidor().url(QStringLiteral("/NFe_SP_H/NfeRecepcao_2.00")));
   comp.Configuracoes().WebServices().setParams(tabela);
   comp.LerParamsIni(false);
   comp.Configuracoes().Geral().setVersaoDF(ve300);

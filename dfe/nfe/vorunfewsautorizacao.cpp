@@ -178,6 +178,7 @@ void TNFeRecepcao::InicializarServico() {
 void TNFeRecepcao::DefinirURL() {
   DefinirURLLote(LayNfeAutorizacao, LayNfeRecepcao);
   FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
+  FcUF = codigoUF(FNotasFiscais, FPConfiguracoesNFe);
 }
 
 void TNFeRecepcao::DefinirServicoEAction() {

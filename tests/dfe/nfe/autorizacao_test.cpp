@@ -416,6 +416,15 @@ TEST_F(Autorizacao, DigestDiferenteNoMeioDoLoteNaoMudaNenhuma) {
     EXPECT_FALSE(comp.NotasFiscais()[i].XMLOriginal().contains(QLatin1String("<nfeProc")));
   }
   EXPECT_EQ(comp.Status(), stIdle);
+
+  // Unchecked: both attached, the difference logged and reported.
+  comp.Configuracoes().Geral().ValidarDigest = false;
+  EXPECT_TRUE(ret.Executar());
+  const QString aviso = QStringLiteral("DigestValue do documento ") + chave(1) + QStringLiteral(" não confere.");
+  EXPECT_TRUE(comp.NotasFiscais()[0].Confirmada());
+  EXPECT_TRUE(comp.NotasFiscais()[1].Confirmada());
+  EXPECT_TRUE(log.contains(QStringLiteral("AVISO: ") + aviso));
+  EXPECT_EQ(ret.Msg, QStringLiteral("Autorizado o uso da NF-e\r\n") + aviso);
 }
 
 TEST_F(Autorizacao, ReciboUnicoNaoMudaDocumentos) {

@@ -59,6 +59,23 @@ void TAdministrarCSCNFCe::VerificarSemResposta() {
   if (RetWS.isEmpty()) throw dfe::EVORuDFeException(QStringLiteral("Erro ao obter resposta do webservice."));
 }
 
+void TAdministrarCSCNFCe::EnviarDados() {
+  try {
+    TNFeWebServiceBase::EnviarDados();
+  } catch (const dfe::EVORuDFeExceptionTimeOut &) {
+    throw;
+  } catch (const dfe::EVORuDFeException &e) {
+    // A transport error quotes what the server sent, which may echo the
+    // request or carry codes: only its first lines (codes, address, cause)
+    // go on to the caller and the log.
+    QStringList linhas = e.message().split(QStringLiteral("\r\n")).mid(0, 4);
+    linhas.removeIf([this](const QString &l) {
+      return l.contains(QLatin1Char('<')) || (!codigoCsc.isEmpty() && l.contains(codigoCsc));
+    });
+    throw dfe::EVORuDFeException(linhas.join(QStringLiteral("\r\n")).trimmed());
+  }
+}
+
 QString TAdministrarCSCNFCe::GerarMsgLog() {
   const TRetAdmCSCNFCe &r = *retAdmCSCNFCe_;
   const QString fim = QStringLiteral("\r\n");

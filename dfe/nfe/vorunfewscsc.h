@@ -28,6 +28,7 @@ protected:
   void DefinirDadosMsg() override;
   bool TratarResposta() override;
   void VerificarSemResposta() override;
+  void EnviarDados() override;
   QString GerarMsgLog() override;
   QString GerarMsgErro(const std::exception &E) override;
 

@@ -7,20 +7,19 @@
 
 namespace nfe {
 
-TNFeWebServiceBase::TNFeWebServiceBase(TVORuNFe &AOwner) : dfe::TDFeWebService(AOwner), FPNFeOwner(AOwner) {}
-
-TConfiguracoesNFe &TNFeWebServiceBase::ConfiguracoesNFe() const { return FPNFeOwner.Configuracoes(); }
+TNFeWebServiceBase::TNFeWebServiceBase(TVORuNFe &AOwner)
+    : dfe::TDFeWebService(AOwner), FPVORuNFe(AOwner), FPConfiguracoesNFe(AOwner.Configuracoes()) {}
 
 void TNFeWebServiceBase::Clear() {
   dfe::TDFeWebService::Clear();
-  Status = stIdle;
+  FPStatus = stIdle;
 }
 
 void TNFeWebServiceBase::InicializarServico() {
   dfe::TDFeWebService::InicializarServico();
   oldHeaderElement_ = HeaderElement;
-  if (ConfiguracoesNFe().Geral().VersaoDF() == ve400) HeaderElement.clear();
-  FPNFeOwner.SetStatus(Status);
+  if (FPConfiguracoesNFe.Geral().VersaoDF() == ve400) HeaderElement.clear();
+  FPVORuNFe.SetStatus(FPStatus);
 }
 
 void TNFeWebServiceBase::DefinirURL() {
@@ -28,23 +27,23 @@ void TNFeWebServiceBase::DefinirURL() {
   URL.clear();
   Servico.clear();
   SoapAction.clear();
-  const TConfiguracoesNFe &c = ConfiguracoesNFe();
+  const TConfiguracoesNFe &c = FPConfiguracoesNFe;
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
-  FPNFeOwner.LerServicoDeParams(FPNFeOwner.GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente,
-                                LayOutToServico(Layout), versao, URL, Servico, SoapAction);
+  FPVORuNFe.LerServicoDeParams(FPVORuNFe.GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente,
+                                LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
   VersaoServico = QString::number(versao, 'f', 2);
 }
 
 void TNFeWebServiceBase::FinalizarServico() {
   HeaderElement = oldHeaderElement_;
-  FPNFeOwner.SetStatus(stIdle);
+  FPVORuNFe.SetStatus(stIdle);
 }
 
 QString TNFeWebServiceBase::GerarVersaoDadosSoap() {
   if (VersaoServico.isEmpty()) {
-    const TConfiguracoesNFe &c = ConfiguracoesNFe();
-    VersaoServico = QString::number(FPNFeOwner.LerVersaoDeParams(FPNFeOwner.GetNomeModeloDFe(), c.WebServices().UF(),
-                                                                 c.WebServices().Ambiente, LayOutToServico(Layout),
+    const TConfiguracoesNFe &c = FPConfiguracoesNFe;
+    VersaoServico = QString::number(FPVORuNFe.LerVersaoDeParams(FPVORuNFe.GetNomeModeloDFe(), c.WebServices().UF(),
+                                                                 c.WebServices().Ambiente, LayOutToServico(FPLayout),
                                                                  VersaoDFToDbl(c.Geral().VersaoDF())),
                                     'f', 2);
   }
@@ -52,7 +51,7 @@ QString TNFeWebServiceBase::GerarVersaoDadosSoap() {
 }
 
 TpcnModeloDF TNFeWebServiceBase::ExtrairModeloDFChave(const QString &AChave) const {
-  const TpcnModeloDF configurado = ConfiguracoesNFe().Geral().ModeloDF();
+  const TpcnModeloDF configurado = FPConfiguracoesNFe.Geral().ModeloDF();
   const QString chave = dfe::ObterChaveSemPrefixo(AChave.trimmed());
   if (chave.isEmpty()) return configurado;
   bool ok = false;
@@ -60,13 +59,13 @@ TpcnModeloDF TNFeWebServiceBase::ExtrairModeloDFChave(const QString &AChave) con
   return ok ? m : configurado;
 }
 
-QString TNFeWebServiceBase::SepararDados(const QString &ATexto, const QStringList &AElementos) {
-  for (const QString &e : AElementos) {
+QString TNFeWebServiceBase::ExtrairResultado(const QStringList &ANomes) const {
+  for (const QString &e : ANomes) {
     const QString nome = QRegularExpression::escape(e);
     const QRegularExpression re(QStringLiteral("<(?:[\\w.-]+:)?") + nome + QStringLiteral("(?:\\s[^>]*)?>(.*?)</(?:[\\w.-]+:)?") +
                                     nome + QStringLiteral("\\s*>"),
                                 QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(ATexto);
+    const QRegularExpressionMatch m = re.match(RetornoWS);
     if (m.hasMatch()) return m.captured(1).trimmed();
   }
   return QString();

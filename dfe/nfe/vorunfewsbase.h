@@ -17,19 +17,20 @@ class TNFeWebServiceBase : public dfe::TDFeWebService {
 public:
   explicit TNFeWebServiceBase(TVORuNFe &AOwner);
 
-  TStatusVORuNFe Status = stIdle;
-  TLayOut Layout = LayNfeStatusServico;
-
   void Clear() override;
+  TStatusVORuNFe Status() const { return FPStatus; }
+  TLayOut Layout() const { return FPLayout; }
   TpcnModeloDF ExtrairModeloDFChave(const QString &AChave) const;
 
-  // The trimmed content of the first of those elements found in the text,
-  // whatever its prefix; empty when none is.
-  static QString SepararDados(const QString &ATexto, const QStringList &AElementos);
-
 protected:
-  TVORuNFe &FPNFeOwner;
-  TConfiguracoesNFe &ConfiguracoesNFe() const;
+  TVORuNFe &FPVORuNFe;
+  TConfiguracoesNFe &FPConfiguracoesNFe;
+  TStatusVORuNFe FPStatus = stIdle;
+  TLayOut FPLayout = LayNfeStatusServico;
+
+  // The trimmed content of the first of these elements found in RetornoWS,
+  // whatever its prefix; empty when none is.
+  QString ExtrairResultado(const QStringList &ANomes) const;
 
   void InicializarServico() override;
   void DefinirURL() override;

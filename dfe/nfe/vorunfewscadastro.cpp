@@ -14,8 +14,8 @@ TNFeConsultaCadastro::TNFeConsultaCadastro(TVORuNFe &AOwner)
 
 void TNFeConsultaCadastro::Clear() {
   TNFeWebServiceBase::Clear();
-  Status = stNFeCadastro;
-  Layout = LayNfeCadastro;
+  FPStatus = stNFeCadastro;
+  FPLayout = LayNfeCadastro;
   ArqEnv = QStringLiteral("ped-cad");
   ArqResp = QStringLiteral("cad");
   versao.clear();
@@ -52,7 +52,7 @@ void TNFeConsultaCadastro::setCPF(const QString &AValue) {
 }
 
 bool TNFeConsultaCadastro::consultaMT() const {
-  return ConfiguracoesNFe().Geral().VersaoDF() == ve400 && UF.toUpper() == QLatin1String("MT");
+  return FPConfiguracoesNFe.Geral().VersaoDF() == ve400 && UF.toUpper() == QLatin1String("MT");
 }
 
 void TNFeConsultaCadastro::InicializarServico() {
@@ -63,20 +63,20 @@ void TNFeConsultaCadastro::InicializarServico() {
 }
 
 void TNFeConsultaCadastro::DefinirURL() {
-  const TConfiguracoesNFe &c = ConfiguracoesNFe();
+  const TConfiguracoesNFe &c = FPConfiguracoesNFe;
   if (UF.isEmpty()) UF = c.WebServices().UF();
   VersaoServico.clear();
   URL.clear();
   Servico.clear();
   SoapAction.clear();
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
-  FPNFeOwner.LerServicoDeParams(FPNFeOwner.GetNomeModeloDFe(), UF, c.WebServices().Ambiente, LayOutToServico(Layout),
+  FPVORuNFe.LerServicoDeParams(FPVORuNFe.GetNomeModeloDFe(), UF, c.WebServices().Ambiente, LayOutToServico(FPLayout),
                                 versao, URL, Servico, SoapAction);
   VersaoServico = QString::number(versao, 'f', 2);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction() {
-  if (ConfiguracoesNFe().Geral().VersaoDF() != ve400) {
+  if (FPConfiguracoesNFe.Geral().VersaoDF() != ve400) {
     Servico = GetUrlWsd() + QStringLiteral("CadConsultaCadastro2");
     SoapAction = Servico;
     return;
@@ -87,9 +87,9 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 
 void TNFeConsultaCadastro::DefinirDadosIntegrador() {
   TNFeWebServiceBase::DefinirDadosIntegrador();
-  dfe::TVORuIntegrador *i = FPNFeOwner.Integrador();
+  dfe::TVORuIntegrador *i = FPVORuNFe.Integrador();
   if (!i) return;
-  i->SetParametro(QStringLiteral("versaoDados"), VersaoDFToStr(ConfiguracoesNFe().Geral().VersaoDF()));
+  i->SetParametro(QStringLiteral("versaoDados"), VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF()));
   i->SetNomeMetodo(QStringLiteral("CadConsultaCadastro2Soap12"), FPConfiguracoes.WebServices().Ambiente == dfe::taHomologacao);
 }
 
@@ -109,7 +109,7 @@ QString TNFeConsultaCadastro::GerarUFSoap() {
 }
 
 bool TNFeConsultaCadastro::TratarResposta() {
-  RetWS = SepararDados(RetornoWS, {QStringLiteral("consultaCadastroResult"), QStringLiteral("consultaCadastro2Result"),
+  RetWS = ExtrairResultado({QStringLiteral("consultaCadastroResult"), QStringLiteral("consultaCadastro2Result"),
                                    QStringLiteral("nfeResultMsg"), QStringLiteral("consultaCadastro4Result")});
   VerificarSemResposta();
   pcn::TRetConsCad &r = *retConsCad_;

@@ -13,8 +13,8 @@ TAdministrarCSCNFCe::TAdministrarCSCNFCe(TVORuNFe &AOwner)
 
 void TAdministrarCSCNFCe::Clear() {
   TNFeWebServiceBase::Clear();
-  Status = stAdmCSCNFCe;
-  Layout = LayAdministrarCSCNFCe;
+  FPStatus = stAdmCSCNFCe;
+  FPLayout = LayAdministrarCSCNFCe;
   // No name parts: the template saves nothing of a call without them.
   ArqEnv.clear();
   ArqResp.clear();
@@ -44,7 +44,7 @@ void TAdministrarCSCNFCe::DefinirDadosMsg() {
 }
 
 bool TAdministrarCSCNFCe::TratarResposta() {
-  RetWS = SepararDados(RetornoWS, {QStringLiteral("admCscNFCeResult")});
+  RetWS = ExtrairResultado({QStringLiteral("admCscNFCeResult")});
   VerificarSemResposta();
   TRetAdmCSCNFCe &r = *retAdmCSCNFCe_;
   r.XmlRetorno = RetWS;

@@ -31,8 +31,8 @@ TDistribuicaoDFe::TDistribuicaoDFe(TVORuNFe &AOwner) : TNFeWebServiceBase(AOwner
 
 void TDistribuicaoDFe::Clear() {
   TNFeWebServiceBase::Clear();
-  Status = stDistDFeInt;
-  Layout = LayDistDFeInt;
+  FPStatus = stDistDFeInt;
+  FPLayout = LayDistDFeInt;
   ArqEnv = QStringLiteral("con-dist-dfe");
   ArqResp = QStringLiteral("dist-dfe");
   BodyElement = QStringLiteral("nfeDistDFeInteresse");
@@ -45,10 +45,10 @@ void TDistribuicaoDFe::DefinirURL() {
   URL.clear();
   Servico.clear();
   SoapAction.clear();
-  const TConfiguracoesNFe &c = ConfiguracoesNFe();
+  const TConfiguracoesNFe &c = FPConfiguracoesNFe;
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
-  FPNFeOwner.LerServicoDeParams(ModeloDFToNome(ExtrairModeloDFChave(chNFe)), QStringLiteral("AN"),
-                                c.WebServices().Ambiente, LayOutToServico(Layout), versao, URL, Servico, SoapAction);
+  FPVORuNFe.LerServicoDeParams(ModeloDFToNome(ExtrairModeloDFChave(chNFe)), QStringLiteral("AN"),
+                                c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
   VersaoServico = QString::number(versao, 'f', 2);
 }
 
@@ -58,7 +58,7 @@ void TDistribuicaoDFe::DefinirServicoEAction() {
 }
 
 void TDistribuicaoDFe::DefinirDadosMsg() {
-  dfe::TDistDFeInt d(VersaoServico, QStringLiteral("xmlns=\"") + FPNFeOwner.GetNameSpaceURI() + QLatin1Char('"'),
+  dfe::TDistDFeInt d(VersaoServico, QStringLiteral("xmlns=\"") + FPVORuNFe.GetNameSpaceURI() + QLatin1Char('"'),
                      QStringLiteral("nfeDadosMsg"), QStringLiteral("consChNFe"), QStringLiteral("chNFe"), true);
   d.tpAmb = FPConfiguracoes.WebServices().Ambiente;
   d.cUFAutor = cUFAutor;
@@ -70,7 +70,7 @@ void TDistribuicaoDFe::DefinirDadosMsg() {
 }
 
 QString TDistribuicaoDFe::GerarPathDistribuicao(const dfe::TdocZipCollectionItem &AItem) {
-  TConfiguracoesNFe &c = ConfiguracoesNFe();
+  TConfiguracoesNFe &c = FPConfiguracoesNFe;
   TArquivosConfNFe &a = c.Arquivos();
   QDateTime data;
   if (a.EmissaoPathNFe) {
@@ -100,13 +100,13 @@ QString TDistribuicaoDFe::GerarPathDistribuicao(const dfe::TdocZipCollectionItem
 }
 
 bool TDistribuicaoDFe::TratarResposta() {
-  RetWS = SepararDados(RetornoWS, {QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
+  RetWS = ExtrairResultado({QStringLiteral("nfeDistDFeInteresseResult"), QStringLiteral("nfeResultMsg")});
   VerificarSemResposta();
   dfe::TRetDistDFeInt &r = *retDistDFeInt_;
   r.XmlRetorno = RetWS;
   r.LerXml();
 
-  TArquivosConfNFe &a = ConfiguracoesNFe().Arquivos();
+  TArquivosConfNFe &a = FPConfiguracoesNFe.Arquivos();
   for (const auto &item : r.docZip) {
     if (item->XML.isEmpty()) continue;
     NomeArq = nomeSeguro(r.GerarNomeArquivo(*item));

@@ -24,7 +24,7 @@ TNFeEnvioWebService::TNFeEnvioWebService(TVORuNFe &AOwner) : TNFeWebServiceBase(
 
 void TNFeEnvioWebService::Clear() {
   TNFeWebServiceBase::Clear();
-  Status = stEnvioWebService;
+  FPStatus = stEnvioWebService;
 }
 
 void TNFeEnvioWebService::DefinirURL() { URL = URLEnvio; }

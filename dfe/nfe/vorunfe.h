@@ -59,6 +59,14 @@ public:
   // The version of a service layout in the table, "4.00".
   QString LerVersaoDeParams(TLayOut LayOutServico);
 
+  // CSC administration and DF-e distribution: a False from the service raises its message.
+  bool AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC);
+  bool DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                       const QString &AchNFe);
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchNFe);
+
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);

@@ -9,6 +9,10 @@
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfewscadastro.h"
+#include "dfe/nfe/vorunfewscsc.h"
+#include "dfe/nfe/vorunfewsdistribuicao.h"
+#include "dfe/nfe/vorunfewsenvio.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

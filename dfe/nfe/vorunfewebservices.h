@@ -19,6 +19,10 @@ namespace nfe {
 class TVORuNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
+class TNFeEnvioWebService;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -109,6 +113,11 @@ public:
   TVORuNFe &VORuNFe() const { return FVORuNFe; }
 
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
+  // Made at first use, then reused.
+  TNFeConsultaCadastro &ConsultaCadastro() const;
+  TAdministrarCSCNFCe &AdministrarCSCNFCe() const;
+  TDistribuicaoDFe &DistribuicaoDFe() const;
+  TNFeEnvioWebService &EnvioWebService() const;
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -117,6 +126,10 @@ public:
 private:
   TVORuNFe &FVORuNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  mutable std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  mutable std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  mutable std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  mutable std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
 
 } // namespace nfe

@@ -1,6 +1,7 @@
 #include "dfe/nfe/vorunfewscadastro.h"
 
 #include "dfe/core/pcnconversao.h"
+#include "dfe/core/voruservicos.h"
 #include "dfe/core/voruintegrador.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/nfe/vorunfe.h"
@@ -8,12 +9,12 @@
 namespace nfe {
 
 TNFeConsultaCadastro::TNFeConsultaCadastro(TVORuNFe &AOwner)
-    : TNFeWebServiceBase(AOwner), retConsCad_(std::make_unique<pcn::TRetConsCad>()) {
+    : TNFeWebService(AOwner), retConsCad_(std::make_unique<pcn::TRetConsCad>()) {
   Clear();
 }
 
 void TNFeConsultaCadastro::Clear() {
-  TNFeWebServiceBase::Clear();
+  TNFeWebService::Clear();
   FPStatus = stNFeCadastro;
   FPLayout = LayNfeCadastro;
   ArqEnv = QStringLiteral("ped-cad");
@@ -56,7 +57,7 @@ bool TNFeConsultaCadastro::consultaMT() const {
 }
 
 void TNFeConsultaCadastro::InicializarServico() {
-  TNFeWebServiceBase::InicializarServico();
+  TNFeWebService::InicializarServico();
   oldBodyElement_ = BodyElement;
   // Mato Grosso's 4.00 registry service names its body element so.
   if (consultaMT()) BodyElement = QStringLiteral("consultaCadastro");
@@ -72,7 +73,7 @@ void TNFeConsultaCadastro::DefinirURL() {
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
   FPVORuNFe.LerServicoDeParams(FPVORuNFe.GetNomeModeloDFe(), UF, c.WebServices().Ambiente, LayOutToServico(FPLayout),
                                 versao, URL, Servico, SoapAction);
-  VersaoServico = QString::number(versao, 'f', 2);
+  VersaoServico = dfe::FormatarVersaoDFe(versao);
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction() {
@@ -86,7 +87,7 @@ void TNFeConsultaCadastro::DefinirServicoEAction() {
 }
 
 void TNFeConsultaCadastro::DefinirDadosIntegrador() {
-  TNFeWebServiceBase::DefinirDadosIntegrador();
+  TNFeWebService::DefinirDadosIntegrador();
   dfe::TVORuIntegrador *i = FPVORuNFe.Integrador();
   if (!i) return;
   i->SetParametro(QStringLiteral("versaoDados"), VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF()));
@@ -126,7 +127,7 @@ bool TNFeConsultaCadastro::TratarResposta() {
 }
 
 void TNFeConsultaCadastro::FinalizarServico() {
-  TNFeWebServiceBase::FinalizarServico();
+  TNFeWebService::FinalizarServico();
   BodyElement = oldBodyElement_;
 }
 

@@ -2,14 +2,14 @@
 // The taxpayer registry query: a state's registry entry of a taxpayer of
 // that state, asked by state registration, CNPJ or CPF.
 #include "dfe/core/pcnmensagensservico.h"
-#include "dfe/nfe/vorunfewsbase.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 #include <QDateTime>
 #include <memory>
 
 namespace nfe {
 
-class TNFeConsultaCadastro : public TNFeWebServiceBase {
+class TNFeConsultaCadastro : public TNFeWebService {
 public:
   explicit TNFeConsultaCadastro(TVORuNFe &AOwner);
   QString ClassName() const override { return QStringLiteral("TNFeConsultaCadastro"); }

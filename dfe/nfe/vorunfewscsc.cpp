@@ -7,12 +7,12 @@
 namespace nfe {
 
 TAdministrarCSCNFCe::TAdministrarCSCNFCe(TVORuNFe &AOwner)
-    : TNFeWebServiceBase(AOwner), retAdmCSCNFCe_(std::make_unique<TRetAdmCSCNFCe>()) {
+    : TNFeWebService(AOwner), retAdmCSCNFCe_(std::make_unique<TRetAdmCSCNFCe>()) {
   Clear();
 }
 
 void TAdministrarCSCNFCe::Clear() {
-  TNFeWebServiceBase::Clear();
+  TNFeWebService::Clear();
   FPStatus = stAdmCSCNFCe;
   FPLayout = LayAdministrarCSCNFCe;
   // No name parts: the template saves nothing of a call without them.
@@ -22,7 +22,7 @@ void TAdministrarCSCNFCe::Clear() {
 }
 
 void TAdministrarCSCNFCe::InicializarServico() {
-  TNFeWebServiceBase::InicializarServico();
+  TNFeWebService::InicializarServico();
   // This service keeps its SOAP header with layout 4.00 too.
   HeaderElement = QStringLiteral("nfeCabecMsg");
 }
@@ -61,7 +61,7 @@ void TAdministrarCSCNFCe::VerificarSemResposta() {
 
 void TAdministrarCSCNFCe::EnviarDados() {
   try {
-    TNFeWebServiceBase::EnviarDados();
+    TNFeWebService::EnviarDados();
   } catch (const dfe::EVORuDFeExceptionTimeOut &) {
     throw;
   } catch (const dfe::EVORuDFeException &e) {

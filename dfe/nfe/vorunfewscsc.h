@@ -4,13 +4,13 @@
 // neither its request nor its answer is ever saved, and nothing of them goes
 // into the log.
 #include "dfe/nfe/pcnadmcscnfce.h"
-#include "dfe/nfe/vorunfewsbase.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 #include <memory>
 
 namespace nfe {
 
-class TAdministrarCSCNFCe : public TNFeWebServiceBase {
+class TAdministrarCSCNFCe : public TNFeWebService {
 public:
   explicit TAdministrarCSCNFCe(TVORuNFe &AOwner);
   QString ClassName() const override { return QStringLiteral("TAdministrarCSCNFCe"); }

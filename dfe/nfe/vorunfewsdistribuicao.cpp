@@ -1,6 +1,7 @@
 #include "dfe/nfe/vorunfewsdistribuicao.h"
 
 #include "dfe/core/pcnconversao.h"
+#include "dfe/core/voruservicos.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/nfe/vorunfe.h"
 
@@ -27,10 +28,10 @@ QString nomeSeguro(const QString &ANome) {
 
 } // namespace
 
-TDistribuicaoDFe::TDistribuicaoDFe(TVORuNFe &AOwner) : TNFeWebServiceBase(AOwner) { Clear(); }
+TDistribuicaoDFe::TDistribuicaoDFe(TVORuNFe &AOwner) : TNFeWebService(AOwner) { Clear(); }
 
 void TDistribuicaoDFe::Clear() {
-  TNFeWebServiceBase::Clear();
+  TNFeWebService::Clear();
   FPStatus = stDistDFeInt;
   FPLayout = LayDistDFeInt;
   ArqEnv = QStringLiteral("con-dist-dfe");
@@ -49,7 +50,7 @@ void TDistribuicaoDFe::DefinirURL() {
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
   FPVORuNFe.LerServicoDeParams(ModeloDFToNome(ExtrairModeloDFChave(chNFe)), QStringLiteral("AN"),
                                 c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
-  VersaoServico = QString::number(versao, 'f', 2);
+  VersaoServico = dfe::FormatarVersaoDFe(versao);
 }
 
 void TDistribuicaoDFe::DefinirServicoEAction() {

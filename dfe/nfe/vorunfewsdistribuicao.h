@@ -4,14 +4,14 @@
 // access key; each returned document is named, listed and, with saving on,
 // stored as its own file.
 #include "dfe/core/vorudistdfeint.h"
-#include "dfe/nfe/vorunfewsbase.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 #include <QStringList>
 #include <memory>
 
 namespace nfe {
 
-class TDistribuicaoDFe : public TNFeWebServiceBase {
+class TDistribuicaoDFe : public TNFeWebService {
 public:
   explicit TDistribuicaoDFe(TVORuNFe &AOwner);
   QString ClassName() const override { return QStringLiteral("TDistribuicaoDFe"); }

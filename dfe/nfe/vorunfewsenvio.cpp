@@ -20,10 +20,10 @@ QString corpoSoap(const QString &ATexto) {
 
 } // namespace
 
-TNFeEnvioWebService::TNFeEnvioWebService(TVORuNFe &AOwner) : TNFeWebServiceBase(AOwner) { Clear(); }
+TNFeEnvioWebService::TNFeEnvioWebService(TVORuNFe &AOwner) : TNFeWebService(AOwner) { Clear(); }
 
 void TNFeEnvioWebService::Clear() {
-  TNFeWebServiceBase::Clear();
+  TNFeWebService::Clear();
   FPStatus = stEnvioWebService;
 }
 

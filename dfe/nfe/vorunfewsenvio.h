@@ -2,11 +2,11 @@
 // The pass-through call: a message the caller built (and signed where
 // needed) sent to the endpoint and action the caller names, through the
 // common template; the answer's SOAP body comes back as it is.
-#include "dfe/nfe/vorunfewsbase.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 namespace nfe {
 
-class TNFeEnvioWebService : public TNFeWebServiceBase {
+class TNFeEnvioWebService : public TNFeWebService {
 public:
   explicit TNFeEnvioWebService(TVORuNFe &AOwner);
   QString ClassName() const override { return QStringLiteral("TNFeEnvioWebService"); }

@@ -49,34 +49,37 @@ TEST_F(WsCadastroTest, EachStateAndLayoutGoesToItsServiceWithItsEnvelope) {
   struct Caso {
     const char *uf;
     TpcnVersaoDF versao;
-    const char *caminho;
+    const char *secao;          // table section and key asked
+    const char *chave;
     const char *corpo;          // body element
     const char *cabecalho;      // header content, empty: no header
     const char *acao;           // SOAP action
     const char *documento;      // the identification in infCons
     bool envolvido;             // message wrapped in nfeDadosMsg
   } casos[] = {
-      {"", ve400, "/sp/cadconsultacadastro4.asmx", "nfeDadosMsg", "",
+      {"", ve400, "NFe_SP_H", "4.00", "nfeDadosMsg", "",
        "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4/consultaCadastro", "<UF>SP</UF><CNPJ>", false},
-      {"RS", ve310, "/rs/cadconsultacadastro2.asmx", "nfeDadosMsg", "<cUF>43</cUF><versaoDados>2.00</versaoDados>",
+      {"RS", ve310, "NFe_RS_H", "2.00", "nfeDadosMsg", "<cUF>43</cUF><versaoDados>2.00</versaoDados>",
        "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro2", "<UF>RS</UF><CNPJ>", false},
-      {"mt", ve400, "/mt/cadconsultacadastro4.asmx", "consultaCadastro", "",
+      {"mt", ve400, "NFe_MT_H", "4.00", "consultaCadastro", "",
        "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4/consultaCadastro", "<UF>mt</UF><CNPJ>", true},
       // The next query of another state is back to the usual body element.
-      {"SP", ve400, "/sp/cadconsultacadastro4.asmx", "nfeDadosMsg", "",
+      {"SP", ve400, "NFe_SP_H", "4.00", "nfeDadosMsg", "",
        "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4/consultaCadastro", "<UF>SP</UF><CNPJ>", false},
   };
-  for (const char *p : {"/sp/cadconsultacadastro4.asmx", "/rs/cadconsultacadastro2.asmx", "/mt/cadconsultacadastro4.asmx"})
-    responder(QLatin1String(p), soap(QStringLiteral("nfeResultMsg"), retConsCad(111, QStringLiteral("Consulta cadastro com uma ocorrência"), 1)));
+  sefaz.responder(QStringLiteral("NfeConsultaCadastro"),
+                  {retConsCad(111, QStringLiteral("Consulta cadastro com uma ocorrência"), 1)});
   TNFeConsultaCadastro c(nfe);
   for (const Caso &k : casos) {
-    SCOPED_TRACE(std::string(k.uf) + " " + k.caminho);
+    SCOPED_TRACE(std::string(k.uf) + " " + k.secao);
     nfe.Configuracoes().Geral().setVersaoDF(k.versao);
     c.UF = QLatin1String(k.uf);
     c.setCNPJ(QStringLiteral("12345678000195"));
     ASSERT_TRUE(c.Executar());
-    EXPECT_EQ(ultimoCaminho(), QLatin1String(k.caminho));
-    const QString env = ultimoEnvio();
+    const fakes::SefazCall chamada = ultima();
+    EXPECT_EQ(chamada.secao, QLatin1String(k.secao));
+    EXPECT_EQ(chamada.versao, QLatin1String(k.chave));
+    const QString env = chamada.envelope;
     EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Body><%1 xmlns=").arg(QLatin1String(k.corpo)))) << env.toStdString();
     if (*k.cabecalho)
       EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Header><nfeCabecMsg xmlns=\"%1\">%2</nfeCabecMsg>")
@@ -84,7 +87,7 @@ TEST_F(WsCadastroTest, EachStateAndLayoutGoesToItsServiceWithItsEnvelope) {
           << env.toStdString();
     else
       EXPECT_FALSE(env.contains(QLatin1String("Header"))) << env.toStdString();
-    EXPECT_EQ(server->requests().last().header("SOAPAction"), QByteArray("\"") + k.acao + "\"");
+    EXPECT_EQ(chamada.soapAction, QByteArray(k.acao));
     EXPECT_TRUE(env.contains(QStringLiteral("<infCons><xServ>CONS-CAD</xServ>") + QLatin1String(k.documento) +
                              QStringLiteral("12345678000195</CNPJ></infCons>")))
         << env.toStdString();
@@ -104,8 +107,8 @@ TEST_F(WsCadastroTest, StatusDecidesTheResultAndEveryEntryIsKept) {
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.cStat);
     const QString motivo = QStringLiteral("Motivo %1").arg(k.cStat);
-    responder(QStringLiteral("/sp/cadconsultacadastro4.asmx"),
-              soap(QStringLiteral("consultaCadastro4Result"), retConsCad(k.cStat, motivo, k.entradas)));
+    sefaz.responder(QStringLiteral("NfeConsultaCadastro"), {retConsCad(k.cStat, motivo, k.entradas)},
+                    QStringLiteral("consultaCadastro4Result"));
     c.setIE(QStringLiteral("110042490114"));
     EXPECT_EQ(c.Executar(), k.resultado);
     EXPECT_EQ(c.cStat, k.cStat);
@@ -116,7 +119,7 @@ TEST_F(WsCadastroTest, StatusDecidesTheResultAndEveryEntryIsKept) {
     ASSERT_EQ(c.RetConsCad().InfCad.Count(), k.entradas);
     for (int i = 0; i < k.entradas; ++i)
       EXPECT_EQ(c.RetConsCad().InfCad.Items(i).xNome, QStringLiteral("EMPRESA %1").arg(i + 1));
-    EXPECT_TRUE(ultimoEnvio().contains(QLatin1String("<IE>110042490114</IE>")));
+    EXPECT_TRUE(ultima().dados.contains(QLatin1String("<IE>110042490114</IE>")));
     // The documents survive the call.
     EXPECT_EQ(c.IE(), QStringLiteral("110042490114"));
   }
@@ -131,7 +134,7 @@ TEST_F(WsCadastroTest, StatusDecidesTheResultAndEveryEntryIsKept) {
 }
 
 TEST_F(WsCadastroTest, AnAnswerWithoutItsResultElementFails) {
-  responder(QStringLiteral("/sp/cadconsultacadastro4.asmx"), soap(QStringLiteral("outraCoisa"), QStringLiteral("<a/>")));
+  sefaz.responder(QStringLiteral("NfeConsultaCadastro"), {QStringLiteral("<a/>")}, QStringLiteral("outraCoisa"));
   TNFeConsultaCadastro c(nfe);
   c.setCNPJ(QStringLiteral("12345678000195"));
   try {
@@ -142,7 +145,6 @@ TEST_F(WsCadastroTest, AnAnswerWithoutItsResultElementFails) {
   }
   // A failed MT query still gives the body element back.
   c.UF = QStringLiteral("MT");
-  responder(QStringLiteral("/mt/cadconsultacadastro4.asmx"), soap(QStringLiteral("outraCoisa"), QStringLiteral("<a/>")));
   EXPECT_THROW(c.Executar(), dfe::EVORuDFeException);
   EXPECT_EQ(c.BodyElement, QStringLiteral("nfeDadosMsg"));
 }

@@ -127,7 +127,7 @@ TEST_F(WsCscTest, QueryNewAndRevokeKeepTheirHeaderAndLeaveNoTokenBehind) {
   TAdministrarCSCNFCe s(nfe);
   for (const Caso &k : casos) {
     SCOPED_TRACE(int(k.op));
-    responder(QStringLiteral("/sp/CscNFCe.asmx"), soap(QStringLiteral("admCscNFCeResult"), retAdm(k.cStat, k.dados)));
+    sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(k.cStat, k.dados)}, QStringLiteral("admCscNFCeResult"));
     s.RaizCNPJ = QStringLiteral("12345678");
     s.indOP = k.op;
     s.idCsc = 1;
@@ -135,14 +135,15 @@ TEST_F(WsCscTest, QueryNewAndRevokeKeepTheirHeaderAndLeaveNoTokenBehind) {
     ASSERT_TRUE(s.Executar());
     EXPECT_EQ(s.Msg, QStringLiteral("Motivo %1").arg(k.cStat));
     ASSERT_EQ(s.retAdmCSCNFCe().dadosCsc.Count(), k.codigos);
-    const QString env = ultimoEnvio();
+    const fakes::SefazCall chamada = ultima();
+    EXPECT_EQ(chamada.secao, QStringLiteral("NFCe_SP_H"));
+    const QString env = chamada.envelope;
     // Layout 4.00, yet this call has its SOAP header.
     EXPECT_TRUE(env.contains(QLatin1String(
         "<soap12:Header><nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe\"><cUF>35</cUF>"
         "<versaoDados>1.00</versaoDados></nfeCabecMsg></soap12:Header>")))
         << env.toStdString();
-    EXPECT_EQ(server->requests().last().header("SOAPAction"),
-              QByteArray("\"http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe/admCscNFCe\""));
+    EXPECT_EQ(chamada.soapAction, QByteArray("http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe/admCscNFCe"));
     EXPECT_EQ(env.contains(QStringLiteral("<idCsc>000001</idCsc><codigoCsc>") + kToken1), k.op == ioRevogaCSC) << env.toStdString();
     EXPECT_EQ(s.HeaderElement, QStringLiteral("nfeCabecMsg"));
   }
@@ -160,12 +161,12 @@ TEST_F(WsCscTest, ARejectionIsFalseAndBrokenAnswersLeaveNoTokenInTheLog) {
   s.indOP = ioRevogaCSC;
   s.idCsc = 2;
   s.codigoCsc = kToken1;
-  responder(QStringLiteral("/sp/CscNFCe.asmx"), soap(QStringLiteral("admCscNFCeResult"), retAdm(462, QString())));
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(462, QString())}, QStringLiteral("admCscNFCeResult"));
   EXPECT_FALSE(s.Executar());
   EXPECT_EQ(s.Msg, QStringLiteral("Motivo 462"));
 
   // Tokens in an answer without the expected element: the error names no token.
-  responder(QStringLiteral("/sp/CscNFCe.asmx"), soap(QStringLiteral("outroResult"), retAdm(150, dadosCsc(1, kToken2))));
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(150, dadosCsc(1, kToken2))}, QStringLiteral("outroResult"));
   try {
     s.Executar();
     FAIL() << "no error";
@@ -173,8 +174,8 @@ TEST_F(WsCscTest, ARejectionIsFalseAndBrokenAnswersLeaveNoTokenInTheLog) {
     EXPECT_EQ(e.message(), QStringLiteral("Erro ao obter resposta do webservice."));
   }
   // A server error whose page quotes the request.
-  server->handle("POST", QStringLiteral("/sp/CscNFCe.asmx"), [](const fakes::RecordedRequest &r) {
-    return fakes::FakeAnswer{500, {}, "erro: " + r.body, "text/plain"};
+  sefaz.tratar(QStringLiteral("AdministrarCSCNFCe"), [](const fakes::SefazCall &c, int) {
+    return fakes::FakeAnswer{500, {}, "erro: " + c.envelope.toUtf8(), "text/plain"};
   });
   try {
     s.Executar();
@@ -184,6 +185,27 @@ TEST_F(WsCscTest, ARejectionIsFalseAndBrokenAnswersLeaveNoTokenInTheLog) {
         << e.message().toStdString();
     EXPECT_FALSE(e.message().contains(kToken1));
   }
+  semToken();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WsCscTest, TheComponentRunsTheServiceAndRaisesItsRejection) {
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(151, dadosCsc(4, kToken2))}, QStringLiteral("admCscNFCeResult"));
+  EXPECT_TRUE(nfe.AdministrarCSC(QStringLiteral("12345678"), ioNovoCSC, 0, QString()));
+  ASSERT_EQ(nfe.WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc.Count(), 1);
+  EXPECT_EQ(nfe.WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc[0].codigoCsc, kToken2);
+
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(999, QString())}, QStringLiteral("admCscNFCeResult"));
+  try {
+    nfe.AdministrarCSC(QStringLiteral("12345678"), ioRevogaCSC, 4, kToken2);
+    FAIL() << "no error";
+  } catch (const dfe::EVORuDFeException &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Motivo 999"));
+  }
+  EXPECT_TRUE(ultima().dados.contains(QStringLiteral("<idCsc>000004</idCsc>")));
   semToken();
 }
 

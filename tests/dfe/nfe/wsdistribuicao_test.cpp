@@ -8,6 +8,7 @@
 #include "wsnfefixture.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace nfe;
@@ -16,7 +17,7 @@ namespace {
 
 const QString kChave = QStringLiteral("35240512345678000195550010000001231000001234");
 const QString kChave2 = QStringLiteral("35240598765432000110550010000004561000004567");
-const QString kCaminho = QStringLiteral("/an/NFeDistribuicaoDFe.asmx");
+const QString kServico = QStringLiteral("NFeDistribuicaoDFe");
 
 QString docZip(int nsu, const QString &schema, const QString &xml) {
   return QStringLiteral("<docZip NSU=\"%1\" schema=\"%2\">%3</docZip>")
@@ -74,6 +75,9 @@ QString procEvento() {
 class WsDistribuicaoTest : public WsNFeTest {
 protected:
   QString down() const { return dir() + QStringLiteral("/down"); }
+  void responderDist(const QString &elemento, const QString &resposta) {
+    sefaz.responder(kServico, {resposta}, elemento);
+  }
 };
 
 TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
@@ -88,7 +92,7 @@ TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
       {"", "", " 35240512345678000195550010000001231000001234 ",
        QStringLiteral("<consChNFe><chNFe>35240512345678000195550010000001231000001234</chNFe></consChNFe>")},
   };
-  responder(kCaminho, soap(QStringLiteral("nfeDistDFeInteresseResult"), retDist(137, QString())));
+  responderDist(QStringLiteral("nfeDistDFeInteresseResult"), retDist(137, QString()));
   TDistribuicaoDFe d(nfe);
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.pedido.toStdString());
@@ -98,7 +102,9 @@ TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
     d.NSU = QLatin1String(k.nsu);
     d.chNFe = QLatin1String(k.chave);
     ASSERT_TRUE(d.Executar());
-    const QString env = ultimoEnvio();
+    const fakes::SefazCall chamada = ultima();
+    EXPECT_EQ(chamada.secao, QStringLiteral("NFe_AN_H"));
+    const QString env = chamada.envelope;
     EXPECT_TRUE(env.contains(QStringLiteral(
                     "<soap12:Body><nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
                     "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
@@ -106,8 +112,8 @@ TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
                 k.pedido + QStringLiteral("</distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body>")))
         << env.toStdString();
     EXPECT_FALSE(env.contains(QLatin1String("Header")));
-    EXPECT_EQ(server->requests().last().header("SOAPAction"),
-              QByteArray("\"http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe/nfeDistDFeInteresse\""));
+    EXPECT_EQ(chamada.soapAction,
+              QByteArray("http://www.portalfiscal.inf.br/nfe/wsdl/NFeDistribuicaoDFe/nfeDistDFeInteresse"));
   }
   // An answer without documents: true, nothing listed.
   EXPECT_EQ(d.retDistDFeInt().cStat, 137);
@@ -130,12 +136,11 @@ TEST_F(WsDistribuicaoTest, DocumentsAreNamedListedAndSavedEventsOnlyWhenAsked) {
        {QStringLiteral("110111") + kChave + QStringLiteral("01-resEventoNFe.xml"), kChave + QStringLiteral("-resNFe.xml"),
         QStringLiteral("210210") + kChave2 + QStringLiteral("01-procEventoNFe.xml"), kChave2 + QStringLiteral("-nfe.xml")}},
   };
-  responder(kCaminho,
-            soap(QStringLiteral("nfeDistDFeInteresseResult"),
+  responderDist(QStringLiteral("nfeDistDFeInteresseResult"),
                  retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
                                   docZip(202, QStringLiteral("resEvento_v1.01.xsd"), resEvento(QStringLiteral("2024-05-20T08:00:00-03:00"))) +
                                   docZip(203, QStringLiteral("procNFe_v4.00.xsd"), procNFe()) +
-                                  docZip(204, QStringLiteral("procEventoNFe_v1.00.xsd"), procEvento()))));
+                                  docZip(204, QStringLiteral("procEventoNFe_v1.00.xsd"), procEvento())));
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.salvarEvento);
     QDir(down()).removeRecursively();
@@ -178,10 +183,9 @@ TEST_F(WsDistribuicaoTest, WithEmissionFoldersASummaryIsFiledByItsEmissionAndAnE
   a.SalvarEvento = true;
   a.EmissaoPathNFe = true;
   a.setSepararPorMes(true);
-  responder(kCaminho,
-            soap(QStringLiteral("nfeResultMsg"),
+  responderDist(QStringLiteral("nfeResultMsg"),
                  retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2023-11-13T09:00:00-03:00"))) +
-                                  docZip(202, QStringLiteral("resEvento_v1.01.xsd"), resEvento(QStringLiteral("2024-02-20T08:00:00-03:00"))))));
+                                  docZip(202, QStringLiteral("resEvento_v1.01.xsd"), resEvento(QStringLiteral("2024-02-20T08:00:00-03:00")))));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   ASSERT_TRUE(d.Executar());
@@ -200,9 +204,9 @@ TEST_F(WsDistribuicaoTest, WithEmissionFoldersASummaryIsFiledByItsEmissionAndAnE
 
 TEST_F(WsDistribuicaoTest, AKeyFromTheAnswerCannotPlaceAFileOutsideTheDownloadFolder) {
   nfe.Configuracoes().Arquivos().Salvar = true;
-  responder(kCaminho, soap(QStringLiteral("nfeResultMsg"),
+  responderDist(QStringLiteral("nfeResultMsg"),
                            retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
-                                               resNFe(QStringLiteral("../../../fora"), QStringLiteral("2024-05-13T09:00:00-03:00"))))));
+                                               resNFe(QStringLiteral("../../../fora"), QStringLiteral("2024-05-13T09:00:00-03:00")))));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   ASSERT_TRUE(d.Executar());
@@ -214,12 +218,48 @@ TEST_F(WsDistribuicaoTest, AKeyFromTheAnswerCannotPlaceAFileOutsideTheDownloadFo
 }
 
 TEST_F(WsDistribuicaoTest, ARejectionIsFalseWithItsReason) {
-  responder(kCaminho, soap(QStringLiteral("nfeDistDFeInteresseResult"), retDist(656, QString())));
+  responderDist(QStringLiteral("nfeDistDFeInteresseResult"), retDist(656, QString()));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   EXPECT_FALSE(d.Executar());
   EXPECT_EQ(d.Msg, QStringLiteral("Motivo 656"));
   EXPECT_EQ(d.retDistDFeInt().cStat, 656);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WsDistribuicaoTest, TheComponentOperationsFillTheServiceAndRaiseItsRejection) {
+  struct Caso {
+    const char *nome;
+    std::function<bool(TVORuNFe &)> chamar;
+    QString pedido;
+  } casos[] = {
+      {"by last NSU", [](TVORuNFe &c) { return c.DistribuicaoDFePorUltNSU(35, QStringLiteral("12345678000195"), QStringLiteral("9")); },
+       QStringLiteral("<distNSU><ultNSU>000000000000009</ultNSU></distNSU>")},
+      {"by NSU", [](TVORuNFe &c) { return c.DistribuicaoDFePorNSU(35, QStringLiteral("12345678000195"), QStringLiteral("8")); },
+       QStringLiteral("<consNSU><NSU>000000000000008</NSU></consNSU>")},
+      {"by key", [](TVORuNFe &c) { return c.DistribuicaoDFePorChaveNFe(35, QStringLiteral("12345678000195"), kChave); },
+       QStringLiteral("<consChNFe><chNFe>") + kChave + QStringLiteral("</chNFe></consChNFe>")},
+  };
+  responderDist(QStringLiteral("nfeDistDFeInteresseResult"), retDist(137, QString()));
+  // A key asked after an NSU: the NSU of the earlier call does not linger.
+  for (const Caso &k : casos) {
+    SCOPED_TRACE(k.nome);
+    EXPECT_TRUE(k.chamar(nfe));
+    EXPECT_TRUE(ultima().dados.contains(k.pedido)) << ultima().dados.toStdString();
+  }
+  EXPECT_EQ(&nfe.WebServices().DistribuicaoDFe(), &nfe.WebServices().DistribuicaoDFe());
+
+  responderDist(QStringLiteral("nfeDistDFeInteresseResult"), retDist(656, QString()));
+  try {
+    nfe.DistribuicaoDFePorUltNSU(35, QStringLiteral("12345678000195"), QStringLiteral("0"));
+    FAIL() << "no error";
+  } catch (const dfe::EVORuDFeException &e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Motivo 656"));
+  }
+  EXPECT_TRUE(log.contains(QStringLiteral("ERRO: Motivo 656")));
 }
 
 } // namespace

@@ -24,19 +24,21 @@ TEST_F(WsEnvioTest, TheMessageGoesAsItIsAndTheBodyComesBackWhateverItsStatus) {
   nfe.Configuracoes().Geral().setVersaoDF(ve310);
   const QString corpo = QStringLiteral("<nfeResultMsg xmlns=\"x\"><retConsStatServ><cStat>999</cStat>"
                                        "<xMotivo>Rejeicao</xMotivo></retConsStatServ></nfeResultMsg>");
-  responder(QStringLiteral("/qualquer"),
-            QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>\n %1 \n"
-                           "</soap:Body></soap:Envelope>")
-                .arg(corpo)
-                .toUtf8());
+  sefaz.responderHttp(QStringLiteral("Servico"),
+                      {fakes::FakeAnswer{200, {},
+                                         QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                                        "<soap:Body>\n %1 \n</soap:Body></soap:Envelope>")
+                                             .arg(corpo)
+                                             .toUtf8(),
+                                         "application/soap+xml"}});
   TNFeEnvioWebService e(nfe);
   e.XMLEnvio = kMensagem;
-  e.URLEnvio = server->url(QStringLiteral("/qualquer"));
+  e.URLEnvio = sefaz.servidor().url(QStringLiteral("/Qualquer/Servico"));
   e.SoapActionEnvio = kAcao;
   ASSERT_TRUE(e.Executar());
   EXPECT_EQ(e.RetWS, corpo);
   EXPECT_EQ(e.Versao(), QStringLiteral("4.00"));
-  const QString env = ultimoEnvio();
+  const QString env = ultima().envelope;
   // A 3.10 layout keeps the header: it carries the message's own version.
   EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Header><nfeCabecMsg xmlns=\"") + kAcao +
                            QStringLiteral("\"><cUF>35</cUF><versaoDados>4.00</versaoDados></nfeCabecMsg>")))
@@ -44,7 +46,7 @@ TEST_F(WsEnvioTest, TheMessageGoesAsItIsAndTheBodyComesBackWhateverItsStatus) {
   EXPECT_TRUE(env.contains(QStringLiteral("<nfeDadosMsg xmlns=\"") + kAcao + QStringLiteral("\">") + kMensagem +
                            QStringLiteral("</nfeDadosMsg>")))
       << env.toStdString();
-  EXPECT_EQ(server->requests().last().header("SOAPAction"), "\"" + kAcao.toUtf8() + "\"");
+  EXPECT_EQ(ultima().soapAction, kAcao.toUtf8());
   // No name parts: nothing saved.
   EXPECT_TRUE(QDir(dir() + QStringLiteral("/docs")).entryList(QDir::Files).isEmpty());
 
@@ -64,26 +66,26 @@ TEST_F(WsEnvioTest, MissingEndpointOrActionAndAnotherBodyPrefixFail) {
     QString erro;
   } casos[] = {
       {QString(), kAcao, {}, QStringLiteral("URL não definida para: TNFeEnvioWebService")},
-      {QStringLiteral("/qualquer"), QString(), {}, QStringLiteral("Servico não definido para: TNFeEnvioWebService")},
-      {QStringLiteral("/qualquer"), kAcao,
+      {QStringLiteral("/Qualquer/Servico"), QString(), {}, QStringLiteral("Servico não definido para: TNFeEnvioWebService")},
+      {QStringLiteral("/Qualquer/Servico"), kAcao,
        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><a/></env:Body></env:Envelope>",
        QStringLiteral("Erro ao obter resposta do webservice.")},
   };
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.erro.toStdString());
-    responder(QStringLiteral("/qualquer"), k.resposta);
+    sefaz.responderHttp(QStringLiteral("Servico"), {fakes::FakeAnswer{200, {}, k.resposta, "application/soap+xml"}});
     TNFeEnvioWebService e(nfe);
     e.XMLEnvio = kMensagem;
-    e.URLEnvio = k.url.isEmpty() ? QString() : server->url(k.url);
+    e.URLEnvio = k.url.isEmpty() ? QString() : sefaz.servidor().url(k.url);
     e.SoapActionEnvio = k.acao;
-    const int antes = server->requests().size();
+    const qsizetype antes = sefaz.chamadas().size();
     try {
       e.Executar();
       ADD_FAILURE() << "no error";
     } catch (const dfe::EVORuDFeException &x) {
       EXPECT_TRUE(x.message().startsWith(k.erro)) << x.message().toStdString();
     }
-    EXPECT_EQ(server->requests().size(), antes + (k.resposta.isEmpty() ? 0 : 1));
+    EXPECT_EQ(sefaz.chamadas().size(), antes + (k.resposta.isEmpty() ? 0 : 1));
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "../../support/tempdir.h"
 #include "../core/qstringprint.h"
+#include "support/fuzzrunner.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -470,6 +471,33 @@ TEST(CarregarEventoXML, AProcessedEventIsAppendedWithItsResultAndABrokenTextAdds
     EXPECT_FALSE(e.LerXMLFromString(ruim)) << ruim.toStdString();
     EXPECT_EQ(e.Evento.Count(), 2);
   }
+}
+
+} // namespace
+
+int FuzzEventosCarga(const std::uint8_t *data, std::size_t size);
+
+namespace {
+
+TEST(CarregarEventos, SeededFuzzing) {
+  const fuzz::Corpus corpus{
+      {QStringLiteral("[EVENTO]\nidLote=1\n[EVENTO001]\nchNFe=%1\ntpEvento=110140\nvNF=1.234,5\ndhEmi=01/02/2024 10:00\n"
+                      "[DEST]\nDestUF=SP\n[EVENTO002]\nchNFe=%1\ntpEvento=111500\n[itemPedido001]\nqtdeItem=1,5\n"
+                      "[EVENTO003]\nchNFe=%1\ntpEvento=211110\n[gCredPresOper001]\nnItem=1\n[gIBSCredPres001]\npCredPres=1\n"
+                      "[EVENTO004]\nchNFe=%1\ntpEvento=110150\n[autXML01]\nCNPJCPF=1\\x41\n")
+           .arg(kChave)
+           .toUtf8(),
+       QStringLiteral(R"({"envEvento":{"idLote":"1","evento":[{"versao":"1.00","infEvento":{"chNFe":"%1","tpEvento":"110750",
+          "detEvento":{"detPag":[{"indPag":"0","vPag":1.5,"dPag":"2024-01-01"}]}}},{"infEvento":{"tpEvento":"211120",
+          "detEvento":{"gConsumo":[{"nItem":1,"gControleEstoque":{"qConsumo":2},"DFeReferenciado":{"nItem":3}}]}}}]}})")
+           .arg(kChave)
+           .toUtf8(),
+       "<retAdmCscNFCe versao=\"1.00\"><cStat>150</cStat><dadosCsc><idCsc>1</idCsc><codigoCsc>X</codigoCsc></dadosCsc>"
+       "</retAdmCscNFCe>",
+       "", "[a]=", "{}", "[]"},
+      {"[", "]", "=", "\n", "{", "}", ":", ",", "\"", "\\x", "FIM", "nItem=", "110110", "212110", "<", ">", "\xc3",
+       "dhEvento=99/99/9999"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzEventosCarga, corpus, 20270204));
 }
 
 } // namespace

@@ -105,7 +105,13 @@ bool TDistribuicaoDFe::TratarResposta() {
   VerificarSemResposta();
   dfe::TRetDistDFeInt &r = *retDistDFeInt_;
   r.XmlRetorno = RetWS;
-  r.LerXml();
+  if (!r.LerXml()) {
+    // A batch that cannot be read whole (a damaged document) is no success:
+    // the caller would move on past its last NSU and never see the lost documents.
+    Msg = QStringLiteral("Resposta da Distribuição de DFe não pôde ser lida por inteiro: nenhum documento foi "
+                         "gravado; consulte novamente a partir do mesmo NSU.");
+    return false;
+  }
 
   TArquivosConfNFe &a = FPConfiguracoesNFe.Arquivos();
   for (const auto &item : r.docZip) {

@@ -217,6 +217,19 @@ TEST_F(WsDistribuicaoTest, AKeyFromTheAnswerCannotPlaceAFileOutsideTheDownloadFo
     EXPECT_FALSE(f.contains(QLatin1String("fora")) && !f.startsWith(QLatin1String("down/"))) << f.toStdString();
 }
 
+TEST_F(WsDistribuicaoTest, ABatchWithADamagedDocumentIsNoSuccessAndSavesNothing) {
+  nfe.Configuracoes().Arquivos().Salvar = true;
+  responderDist(QStringLiteral("nfeResultMsg"),
+                retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
+                                 QStringLiteral("<docZip NSU=\"000000000000202\" schema=\"procNFe_v4.00.xsd\">H4sIAAAAAAAAA3N0</docZip>")));
+  TDistribuicaoDFe d(nfe);
+  d.CNPJCPF = QStringLiteral("12345678000195");
+  EXPECT_FALSE(d.Executar());
+  EXPECT_TRUE(d.Msg.startsWith(QStringLiteral("Resposta da Distribuição de DFe não pôde ser lida"))) << d.Msg.toStdString();
+  EXPECT_TRUE(d.ListaArqs().isEmpty());
+  for (const QString &f : arquivos()) EXPECT_FALSE(f.endsWith(QLatin1String("-resNFe.xml"))) << f.toStdString();
+}
+
 TEST_F(WsDistribuicaoTest, ARejectionIsFalseWithItsReason) {
   responderDist(QStringLiteral("nfeDistDFeInteresseResult"), retDist(656, QString()));
   TDistribuicaoDFe d(nfe);

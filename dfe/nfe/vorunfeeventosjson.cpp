@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace nfe {
 
@@ -19,7 +20,12 @@ namespace {
 QString texto(const QJsonObject &o, const QString &k) {
   const QJsonValue v = o.value(k);
   if (v.isString()) return v.toString();
-  if (v.isDouble()) return QString::number(v.toDouble(), 'g', 17);
+  if (v.isDouble()) {
+    const double d = v.toDouble();
+    // Whole numbers (codes, batch numbers, documents written as numbers) keep every digit.
+    if (d == std::floor(d) && std::fabs(d) < 9.0e15) return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+  }
   if (v.isBool()) return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
   return QString();
 }

@@ -26,7 +26,8 @@ int inteiro(const dfe::TVORuXmlNode *ANode, const QString &ANome) { return texto
 QString TAdmCSCNFCe::GerarXML() const {
   QString t = QStringLiteral("<admCscNFCe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"") + Versao +
               QStringLiteral("\"><tpAmb>") + pcn::TpAmbToStr(tpAmb) + QStringLiteral("</tpAmb><indOp>") +
-              IndOpToStr(indOP) + QStringLiteral("</indOp><raizCNPJ>") + dfe::EscaparXml(raizCNPJ) + QStringLiteral("</raizCNPJ>");
+              IndOpToStr(indOP) + QStringLiteral("</indOp><raizCNPJ>") + dfe::EscaparXml(raizCNPJ) +
+              QStringLiteral("</raizCNPJ>");
   if (indOP == ioRevogaCSC)
     t += QStringLiteral("<dadosCsc><idCsc>") + QStringLiteral("%1").arg(idCsc, 6, 10, QLatin1Char('0')) +
          QStringLiteral("</idCsc><codigoCsc>") + dfe::EscaparXml(codigoCsc) + QStringLiteral("</codigoCsc></dadosCsc>");

@@ -147,9 +147,9 @@ void LeitorIni::lerPorTipo(const QString &s, TVORuTipoEvento tipo, TDetEvento &d
     d.tpAutor = tpAutor(s);
     d.tpAutorizacao = StrToTpAutorizacao(ok, texto(s, QStringLiteral("tpAutorizacao")));
     for (int n = 1;; ++n) {
-      const QString doc =
-          dfe::OnlyAlphaNum(texto(secao(QStringLiteral("autXML"), n, 2), QStringLiteral("CNPJCPF"), QStringLiteral("FIM")))
-              .toUpper();
+      const QString doc = dfe::OnlyAlphaNum(texto(secao(QStringLiteral("autXML"), n, 2), QStringLiteral("CNPJCPF"),
+                                                  QStringLiteral("FIM")))
+                              .toUpper();
       if (doc.isEmpty() || doc == QLatin1String("FIM")) break;
       d.autXML.New().CNPJCPF = doc;
     }
@@ -322,8 +322,7 @@ void LeitorIni::lerPorTipo(const QString &s, TVORuTipoEvento tipo, TDetEvento &d
 IniFile carregarIni(const QString &AIniString) {
   if (EhTextoIni(AIniString)) return IniFile::fromText(DecodificarHex(AIniString));
   if (PodeSerArquivo(AIniString)) {
-    if (!QFileInfo(AIniString).isFile())
-      throw Exception(QStringLiteral("Arquivo: %1 não encontrado.").arg(AIniString));
+    if (!QFileInfo(AIniString).isFile()) throw Exception(QStringLiteral("Arquivo: %1 não encontrado.").arg(AIniString));
     return IniFile(AIniString, false);
   }
   throw Exception(QStringLiteral("String INI informada não é válida."));

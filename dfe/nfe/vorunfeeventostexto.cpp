@@ -61,8 +61,8 @@ double LerDecimal(const QString &ATexto) { return NormalizarDecimal(ATexto).toDo
 QDateTime LerDataHora(const QString &ATexto) {
   const QString t = ATexto.trimmed();
   if (t.isEmpty() || t == QLatin1String("0")) return QDateTime();
-  static const QRegularExpression re(QStringLiteral(
-      "^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+  static const QRegularExpression re(
+      QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{2}|\\d{4})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
   const QRegularExpressionMatch m = re.match(t);
   if (!m.hasMatch()) throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(t));
   int ano = m.captured(3).toInt();

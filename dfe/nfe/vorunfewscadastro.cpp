@@ -1,8 +1,8 @@
 #include "dfe/nfe/vorunfewscadastro.h"
 
 #include "dfe/core/pcnconversao.h"
-#include "dfe/core/voruservicos.h"
 #include "dfe/core/voruintegrador.h"
+#include "dfe/core/voruservicos.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/nfe/vorunfe.h"
 
@@ -72,7 +72,7 @@ void TNFeConsultaCadastro::DefinirURL() {
   SoapAction.clear();
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
   FPVORuNFe.LerServicoDeParams(FPVORuNFe.GetNomeModeloDFe(), UF, c.WebServices().Ambiente, LayOutToServico(FPLayout),
-                                versao, URL, Servico, SoapAction);
+                               versao, URL, Servico, SoapAction);
   VersaoServico = dfe::FormatarVersaoDFe(versao);
 }
 
@@ -91,7 +91,8 @@ void TNFeConsultaCadastro::DefinirDadosIntegrador() {
   dfe::TVORuIntegrador *i = FPVORuNFe.Integrador();
   if (!i) return;
   i->SetParametro(QStringLiteral("versaoDados"), VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF()));
-  i->SetNomeMetodo(QStringLiteral("CadConsultaCadastro2Soap12"), FPConfiguracoes.WebServices().Ambiente == dfe::taHomologacao);
+  i->SetNomeMetodo(QStringLiteral("CadConsultaCadastro2Soap12"),
+                   FPConfiguracoes.WebServices().Ambiente == dfe::taHomologacao);
 }
 
 void TNFeConsultaCadastro::DefinirDadosMsg() {
@@ -111,7 +112,7 @@ QString TNFeConsultaCadastro::GerarUFSoap() {
 
 bool TNFeConsultaCadastro::TratarResposta() {
   RetWS = ExtrairResultado({QStringLiteral("consultaCadastroResult"), QStringLiteral("consultaCadastro2Result"),
-                                   QStringLiteral("nfeResultMsg"), QStringLiteral("consultaCadastro4Result")});
+                            QStringLiteral("nfeResultMsg"), QStringLiteral("consultaCadastro4Result")});
   VerificarSemResposta();
   pcn::TRetConsCad &r = *retConsCad_;
   r.XmlRetorno = RetWS;
@@ -136,10 +137,11 @@ QString TNFeConsultaCadastro::GerarMsgLog() {
   const QString fim = QStringLiteral("\r\n");
   return QStringLiteral("Versão Layout: %1 ").arg(r.versao) + fim +
          QStringLiteral("Versão Aplicativo: %1 ").arg(r.verAplic) + fim +
-         QStringLiteral("Status Código: %1 ").arg(r.cStat) + fim + QStringLiteral("Status Descrição: %1 ").arg(r.xMotivo) +
-         fim + QStringLiteral("UF: %1 ").arg(pcn::CUFtoUF(r.cUF)) + fim +
-         QStringLiteral("Consulta: %1 ").arg(r.dhCons.isValid() ? r.dhCons.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                                                                : QString()) +
+         QStringLiteral("Status Código: %1 ").arg(r.cStat) + fim +
+         QStringLiteral("Status Descrição: %1 ").arg(r.xMotivo) + fim +
+         QStringLiteral("UF: %1 ").arg(pcn::CUFtoUF(r.cUF)) + fim +
+         QStringLiteral("Consulta: %1 ")
+             .arg(r.dhCons.isValid() ? r.dhCons.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString()) +
          fim;
 }
 

@@ -49,7 +49,7 @@ void TDistribuicaoDFe::DefinirURL() {
   const TConfiguracoesNFe &c = FPConfiguracoesNFe;
   double versao = VersaoDFToDbl(c.Geral().VersaoDF());
   FPVORuNFe.LerServicoDeParams(ModeloDFToNome(ExtrairModeloDFChave(chNFe)), QStringLiteral("AN"),
-                                c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
+                               c.WebServices().Ambiente, LayOutToServico(FPLayout), versao, URL, Servico, SoapAction);
   VersaoServico = dfe::FormatarVersaoDFe(versao);
 }
 

@@ -26,8 +26,7 @@ TDistribuicaoDFe &TWebServices::DistribuicaoDFe() const { return criado(FDistrib
 
 TNFeEnvioWebService &TWebServices::EnvioWebService() const { return criado(FEnvioWebService, FVORuNFe); }
 
-bool TVORuNFe::AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC,
-                              const QString &ACodigoCSC) {
+bool TVORuNFe::AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC) {
   TAdministrarCSCNFCe &s = WebServices().AdministrarCSCNFCe();
   s.RaizCNPJ = ARaizCNPJ;
   s.indOP = AIndOP;

@@ -139,8 +139,9 @@ TEST(CarregarEventosIni, TheExchangeFormLoadsAsWritten) {
          EXPECT_DOUBLE_EQ(d.longGPS, -46.6);
        }},
       {"interested party documents keep their letters and digits",
-       QStringLiteral("[EVENTO001]\nchNFe=%1\ntpEvento=110150\ntpAutorizacao=1\n[autXML01]\nCNPJCPF=12.345.678/0001-95\n"
-                      "[autXML02]\nCNPJCPF=111.444.777-35\n[autXML03]\nCNPJCPF=\n[autXML04]\nCNPJCPF=99999999000191\n")
+       QStringLiteral(
+           "[EVENTO001]\nchNFe=%1\ntpEvento=110150\ntpAutorizacao=1\n[autXML01]\nCNPJCPF=12.345.678/0001-95\n"
+           "[autXML02]\nCNPJCPF=111.444.777-35\n[autXML03]\nCNPJCPF=\n[autXML04]\nCNPJCPF=99999999000191\n")
            .arg(kChave),
        false,
        [](const TEventoNFe &e) {
@@ -224,8 +225,8 @@ TEST(CarregarEventosIni, TheExchangeFormLoadsAsWritten) {
 class CarregarEventosIniArquivo : public TempDirTest {};
 
 TEST_F(CarregarEventosIniArquivo, AFileIsReadAndBadInputRaisesItsText) {
-  const QString arquivo =
-      writeFile(QStringLiteral("eventos.ini"), QStringLiteral("[EVENTO001]\nchNFe=%1\ntpEvento=210210\n").arg(kChave).toUtf8());
+  const QString arquivo = writeFile(QStringLiteral("eventos.ini"),
+                                    QStringLiteral("[EVENTO001]\nchNFe=%1\ntpEvento=210210\n").arg(kChave).toUtf8());
   TEventoNFe e;
   ASSERT_TRUE(CarregarEventosIni(e, arquivo));
   ASSERT_EQ(e.Evento.Count(), 1);
@@ -374,7 +375,8 @@ TEST(CarregarEventosJSON, ATextThatIsNotTheFormRaisesItsTextAndLeavesTheBatch) {
       {QStringLiteral("[1,2]"), QStringLiteral("Objeto JSON incorreto ou inválido")},
       {QStringLiteral("{\"a\":}"), QStringLiteral("Objeto JSON incorreto ou inválido")},
       {QStringLiteral("{\"evento\":[]}"), QStringLiteral("Objeto JSON incorreto. Chave \"envEvento\" não encontrada")},
-      {QStringLiteral("{\"envEvento\":{\"idLote\":1}}"), QStringLiteral("Objeto JSON incorreto. Chave \"evento\" não encontrada")},
+      {QStringLiteral("{\"envEvento\":{\"idLote\":1}}"),
+       QStringLiteral("Objeto JSON incorreto. Chave \"evento\" não encontrada")},
       {QStringLiteral("{\"envEvento\":{\"evento\":[{\"infEvento\":{\"tpEvento\":\"110750\",\"detEvento\":{\"detPag\":"
                       "[{\"indPag\":\"7\"}]}}}]}}"),
        QStringLiteral("Valor string inválido para TpcnIndicadorPagamento: 7")},
@@ -412,22 +414,23 @@ TEST_F(CarregarEventosJSONArquivo, AFileIsReadAndAMissingOneIsNoJSON) {
 
 // ---------------------------------------------------------------- XML
 
-const QString kProcEvento =
-    QStringLiteral("<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
-                   "<infEvento Id=\"ID110111%1" "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ>"
-                   "<chNFe>%1</chNFe><dhEvento>2024-05-20T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
-                   "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
-                   "<descEvento>Cancelamento</descEvento><nProt>135240000000001</nProt>"
-                   "<xJust>Erro na digitacao do pedido</xJust></detEvento></infEvento>"
-                   "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#ID110111%1"
-                   "01\"><DigestValue>ZGlnZXN0</DigestValue></Reference></SignedInfo>"
-                   "<SignatureValue>c2lnbmF0dXJl</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate>"
-                   "</X509Data></KeyInfo></Signature></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID135240000000099\">"
-                   "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
-                   "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%1</chNFe><tpEvento>110111</tpEvento>"
-                   "<xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
-                   "<dhRegEvento>2024-05-20T08:00:05-03:00</dhRegEvento><nProt>135240000000099</nProt>"
-                   "</infEvento></retEvento></procEventoNFe>");
+const QString kProcEvento = QStringLiteral(
+    "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><evento versao=\"1.00\">"
+    "<infEvento Id=\"ID110111%1"
+    "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>12345678000195</CNPJ>"
+    "<chNFe>%1</chNFe><dhEvento>2024-05-20T08:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
+    "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\">"
+    "<descEvento>Cancelamento</descEvento><nProt>135240000000001</nProt>"
+    "<xJust>Erro na digitacao do pedido</xJust></detEvento></infEvento>"
+    "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#ID110111%1"
+    "01\"><DigestValue>ZGlnZXN0</DigestValue></Reference></SignedInfo>"
+    "<SignatureValue>c2lnbmF0dXJl</SignatureValue><KeyInfo><X509Data><X509Certificate>Y2VydA==</X509Certificate>"
+    "</X509Data></KeyInfo></Signature></evento><retEvento versao=\"1.00\"><infEvento Id=\"ID135240000000099\">"
+    "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>135</cStat>"
+    "<xMotivo>Evento registrado e vinculado a NF-e</xMotivo><chNFe>%1</chNFe><tpEvento>110111</tpEvento>"
+    "<xEvento>Cancelamento registrado</xEvento><nSeqEvento>1</nSeqEvento>"
+    "<dhRegEvento>2024-05-20T08:00:05-03:00</dhRegEvento><nProt>135240000000099</nProt>"
+    "</infEvento></retEvento></procEventoNFe>");
 
 TEST(CarregarEventoXML, AProcessedEventIsAppendedWithItsResultAndABrokenTextAddsNothing) {
   TEventoNFe e;
@@ -454,7 +457,8 @@ TEST(CarregarEventoXML, AProcessedEventIsAppendedWithItsResultAndABrokenTextAdds
   // A signed event alone brings its signature and no result.
   const qsizetype ini = xml.indexOf(QLatin1String("<evento ")), fim = xml.indexOf(QLatin1String("</evento>")) + 9;
   const QString evento =
-      QString(xml.mid(ini, fim - ini)).replace(QLatin1String("<evento "), QLatin1String("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "));
+      QString(xml.mid(ini, fim - ini))
+          .replace(QLatin1String("<evento "), QLatin1String("<evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" "));
   ASSERT_TRUE(e.LerXMLFromString(evento));
   ASSERT_EQ(e.Evento.Count(), 2);
   const TInfEventoCollectionItem &s = e.Evento[1];
@@ -481,13 +485,15 @@ namespace {
 
 TEST(CarregarEventos, SeededFuzzing) {
   const fuzz::Corpus corpus{
-      {QStringLiteral("[EVENTO]\nidLote=1\n[EVENTO001]\nchNFe=%1\ntpEvento=110140\nvNF=1.234,5\ndhEmi=01/02/2024 10:00\n"
-                      "[DEST]\nDestUF=SP\n[EVENTO002]\nchNFe=%1\ntpEvento=111500\n[itemPedido001]\nqtdeItem=1,5\n"
-                      "[EVENTO003]\nchNFe=%1\ntpEvento=211110\n[gCredPresOper001]\nnItem=1\n[gIBSCredPres001]\npCredPres=1\n"
-                      "[EVENTO004]\nchNFe=%1\ntpEvento=110150\n[autXML01]\nCNPJCPF=1\\x41\n")
+      {QStringLiteral(
+           "[EVENTO]\nidLote=1\n[EVENTO001]\nchNFe=%1\ntpEvento=110140\nvNF=1.234,5\ndhEmi=01/02/2024 10:00\n"
+           "[DEST]\nDestUF=SP\n[EVENTO002]\nchNFe=%1\ntpEvento=111500\n[itemPedido001]\nqtdeItem=1,5\n"
+           "[EVENTO003]\nchNFe=%1\ntpEvento=211110\n[gCredPresOper001]\nnItem=1\n[gIBSCredPres001]\npCredPres=1\n"
+           "[EVENTO004]\nchNFe=%1\ntpEvento=110150\n[autXML01]\nCNPJCPF=1\\x41\n")
            .arg(kChave)
            .toUtf8(),
-       QStringLiteral(R"({"envEvento":{"idLote":"1","evento":[{"versao":"1.00","infEvento":{"chNFe":"%1","tpEvento":"110750",
+       QStringLiteral(
+           R"({"envEvento":{"idLote":"1","evento":[{"versao":"1.00","infEvento":{"chNFe":"%1","tpEvento":"110750",
           "detEvento":{"detPag":[{"indPag":"0","vPag":1.5,"dPag":"2024-01-01"}]}}},{"infEvento":{"tpEvento":"211120",
           "detEvento":{"gConsumo":[{"nItem":1,"gControleEstoque":{"qConsumo":2},"DFeReferenciado":{"nItem":3}}]}}}]}})")
            .arg(kChave)

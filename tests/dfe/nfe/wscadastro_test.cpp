@@ -49,13 +49,13 @@ TEST_F(WsCadastroTest, EachStateAndLayoutGoesToItsServiceWithItsEnvelope) {
   struct Caso {
     const char *uf;
     TpcnVersaoDF versao;
-    const char *secao;          // table section and key asked
+    const char *secao; // table section and key asked
     const char *chave;
-    const char *corpo;          // body element
-    const char *cabecalho;      // header content, empty: no header
-    const char *acao;           // SOAP action
-    const char *documento;      // the identification in infCons
-    bool envolvido;             // message wrapped in nfeDadosMsg
+    const char *corpo;     // body element
+    const char *cabecalho; // header content, empty: no header
+    const char *acao;      // SOAP action
+    const char *documento; // the identification in infCons
+    bool envolvido;        // message wrapped in nfeDadosMsg
   } casos[] = {
       {"", ve400, "NFe_SP_H", "4.00", "nfeDadosMsg", "",
        "http://www.portalfiscal.inf.br/nfe/wsdl/CadConsultaCadastro4/consultaCadastro", "<UF>SP</UF><CNPJ>", false},
@@ -80,7 +80,8 @@ TEST_F(WsCadastroTest, EachStateAndLayoutGoesToItsServiceWithItsEnvelope) {
     EXPECT_EQ(chamada.secao, QLatin1String(k.secao));
     EXPECT_EQ(chamada.versao, QLatin1String(k.chave));
     const QString env = chamada.envelope;
-    EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Body><%1 xmlns=").arg(QLatin1String(k.corpo)))) << env.toStdString();
+    EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Body><%1 xmlns=").arg(QLatin1String(k.corpo))))
+        << env.toStdString();
     if (*k.cabecalho)
       EXPECT_TRUE(env.contains(QStringLiteral("<soap12:Header><nfeCabecMsg xmlns=\"%1\">%2</nfeCabecMsg>")
                                    .arg(QLatin1String(k.acao), QLatin1String(k.cabecalho))))
@@ -141,7 +142,8 @@ TEST_F(WsCadastroTest, AnAnswerWithoutItsResultElementFails) {
     c.Executar();
     FAIL() << "no error";
   } catch (const dfe::EVORuDFeException &e) {
-    EXPECT_TRUE(e.message().startsWith(QLatin1String("Erro ao obter resposta do webservice."))) << e.message().toStdString();
+    EXPECT_TRUE(e.message().startsWith(QLatin1String("Erro ao obter resposta do webservice.")))
+        << e.message().toStdString();
   }
   // A failed MT query still gives the body element back.
   c.UF = QStringLiteral("MT");

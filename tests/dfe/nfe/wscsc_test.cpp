@@ -55,7 +55,8 @@ TEST(AdmCSCNFCe, OnlyARevocationCarriesTheCodeGroup) {
     a.codigoCsc = QStringLiteral("T<1&");
     EXPECT_EQ(a.GerarXML(), QString::fromUtf8(k.esperado));
   }
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}-ped-csc\\.xml$")).match(TAdmCSCNFCe::ObterNomeArquivo()).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d{14}-ped-csc\\.xml$")).match(TAdmCSCNFCe::ObterNomeArquivo()).hasMatch());
 }
 
 TEST(RetAdmCSCNFCe, ReadsEveryCodeInOrderAndRefusesWhatIsNoAnswer) {
@@ -64,8 +65,9 @@ TEST(RetAdmCSCNFCe, ReadsEveryCodeInOrderAndRefusesWhatIsNoAnswer) {
                                 "<ns:tpAmb>2</ns:tpAmb><ns:indOp>1</ns:indOp><ns:cStat>150</ns:cStat>"
                                 "<ns:xMotivo>Consulta realizada</ns:xMotivo>"
                                 "<ns:dadosCsc><ns:idCsc>1</ns:idCsc><ns:codigoCsc>") +
-                 kToken1 + QStringLiteral("</ns:codigoCsc></ns:dadosCsc><ns:dadosCsc><ns:idCsc>000002</ns:idCsc>"
-                                          "<ns:codigoCsc>") +
+                 kToken1 +
+                 QStringLiteral("</ns:codigoCsc></ns:dadosCsc><ns:dadosCsc><ns:idCsc>000002</ns:idCsc>"
+                                "<ns:codigoCsc>") +
                  kToken2 + QStringLiteral("</ns:codigoCsc></ns:dadosCsc></ns:retAdmCscNFCe>");
   ASSERT_TRUE(r.LerXml());
   EXPECT_EQ(r.versao, QStringLiteral("1.00"));
@@ -127,7 +129,8 @@ TEST_F(WsCscTest, QueryNewAndRevokeKeepTheirHeaderAndLeaveNoTokenBehind) {
   TAdministrarCSCNFCe s(nfe);
   for (const Caso &k : casos) {
     SCOPED_TRACE(int(k.op));
-    sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(k.cStat, k.dados)}, QStringLiteral("admCscNFCeResult"));
+    sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(k.cStat, k.dados)},
+                    QStringLiteral("admCscNFCeResult"));
     s.RaizCNPJ = QStringLiteral("12345678");
     s.indOP = k.op;
     s.idCsc = 1;
@@ -144,7 +147,8 @@ TEST_F(WsCscTest, QueryNewAndRevokeKeepTheirHeaderAndLeaveNoTokenBehind) {
         "<versaoDados>1.00</versaoDados></nfeCabecMsg></soap12:Header>")))
         << env.toStdString();
     EXPECT_EQ(chamada.soapAction, QByteArray("http://www.portalfiscal.inf.br/nfe/wsdl/CscNFCe/admCscNFCe"));
-    EXPECT_EQ(env.contains(QStringLiteral("<idCsc>000001</idCsc><codigoCsc>") + kToken1), k.op == ioRevogaCSC) << env.toStdString();
+    EXPECT_EQ(env.contains(QStringLiteral("<idCsc>000001</idCsc><codigoCsc>") + kToken1), k.op == ioRevogaCSC)
+        << env.toStdString();
     EXPECT_EQ(s.HeaderElement, QStringLiteral("nfeCabecMsg"));
   }
   EXPECT_EQ(s.retAdmCSCNFCe().cStat, 152);
@@ -166,7 +170,8 @@ TEST_F(WsCscTest, ARejectionIsFalseAndBrokenAnswersLeaveNoTokenInTheLog) {
   EXPECT_EQ(s.Msg, QStringLiteral("Motivo 462"));
 
   // Tokens in an answer without the expected element: the error names no token.
-  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(150, dadosCsc(1, kToken2))}, QStringLiteral("outroResult"));
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(150, dadosCsc(1, kToken2))},
+                  QStringLiteral("outroResult"));
   try {
     s.Executar();
     FAIL() << "no error";
@@ -193,7 +198,8 @@ TEST_F(WsCscTest, ARejectionIsFalseAndBrokenAnswersLeaveNoTokenInTheLog) {
 namespace {
 
 TEST_F(WsCscTest, TheComponentRunsTheServiceAndRaisesItsRejection) {
-  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(151, dadosCsc(4, kToken2))}, QStringLiteral("admCscNFCeResult"));
+  sefaz.responder(QStringLiteral("AdministrarCSCNFCe"), {retAdm(151, dadosCsc(4, kToken2))},
+                  QStringLiteral("admCscNFCeResult"));
   EXPECT_TRUE(nfe.AdministrarCSC(QStringLiteral("12345678"), ioNovoCSC, 0, QString()));
   ASSERT_EQ(nfe.WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc.Count(), 1);
   EXPECT_EQ(nfe.WebServices().AdministrarCSCNFCe().retAdmCSCNFCe().dadosCsc[0].codigoCsc, kToken2);

@@ -31,7 +31,8 @@ QString retDist(int cStat, const QString &itens) {
                         "<dhResp>2024-06-01T10:00:00-03:00</dhResp><ultNSU>000000000000204</ultNSU>"
                         "<maxNSU>000000000000210</maxNSU>%2</retDistDFeInt>")
       .arg(cStat)
-      .arg(itens.isEmpty() ? QString() : QStringLiteral("<loteDistDFeInt>") + itens + QStringLiteral("</loteDistDFeInt>"));
+      .arg(itens.isEmpty() ? QString()
+                           : QStringLiteral("<loteDistDFeInt>") + itens + QStringLiteral("</loteDistDFeInt>"));
 }
 
 QString resNFe(const QString &chave, const QString &dhEmi) {
@@ -105,11 +106,11 @@ TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
     const fakes::SefazCall chamada = ultima();
     EXPECT_EQ(chamada.secao, QStringLiteral("NFe_AN_H"));
     const QString env = chamada.envelope;
-    EXPECT_TRUE(env.contains(QStringLiteral(
-                    "<soap12:Body><nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
-                    "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                    "versao=\"1.00\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ>") +
-                k.pedido + QStringLiteral("</distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body>")))
+    EXPECT_TRUE(env.contains(
+        QStringLiteral("<soap12:Body><nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                       "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                       "versao=\"1.00\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ>") +
+        k.pedido + QStringLiteral("</distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body>")))
         << env.toStdString();
     EXPECT_FALSE(env.contains(QLatin1String("Header")));
     EXPECT_EQ(chamada.soapAction,
@@ -133,14 +134,18 @@ TEST_F(WsDistribuicaoTest, DocumentsAreNamedListedAndSavedEventsOnlyWhenAsked) {
   } casos[] = {
       {false, {kChave + QStringLiteral("-resNFe.xml"), kChave2 + QStringLiteral("-nfe.xml")}},
       {true,
-       {QStringLiteral("110111") + kChave + QStringLiteral("01-resEventoNFe.xml"), kChave + QStringLiteral("-resNFe.xml"),
-        QStringLiteral("210210") + kChave2 + QStringLiteral("01-procEventoNFe.xml"), kChave2 + QStringLiteral("-nfe.xml")}},
+       {QStringLiteral("110111") + kChave + QStringLiteral("01-resEventoNFe.xml"),
+        kChave + QStringLiteral("-resNFe.xml"),
+        QStringLiteral("210210") + kChave2 + QStringLiteral("01-procEventoNFe.xml"),
+        kChave2 + QStringLiteral("-nfe.xml")}},
   };
   responderDist(QStringLiteral("nfeDistDFeInteresseResult"),
-                 retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
-                                  docZip(202, QStringLiteral("resEvento_v1.01.xsd"), resEvento(QStringLiteral("2024-05-20T08:00:00-03:00"))) +
-                                  docZip(203, QStringLiteral("procNFe_v4.00.xsd"), procNFe()) +
-                                  docZip(204, QStringLiteral("procEventoNFe_v1.00.xsd"), procEvento())));
+                retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
+                                    resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
+                                 docZip(202, QStringLiteral("resEvento_v1.01.xsd"),
+                                        resEvento(QStringLiteral("2024-05-20T08:00:00-03:00"))) +
+                                 docZip(203, QStringLiteral("procNFe_v4.00.xsd"), procNFe()) +
+                                 docZip(204, QStringLiteral("procEventoNFe_v1.00.xsd"), procEvento())));
   for (const Caso &k : casos) {
     SCOPED_TRACE(k.salvarEvento);
     QDir(down()).removeRecursively();
@@ -184,8 +189,10 @@ TEST_F(WsDistribuicaoTest, WithEmissionFoldersASummaryIsFiledByItsEmissionAndAnE
   a.EmissaoPathNFe = true;
   a.setSepararPorMes(true);
   responderDist(QStringLiteral("nfeResultMsg"),
-                 retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2023-11-13T09:00:00-03:00"))) +
-                                  docZip(202, QStringLiteral("resEvento_v1.01.xsd"), resEvento(QStringLiteral("2024-02-20T08:00:00-03:00")))));
+                retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
+                                    resNFe(kChave, QStringLiteral("2023-11-13T09:00:00-03:00"))) +
+                                 docZip(202, QStringLiteral("resEvento_v1.01.xsd"),
+                                        resEvento(QStringLiteral("2024-02-20T08:00:00-03:00")))));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   ASSERT_TRUE(d.Executar());
@@ -204,9 +211,10 @@ TEST_F(WsDistribuicaoTest, WithEmissionFoldersASummaryIsFiledByItsEmissionAndAnE
 
 TEST_F(WsDistribuicaoTest, AKeyFromTheAnswerCannotPlaceAFileOutsideTheDownloadFolder) {
   nfe.Configuracoes().Arquivos().Salvar = true;
-  responderDist(QStringLiteral("nfeResultMsg"),
-                           retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
-                                               resNFe(QStringLiteral("../../../fora"), QStringLiteral("2024-05-13T09:00:00-03:00")))));
+  responderDist(
+      QStringLiteral("nfeResultMsg"),
+      retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
+                          resNFe(QStringLiteral("../../../fora"), QStringLiteral("2024-05-13T09:00:00-03:00")))));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   ASSERT_TRUE(d.Executar());
@@ -219,15 +227,20 @@ TEST_F(WsDistribuicaoTest, AKeyFromTheAnswerCannotPlaceAFileOutsideTheDownloadFo
 
 TEST_F(WsDistribuicaoTest, ABatchWithADamagedDocumentIsNoSuccessAndSavesNothing) {
   nfe.Configuracoes().Arquivos().Salvar = true;
-  responderDist(QStringLiteral("nfeResultMsg"),
-                retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"), resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
-                                 QStringLiteral("<docZip NSU=\"000000000000202\" schema=\"procNFe_v4.00.xsd\">H4sIAAAAAAAAA3N0</docZip>")));
+  responderDist(
+      QStringLiteral("nfeResultMsg"),
+      retDist(138, docZip(201, QStringLiteral("resNFe_v1.01.xsd"),
+                          resNFe(kChave, QStringLiteral("2024-05-13T09:00:00-03:00"))) +
+                       QStringLiteral(
+                           "<docZip NSU=\"000000000000202\" schema=\"procNFe_v4.00.xsd\">H4sIAAAAAAAAA3N0</docZip>")));
   TDistribuicaoDFe d(nfe);
   d.CNPJCPF = QStringLiteral("12345678000195");
   EXPECT_FALSE(d.Executar());
-  EXPECT_TRUE(d.Msg.startsWith(QStringLiteral("Resposta da Distribuição de DFe não pôde ser lida"))) << d.Msg.toStdString();
+  EXPECT_TRUE(d.Msg.startsWith(QStringLiteral("Resposta da Distribuição de DFe não pôde ser lida")))
+      << d.Msg.toStdString();
   EXPECT_TRUE(d.ListaArqs().isEmpty());
-  for (const QString &f : arquivos()) EXPECT_FALSE(f.endsWith(QLatin1String("-resNFe.xml"))) << f.toStdString();
+  for (const QString &f : arquivos())
+    EXPECT_FALSE(f.endsWith(QLatin1String("-resNFe.xml"))) << f.toStdString();
 }
 
 TEST_F(WsDistribuicaoTest, ARejectionIsFalseWithItsReason) {
@@ -249,9 +262,13 @@ TEST_F(WsDistribuicaoTest, TheComponentOperationsFillTheServiceAndRaiseItsReject
     std::function<bool(TVORuNFe &)> chamar;
     QString pedido;
   } casos[] = {
-      {"by last NSU", [](TVORuNFe &c) { return c.DistribuicaoDFePorUltNSU(35, QStringLiteral("12345678000195"), QStringLiteral("9")); },
+      {"by last NSU",
+       [](TVORuNFe &c) {
+         return c.DistribuicaoDFePorUltNSU(35, QStringLiteral("12345678000195"), QStringLiteral("9"));
+       },
        QStringLiteral("<distNSU><ultNSU>000000000000009</ultNSU></distNSU>")},
-      {"by NSU", [](TVORuNFe &c) { return c.DistribuicaoDFePorNSU(35, QStringLiteral("12345678000195"), QStringLiteral("8")); },
+      {"by NSU",
+       [](TVORuNFe &c) { return c.DistribuicaoDFePorNSU(35, QStringLiteral("12345678000195"), QStringLiteral("8")); },
        QStringLiteral("<consNSU><NSU>000000000000008</NSU></consNSU>")},
       {"by key", [](TVORuNFe &c) { return c.DistribuicaoDFePorChaveNFe(35, QStringLiteral("12345678000195"), kChave); },
        QStringLiteral("<consChNFe><chNFe>") + kChave + QStringLiteral("</chNFe></consChNFe>")},

@@ -24,13 +24,15 @@ TEST_F(WsEnvioTest, TheMessageGoesAsItIsAndTheBodyComesBackWhateverItsStatus) {
   nfe.Configuracoes().Geral().setVersaoDF(ve310);
   const QString corpo = QStringLiteral("<nfeResultMsg xmlns=\"x\"><retConsStatServ><cStat>999</cStat>"
                                        "<xMotivo>Rejeicao</xMotivo></retConsStatServ></nfeResultMsg>");
-  sefaz.responderHttp(QStringLiteral("Servico"),
-                      {fakes::FakeAnswer{200, {},
-                                         QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-                                                        "<soap:Body>\n %1 \n</soap:Body></soap:Envelope>")
-                                             .arg(corpo)
-                                             .toUtf8(),
-                                         "application/soap+xml"}});
+  sefaz.responderHttp(
+      QStringLiteral("Servico"),
+      {fakes::FakeAnswer{200,
+                         {},
+                         QStringLiteral("<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+                                        "<soap:Body>\n %1 \n</soap:Body></soap:Envelope>")
+                             .arg(corpo)
+                             .toUtf8(),
+                         "application/soap+xml"}});
   TNFeEnvioWebService e(nfe);
   e.XMLEnvio = kMensagem;
   e.URLEnvio = sefaz.servidor().url(QStringLiteral("/Qualquer/Servico"));
@@ -66,7 +68,10 @@ TEST_F(WsEnvioTest, MissingEndpointOrActionAndAnotherBodyPrefixFail) {
     QString erro;
   } casos[] = {
       {QString(), kAcao, {}, QStringLiteral("URL não definida para: TNFeEnvioWebService")},
-      {QStringLiteral("/Qualquer/Servico"), QString(), {}, QStringLiteral("Servico não definido para: TNFeEnvioWebService")},
+      {QStringLiteral("/Qualquer/Servico"),
+       QString(),
+       {},
+       QStringLiteral("Servico não definido para: TNFeEnvioWebService")},
       {QStringLiteral("/Qualquer/Servico"), kAcao,
        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><a/></env:Body></env:Envelope>",
        QStringLiteral("Erro ao obter resposta do webservice.")},

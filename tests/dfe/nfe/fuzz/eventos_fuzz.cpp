@@ -36,5 +36,7 @@ int FuzzEventosCarga(const std::uint8_t *data, std::size_t size) {
 }
 
 #ifdef TARVENDO_LIBFUZZER
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) { return FuzzEventosCarga(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  return FuzzEventosCarga(data, size);
+}
 #endif

@@ -9,6 +9,8 @@
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfeconsulta.h"
+#include "dfe/nfe/vorunfenotasfiscais.h"
 #include "dfe/nfe/vorunfewscadastro.h"
 #include "dfe/nfe/vorunfewscsc.h"
 #include "dfe/nfe/vorunfewsdistribuicao.h"
@@ -237,7 +239,8 @@ QString TNFeStatusServico::GerarMsgErro(const std::exception &) {
 // ---------------------------------------------------------------- TWebServices
 
 TWebServices::TWebServices(TVORuNFe &AOwner)
-    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -19,6 +19,7 @@ namespace nfe {
 class TVORuNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class TNFeConsulta;
 class TNFeConsultaCadastro;
 class TAdministrarCSCNFCe;
 class TDistribuicaoDFe;
@@ -113,6 +114,7 @@ public:
   TVORuNFe &VORuNFe() const { return FVORuNFe; }
 
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
+  TNFeConsulta &Consulta() const { return *FConsulta; }
   // Made at first use, then reused.
   TNFeConsultaCadastro &ConsultaCadastro() const;
   TAdministrarCSCNFCe &AdministrarCSCNFCe() const;
@@ -126,6 +128,7 @@ public:
 private:
   TVORuNFe &FVORuNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeConsulta> FConsulta;
   mutable std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
   mutable std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
   mutable std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;

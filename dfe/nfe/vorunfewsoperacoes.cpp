@@ -1,5 +1,5 @@
 // The registry, CSC, distribution and pass-through services in the
-// component's service set, and the component's operations that run them.
+// component's service set.
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfewebservices.h"
 #include "dfe/nfe/vorunfewscadastro.h"
@@ -25,41 +25,5 @@ TAdministrarCSCNFCe &TWebServices::AdministrarCSCNFCe() const { return criado(FA
 TDistribuicaoDFe &TWebServices::DistribuicaoDFe() const { return criado(FDistribuicaoDFe, FVORuNFe); }
 
 TNFeEnvioWebService &TWebServices::EnvioWebService() const { return criado(FEnvioWebService, FVORuNFe); }
-
-bool TVORuNFe::AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC) {
-  TAdministrarCSCNFCe &s = WebServices().AdministrarCSCNFCe();
-  s.RaizCNPJ = ARaizCNPJ;
-  s.indOP = AIndOP;
-  s.idCsc = AIdCSC;
-  s.codigoCsc = ACodigoCSC;
-  const bool ok = s.Executar();
-  if (!ok) GerarException(s.Msg);
-  return ok;
-}
-
-bool TVORuNFe::DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
-                               const QString &AchNFe) {
-  TDistribuicaoDFe &s = WebServices().DistribuicaoDFe();
-  s.cUFAutor = AcUFAutor;
-  s.CNPJCPF = ACNPJCPF;
-  s.ultNSU = AultNSU;
-  s.NSU = ANSU;
-  s.chNFe = AchNFe;
-  const bool ok = s.Executar();
-  if (!ok) GerarException(s.Msg);
-  return ok;
-}
-
-bool TVORuNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU) {
-  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, AultNSU, QString(), QString());
-}
-
-bool TVORuNFe::DistribuicaoDFePorNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &ANSU) {
-  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), ANSU, QString());
-}
-
-bool TVORuNFe::DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchNFe) {
-  return DistribuicaoDFe(AcUFAutor, ACNPJCPF, QString(), QString(), AchNFe);
-}
 
 } // namespace nfe

@@ -14,6 +14,12 @@ public:
   TInfEventoCollection Evento;
   // The request text last built for the batch.
   QString XmlEnvio;
+
+  // Appends one event read from an event XML; nothing when it cannot be read.
+  bool LerXMLFromString(const QString &AXML);
+  // Replace the batch with the events of an INI or JSON text or file.
+  bool LerFromIni(const QString &AIniString, bool CCe = false);
+  bool LerFromJSON(const QString &AJSONString);
 };
 
 // Correction letters waiting to be sent.

@@ -8,6 +8,8 @@
 #include "dfe/nfe/vorunfedanfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
 #include "dfe/nfe/vorunfewebservices.h"
+#include "dfe/nfe/vorunfewscsc.h"
+#include "dfe/nfe/vorunfewsdistribuicao.h"
 
 namespace nfe {
 
@@ -181,21 +183,23 @@ bool TVORuNFe::Inutilizar(const QString &ACNPJ, const QString &AJustificativa, i
 }
 
 bool TVORuNFe::AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC) {
-  Q_UNUSED(ARaizCNPJ);
-  Q_UNUSED(AIndOP);
-  Q_UNUSED(AIdCSC);
-  Q_UNUSED(ACodigoCSC);
-  return Falhar(naoDisponivel(QStringLiteral("administração do CSC")));
+  TAdministrarCSCNFCe &s = WebServices().AdministrarCSCNFCe();
+  s.RaizCNPJ = ARaizCNPJ;
+  s.indOP = AIndOP;
+  s.idCsc = AIdCSC;
+  s.codigoCsc = ACodigoCSC;
+  return s.Executar() || Falhar(s.Msg);
 }
 
 bool TVORuNFe::DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
                                const QString &AchNFe) {
-  Q_UNUSED(AcUFAutor);
-  Q_UNUSED(ACNPJCPF);
-  Q_UNUSED(AultNSU);
-  Q_UNUSED(ANSU);
-  Q_UNUSED(AchNFe);
-  return Falhar(naoDisponivel(QStringLiteral("distribuição de DF-e")));
+  TDistribuicaoDFe &s = WebServices().DistribuicaoDFe();
+  s.cUFAutor = AcUFAutor;
+  s.CNPJCPF = ACNPJCPF;
+  s.ultNSU = AultNSU;
+  s.NSU = ANSU;
+  s.chNFe = AchNFe;
+  return s.Executar() || Falhar(s.Msg);
 }
 
 bool TVORuNFe::DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU) {

@@ -12,6 +12,10 @@
 #include "dfe/nfe/vorunfewsautorizacao.h"
 #include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
+#include "dfe/nfe/vorunfewscadastro.h"
+#include "dfe/nfe/vorunfewscsc.h"
+#include "dfe/nfe/vorunfewsdistribuicao.h"
+#include "dfe/nfe/vorunfewsenvio.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

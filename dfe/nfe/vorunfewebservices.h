@@ -23,6 +23,10 @@ class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
 class TNFeConsulta;
+class TNFeConsultaCadastro;
+class TAdministrarCSCNFCe;
+class TDistribuicaoDFe;
+class TNFeEnvioWebService;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -118,6 +122,11 @@ public:
   TNFeRetRecepcao &Retorno() const;
   TNFeRecibo &Recibo() const;
   TNFeConsulta &Consulta() const { return *FConsulta; }
+  // Made at first use, then reused.
+  TNFeConsultaCadastro &ConsultaCadastro() const;
+  TAdministrarCSCNFCe &AdministrarCSCNFCe() const;
+  TDistribuicaoDFe &DistribuicaoDFe() const;
+  TNFeEnvioWebService &EnvioWebService() const;
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -130,6 +139,10 @@ private:
   mutable std::unique_ptr<TNFeRetRecepcao> FRetorno;
   mutable std::unique_ptr<TNFeRecibo> FRecibo;
   std::unique_ptr<TNFeConsulta> FConsulta;
+  mutable std::unique_ptr<TNFeConsultaCadastro> FConsultaCadastro;
+  mutable std::unique_ptr<TAdministrarCSCNFCe> FAdministrarCSCNFCe;
+  mutable std::unique_ptr<TDistribuicaoDFe> FDistribuicaoDFe;
+  mutable std::unique_ptr<TNFeEnvioWebService> FEnvioWebService;
 };
 
 } // namespace nfe

@@ -278,11 +278,7 @@ TEST_F(Componente, LaterServicesAreNotAvailableYet) {
   const QString inut = mensagem([&] {
     comp.Inutilizar(QStringLiteral("11222333000181"), QStringLiteral("Justificativa de teste"), 24, 1, 1, 10);
   });
-  const QString csc = mensagem([&] { comp.AdministrarCSC(QStringLiteral("11222333"), ioConsultaCSC, 1, QString()); });
-  const QString dist =
-      mensagem([&] { comp.DistribuicaoDFePorUltNSU(35, QStringLiteral("11222333000181"), QStringLiteral("0")); });
-  for (const QString &m : {inut, csc, dist})
-    EXPECT_TRUE(m.contains(QStringLiteral("não disponível"))) << m.toStdString();
+  EXPECT_TRUE(inut.contains(QStringLiteral("não disponível"))) << inut.toStdString();
   EXPECT_TRUE(sefaz.chamadas().isEmpty());
 }
 

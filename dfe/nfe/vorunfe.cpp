@@ -1,14 +1,18 @@
 #include "dfe/nfe/vorunfe.h"
 
+#include "dfe/core/pcnconversao.h"
+#include "dfe/core/voruservicos.h"
+#include "dfe/nfe/pcnenvevento.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 namespace nfe {
 
 TVORuNFe::TVORuNFe()
-    : dfe::TVORuDFe([](dfe::TVORuDFe *owner) -> std::unique_ptr<dfe::TConfiguracoes> {
-        return TConfiguracoesNFe::Criar(owner);
-      }),
-      notasFiscais_(std::make_unique<TNotasFiscais>(this)) {}
+    : dfe::TVORuDFe(
+          [](dfe::TVORuDFe *owner) -> std::unique_ptr<dfe::TConfiguracoes> { return TConfiguracoesNFe::Criar(owner); }),
+      notasFiscais_(std::make_unique<TNotasFiscais>(this)), cartaCorrecao_(std::make_unique<TCartaCorrecao>()),
+      eventoNFe_(std::make_unique<TEventoNFe>()), webServices_(std::make_unique<TWebServices>(*this)) {}
 
 TVORuNFe::~TVORuNFe() = default;
 
@@ -32,6 +36,29 @@ void TVORuNFe::SetStatus(TStatusVORuNFe AValue) {
 QString TVORuNFe::GetNomeModeloDFe() { return ModeloDFToNome(Configuracoes().Geral().ModeloDF()); }
 
 QString TVORuNFe::GetNameSpaceURI() { return QStringLiteral("http://www.portalfiscal.inf.br/nfe"); }
+
+void TVORuNFe::LerServicoDeParams(TLayOut LayOutServico, double &Versao, QString &URL, QString &Servico,
+                                  QString &SoapAction) {
+  const TConfiguracoesNFe &c = Configuracoes();
+  QString uf = c.WebServices().UF();
+  if (c.Geral().FormaEmissao == dfe::teSVCAN)
+    uf = QStringLiteral("SVC-AN");
+  else if (c.Geral().FormaEmissao == dfe::teSVCRS)
+    uf = QStringLiteral("SVC-RS");
+  Versao = VersaoDFToDbl(c.Geral().VersaoDF());
+  URL.clear();
+  Servico.clear();
+  SoapAction.clear();
+  dfe::TVORuDFe::LerServicoDeParams(GetNomeModeloDFe(), uf, c.WebServices().Ambiente, LayOutToServico(LayOutServico),
+                                    Versao, URL, Servico, SoapAction);
+}
+
+QString TVORuNFe::LerVersaoDeParams(TLayOut LayOutServico) {
+  const TConfiguracoesNFe &c = Configuracoes();
+  return dfe::FormatarVersaoDFe(
+      dfe::TVORuDFe::LerVersaoDeParams(GetNomeModeloDFe(), c.WebServices().UF(), c.WebServices().Ambiente,
+                                       LayOutToServico(LayOutServico), VersaoDFToDbl(c.Geral().VersaoDF())));
+}
 
 bool TVORuNFe::CstatConfirmada(int AValue) { return AValue == 100 || AValue == 120 || AValue == 150; }
 

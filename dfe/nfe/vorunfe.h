@@ -1,7 +1,7 @@
 #pragma once
-// The NF-e/NFC-e component as far as its settings and the document rules
-// need it: it owns the NF-e settings and names its model. The web services
-// and the invoice list join it later.
+// The NF-e/NFC-e component: the NF-e settings, the documents of the current
+// operation, the event batch, the link to the print layout and the NF-e
+// web services.
 #include "dfe/core/vorudfe.h"
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/nfe/pcnconversaonfe.h"
@@ -13,6 +13,9 @@ namespace nfe {
 
 class TNotasFiscais;
 class TVORuDFeDANFeReport;
+class TWebServices;
+class TEventoNFe;
+class TCartaCorrecao;
 struct TNFe;
 
 class EVORuNFeException : public dfe::EVORuDFeException {
@@ -26,6 +29,9 @@ public:
   ~TVORuNFe() override;
 
   TNotasFiscais &NotasFiscais() const { return *notasFiscais_; }
+  TCartaCorrecao &CartaCorrecao() const { return *cartaCorrecao_; }
+  TEventoNFe &EventoNFe() const { return *eventoNFe_; }
+  TWebServices &WebServices() const { return *webServices_; }
   // The print layout; not owned, none by default.
   TVORuDFeDANFeReport *DANFE = nullptr;
 
@@ -45,6 +51,14 @@ public:
   QString GetNomeModeloDFe() override;
   QString GetNameSpaceURI() override;
 
+  // Endpoint of a service layout in the NF-e table: section by model, the
+  // SVC-AN/SVC-RS contingency or the configured state, and environment.
+  using dfe::TVORuDFe::LerServicoDeParams;
+  using dfe::TVORuDFe::LerVersaoDeParams;
+  void LerServicoDeParams(TLayOut LayOutServico, double &Versao, QString &URL, QString &Servico, QString &SoapAction);
+  // The version of a service layout in the table, "4.00".
+  QString LerVersaoDeParams(TLayOut LayOutServico);
+
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);
@@ -53,6 +67,9 @@ public:
 private:
   TStatusVORuNFe status_ = stIdle;
   std::unique_ptr<TNotasFiscais> notasFiscais_;
+  std::unique_ptr<TCartaCorrecao> cartaCorrecao_;
+  std::unique_ptr<TEventoNFe> eventoNFe_;
+  std::unique_ptr<TWebServices> webServices_;
 };
 
 } // namespace nfe

@@ -71,6 +71,7 @@ struct FakeHttpServer::Data {
   bool stopping = false;
   QList<RecordedRequest> requests;
   QHash<QString, std::function<FakeAnswer(const RecordedRequest &)>> handlers;
+  std::function<FakeAnswer(const RecordedRequest &)> fallback;
 
   static QString key(const QByteArray &method, const QString &path) {
     return QString::fromLatin1(method.toUpper()) + u' ' + path;
@@ -93,6 +94,7 @@ struct FakeHttpServer::Data {
       requests.append(r);
       handler = handlers.value(key(r.method, r.path));
       if (!handler && r.method == "HEAD") handler = handlers.value(key("GET", r.path));
+      if (!handler) handler = fallback;
     }
     changed.notify_all();
     FakeAnswer answer;
@@ -198,6 +200,11 @@ void FakeHttpServer::handle(const QByteArray &method, const QString &path,
                             std::function<FakeAnswer(const RecordedRequest &)> handler) {
   std::lock_guard lock(d->mutex);
   d->handlers.insert(Data::key(method, path), std::move(handler));
+}
+
+void FakeHttpServer::handleAny(std::function<FakeAnswer(const RecordedRequest &)> handler) {
+  std::lock_guard lock(d->mutex);
+  d->fallback = std::move(handler);
 }
 
 QList<RecordedRequest> FakeHttpServer::requests() const {

@@ -72,6 +72,9 @@ public:
   void handle(const QByteArray &method, const QString &path,
               std::function<FakeAnswer(const RecordedRequest &)> handler);
 
+  // The answer for every request no scripted path matches.
+  void handleAny(std::function<FakeAnswer(const RecordedRequest &)> handler);
+
   QList<RecordedRequest> requests() const;
   // Waits until at least count requests have arrived.
   bool waitForRequests(int count, int timeoutMs = 5000) const;

@@ -1,0 +1,41 @@
+#pragma once
+// An NF-e component set up against the fake authority: the test company's
+// certificate, homologation in SP, the service table pointed at the fake,
+// saved files in a temporary folder and the log kept.
+#include "dfe/core/vorudfessl.h"
+#include "dfe/nfe/vorunfe.h"
+#include "fakes/fakesefaz.h"
+#include "fakes/testpki.h"
+#include "support/tempdir.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+class SefazTest : public TempDirTest {
+protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    nfe::TConfiguracoesNFe &c = comp.Configuracoes();
+    c.Arquivos().setPathSalvar(dir() + QStringLiteral("/salvos"));
+    c.Geral().Salvar = false;
+    c.WebServices().Salvar = false;
+    c.WebServices().setUF(QStringLiteral("SP"));
+    c.WebServices().Ambiente = dfe::taHomologacao;
+    c.Geral().setSSLCryptLib(dfe::cryOpenSSL);
+    c.Geral().setSSLHttpLib(dfe::httpOpenSSL);
+    c.Geral().setSSLXmlSignLib(dfe::xsLibXml2);
+    c.Certificados().setDadosPFX(fakes::TestPki::shared().companyPkcs12());
+    c.Certificados().setSenha("1234");
+    comp.SSL().CertificadosCA = fakes::TestPki::shared().authorityPem();
+    sefaz.apontar(c.WebServices());
+    comp.OnGerarLog = [this](const QString &linha, bool &tratado) {
+      log << linha;
+      tratado = tratar;
+    };
+  }
+
+  nfe::TVORuNFe comp;
+  fakes::FakeSefaz sefaz;
+  QStringList log;
+  bool tratar = false;
+};

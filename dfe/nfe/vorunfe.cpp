@@ -3,6 +3,7 @@
 #include "dfe/core/pcnconversao.h"
 #include "dfe/core/voruservicos.h"
 #include "dfe/nfe/pcnenvevento.h"
+#include "dfe/nfe/pcninutnfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
 #include "dfe/nfe/vorunfewebservices.h"
 
@@ -12,7 +13,8 @@ TVORuNFe::TVORuNFe()
     : dfe::TVORuDFe(
           [](dfe::TVORuDFe *owner) -> std::unique_ptr<dfe::TConfiguracoes> { return TConfiguracoesNFe::Criar(owner); }),
       notasFiscais_(std::make_unique<TNotasFiscais>(this)), cartaCorrecao_(std::make_unique<TCartaCorrecao>()),
-      eventoNFe_(std::make_unique<TEventoNFe>()), webServices_(std::make_unique<TWebServices>(*this)) {}
+      eventoNFe_(std::make_unique<TEventoNFe>()), inutNFe_(std::make_unique<TinutNFe>()),
+      webServices_(std::make_unique<TWebServices>(*this)) {}
 
 TVORuNFe::~TVORuNFe() = default;
 

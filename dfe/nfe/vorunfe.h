@@ -16,6 +16,7 @@ class TVORuDFeDANFeReport;
 class TWebServices;
 class TEventoNFe;
 class TCartaCorrecao;
+class TinutNFe;
 struct TNFe;
 
 class EVORuNFeException : public dfe::EVORuDFeException {
@@ -32,6 +33,8 @@ public:
   TCartaCorrecao &CartaCorrecao() const { return *cartaCorrecao_; }
   TEventoNFe &EventoNFe() const { return *eventoNFe_; }
   TWebServices &WebServices() const { return *webServices_; }
+  // The disablement the program loads from a stored file to print it.
+  TinutNFe &InutNFe() const { return *inutNFe_; }
   // The print layout; not owned, none by default.
   TVORuDFeDANFeReport *DANFE = nullptr;
 
@@ -59,6 +62,13 @@ public:
   // The version of a service layout in the table, "4.00".
   QString LerVersaoDeParams(TLayOut LayOutServico);
 
+  // Checks and completes the 1 to 20 events of EventoNFe and sends them;
+  // a failure raises.
+  bool EnviarEvento(qint64 idLote);
+  // Disables a range of numbers of the configured model; a failure raises.
+  bool Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);
@@ -69,6 +79,7 @@ private:
   std::unique_ptr<TNotasFiscais> notasFiscais_;
   std::unique_ptr<TCartaCorrecao> cartaCorrecao_;
   std::unique_ptr<TEventoNFe> eventoNFe_;
+  std::unique_ptr<TinutNFe> inutNFe_;
   std::unique_ptr<TWebServices> webServices_;
 };
 

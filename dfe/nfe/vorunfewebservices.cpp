@@ -9,6 +9,8 @@
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfewseventos.h"
+#include "dfe/nfe/vorunfewsinutilizacao.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -233,7 +235,9 @@ QString TNFeStatusServico::GerarMsgErro(const std::exception &) {
 // ---------------------------------------------------------------- TWebServices
 
 TWebServices::TWebServices(TVORuNFe &AOwner)
-    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)) {}
+    : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -158,3 +158,36 @@ QString TNFeInutilizacao::GerarMsgLog() {
 }
 
 } // namespace nfe
+
+namespace nfe {
+
+void TWebServices::Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int Ano, int Modelo, int Serie,
+                             int NumeroInicial, int NumeroFinal) {
+  const QString cnpj = dfe::OnlyNumber(ACNPJ);
+  if (!dfe::ValidarCNPJouCPF(cnpj))
+    throw EVORuNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
+  TNFeInutilizacao &s = *FInutilizacao;
+  s.CNPJ = cnpj;
+  s.Modelo = Modelo;
+  s.Serie = Serie;
+  s.Ano = Ano;
+  s.NumeroInicial = NumeroInicial;
+  s.NumeroFinal = NumeroFinal;
+  s.setJustificativa(AJustificativa);
+  // A log handler may have taken the justification's failure: the range is
+  // still not sent with it.
+  if (!ValidarJustificativaInutilizacao(s.Justificativa()).isEmpty()) return;
+  if (!s.Executar()) FVORuNFe.GerarException(s.Msg);
+}
+
+bool TVORuNFe::Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie,
+                          int ANumInicial, int ANumFinal) {
+  TNFeInutilizacao &s = WebServices().Inutilizacao();
+  s.Clear();
+  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  // True only for a disabled range, also when a log handler took the failure.
+  return s.cStat == 102;
+}
+
+} // namespace nfe

@@ -85,6 +85,25 @@ QByteArray DescompactarGZip(const QByteArray &ADados, qsizetype ALimite) {
   return saida;
 }
 
+QByteArray CompactarGZip(const QByteArray &ADados) {
+  z_stream z{};
+  // 16 + MAX_WBITS: a gzip header and trailer around the deflate stream.
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw EVORuDFeException(QStringLiteral("Erro ao compactar"));
+  QByteArray saida;
+  saida.resize(qsizetype(deflateBound(&z, uLong(ADados.size()))) + 32);
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(ADados.constData()));
+  z.avail_in = uInt(ADados.size());
+  z.next_out = reinterpret_cast<Bytef *>(saida.data());
+  z.avail_out = uInt(saida.size());
+  const int r = deflate(&z, Z_FINISH);
+  const qsizetype total = qsizetype(z.total_out);
+  deflateEnd(&z);
+  if (r != Z_STREAM_END) throw EVORuDFeException(QStringLiteral("Erro ao compactar"));
+  saida.resize(total);
+  return saida;
+}
+
 // ---- request ----
 
 TDistDFeInt::TDistDFeInt(const QString &AVersao, const QString &ANameSpace, const QString &AtagGrupoMsg,

@@ -159,5 +159,7 @@ private:
 // The gzip stream inflated; raises EVORuDFeException on a damaged stream or
 // one that would grow beyond the limit.
 QByteArray DescompactarGZip(const QByteArray &ADados, qsizetype ALimite = 64 * 1024 * 1024);
+// The bytes as a gzip stream (RFC 1952), as the zipped batches are sent.
+QByteArray CompactarGZip(const QByteArray &ADados);
 
 } // namespace dfe

@@ -18,17 +18,6 @@ TVORuNFe::TVORuNFe()
 
 TVORuNFe::~TVORuNFe() = default;
 
-QString TVORuNFe::GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico) {
-  const TSchemaNFe schema = LayOutToSchema(ALayOut);
-  if (schema == schErro) return QString();
-  double versao = VersaoServico;
-  return LerVersaoDoSchema(SchemaNFeToStr(schema), versao);
-}
-
-QString TVORuNFe::GetURLQRCode(const TNFe &) { return QString(); }
-
-QString TVORuNFe::GetURLConsultaNFCe(int, dfe::TVORuTipoAmbiente, double) { return QString(); }
-
 void TVORuNFe::SetStatus(TStatusVORuNFe AValue) {
   if (status_ == AValue) return;
   status_ = AValue;

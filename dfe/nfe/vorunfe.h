@@ -6,6 +6,7 @@
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/nfe/pcnconversaonfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "platform/rtl/currency.h"
 
 #include <memory>
 
@@ -41,9 +42,28 @@ public:
   // The schema file of a layout at that version, with its folder; empty
   // when the service has none.
   QString GerarNomeArqSchema(TLayOut ALayOut, double VersaoServico);
-  // QR-code text and consultation address of an NFC-e: built by the web
-  // services side; empty here.
+  // The schema base name of a service of the address table ("consReciNFe");
+  // empty for a name that is no service.
+  QString GetSchemaDoServico(const QString &NomeServico) override;
+  // The event schema file name in PathSchemas, whether or not it exists;
+  // empty for version 0.
+  QString GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double VersaoServico);
+  // Which schema an XML text belongs to, by the groups it holds.
+  static TSchemaNFe IdentificaSchema(const QString &AXML);
+  // The 36 digits printed on a DANFE issued in paper contingency. Raises
+  // EVORuNFeException when a field does not give digits of its size.
+  QString GerarChaveContingencia(const TNFe &FNFe);
+  // Modulo-11 digit of the 35 digits before it (a leading non-numeric
+  // prefix ignored); raises EVORuNFeException on anything else.
+  static int CalcularDigitoContingencia(const QString &AValor);
+
+  // QR-code text and consultation address of an NFC-e (and of an NF-e
+  // printed in the simplified form).
+  static TpcnVersaoQrCode AjustarVersaoQRCode(TpcnVersaoQrCode AVersaoQRCode, TpcnVersaoDF AVersaoXML);
   virtual QString GetURLQRCode(const TNFe &NFe);
+  QString GetURLQRCode(int CUF, dfe::TVORuTipoAmbiente TipoAmbiente, const QString &AChaveNFe,
+                       const QString &Destinatario, const QDateTime &DataHoraEmissao, Currency ValorTotalNF,
+                       Currency ValorTotalICMS, const QString &DigestValue, double Versao);
   virtual QString GetURLConsultaNFCe(int CUF, dfe::TVORuTipoAmbiente ATipoAmbiente, double AVersao);
 
   TConfiguracoesNFe &Configuracoes() const { return static_cast<TConfiguracoesNFe &>(dfe::TVORuDFe::Configuracoes()); }
@@ -75,6 +95,14 @@ public:
   static bool EhAutorizacao(TpcnVersaoDF AVersaoDF, TpcnModeloDF AModeloDF, int AUFCodigo);
 
 private:
+  QString GerarURLQRCodeV1(const TNFe &FNFe);
+  QString GerarURLQRCodeV2(const TNFe &FNFe);
+  QString GerarURLQRCodeV3(const TNFe &FNFe);
+  // The QR-code base address of a state for a QR version.
+  QString URLQRCode(int CUF, dfe::TVORuTipoAmbiente TipoAmbiente, double AVersaoQRCode);
+  // The configured CSC; none is an error (a QR code without it is refused).
+  QString TokenCSC();
+
   TStatusVORuNFe status_ = stIdle;
   std::unique_ptr<TNotasFiscais> notasFiscais_;
   std::unique_ptr<TCartaCorrecao> cartaCorrecao_;

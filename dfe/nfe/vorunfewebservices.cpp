@@ -11,6 +11,7 @@
 #include "dfe/nfe/vorunfeconfiguracoes.h"
 #include "dfe/nfe/vorunfewseventos.h"
 #include "dfe/nfe/vorunfewsinutilizacao.h"
+#include "dfe/nfe/vorunfewsautorizacao.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -240,15 +241,6 @@ TWebServices::TWebServices(TVORuNFe &AOwner)
       FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
 
 TWebServices::~TWebServices() = default;
-
-bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado) {
-  Q_UNUSED(ALote);
-  Q_UNUSED(ASincrono);
-  Q_UNUSED(AZipado);
-  // The batch and receipt services join the set with their own build.
-  FVORuNFe.GerarException(QStringLiteral("Serviço de envio de lote não disponível nesta versão do programa."));
-  return false;
-}
 
 bool TWebServices::Envia(qint64 ALote, bool ASincrono, bool AZipado) {
   return Envia(QString::number(ALote), ASincrono, AZipado);

@@ -21,6 +21,9 @@ class TConfiguracoesNFe;
 class TNotasFiscais;
 class TNFeInutilizacao;
 class TNFeEnvEvento;
+class TNFeRecepcao;
+class TNFeRetRecepcao;
+class TNFeRecibo;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -113,6 +116,10 @@ public:
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
   TNFeInutilizacao &Inutilizacao() const { return *FInutilizacao; }
   TNFeEnvEvento &EnvEvento() const { return *FEnvEvento; }
+  // Batch, receipt polling and single receipt query, made on first use.
+  TNFeRecepcao &Enviar() const;
+  TNFeRetRecepcao &Retorno() const;
+  TNFeRecibo &Recibo() const;
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -127,6 +134,9 @@ private:
   std::unique_ptr<TNFeStatusServico> FStatusServico;
   std::unique_ptr<TNFeInutilizacao> FInutilizacao;
   std::unique_ptr<TNFeEnvEvento> FEnvEvento;
+  mutable std::unique_ptr<TNFeRecepcao> FEnviar;
+  mutable std::unique_ptr<TNFeRetRecepcao> FRetorno;
+  mutable std::unique_ptr<TNFeRecibo> FRecibo;
 };
 
 } // namespace nfe

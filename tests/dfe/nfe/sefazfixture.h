@@ -17,6 +17,8 @@ protected:
     TempDirTest::SetUp();
     nfe::TConfiguracoesNFe &c = comp.Configuracoes();
     c.Arquivos().setPathSalvar(dir() + QStringLiteral("/salvos"));
+    // Service versions are those of the schemas the program carries.
+    c.Arquivos().setPathSchemas(QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe"));
     c.Geral().Salvar = false;
     c.WebServices().Salvar = false;
     c.WebServices().setUF(QStringLiteral("SP"));

@@ -163,17 +163,6 @@ TEST_F(StatusServico, SavedFilesUseTheStatusNames) {
                                 QStringLiteral("-sta-soap.xml"), QStringLiteral("-sta.xml")}));
 }
 
-TEST_F(StatusServico, BatchSendingIsNotAvailableYet) {
-  QString m;
-  try {
-    comp.WebServices().Envia(QStringLiteral("1"));
-  } catch (const dfe::EVORuDFeException &e) {
-    m = e.message();
-  }
-  EXPECT_TRUE(m.contains(QStringLiteral("não disponível"))) << m.toStdString();
-  EXPECT_TRUE(sefaz.chamadas().isEmpty());
-}
-
 TEST(NFeWebServiceModelo, ModelOfAKey) {
   TVORuNFe comp;
   comp.Configuracoes().Geral().setModeloDF(moNFCe);

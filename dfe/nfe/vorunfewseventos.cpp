@@ -203,13 +203,6 @@ void TNFeEnvEvento::DefinirServicoEAction() {
   if (SoapAction.isEmpty()) SoapAction = Servico + QStringLiteral("/nfeRecepcaoEvento");
 }
 
-QString TNFeEnvEvento::SchemaEvento(TSchemaNFe ASchema) const {
-  QString nome = SchemaEventoToStr(ASchema);
-  if (ASchema == schEnvEPEC) nome += ModeloDFToNome(FModelo);
-  return includeTrailingPathDelimiter(FPConfiguracoesNFe.Arquivos().PathSchemas()) + nome +
-         FPDFeOwner.SeparadorVersaoSchema + VersaoServico + QStringLiteral(".xsd");
-}
-
 void TNFeEnvEvento::DefinirDadosMsg() {
   TEventoNFe req;
   req.idLote = idLote;
@@ -281,7 +274,7 @@ void TNFeEnvEvento::ValidarDetalhes(const QStringList &AEventos, const QList<TSc
                             kNamespaceNFe + QStringLiteral("\">") + conteudo(AEventos[i], QStringLiteral("detEvento")) +
                             QStringLiteral("</detEvento>");
     QString erro;
-    if (!FPDFeOwner.SSL().Validar(detalhe, SchemaEvento(ASchemas[i]), erro))
+    if (!FPDFeOwner.SSL().Validar(detalhe, FPVORuNFe.GerarNomeArqSchemaEvento(ASchemas[i], VersaoServico.toDouble()), erro))
       throw EVORuNFeException(QStringLiteral("Falha na validação dos dados do Evento: ") + erro);
   }
 }

@@ -58,7 +58,6 @@ protected:
   QString GerarPrefixoArquivo() override;
 
 private:
-  QString SchemaEvento(TSchemaNFe ASchema) const;
   void ValidarDetalhes(const QStringList &AEventos, const QList<TSchemaNFe> &ASchemas);
   QString GerarProcEvento(int AEvento, int ARetorno) const;
 

@@ -36,8 +36,43 @@ public:
   TWebServices &WebServices() const { return *webServices_; }
   // The disablement the program loads from a stored file to print it.
   TinutNFe &InutNFe() const { return *inutNFe_; }
-  // The print layout; not owned, none by default.
+  // The print layout; not owned, none by default. setDANFE links both ways.
   TVORuDFeDANFeReport *DANFE = nullptr;
+  void setDANFE(TVORuDFeDANFeReport *AValue);
+
+  // Signs, validates and sends 1 to 50 documents; prints the confirmed ones
+  // when asked and a layout is linked.
+  bool Enviar(const QString &ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  bool Enviar(qint64 ALote, bool Imprimir = true, bool Sincrono = false, bool Zipado = false);
+  // Queries the key, or every loaded document; False when a query failed.
+  bool Consultar(const QString &AChave = QString(), bool AExtrairEventos = false);
+  bool Cancelamento(const QString &AJustificativa, qint64 ALote = 0);
+  bool EnviarCartaCorrecao(qint64 idLote);
+  bool EnviarEvento(qint64 idLote);
+  bool Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie, int ANumInicial,
+                  int ANumFinal);
+  bool AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC);
+  bool DistribuicaoDFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU, const QString &ANSU,
+                       const QString &AchNFe);
+  bool DistribuicaoDFePorUltNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &AultNSU);
+  bool DistribuicaoDFePorNSU(int AcUFAutor, const QString &ACNPJCPF, const QString &ANSU);
+  bool DistribuicaoDFePorChaveNFe(int AcUFAutor, const QString &ACNPJCPF, const QString &AchNFe);
+
+  // Through the linked layout; "Componente DANFE não associado." without one.
+  void ImprimirEvento();
+  void ImprimirEventoPDF();
+  void ImprimirInutilizacao();
+  void ImprimirInutilizacaoPDF();
+
+  void EnviarEmail(const QString &sPara, const QString &sAssunto, const QStringList *sMensagem = nullptr,
+                   const QStringList *sCC = nullptr, const QStringList *Anexos = nullptr,
+                   const QByteArray *StreamNFe = nullptr, const QString &NomeArq = QString(),
+                   const QStringList *sReplyTo = nullptr, const QStringList *sBCC = nullptr) override;
+  // The event request as bytes (UTF-8).
+  bool GravarStream(QByteArray &AStream);
+  void EnviarEmailEvento(const QString &sPara, const QString &sAssunto, const QStringList *sMensagem = nullptr,
+                         const QStringList *sCC = nullptr, const QStringList *Anexos = nullptr,
+                         const QStringList *sReplyTo = nullptr);
 
   // The schema file of a layout at that version, with its folder; empty
   // when the service has none.
@@ -82,13 +117,6 @@ public:
   // The version of a service layout in the table, "4.00".
   QString LerVersaoDeParams(TLayOut LayOutServico);
 
-  // Checks and completes the 1 to 20 events of EventoNFe and sends them;
-  // a failure raises.
-  bool EnviarEvento(qint64 idLote);
-  // Disables a range of numbers of the configured model; a failure raises.
-  bool Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie, int ANumInicial,
-                  int ANumFinal);
-
   static bool CstatConfirmada(int AValue);
   static bool CstatProcessado(int AValue);
   static bool CstatCancelada(int AValue);
@@ -102,6 +130,10 @@ private:
   QString URLQRCode(int CUF, dfe::TVORuTipoAmbiente TipoAmbiente, double AVersaoQRCode);
   // The configured CSC; none is an error (a QR code without it is refused).
   QString TokenCSC();
+  // Logs and raises the failure; when the log handler takes it, the
+  // operation stops there and answers False.
+  bool Falhar(const QString &AMsg);
+  TVORuDFeDANFeReport &DANFEAssociado() const;
 
   TStatusVORuNFe status_ = stIdle;
   std::unique_ptr<TNotasFiscais> notasFiscais_;

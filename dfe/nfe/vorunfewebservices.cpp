@@ -12,6 +12,8 @@
 #include "dfe/nfe/vorunfewseventos.h"
 #include "dfe/nfe/vorunfewsinutilizacao.h"
 #include "dfe/nfe/vorunfewsautorizacao.h"
+#include "dfe/nfe/vorunfeconsulta.h"
+#include "dfe/nfe/vorunfenotasfiscais.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -238,7 +240,8 @@ QString TNFeStatusServico::GerarMsgErro(const std::exception &) {
 TWebServices::TWebServices(TVORuNFe &AOwner)
     : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
       FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
-      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())) {}
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())),
+      FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;
 

@@ -24,6 +24,7 @@ class TNFeEnvEvento;
 class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
+class TNFeConsulta;
 
 class TNFeWebService : public dfe::TDFeWebService {
 public:
@@ -120,6 +121,7 @@ public:
   TNFeRecepcao &Enviar() const;
   TNFeRetRecepcao &Retorno() const;
   TNFeRecibo &Recibo() const;
+  TNFeConsulta &Consulta() const { return *FConsulta; }
 
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
@@ -137,6 +139,7 @@ private:
   mutable std::unique_ptr<TNFeRecepcao> FEnviar;
   mutable std::unique_ptr<TNFeRetRecepcao> FRetorno;
   mutable std::unique_ptr<TNFeRecibo> FRecibo;
+  std::unique_ptr<TNFeConsulta> FConsulta;
 };
 
 } // namespace nfe

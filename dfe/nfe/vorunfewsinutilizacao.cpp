@@ -180,14 +180,4 @@ void TWebServices::Inutiliza(const QString &ACNPJ, const QString &AJustificativa
   if (!s.Executar()) FVORuNFe.GerarException(s.Msg);
 }
 
-bool TVORuNFe::Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie,
-                          int ANumInicial, int ANumFinal) {
-  TNFeInutilizacao &s = WebServices().Inutilizacao();
-  s.Clear();
-  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
-                          ANumFinal);
-  // True only for a disabled range, also when a log handler took the failure.
-  return s.cStat == 102;
-}
-
 } // namespace nfe

@@ -91,7 +91,8 @@ protected:
     NotaFiscal &n = comp.NotasFiscais().Add();
     MontarNFeValida(n.NFe(), itens, modelo, dfe::DataHoraFusoConfigurado(comp));
     n.NFe().Ide.nNF = nNF;
-    n.NFe().Emit.CNPJCPF = QStringLiteral("12345678000195");
+    // The fixture's certificate is of this company.
+    n.NFe().Emit.CNPJCPF = QStringLiteral("11222333000181");
     n.Assinar();
     return n;
   }

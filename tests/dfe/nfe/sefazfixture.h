@@ -3,6 +3,7 @@
 // certificate, homologation in SP, the service table pointed at the fake,
 // saved files in a temporary folder and the log kept.
 #include "dfe/core/vorudfessl.h"
+#include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "fakes/fakesefaz.h"
 #include "fakes/testpki.h"
@@ -26,9 +27,14 @@ protected:
     c.Geral().setSSLCryptLib(dfe::cryOpenSSL);
     c.Geral().setSSLHttpLib(dfe::httpOpenSSL);
     c.Geral().setSSLXmlSignLib(dfe::xsLibXml2);
-    c.Certificados().setDadosPFX(fakes::TestPki::shared().companyPkcs12());
+    fakes::CompanyCertificateOptions o;
+    o.cnpj = QStringLiteral("11222333000181");
+    c.Certificados().setDadosPFX(fakes::TestPki::shared().companyPkcs12(o));
     c.Certificados().setSenha("1234");
     comp.SSL().CertificadosCA = fakes::TestPki::shared().authorityPem();
+    fuso_ = dfe::TimeZoneConfGlobal();
+    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
+    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
     sefaz.apontar(c.WebServices());
     comp.OnGerarLog = [this](const QString &linha, bool &tratado) {
       log << linha;
@@ -36,8 +42,16 @@ protected:
     };
   }
 
+  void TearDown() override {
+    dfe::TimeZoneConfGlobal() = fuso_;
+    TempDirTest::TearDown();
+  }
+
   nfe::TVORuNFe comp;
   fakes::FakeSefaz sefaz;
   QStringList log;
   bool tratar = false;
+
+private:
+  dfe::TTimeZoneConf fuso_;
 };

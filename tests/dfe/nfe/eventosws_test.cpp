@@ -25,7 +25,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-const QString kCNPJ = QStringLiteral("12345678000195");
+const QString kCNPJ = QStringLiteral("11222333000181");
 const QString kNS = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 const QByteArray kAcao = "http://www.portalfiscal.inf.br/nfe/wsdl/NFeRecepcaoEvento4/nfeRecepcaoEvento";
 
@@ -77,10 +77,7 @@ class EventosWS : public SefazTest {
 protected:
   void SetUp() override {
     SefazTest::SetUp();
-    fuso_ = TimeZoneConfGlobal();
     TConfiguracoesNFe &c = comp.Configuracoes();
-    c.WebServices().TimeZoneConf().setModoDeteccao(tzManual);
-    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
     c.Arquivos().setPathSchemas(QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe_PL_010"));
     c.Arquivos().PathEvento = dir() + QStringLiteral("/eventos");
     c.Arquivos().PathInu = dir() + QStringLiteral("/inu");
@@ -95,11 +92,6 @@ protected:
       return a;
     });
   }
-  void TearDown() override {
-    TimeZoneConfGlobal() = fuso_;
-    SefazTest::TearDown();
-  }
-
   TInfEvento &novo(TVORuTipoEvento tp, const QString &ch) {
     TInfEvento &ev = comp.EventoNFe().Evento.New().InfEvento;
     ev.CNPJ = kCNPJ;
@@ -144,7 +136,6 @@ protected:
   int cStatLote = 128;
   QList<int> ordem;
   QList<int> cStats;
-  TTimeZoneConf fuso_;
 };
 
 } // namespace
@@ -241,6 +232,11 @@ TEST_F(EventosWS, CancelamentoCartaDeCorrecaoEManifestacaoSalvosEConferidos) {
     EXPECT_TRUE(validar(proc, c.esquemaProc));
     EXPECT_TRUE(xmlsec1Confere(arq, QStringLiteral("infEvento")));
   }
+  // The call's log text.
+  const QString linhas = log.join(QLatin1Char('\n'));
+  EXPECT_TRUE(linhas.contains(QStringLiteral("Status Código: 128 \r\nStatus Descrição: Lote de Evento Processado \r\n"
+                                             "Recebimento: 11/05/2024 09:10:00 \r\n")))
+      << linhas.toStdString();
   // The saved request and answer carry the batch number.
   EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/salvos/13-ped-eve.xml")));
   EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/salvos/13-eve.xml")));
@@ -282,6 +278,18 @@ TEST_F(EventosWS, MesmaChaveCadaEventoComSeuResultado) {
   EXPECT_FALSE(ler(a1).contains(QStringLiteral("Segunda corre")));
   for (const QString &a : {a1, a2})
     EXPECT_TRUE(xmlsec1Confere(a, QStringLiteral("infEvento"))) << a.toStdString();
+}
+
+// Without event saving the processed event is still kept, but no file is named.
+TEST_F(EventosWS, SemSalvarEventoXMLGuardadoSemArquivo) {
+  comp.Configuracoes().Arquivos().SalvarEvento = false;
+  cancelamento(chave(35));
+  ASSERT_TRUE(comp.EnviarEvento(36));
+  const TRetInfEvento &r = comp.EventoNFe().Evento[0].RetInfEvento;
+  EXPECT_EQ(r.cStat, 135);
+  EXPECT_TRUE(r.NomeArquivo.isEmpty());
+  EXPECT_TRUE(QString::fromUtf8(r.XML).contains(QLatin1String("</retEvento></procEventoNFe>")));
+  EXPECT_TRUE(QDir(dir() + QStringLiteral("/eventos")).entryList({QStringLiteral("*procEventoNFe.xml")}, QDir::Files).isEmpty());
 }
 
 TEST_F(EventosWS, FalhasDeValidacaoNadaEnviam) {
@@ -345,7 +353,7 @@ namespace {
 QString retInut(int cStat) {
   return QStringLiteral("<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"ID135240000"
                         "077777\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</cStat><xMotivo>%2</"
-                        "xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>12345678000195</CNPJ><mod>55</mod><serie>1</serie>"
+                        "xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
                         "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-05-10T10:20:30-03:00</dhRecbto><nProt>"
                         "135240000077777</nProt></infInut></retInutNFe>")
              .arg(cStat)
@@ -365,15 +373,15 @@ TEST_F(InutilizacaoWS, FaixaInutilizadaComArquivoProcessado) {
     a.body = fakes::FakeSefaz::envelope(retInut(n == 1 ? 102 : 563));
     return a;
   });
-  EXPECT_TRUE(comp.Inutilizar(QStringLiteral("12.345.678/0001-95"), QStringLiteral("  Falha & salto na numeracao  "),
+  EXPECT_TRUE(comp.Inutilizar(QStringLiteral("11.222.333/0001-81"), QStringLiteral("  Falha & salto na numeracao  "),
                               2024, 1, 10, 12));
 
   const fakes::SefazCall call = sefaz.chamadas(QStringLiteral("NfeInutilizacao")).last();
   EXPECT_EQ(call.secao, QStringLiteral("NFe_SP_H"));
   EXPECT_EQ(call.soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeInutilizacao4/nfeInutilizacaoNF");
-  EXPECT_TRUE(call.dados.contains(QStringLiteral("<infInut Id=\"ID35241234567800019555001000000010000000012\"><tpAmb>2"
+  EXPECT_TRUE(call.dados.contains(QStringLiteral("<infInut Id=\"ID35241122233300018155001000000010000000012\"><tpAmb>2"
                                                  "</tpAmb><xServ>INUTILIZAR</xServ><cUF>35</cUF><ano>24</ano><CNPJ>"
-                                                 "12345678000195</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
+                                                 "11222333000181</CNPJ><mod>55</mod><serie>1</serie><nNFIni>10</nNFIni>"
                                                  "<nNFFin>12</nNFFin><xJust>Falha &amp; salto na numeracao</xJust>"
                                                  "</infInut><Signature")))
       << call.dados.toStdString();
@@ -385,15 +393,18 @@ TEST_F(InutilizacaoWS, FaixaInutilizadaComArquivoProcessado) {
   EXPECT_EQ(ws.dhRecbto, QDateTime(QDate(2024, 5, 10), QTime(10, 20, 30)));
   EXPECT_EQ(ws.Justificativa(), QStringLiteral("Falha & salto na numeracao"));
   const QString arq = ws.NomeArquivo;
-  EXPECT_TRUE(arq.endsWith(QStringLiteral("/35241234567800019555001000000010000000012-procInutNFe.xml")))
+  EXPECT_TRUE(arq.endsWith(QStringLiteral("/35241122233300018155001000000010000000012-procInutNFe.xml")))
       << arq.toStdString();
   ASSERT_TRUE(QFile::exists(arq));
   const QString proc = ler(arq);
   EXPECT_EQ(proc, ws.XML_ProcInutNFe);
   EXPECT_TRUE(validar(proc, QStringLiteral("procInutNFe_v4.00.xsd")));
   EXPECT_TRUE(xmlsec1Confere(arq, QStringLiteral("infInut")));
+  EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Status Código: 102 \r\nStatus Descrição: Inutilizacao "
+                                                                   "de numero homologado \r\nUF: SP \r\nRecebimento: "
+                                                                   "10/05/2024 10:20:30 \r\n")));
   // The saved request is named by the identifier's digits.
-  EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/salvos/35241234567800019555001000000010000000012-ped-inu.xml")));
+  EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/salvos/35241122233300018155001000000010000000012-ped-inu.xml")));
 
   // Read back for printing.
   TinutNFe &lido = comp.InutNFe();
@@ -416,7 +427,7 @@ TEST_F(InutilizacaoWS, EntradaInvalidaNadaEnvia) {
   const struct {
     QString cnpj, just, erro;
   } casos[] = {
-      {"12.345.678/0001-00", "Justificativa bem longa", "CNPJ: 12345678000100, inválido."},
+      {"11.222.333/0001-00", "Justificativa bem longa", "CNPJ: 11222333000100, inválido."},
       {kCNPJ, "12345678901234",
        "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres"},
       {kCNPJ, "   ", "Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"},

@@ -1,12 +1,15 @@
 #include "dfe/core/vorusignature.h"
 #include "dfe/nfe/pcninutnfe.h"
 #include "platform/rtl/exception.h"
+#include "support/fuzzrunner.h"
 #include "support/tempdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 using namespace nfe;
+
+int FuzzInutNFe(const std::uint8_t *data, std::size_t size);
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -248,4 +251,25 @@ TEST_F(InutNFeArquivo, LerXMLDeArquivo) {
   EXPECT_EQ(lido.RetInutNFe().cStat, 563);
   EXPECT_EQ(lido.RetInutNFe().xMotivo, QStringLiteral("Já existe pedido"));
   EXPECT_THROW(lido.LerXML(path(QStringLiteral("nao-existe.xml"))), EInOutError);
+}
+
+TEST(InutNFe, LeitoresNuncaLevantamExcecao) {
+  TinutNFe inut;
+  inut.tpAmb = dfe::taHomologacao;
+  inut.cUF = 35;
+  inut.ano = 24;
+  inut.CNPJ = kCNPJ;
+  inut.modelo = 55;
+  inut.serie = 1;
+  inut.nNFIni = 10;
+  inut.nNFFin = 12;
+  inut.xJust = QStringLiteral("Numeracao pulada & perdida");
+  inut.Versao = QStringLiteral("4.00");
+  const QString pedido = inut.GerarXML();
+  const fuzz::Corpus corpus{
+      {pedido.toUtf8(), retInut(102, QStringLiteral("Homologado")).toUtf8(),
+       GerarProcInutNFe(QStringLiteral("4.00"), pedido, retInut(563, QStringLiteral("Ja existe"))).toUtf8(),
+       "<ProcInutNFe/>", "<inutNFe><infInut Id=\"ID\"><cUF>x</cUF></infInut></inutNFe>", ""},
+      {"<infInut>", "</infInut>", "<retInutNFe>", "<CPF>", "<ano>", "99999999999", "&amp;", "<![CDATA[", "\xC3\xA7"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzInutNFe, corpus, 20270203));
 }

@@ -3,6 +3,7 @@
 // the client certificate, the component's status during the call, the
 // answer's fields and the "not available" services.
 #include "dfe/core/vorudfeexception.h"
+#include "dfe/core/voruintegrador.h"
 #include "dfe/nfe/vorunfewebservices.h"
 #include "sefazfixture.h"
 
@@ -73,6 +74,12 @@ TEST_F(StatusServico, ContingencyAndOlderLayoutsChooseSectionAndHeader) {
   comp.Configuracoes().Geral().FormaEmissao = dfe::teSVCAN;
   EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
   EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SVC-AN_H"));
+  comp.Configuracoes().Geral().FormaEmissao = dfe::teSVCRS;
+  EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SVC-RS_H"));
+  comp.Configuracoes().Geral().FormaEmissao = dfe::teContingencia;
+  EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.chamadas().last().secao, QStringLiteral("NFe_SP_H"));
 
   // A 3.10 configuration writes the header of the older layouts with the
   // state and the version of the address found.
@@ -171,6 +178,55 @@ TEST(NFeWebServiceModelo, ModelOfAKey) {
   EXPECT_EQ(st.ExtrairModeloDFChave(QStringLiteral("35240111222333000181650010000000011000000010")), moNFCe);
   EXPECT_EQ(st.ExtrairModeloDFChave(QStringLiteral("35240111222333000181570010000000011000000010")), moNFCe);
   EXPECT_EQ(st.ExtrairModeloDFChave(QStringLiteral("  ")), moNFCe);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatusServico, IntegradorCarriesOnlyNFCeCalls) {
+  sefaz.responder(QStringLiteral("NfeStatusServico"), {retStatus(107, QStringLiteral("ok"))});
+  dfe::TVORuIntegrador integrador;
+  integrador.setPastaInput(dir() + QStringLiteral("/entrada"));
+  integrador.setPastaOutput(dir() + QStringLiteral("/saida"));
+  // A clock that moves only by the Integrador's own waits: its time-out passes at once.
+  qint64 ms = 0;
+  integrador.ComandoIntegrador().Agora = [&ms] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)).addMSecs(ms); };
+  integrador.ComandoIntegrador().Aguardar = [&ms](int espera) { ms += espera; };
+  QDir().mkpath(integrador.PastaInput());
+  QDir().mkpath(integrador.PastaOutput());
+  comp.setIntegrador(&integrador);
+
+  // NF-e: straight over HTTPS, the link back afterwards.
+  EXPECT_TRUE(comp.WebServices().StatusServico().Executar());
+  EXPECT_EQ(sefaz.chamadas().size(), 1);
+  EXPECT_EQ(comp.Integrador(), &integrador);
+  EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFE"));
+  EXPECT_EQ(integrador.NomeMetodo, QStringLiteral("HNfeStatusServico2Soap12"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+
+  // NFC-e: through the Integrador, which answers nothing here.
+  comp.Configuracoes().Geral().setModeloDF(moNFCe);
+  sefaz.responder(QStringLiteral("NfeStatusServico"), {retStatus(107, QStringLiteral("ok"))});
+  EXPECT_THROW(comp.WebServices().StatusServico().Executar(), dfe::EVORuDFeException);
+  EXPECT_EQ(sefaz.chamadas().size(), 1);
+  EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
+  EXPECT_EQ(comp.Status(), stIdle);
+  comp.setIntegrador(nullptr);
+}
+
+TEST_F(StatusServico, FakeAnswersFollowTheCallSequence) {
+  sefaz.responder(QStringLiteral("NfeStatusServico"),
+                  {retStatus(108, QStringLiteral("parado")), retStatus(107, QStringLiteral("ok"))});
+  TNFeStatusServico &st = comp.WebServices().StatusServico();
+  EXPECT_FALSE(st.Executar());
+  EXPECT_TRUE(st.Executar());
+  EXPECT_TRUE(st.Executar());
+  EXPECT_EQ(sefaz.chamadas(QStringLiteral("NfeStatusServico")).size(), 3);
+  // The addresses printed on documents stay as the table has them.
+  const QStringList tabela = comp.Configuracoes().WebServices().Params();
+  EXPECT_TRUE(tabela.contains(QStringLiteral("URL-QRCode=https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode")));
+  EXPECT_FALSE(tabela.join(u'\n').contains(QStringLiteral("=https://homologacao.nfe.fazenda.sp.gov.br")));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "dfe/nfe/pcnnfe.h"
 #include "dfe/nfe/pcnprocnfe.h"
 #include "dfe/nfe/vorunfe.h"
+#include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
 
@@ -155,7 +156,7 @@ void TNFeRecepcao::Clear() {
   FdhRecbto = QDateTime();
   FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
   FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-  FNFeRetornoSincrono = std::make_unique<pcn::TRetConsReciDFe>(QStringLiteral("NFe"));
+  FNFeRetornoSincrono = std::make_unique<TRetConsSitNFe>(VersaoServico.isEmpty() ? QStringLiteral("4.00") : VersaoServico);
   FNFeRetorno = std::make_unique<pcn::TretEnvDFe>();
 }
 
@@ -264,38 +265,43 @@ bool TNFeRecepcao::TratarResposta() {
 }
 
 bool TNFeRecepcao::TratarRespostaSincrona() {
-  // The synchronous answer has the shape of a receipt answer: read as one.
+  // The synchronous answer carries its protocol as a situation answer does.
   QString texto = textoResposta(RetWS);
   if (texto.contains(QLatin1String("retEnviNFe"), Qt::CaseInsensitive))
-    texto.replace(QStringLiteral("retEnviNFe"), QStringLiteral("retConsReciNFe"), Qt::CaseInsensitive);
-  pcn::TRetConsReciDFe &r = *FNFeRetornoSincrono;
-  r.Leitor.Arquivo = texto;
-  r.LerXML();
-  pcn::TLeitor leitor;
-  leitor.Arquivo = texto;
-  leitor.Grupo = texto;
-  // The answer's own reception time comes before that of its protocol.
-  FdhRecbto = leitor.rCampo(tcDatHor, QStringLiteral("dhRecbto")).toDateTime();
+    texto.replace(QStringLiteral("retEnviNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+  else if (texto.contains(QLatin1String("retConsReciNFe"), Qt::CaseInsensitive))
+    texto.replace(QStringLiteral("retConsReciNFe"), QStringLiteral("retConsSitNFe"), Qt::CaseInsensitive);
+  TRetConsSitNFe &r = *FNFeRetornoSincrono;
+  r.XmlRetorno = texto;
+  r.LerXml();
 
   Fversao = r.versao;
   FTpAmb = r.tpAmb;
   FverAplic = r.verAplic;
+  FdhRecbto = r.dhRecbto;
   FcUF = r.cUF;
   FRecibo = r.nRec;
-  const pcn::TProtDFeCollectionItem *prot = r.ProtDFe.Count() > 0 ? &r.ProtDFe.Items(0) : nullptr;
-  FcStat = prot && prot->cStat > 0 ? prot->cStat : r.cStat;
-  FxMotivo = prot && !prot->xMotivo.isEmpty() ? prot->xMotivo : r.xMotivo;
-  FchNFe = prot ? prot->chDFe : QString();
+  if (FRecibo.isEmpty()) {
+    // A synchronous request answered with a receipt carries it in infRec.
+    pcn::TLeitor leitor;
+    leitor.Arquivo = texto;
+    leitor.Grupo = texto;
+    FRecibo = leitor.rCampo(tcStr, QStringLiteral("nRec")).toString();
+  }
+  const dfe::TProcDFe &prot = r.protNFe;
+  FcStat = prot.cStat > 0 ? prot.cStat : r.cStat;
+  FxMotivo = !prot.xMotivo.isEmpty() ? prot.xMotivo : r.xMotivo;
+  FchNFe = r.chNfe;
   Msg = FxMotivo;
   ArqResp = FRecibo.isEmpty() ? QStringLiteral("pro-lot") : QStringLiteral("pro-rec");
 
-  if (!prot || r.cStat != 104 || !TVORuNFe::CstatProcessado(prot->cStat)) return false;
+  if (r.cStat != 104 || !TVORuNFe::CstatProcessado(prot.cStat)) return false;
 
-  FProtocolo = prot->nProt;
-  NotaFiscal *nota = DocumentoDaChave(prot->chDFe);
+  FProtocolo = prot.nProt;
+  NotaFiscal *nota = DocumentoDaChave(prot.chDFe);
   if (!nota) return true;
-  const QString chave = ObterChaveSemPrefixo(prot->chDFe);
-  if (!prot->digVal.isEmpty() && prot->digVal != nota->NFe().signature.DigestValue) {
+  const QString chave = ObterChaveSemPrefixo(prot.chDFe);
+  if (!prot.digVal.isEmpty() && prot.digVal != nota->NFe().signature.DigestValue) {
     if (FPConfiguracoesNFe.Geral().ValidarDigest) throw EVORuNFeException(mensagemDigest(chave));
     // Accepted as the settings ask, but never in silence.
     FazerLog(QStringLiteral("AVISO: ") + mensagemDigest(chave), true);
@@ -304,16 +310,16 @@ bool TNFeRecepcao::TratarRespostaSincrona() {
   TProcNFe &p = nota->NFe().procNFe;
   p.tpAmb = r.tpAmb;
   p.verAplic = r.verAplic;
-  p.chNFe = prot->chDFe;
-  p.dhRecbto = prot->dhRecbto;
-  p.nProt = prot->nProt;
-  p.digVal = prot->digVal;
-  p.cStat = prot->cStat;
-  p.xMotivo = prot->xMotivo;
-  p.cMsg = prot->cMsg;
-  p.xMsg = prot->xMsg;
-  p.XML_prot = prot->XMLprotDFe;
-  GerarProcessado(*nota, prot->XMLprotDFe);
+  p.chNFe = prot.chDFe;
+  p.dhRecbto = prot.dhRecbto;
+  p.nProt = prot.nProt;
+  p.digVal = prot.digVal;
+  p.cStat = prot.cStat;
+  p.xMotivo = prot.xMotivo;
+  p.cMsg = prot.cMsg;
+  p.xMsg = prot.xMsg;
+  p.XML_prot = r.XMLprotNFe;
+  GerarProcessado(*nota, r.XMLprotNFe);
   return true;
 }
 

@@ -15,6 +15,7 @@
 namespace nfe {
 
 class NotaFiscal;
+class TRetConsSitNFe;
 
 // What the batch, receipt and polling services share: the documents, the
 // layout version of the batch (that of its first document) and the endpoint
@@ -67,7 +68,7 @@ public:
   int TMed() const { return FTMed; }
   const QString &Protocolo() const { return FProtocolo; }
   // The synchronous answer (the protocol of the single document).
-  pcn::TRetConsReciDFe &NFeRetornoSincrono() const { return *FNFeRetornoSincrono; }
+  TRetConsSitNFe &NFeRetornoSincrono() const { return *FNFeRetornoSincrono; }
   // The asynchronous answer (the receipt).
   pcn::TretEnvDFe &NFeRetorno() const { return *FNFeRetorno; }
 
@@ -90,7 +91,7 @@ private:
   int FcStat = 0, FcUF = 0, FTMed = 0;
   QDateTime FdhRecbto;
   QString FchNFe;
-  std::unique_ptr<pcn::TRetConsReciDFe> FNFeRetornoSincrono;
+  std::unique_ptr<TRetConsSitNFe> FNFeRetornoSincrono;
   std::unique_ptr<pcn::TretEnvDFe> FNFeRetorno;
 };
 

@@ -71,28 +71,18 @@ protected:
 
   void SetUp() override {
     SefazTest::SetUp();
-    fuso_ = dfe::TimeZoneConfGlobal();
     TConfiguracoesNFe &c = comp.Configuracoes();
     c.Arquivos().Salvar = false;
     c.Arquivos().PathNFe = dir() + QStringLiteral("/nfe");
-    c.WebServices().TimeZoneConf().setModoDeteccao(dfe::tzManual);
-    c.WebServices().TimeZoneConf().setTimeZoneStr(QStringLiteral("-03:00"));
     c.Geral().setIdCSC(QStringLiteral("1"));
     c.Geral().setCSC(QStringLiteral("A1B2C3D4E5F60718293A4B5C6D7E8F90"));
     comp.WebServices().Retorno().Aguardar = [this](unsigned ms) { esperas << ms; };
   }
-  void TearDown() override {
-    dfe::TimeZoneConfGlobal() = fuso_;
-    SefazTest::TearDown();
-  }
-
   // A signed document of the test company, number nNF.
   NotaFiscal &nova(int nNF, int modelo = 55, int itens = 2) {
     NotaFiscal &n = comp.NotasFiscais().Add();
     MontarNFeValida(n.NFe(), itens, modelo, dfe::DataHoraFusoConfigurado(comp));
     n.NFe().Ide.nNF = nNF;
-    // The fixture's certificate is of this company.
-    n.NFe().Emit.CNPJCPF = QStringLiteral("11222333000181");
     n.Assinar();
     return n;
   }
@@ -118,9 +108,6 @@ protected:
     }
     return QString();
   }
-
-private:
-  dfe::TTimeZoneConf fuso_;
 };
 
 } // namespace
@@ -462,4 +449,37 @@ TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   // Each poll overwrites the answer of the one before.
   EXPECT_TRUE(f.readAll().contains("<cStat>104</cStat>"));
+}
+
+TEST_F(Autorizacao, Layout300SemIndSincLidoComoAssincrono) {
+  QStringList tabela = comp.Configuracoes().WebServices().Params();
+  tabela.insert(tabela.indexOf(QStringLiteral("[NFe_SP_H]")) + 1,
+                QStringLiteral("NfeRecepcao_2.00=") + sefaz.servidor().url(QStringLiteral("/NFe_SP_H/NfeRecepcao_2.00")));
+  comp.Configuracoes().WebServices().setParams(tabela);
+  comp.LerParamsIni(false);
+  comp.Configuracoes().Geral().setVersaoDF(ve300);
+  NotaFiscal &n = nova(6);
+  n.NFe().infNFe.Versao = 3.00;
+  // Whatever surrounds the NFe element (a declaration, a wrapper) stays out.
+  const QString assinado = n.XMLAssinado();
+  const QString nfe = assinado.mid(assinado.indexOf(QLatin1String("<NFe")));
+  n.setXMLAssinado(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><pacote><id>9</id>") + nfe +
+                   QStringLiteral("</pacote>"));
+  sefaz.responder(QStringLiteral("NfeRecepcao"), {retEnviRecibo(103, QStringLiteral("Lote recebido"), kRecibo)});
+
+  TNFeRecepcao &env = comp.WebServices().Enviar();
+  env.setLote(QStringLiteral("6"));
+  env.Sincrono = true;
+  EXPECT_TRUE(env.Executar());
+  EXPECT_EQ(env.Recibo(), kRecibo);
+  EXPECT_EQ(env.cStat(), 103);
+  const fakes::SefazCall c = sefaz.chamadas(QStringLiteral("NfeRecepcao")).first();
+  EXPECT_EQ(c.soapAction, "http://www.portalfiscal.inf.br/nfe/wsdl/NfeRecepcao2");
+  EXPECT_TRUE(c.envelope.contains(QStringLiteral("<nfeCabecMsg xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
+                                                 "NfeRecepcao2\"><cUF>35</cUF><versaoDados>2.00</versaoDados>")))
+      << c.envelope.left(600).toStdString();
+  EXPECT_EQ(c.dados, QStringLiteral("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"2.00\">"
+                                    "<idLote>6</idLote>") +
+                         nfe + QStringLiteral("</enviNFe>"));
+  EXPECT_EQ(env.HeaderElement, QStringLiteral("nfeCabecMsg"));
 }

@@ -55,9 +55,7 @@ QString DataHoraEventoComFuso(const QDateTime &ADataHora, int cUF) { return data
 
 TEventoNFe::TEventoNFe() { Opcoes(); }
 
-std::unique_ptr<TVORuXmlWriterOptions> TEventoNFe::CreateOptions() {
-  return std::make_unique<TVORuXmlWriterOptions>();
-}
+std::unique_ptr<TVORuXmlWriterOptions> TEventoNFe::CreateOptions() { return std::make_unique<TVORuXmlWriterOptions>(); }
 
 void TEventoNFe::Campo(TVORuXmlNode *Pai, TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,
                        int ocorrencias, const QVariant &valor, const char *Descricao) {
@@ -129,7 +127,8 @@ TEventoNFe::No TEventoNFe::GerarEvento(TInfEventoCollectionItem &AItem) {
   const int seq = ev.nSeqEvento;
   ev.id = QStringLiteral("ID") + ev.TipoEvento() + ObterChaveSemPrefixo(ev.chNFe) +
           (seq >= 0 && seq < 10 ? QStringLiteral("0") + QString::number(seq) : QString::number(seq));
-  if (ev.id.size() < 54) wAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QString(), QStringLiteral("ID de Evento inválido"));
+  if (ev.id.size() < 54)
+    wAlerta(QStringLiteral("HP07"), QStringLiteral("ID"), QString(), QStringLiteral("ID de Evento inválido"));
   auto evento = CreateElement(QStringLiteral("evento"), kNamespaceNFe);
   evento->SetAttribute(QStringLiteral("versao"), Versao);
   evento->AppendChild(GerarInfEvento(ev));
@@ -153,10 +152,12 @@ TEventoNFe::No TEventoNFe::GerarInfEvento(TInfEvento &ev) {
     autor = autor.mid(3);
   if (autor.size() == 14) {
     Campo(p, tcStr, "HP10", "CNPJ", 14, 14, 1, autor, "CNPJ(MF)");
-    if (!ValidarCNPJBool(autor)) wAlerta(QStringLiteral("HP10"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ERR_MSG_INVALIDO());
+    if (!ValidarCNPJBool(autor))
+      wAlerta(QStringLiteral("HP10"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ERR_MSG_INVALIDO());
   } else {
     Campo(p, tcStr, "HP11", "CPF", 11, 11, 1, autor, "CPF");
-    if (!ValidarCPFBool(autor)) wAlerta(QStringLiteral("HP11"), QStringLiteral("CPF"), QStringLiteral("CPF"), ERR_MSG_INVALIDO());
+    if (!ValidarCPFBool(autor))
+      wAlerta(QStringLiteral("HP11"), QStringLiteral("CPF"), QStringLiteral("CPF"), ERR_MSG_INVALIDO());
   }
 
   Campo(p, tcStr, "HP12", "chNFe", 44, 44, 1, ev.chNFe, "Chave do DFe");
@@ -258,8 +259,8 @@ bool TEventoNFe::GerarDetalheClassico(TVORuXmlNode *p, const TInfEvento &ev) {
     Campo(p, tcDe6, "HP26", "latGPS", 1, 10, 0, de.latGPS);
     Campo(p, tcDe6, "HP27", "longGPS", 1, 11, 0, de.longGPS);
     Campo(p, tcStr, "HP28", "hashComprovante", 28, 28, 1, de.hashComprovante);
-    Campo(p, tcStr, "HP29", "dhHashComprovante", 25, 25, 1,
-          DataHoraEventoComFuso(de.dhHashComprovante, de.cOrgaoAutor), "Data de emissão");
+    Campo(p, tcStr, "HP29", "dhHashComprovante", 25, 25, 1, DataHoraEventoComFuso(de.dhHashComprovante, de.cOrgaoAutor),
+          "Data de emissão");
     return true;
   case teCancComprEntregaNFe:
     descricao("HP19");
@@ -326,10 +327,12 @@ void TEventoNFe::GerarDestEPEC(TVORuXmlNode *p, const TInfEvento &ev) {
     const QString doc = OnlyAlphaNum(dest.CNPJCPF).toUpper();
     if (doc.size() == 14) {
       Campo(no, tcStr, "HP28", "CNPJ", 14, 14, 1, doc, "CNPJ(MF)");
-      if (!ValidarCNPJBool(doc)) wAlerta(QStringLiteral("HP28"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ERR_MSG_INVALIDO());
+      if (!ValidarCNPJBool(doc))
+        wAlerta(QStringLiteral("HP28"), QStringLiteral("CNPJ"), QStringLiteral("CNPJ(MF)"), ERR_MSG_INVALIDO());
     } else {
       Campo(no, tcStr, "HP29", "CPF", 11, 11, 1, doc, "CPF");
-      if (!ValidarCPFBool(doc)) wAlerta(QStringLiteral("HP29"), QStringLiteral("CPF"), QStringLiteral("CPF"), ERR_MSG_INVALIDO());
+      if (!ValidarCPFBool(doc))
+        wAlerta(QStringLiteral("HP29"), QStringLiteral("CPF"), QStringLiteral("CPF"), ERR_MSG_INVALIDO());
     }
   };
   if (modelo == QLatin1String("55")) {

@@ -45,8 +45,8 @@ private:
   bool GerarDetalheReforma(dfe::TVORuXmlNode *Det, const TInfEvento &AEvento);
   void GerarDestEPEC(dfe::TVORuXmlNode *Det, const TInfEvento &AEvento);
   void GerarDetPag(dfe::TVORuXmlNode *Det, const TDetEvento &ADet);
-  void GerarCabecalhoReforma(dfe::TVORuXmlNode *Det, const TDetEvento &ADet, const char *IdOrgao,
-                             const char *IdAutor, const char *IdVerAplic);
+  void GerarCabecalhoReforma(dfe::TVORuXmlNode *Det, const TDetEvento &ADet, const char *IdOrgao, const char *IdAutor,
+                             const char *IdVerAplic);
 
   // Field rule appended to a parent.
   void Campo(dfe::TVORuXmlNode *Pai, dfe::TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,

@@ -7,8 +7,8 @@ namespace nfe {
 
 using namespace dfe;
 
-void TEventoNFe::GerarCabecalhoReforma(TVORuXmlNode *p, const TDetEvento &de, const char *IdOrgao,
-                                       const char *IdAutor, const char *IdVerAplic) {
+void TEventoNFe::GerarCabecalhoReforma(TVORuXmlNode *p, const TDetEvento &de, const char *IdOrgao, const char *IdAutor,
+                                       const char *IdVerAplic) {
   Campo(p, tcInt, IdOrgao, "cOrgaoAutor", 1, 2, 1, de.cOrgaoAutor);
   if (IdAutor) Campo(p, tcStr, IdAutor, "tpAutor", 1, 1, 1, TpAutorToStr(de.tpAutor));
   Campo(p, tcStr, IdVerAplic, "verAplic", 1, 20, 1, de.verAplic);
@@ -102,7 +102,8 @@ bool TEventoNFe::GerarDetalheReforma(TVORuXmlNode *p, const TInfEvento &ev) {
       TVORuXmlNode *g = grupo(p, "gCredPresOper", i.nItem);
       Campo(g, tcDe2, "HP22", "vBCCredPres", 1, 15, 1, i.vBCCredPres);
       Campo(g, tcStr, "P25a", "cCredPres", 1, 2, 1, cCredPresToStr(i.cCredPres));
-      for (const auto &[nome, cred] : {std::pair{"gIBSCredPres", &i.gIBSCredPres}, std::pair{"gCBSCredPres", &i.gCBSCredPres}}) {
+      for (const auto &[nome, cred] :
+           {std::pair{"gIBSCredPres", &i.gIBSCredPres}, std::pair{"gCBSCredPres", &i.gCBSCredPres}}) {
         TVORuXmlNode *c = sub(g, nome);
         Campo(c, tcDe2, "HP28", "pCredPres", 1, 7, 1, cred->pCredPres);
         Campo(c, tcDe2, "HP29", "vCredPres", 1, 15, 1, cred->vCredPres);

@@ -139,20 +139,18 @@ QString TinutNFe::GerarXML() {
     return QLatin1Char('<') + t + QLatin1Char('>') + valor + QStringLiteral("</") + t + QLatin1Char('>');
   };
   QString xml = QStringLiteral("<inutNFe xmlns=\"") + kNameSpaceNFe + QStringLiteral("\" versao=\"") + Versao +
-                QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\">") +
-                el("tpAmb", pcn::TpAmbToStr(tpAmb)) + el("xServ", QStringLiteral("INUTILIZAR")) +
-                el("cUF", QString::number(cUF)) + el("ano", QString::number(ano)) + elementoDoc +
-                el("mod", QString::number(modelo)) + el("serie", QString::number(serie)) +
-                el("nNFIni", QString::number(nNFIni)) + el("nNFFin", QString::number(nNFFin)) +
+                QStringLiteral("\"><infInut Id=\"") + ID + QStringLiteral("\">") + el("tpAmb", pcn::TpAmbToStr(tpAmb)) +
+                el("xServ", QStringLiteral("INUTILIZAR")) + el("cUF", QString::number(cUF)) +
+                el("ano", QString::number(ano)) + elementoDoc + el("mod", QString::number(modelo)) +
+                el("serie", QString::number(serie)) + el("nNFIni", QString::number(nNFIni)) +
+                el("nNFFin", QString::number(nNFFin)) +
                 // A justification is free text: "&" or "<" in it must not break the request.
                 el("xJust", dfe::EscaparXml(xJust)) + QStringLiteral("</infInut>");
   if (!signature_->URI.isEmpty()) xml += signature_->GerarXML();
   return xml + QStringLiteral("</inutNFe>");
 }
 
-QString TinutNFe::ObterNomeArquivo() const {
-  return dfe::ObterChaveSemPrefixo(ID) + QStringLiteral("-ped-inu.xml");
-}
+QString TinutNFe::ObterNomeArquivo() const { return dfe::ObterChaveSemPrefixo(ID) + QStringLiteral("-ped-inu.xml"); }
 
 bool TinutNFe::LerXML(const QString &CaminhoArquivo) {
   return LerXMLFromString(decodeTextFile(readFileBytes(CaminhoArquivo)));

@@ -30,8 +30,8 @@ QString semDeclaracao(const QString &AXML) {
 
 // The first whole element of that local name (any prefix), tags included.
 QString elementoInteiro(const QString &AXML, const QString &ANome, int ADesde = 0) {
-  const QRegularExpression re(QStringLiteral("<(?:[\\w.-]+:)?") + ANome +
-                                  QStringLiteral("[\\s>].*?</(?:[\\w.-]+:)?") + ANome + QStringLiteral("\\s*>"),
+  const QRegularExpression re(QStringLiteral("<(?:[\\w.-]+:)?") + ANome + QStringLiteral("[\\s>].*?</(?:[\\w.-]+:)?") +
+                                  ANome + QStringLiteral("\\s*>"),
                               QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch m = re.match(AXML, ADesde);
   return m.hasMatch() ? m.captured(0) : QString();
@@ -40,7 +40,8 @@ QString elementoInteiro(const QString &AXML, const QString &ANome, int ADesde = 
 // The content of the first element of that local name (any prefix).
 QString conteudo(const QString &AXML, const QString &ANome) {
   const QRegularExpression re(QStringLiteral("<(?:[\\w.-]+:)?") + ANome +
-                                  QStringLiteral("(?:\\s[^>]*)?>(.*)</(?:[\\w.-]+:)?") + ANome + QStringLiteral("\\s*>"),
+                                  QStringLiteral("(?:\\s[^>]*)?>(.*)</(?:[\\w.-]+:)?") + ANome +
+                                  QStringLiteral("\\s*>"),
                               QRegularExpression::DotMatchesEverythingOption);
   const QRegularExpressionMatch m = re.match(AXML);
   return m.hasMatch() ? m.captured(1) : QString();
@@ -70,7 +71,7 @@ TRotaEvento RotaDoEvento(TVORuTipoEvento APrimeiro, const QString &AChave, TpcnM
   const QString modelo = chave.mid(20, 2);
   r.Modelo = modelo == QLatin1String("55") ? moNFe : modelo == QLatin1String("65") ? moNFCe : AModeloConfigurado;
   const QString ufChave = pcn::CUFtoUF(chave.left(2).toInt());
-  r.UF = AFormaEmissao == teSVCAN ? QStringLiteral("SVC-AN")
+  r.UF = AFormaEmissao == teSVCAN   ? QStringLiteral("SVC-AN")
          : AFormaEmissao == teSVCRS ? QStringLiteral("SVC-RS")
                                     : ufChave;
   if (APrimeiro == teEPECNFe && AUFCodigo == 35 && AModeloConfigurado == moNFCe) {
@@ -106,41 +107,76 @@ TRotaEvento RotaDoEvento(TVORuTipoEvento APrimeiro, const QString &AChave, TpcnM
 
 TSchemaNFe SchemaDoEvento(TVORuTipoEvento t) {
   switch (t) {
-  case teCCe: return schEnvCCe;
-  case teCancelamento: return schcancNFe;
-  case teCancSubst: return schCancSubst;
-  case teEPECNFe: return schEnvEPEC;
-  case tePedProrrog1: return schPedProrrog1;
-  case tePedProrrog2: return schPedProrrog2;
-  case teCanPedProrrog1: return schCanPedProrrog1;
-  case teCanPedProrrog2: return schCanPedProrrog2;
-  case teManifDestConfirmacao: return schManifDestConfirmacao;
-  case teManifDestCiencia: return schManifDestCiencia;
-  case teManifDestDesconhecimento: return schManifDestDesconhecimento;
-  case teManifDestOperNaoRealizada: return schManifDestOperNaoRealizada;
-  case teComprEntregaNFe: return schCompEntrega;
-  case teCancComprEntregaNFe: return schCancCompEntrega;
-  case teAtorInteressadoNFe: return schAtorInteressadoNFe;
-  case teInsucessoEntregaNFe: return schInsucessoEntregaNFe;
-  case teCancInsucessoEntregaNFe: return schCancInsucessoEntregaNFe;
-  case teConcFinanceira: return schConcFinanceira;
-  case teCancConcFinanceira: return schCancConcFinanceira;
-  case teCancGenerico: return schCancGenerico;
-  case tePagIntegLibCredPresAdq: return schPagIntegLibCredPresAdq;
-  case teImporALCZFM: return schImporALCZFM;
-  case tePerecPerdaRouboFurtoTranspContratFornec: return schPerecPerdaRouboFurtoTranspContratFornec;
-  case teFornecNaoRealizPagAntec: return schFornecNaoRealizPagAntec;
-  case teSolicApropCredPres: return schSolicApropCredPres;
-  case teDestItemConsPessoal: return schDestItemConsPessoal;
-  case tePerecPerdaRouboFurtoTranspContratAqu: return schPerecPerdaRouboFurtoTranspContratAqu;
-  case teAceiteDebitoApuracaoNotaCredito: return schAceiteDebitoApuracaoNotaCredito;
-  case teImobilizacaoItem: return schImobilizacaoItem;
-  case teSolicApropCredCombustivel: return schSolicApropCredCombustivel;
-  case teSolicApropCredBensServicos: return schSolicApropCredBensServicos;
-  case teManifPedTransfCredIBSSucessao: return schManifPedTransfCredIBSSucessao;
-  case teManifPedTransfCredCBSSucessao: return schManifPedTransfCredCBSSucessao;
-  case teAtualizacaoDataPrevisaoEntrega: return schAtualizacaoDataPrevisaoEntrega;
-  default: return schErro;
+  case teCCe:
+    return schEnvCCe;
+  case teCancelamento:
+    return schcancNFe;
+  case teCancSubst:
+    return schCancSubst;
+  case teEPECNFe:
+    return schEnvEPEC;
+  case tePedProrrog1:
+    return schPedProrrog1;
+  case tePedProrrog2:
+    return schPedProrrog2;
+  case teCanPedProrrog1:
+    return schCanPedProrrog1;
+  case teCanPedProrrog2:
+    return schCanPedProrrog2;
+  case teManifDestConfirmacao:
+    return schManifDestConfirmacao;
+  case teManifDestCiencia:
+    return schManifDestCiencia;
+  case teManifDestDesconhecimento:
+    return schManifDestDesconhecimento;
+  case teManifDestOperNaoRealizada:
+    return schManifDestOperNaoRealizada;
+  case teComprEntregaNFe:
+    return schCompEntrega;
+  case teCancComprEntregaNFe:
+    return schCancCompEntrega;
+  case teAtorInteressadoNFe:
+    return schAtorInteressadoNFe;
+  case teInsucessoEntregaNFe:
+    return schInsucessoEntregaNFe;
+  case teCancInsucessoEntregaNFe:
+    return schCancInsucessoEntregaNFe;
+  case teConcFinanceira:
+    return schConcFinanceira;
+  case teCancConcFinanceira:
+    return schCancConcFinanceira;
+  case teCancGenerico:
+    return schCancGenerico;
+  case tePagIntegLibCredPresAdq:
+    return schPagIntegLibCredPresAdq;
+  case teImporALCZFM:
+    return schImporALCZFM;
+  case tePerecPerdaRouboFurtoTranspContratFornec:
+    return schPerecPerdaRouboFurtoTranspContratFornec;
+  case teFornecNaoRealizPagAntec:
+    return schFornecNaoRealizPagAntec;
+  case teSolicApropCredPres:
+    return schSolicApropCredPres;
+  case teDestItemConsPessoal:
+    return schDestItemConsPessoal;
+  case tePerecPerdaRouboFurtoTranspContratAqu:
+    return schPerecPerdaRouboFurtoTranspContratAqu;
+  case teAceiteDebitoApuracaoNotaCredito:
+    return schAceiteDebitoApuracaoNotaCredito;
+  case teImobilizacaoItem:
+    return schImobilizacaoItem;
+  case teSolicApropCredCombustivel:
+    return schSolicApropCredCombustivel;
+  case teSolicApropCredBensServicos:
+    return schSolicApropCredBensServicos;
+  case teManifPedTransfCredIBSSucessao:
+    return schManifPedTransfCredIBSSucessao;
+  case teManifPedTransfCredCBSSucessao:
+    return schManifPedTransfCredCBSSucessao;
+  case teAtualizacaoDataPrevisaoEntrega:
+    return schAtualizacaoDataPrevisaoEntrega;
+  default:
+    return schErro;
   }
 }
 
@@ -274,7 +310,8 @@ void TNFeEnvEvento::ValidarDetalhes(const QStringList &AEventos, const QList<TSc
                             kNamespaceNFe + QStringLiteral("\">") + conteudo(AEventos[i], QStringLiteral("detEvento")) +
                             QStringLiteral("</detEvento>");
     QString erro;
-    if (!FPDFeOwner.SSL().Validar(detalhe, FPVORuNFe.GerarNomeArqSchemaEvento(ASchemas[i], VersaoServico.toDouble()), erro))
+    if (!FPDFeOwner.SSL().Validar(detalhe, FPVORuNFe.GerarNomeArqSchemaEvento(ASchemas[i], VersaoServico.toDouble()),
+                                  erro))
       throw EVORuNFeException(QStringLiteral("Falha na validação dos dados do Evento: ") + erro);
   }
 }

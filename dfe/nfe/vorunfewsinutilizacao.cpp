@@ -83,7 +83,8 @@ void TNFeInutilizacao::DefinirDadosIntegrador() {
   TVORuIntegrador *i = FPDFeOwner.Integrador();
   if (!i) return;
   i->SetParametro(QStringLiteral("versaoDados"), VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF()));
-  i->SetNomeMetodo(QStringLiteral("NfeInutilizacao2Soap12"), FPConfiguracoesNFe.WebServices().Ambiente == taHomologacao);
+  i->SetNomeMetodo(QStringLiteral("NfeInutilizacao2Soap12"),
+                   FPConfiguracoesNFe.WebServices().Ambiente == taHomologacao);
 }
 
 void TNFeInutilizacao::DefinirDadosMsg() {
@@ -146,15 +147,15 @@ bool TNFeInutilizacao::TratarResposta() {
 
 QString TNFeInutilizacao::GerarMsgLog() {
   const QString crlf = QStringLiteral("\r\n");
-  const QString recebimento =
-      dhRecbto.isValid() && dhRecbto != DataZero() ? dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) : QString();
+  const QString recebimento = dhRecbto.isValid() && dhRecbto != DataZero()
+                                  ? dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                  : QString();
   return QStringLiteral("Versão Layout: %1 ").arg(versao) + crlf +
          QStringLiteral("Ambiente: %1 ").arg(pcn::TpAmbToStr(TpAmb)) + crlf +
          QStringLiteral("Versão Aplicativo: %1 ").arg(verAplic) + crlf +
-         QStringLiteral("Status Código: %1 ").arg(cStat) + crlf +
-         QStringLiteral("Status Descrição: %1 ").arg(xMotivo) + crlf +
-         QStringLiteral("UF: %1 ").arg(pcn::CUFtoUF(cUF)) + crlf + QStringLiteral("Recebimento: %1 ").arg(recebimento) +
-         crlf;
+         QStringLiteral("Status Código: %1 ").arg(cStat) + crlf + QStringLiteral("Status Descrição: %1 ").arg(xMotivo) +
+         crlf + QStringLiteral("UF: %1 ").arg(pcn::CUFtoUF(cUF)) + crlf +
+         QStringLiteral("Recebimento: %1 ").arg(recebimento) + crlf;
 }
 
 } // namespace nfe

@@ -74,17 +74,16 @@ TEST_F(EventoNFeTest, CartaDeCorrecaoCompleta) {
   ev.detEvento.setxCondUso(QString());
   const QString ch = chave();
   const QString id = QStringLiteral("ID110110") + ch + QStringLiteral("01");
-  EXPECT_EQ(gerar(), QStringLiteral("<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>12</"
-                                    "idLote><evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento "
-                                    "Id=\"") +
-                         id +
-                         QStringLiteral("\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>") +
-                         ch +
-                         QStringLiteral("</chNFe><dhEvento>2024-05-11T09:08:07-03:00</dhEvento><tpEvento>110110</"
-                                        "tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento "
-                                        "versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Corrigir o "
-                                        "endereco do destinatario</xCorrecao><xCondUso>") +
-                         XCondUsoCCe + QStringLiteral("</xCondUso></detEvento></infEvento></evento></envEvento>"));
+  EXPECT_EQ(gerar(),
+            QStringLiteral("<envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>12</"
+                           "idLote><evento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><infEvento "
+                           "Id=\"") +
+                id + QStringLiteral("\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>11222333000181</CNPJ><chNFe>") + ch +
+                QStringLiteral("</chNFe><dhEvento>2024-05-11T09:08:07-03:00</dhEvento><tpEvento>110110</"
+                               "tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento "
+                               "versao=\"1.00\"><descEvento>Carta de Correcao</descEvento><xCorrecao>Corrigir o "
+                               "endereco do destinatario</xCorrecao><xCondUso>") +
+                XCondUsoCCe + QStringLiteral("</xCondUso></detEvento></infEvento></evento></envEvento>"));
   EXPECT_EQ(ev.id, id);
   EXPECT_EQ(id.size(), 54);
   EXPECT_TRUE(w.ListaDeAlertas.isEmpty()) << w.ListaDeAlertas.join(QLatin1Char('\n')).toStdString();
@@ -177,10 +176,11 @@ TEST_F(EventoNFeTest, EPECPorModelo) {
   e55.detEvento.dest.UF = QStringLiteral("SP");
   e55.detEvento.dest.CNPJCPF = QStringLiteral("123.456.789-09");
   QString xml = gerar();
-  EXPECT_TRUE(xml.contains(QStringLiteral("<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</"
-                                          "tpAutor><verAplic>Tarvendo 1.0</verAplic><dhEmi>2024-05-10T08:00:00-03:00</"
-                                          "dhEmi><tpNF>1</tpNF><IE>110042490114</IE><dest><UF>SP</UF><CPF>12345678909</"
-                                          "CPF><vNF>100.00</vNF><vICMS>18.00</vICMS><vST>2.00</vST></dest></detEvento>")))
+  EXPECT_TRUE(
+      xml.contains(QStringLiteral("<descEvento>EPEC</descEvento><cOrgaoAutor>35</cOrgaoAutor><tpAutor>1</"
+                                  "tpAutor><verAplic>Tarvendo 1.0</verAplic><dhEmi>2024-05-10T08:00:00-03:00</"
+                                  "dhEmi><tpNF>1</tpNF><IE>110042490114</IE><dest><UF>SP</UF><CPF>12345678909</"
+                                  "CPF><vNF>100.00</vNF><vICMS>18.00</vICMS><vST>2.00</vST></dest></detEvento>")))
       << xml.toStdString();
 
   // NFC-e without recipient: no dest, vNF and vICMS in the detail, no vST.
@@ -193,7 +193,8 @@ TEST_F(EventoNFeTest, EPECPorModelo) {
   epec(55).detEvento.dest.UF = QStringLiteral("EX");
   xml = gerar();
   EXPECT_TRUE(xml.contains(QStringLiteral("<dest><UF>EX</UF><idEstrangeiro/>")));
-  EXPECT_TRUE(alerta(QStringLiteral("HP30"), QStringLiteral("idEstrangeiro"), QStringLiteral("Nenhum valor informado")));
+  EXPECT_TRUE(
+      alerta(QStringLiteral("HP30"), QStringLiteral("idEstrangeiro"), QStringLiteral("Nenhum valor informado")));
 }
 
 TEST_F(EventoNFeTest, InsucessoDeEntrega) {
@@ -259,7 +260,8 @@ TEST_F(EventoNFeTest, ConciliacaoFinanceiraEAcentos) {
   EXPECT_FALSE(pag1.contains(QLatin1String("<indPag>")));
   EXPECT_TRUE(pag1.contains(QLatin1String("<vPag>50.00</vPag><dPag>2024-05-13</dPag></detPag>")));
   EXPECT_FALSE(pag1.contains(QLatin1String("CNPJPag")));
-  EXPECT_TRUE(pag2.contains(QLatin1String("<dPag>2024-05-13</dPag><CNPJPag>11222333000181</CNPJPag><UFPag>SP</UFPag>")));
+  EXPECT_TRUE(
+      pag2.contains(QLatin1String("<dPag>2024-05-13</dPag><CNPJPag>11222333000181</CNPJPag><UFPag>SP</UFPag>")));
 
   // After an ECONF cancellation the writer keeps accents, also for a later correction letter.
   w.Evento.Clear();
@@ -290,7 +292,8 @@ TEST_F(EventoNFeTest, DetalhesClassicosPorTipo) {
                     "135240000012345</nProt><xJust>Justificativa longa</xJust><chNFeRef>" +
                         chave(55, 2) + "</chNFeRef>"},
       {tePedProrrog1, "<nProt>135240000012345</nProt><itemPedido numItem=\"3\"><qtdeItem>2.50</qtdeItem></itemPedido>"},
-      {teCanPedProrrog2, "<idPedidoCancelado>ID111500" + chave() + "01</idPedidoCancelado><nProt>135240000012345</nProt>"},
+      {teCanPedProrrog2,
+       "<idPedidoCancelado>ID111500" + chave() + "01</idPedidoCancelado><nProt>135240000012345</nProt>"},
       {teManifDestConfirmacao, ""},
       {teManifDestDesconhecimento, "<xJust>Justificativa longa</xJust>"},
       {teManifDestOperNaoRealizada, "<xJust>Justificativa longa</xJust>"},
@@ -444,21 +447,24 @@ TEST_F(EventoNFeTest, ReformaGruposDeItens) {
   EXPECT_TRUE(xml.contains(QLatin1String("<gConsumo nItem=\"1\"><vIBS>10.00</vIBS><vCBS>1.50</vCBS><gControleEstoque>"
                                          "<qtde>2.5000</qtde><unidade>UN</unidade></gControleEstoque></gConsumo>")));
   EXPECT_FALSE(xml.contains(QLatin1String("nItem=\"9\"")));
-  EXPECT_TRUE(xml.contains(QLatin1String("<gPerecimento nItem=\"2\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS><gControleEstoque>"
-                                         "<qPerecimento>1.0000</qPerecimento><uPerecimento>KG</uPerecimento><vIBS>3.00</"
-                                         "vIBS><vCBS>4.00</vCBS></gControleEstoque></gPerecimento>")));
-  EXPECT_TRUE(xml.contains(QLatin1String("<gPerecimento nItem=\"3\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS><gControleEstoque>"
-                                         "<qPerecimento>1.0000</qPerecimento><uPerecimento>KG</uPerecimento></"
-                                         "gControleEstoque></gPerecimento>")));
+  EXPECT_TRUE(
+      xml.contains(QLatin1String("<gPerecimento nItem=\"2\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS><gControleEstoque>"
+                                 "<qPerecimento>1.0000</qPerecimento><uPerecimento>KG</uPerecimento><vIBS>3.00</"
+                                 "vIBS><vCBS>4.00</vCBS></gControleEstoque></gPerecimento>")));
+  EXPECT_TRUE(
+      xml.contains(QLatin1String("<gPerecimento nItem=\"3\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS><gControleEstoque>"
+                                 "<qPerecimento>1.0000</qPerecimento><uPerecimento>KG</uPerecimento></"
+                                 "gControleEstoque></gPerecimento>")));
   // Personal consumption always carries DFeReferenciado: an empty key is an
   // empty element with its alert, item 0 is written 0.
   EXPECT_TRUE(xml.contains(QLatin1String("</gControleEstoque><DFeReferenciado><chaveAcesso/><nItem>0</nItem>"
                                          "</DFeReferenciado></gConsumo>")));
   EXPECT_TRUE(alerta(QStringLiteral("HP31"), QStringLiteral("chaveAcesso"), QStringLiteral("Nenhum valor informado")));
-  EXPECT_TRUE(xml.contains(QLatin1String("<gCredPresOper nItem=\"5\"><vBCCredPres>100.00</vBCCredPres><cCredPres/>"
-                                         "<gIBSCredPres><pCredPres>1.00</pCredPres><vCredPres>1.00</vCredPres></gIBSCredPres>"
-                                         "<gCBSCredPres><pCredPres>2.00</pCredPres><vCredPres>2.00</vCredPres></"
-                                         "gCBSCredPres></gCredPresOper>")));
+  EXPECT_TRUE(
+      xml.contains(QLatin1String("<gCredPresOper nItem=\"5\"><vBCCredPres>100.00</vBCCredPres><cCredPres/>"
+                                 "<gIBSCredPres><pCredPres>1.00</pCredPres><vCredPres>1.00</vCredPres></gIBSCredPres>"
+                                 "<gCBSCredPres><pCredPres>2.00</pCredPres><vCredPres>2.00</vCredPres></"
+                                 "gCBSCredPres></gCredPresOper>")));
   EXPECT_TRUE(alerta(QStringLiteral("P25a"), QStringLiteral("cCredPres"), QStringLiteral("Nenhum valor informado")));
   EXPECT_TRUE(xml.contains(QLatin1String("<gItemNaoFornecido nItem=\"6\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS>"
                                          "<gControleEstoque><qNaoFornecida>3.0000</qNaoFornecida><uNaoFornecida>CX</"

@@ -35,8 +35,7 @@ QString chave(int nNF, int modelo = 55, int uf = 35) {
 
 // One retEvento per event of the message, in the order given by `ordem`
 // (indexes into the events sent), each with its status.
-QString retEnvEvento(const QString &dados, int cStatLote, const QList<int> &ordem = {},
-                     const QList<int> &cStats = {}) {
+QString retEnvEvento(const QString &dados, int cStatLote, const QList<int> &ordem = {}, const QList<int> &cStats = {}) {
   QStringList chaves, tipos, seqs;
   static const QRegularExpression reEv(QStringLiteral("<chNFe>(\\d+)</chNFe>.*?<tpEvento>(\\d+)</tpEvento>"
                                                       "<nSeqEvento>(\\d+)</nSeqEvento>"),
@@ -50,20 +49,22 @@ QString retEnvEvento(const QString &dados, int cStatLote, const QList<int> &orde
   QString rets;
   QList<int> o = ordem;
   if (o.isEmpty())
-    for (int i = 0; i < chaves.size(); ++i) o << i;
+    for (int i = 0; i < chaves.size(); ++i)
+      o << i;
   for (int k = 0; k < o.size(); ++k) {
     const int i = o[k];
     const int st = k < cStats.size() ? cStats[k] : 135;
     const QString prot = QStringLiteral("13524000000%1").arg(1000 + i);
-    rets += QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"ID%1\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_"
-                           "100</verAplic><cOrgao>35</cOrgao><cStat>%2</cStat><xMotivo>Resultado %3</xMotivo><chNFe>%4</"
-                           "chNFe><tpEvento>%5</tpEvento><xEvento>Evento %3</xEvento><nSeqEvento>%6</nSeqEvento>"
-                           "<dhRegEvento>2024-05-11T09:10:0%3-03:00</dhRegEvento><nProt>%1</nProt></infEvento></"
-                           "retEvento>")
-                .arg(prot)
-                .arg(st)
-                .arg(i)
-                .arg(chaves.value(i), tipos.value(i), QString::number(seqs.value(i).toInt()));
+    rets +=
+        QStringLiteral("<retEvento versao=\"1.00\"><infEvento Id=\"ID%1\"><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_"
+                       "100</verAplic><cOrgao>35</cOrgao><cStat>%2</cStat><xMotivo>Resultado %3</xMotivo><chNFe>%4</"
+                       "chNFe><tpEvento>%5</tpEvento><xEvento>Evento %3</xEvento><nSeqEvento>%6</nSeqEvento>"
+                       "<dhRegEvento>2024-05-11T09:10:0%3-03:00</dhRegEvento><nProt>%1</nProt></infEvento></"
+                       "retEvento>")
+            .arg(prot)
+            .arg(st)
+            .arg(i)
+            .arg(chaves.value(i), tipos.value(i), QString::number(seqs.value(i).toInt()));
   }
   return QStringLiteral("<retEnvEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\"><idLote>7</idLote>"
                         "<tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35</cOrgao><cStat>%1</cStat>"
@@ -228,7 +229,8 @@ TEST_F(EventosWS, CancelamentoCartaDeCorrecaoEManifestacaoSalvosEConferidos) {
     const QString proc = ler(arq);
     EXPECT_TRUE(proc.contains(QStringLiteral("<procEventoNFe versao=\"1.00\" xmlns=\"") + kNS +
                               QStringLiteral("\"><evento versao=\"1.00\"><infEvento Id=\"") + item.InfEvento.id));
-    EXPECT_TRUE(QString::fromUtf8(item.RetInfEvento.XML).startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe")));
+    EXPECT_TRUE(QString::fromUtf8(item.RetInfEvento.XML)
+                    .startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?><procEventoNFe")));
     EXPECT_TRUE(validar(proc, c.esquemaProc));
     EXPECT_TRUE(xmlsec1Confere(arq, QStringLiteral("infEvento")));
   }
@@ -289,7 +291,9 @@ TEST_F(EventosWS, SemSalvarEventoXMLGuardadoSemArquivo) {
   EXPECT_EQ(r.cStat, 135);
   EXPECT_TRUE(r.NomeArquivo.isEmpty());
   EXPECT_TRUE(QString::fromUtf8(r.XML).contains(QLatin1String("</retEvento></procEventoNFe>")));
-  EXPECT_TRUE(QDir(dir() + QStringLiteral("/eventos")).entryList({QStringLiteral("*procEventoNFe.xml")}, QDir::Files).isEmpty());
+  EXPECT_TRUE(QDir(dir() + QStringLiteral("/eventos"))
+                  .entryList({QStringLiteral("*procEventoNFe.xml")}, QDir::Files)
+                  .isEmpty());
 }
 
 TEST_F(EventosWS, FalhasDeValidacaoNadaEnviam) {
@@ -298,8 +302,7 @@ TEST_F(EventosWS, FalhasDeValidacaoNadaEnviam) {
     std::function<void()> montar;
     QString erro;
   } casos[] = {
-      {"detalhe fora do seu esquema",
-       [&] { cce(chave(40)).detEvento.xCorrecao = QStringLiteral("curta"); },
+      {"detalhe fora do seu esquema", [&] { cce(chave(40)).detEvento.xCorrecao = QStringLiteral("curta"); },
        "Falha na validação dos dados do Evento: "},
       {"carta de correcao com cancelamento sem protocolo",
        [&] {
@@ -307,9 +310,7 @@ TEST_F(EventosWS, FalhasDeValidacaoNadaEnviam) {
          cancelamento(chave(41)).detEvento.nProt = QStringLiteral("1");
        },
        "Falha na validação dos dados do Evento: "},
-      {"evento sem esquema",
-       [&] { novo(teRegistroCTe, chave(42)); },
-       "Falha na validação da Mensagem do Evento: "},
+      {"evento sem esquema", [&] { novo(teRegistroCTe, chave(42)); }, "Falha na validação da Mensagem do Evento: "},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.nome);
@@ -351,15 +352,16 @@ TEST_F(EventosWS, LoteRejeitadoEhFalhaSemResultados) {
 namespace {
 
 QString retInut(int cStat) {
-  return QStringLiteral("<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"ID135240000"
-                        "077777\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</cStat><xMotivo>%2</"
-                        "xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
-                        "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-05-10T10:20:30-03:00</dhRecbto><nProt>"
-                        "135240000077777</nProt></infInut></retInutNFe>")
-             .arg(cStat)
-             .arg(cStat == 102 ? QStringLiteral("Inutilizacao de numero homologado")
-                               : cStat == 563 ? QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao")
-                                              : QStringLiteral("Rejeicao"));
+  return QStringLiteral(
+             "<retInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><infInut Id=\"ID135240000"
+             "077777\"><tpAmb>2</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><cStat>%1</cStat><xMotivo>%2</"
+             "xMotivo><cUF>35</cUF><ano>24</ano><CNPJ>11222333000181</CNPJ><mod>55</mod><serie>1</serie>"
+             "<nNFIni>10</nNFIni><nNFFin>12</nNFFin><dhRecbto>2024-05-10T10:20:30-03:00</dhRecbto><nProt>"
+             "135240000077777</nProt></infInut></retInutNFe>")
+      .arg(cStat)
+      .arg(cStat == 102   ? QStringLiteral("Inutilizacao de numero homologado")
+           : cStat == 563 ? QStringLiteral("Rejeicao: Ja existe pedido de inutilizacao")
+                          : QStringLiteral("Rejeicao"));
 }
 
 } // namespace
@@ -400,9 +402,10 @@ TEST_F(InutilizacaoWS, FaixaInutilizadaComArquivoProcessado) {
   EXPECT_EQ(proc, ws.XML_ProcInutNFe);
   EXPECT_TRUE(validar(proc, QStringLiteral("procInutNFe_v4.00.xsd")));
   EXPECT_TRUE(xmlsec1Confere(arq, QStringLiteral("infInut")));
-  EXPECT_TRUE(log.join(QLatin1Char('\n')).contains(QStringLiteral("Status Código: 102 \r\nStatus Descrição: Inutilizacao "
-                                                                   "de numero homologado \r\nUF: SP \r\nRecebimento: "
-                                                                   "10/05/2024 10:20:30 \r\n")));
+  EXPECT_TRUE(log.join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("Status Código: 102 \r\nStatus Descrição: Inutilizacao "
+                                           "de numero homologado \r\nUF: SP \r\nRecebimento: "
+                                           "10/05/2024 10:20:30 \r\n")));
   // The saved request is named by the identifier's digits.
   EXPECT_TRUE(QFile::exists(dir() + QStringLiteral("/salvos/35241122233300018155001000000010000000012-ped-inu.xml")));
 

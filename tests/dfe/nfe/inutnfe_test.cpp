@@ -120,7 +120,8 @@ TEST(InutNFe, AssinaturaSegueInfInutQuandoTemReferencia) {
 TEST(InutNFe, JustificativaDeQuatorzeFalhaDeQuinzePassa) {
   const QString curta = QStringLiteral(
       "A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no minimo 15 caracteres");
-  const QString vazia = QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
+  const QString vazia =
+      QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica");
   const struct {
     QString texto, erro;
   } casos[] = {{QString(), vazia},
@@ -131,7 +132,8 @@ TEST(InutNFe, JustificativaDeQuatorzeFalhaDeQuinzePassa) {
                // Characters, not bytes.
                {QStringLiteral("ããããããããããããããã"), QString()},
                {QStringLiteral("ãããããããããããããã"), curta}};
-  for (const auto &c : casos) EXPECT_EQ(ValidarJustificativaInutilizacao(c.texto), c.erro) << c.texto.toStdString();
+  for (const auto &c : casos)
+    EXPECT_EQ(ValidarJustificativaInutilizacao(c.texto), c.erro) << c.texto.toStdString();
 }
 
 TEST(InutNFe, RespostaLidaDoRetornoEDoArquivoProcessado) {

@@ -16,9 +16,10 @@ int FuzzInutNFe(const std::uint8_t *data, std::size_t size) {
   if (!inut.LerXMLFromString(text)) return 0;
   // Read back, a request of the layout's widths keeps its identifier.
   const QString id = inut.ID;
-  if (inut.cUF >= 10 && inut.cUF <= 99 && inut.ano >= 0 && inut.ano <= 99 && inut.modelo >= 10 &&
-      inut.modelo <= 99 && inut.serie >= 0 && inut.serie <= 999 && inut.nNFIni >= 0 && inut.nNFFin >= 0 &&
-      id == nfe::GerarIdInutilizacao(inut.cUF, inut.ano, inut.CNPJ, inut.modelo, inut.serie, inut.nNFIni, inut.nNFFin)) {
+  if (inut.cUF >= 10 && inut.cUF <= 99 && inut.ano >= 0 && inut.ano <= 99 && inut.modelo >= 10 && inut.modelo <= 99 &&
+      inut.serie >= 0 && inut.serie <= 999 && inut.nNFIni >= 0 && inut.nNFFin >= 0 &&
+      id ==
+          nfe::GerarIdInutilizacao(inut.cUF, inut.ano, inut.CNPJ, inut.modelo, inut.serie, inut.nNFIni, inut.nNFFin)) {
     (void)inut.GerarXML();
     if (inut.ID != id) std::abort();
   }

@@ -4,10 +4,12 @@
 // checked by xmlsec1.
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfeutil.h"
+#include "dfe/core/voruintegrador.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/pcnenvevento.h"
 #include "dfe/nfe/pcninutnfe.h"
 #include "dfe/nfe/pcnretenvevento.h"
+#include "dfe/nfe/vorunfenotasfiscais.h"
 #include "dfe/nfe/vorunfewseventos.h"
 #include "dfe/nfe/vorunfewsinutilizacao.h"
 #include "sefazfixture.h"
@@ -463,4 +465,31 @@ TEST_F(InutilizacaoWS, EntradaInvalidaNadaEnvia) {
         }
       },
       EVORuNFeException);
+}
+
+// With an Integrador linked, a cancellation hands it the document's data;
+// an NF-e call still goes straight to the authority.
+TEST_F(EventosWS, CancelamentoPassaDadosDoDocumentoAoIntegrador) {
+  dfe::TVORuIntegrador integrador;
+  integrador.setPastaInput(dir() + QStringLiteral("/entrada"));
+  integrador.setPastaOutput(dir() + QStringLiteral("/saida"));
+  comp.setIntegrador(&integrador);
+  NotaFiscal &n = comp.NotasFiscais().Add();
+  n.NFe().infNFe.Versao = 4;
+  n.NFe().infNFe.ID = QStringLiteral("NFe") + chave(80);
+  n.NFe().Ide.dEmi = QDateTime(QDate(2024, 5, 10), QTime(8, 9, 10));
+  n.NFe().Total.ICMSTot.vNF = Currency(1234);
+  TInfEvento &ev = cancelamento(chave(80));
+  ev.tpAmb = taHomologacao;
+  ev.nSeqEvento = 1;
+  TNFeEnvEvento &ws = comp.WebServices().EnvEvento();
+  ws.idLote = 81;
+  EXPECT_TRUE(ws.Executar());
+  EXPECT_EQ(sefaz.chamadas(QStringLiteral("RecepcaoEvento")).size(), 1);
+  EXPECT_TRUE(integrador.NomeMetodo.endsWith(QLatin1String("RecepcaoEvento"))) << integrador.NomeMetodo.toStdString();
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("NumeroNFCe")), chave(80));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("DataHoraNFCeGerado")), QStringLiteral("20240510080910"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("ValorNFCe")), QStringLiteral("1234.00"));
+  comp.setIntegrador(nullptr);
 }

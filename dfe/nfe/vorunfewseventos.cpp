@@ -281,8 +281,11 @@ void TNFeEnvEvento::DefinirDadosMsg() {
   }
   FEventosAssinados.clear();
   for (const QString &evento : std::as_const(eventos)) {
+    DadosMsg.clear();
     AssinarXML(evento, QStringLiteral("evento"), QStringLiteral("infEvento"),
                QStringLiteral("Falha ao assinar o Envio de Evento "));
+    // A signing failure a log handler took still sends nothing.
+    if (DadosMsg.isEmpty()) throw EVORuNFeException(QStringLiteral("Falha ao assinar o Envio de Evento "));
     // A declaration kept by the signer would break the batch it goes into.
     FEventosAssinados << semDeclaracao(DadosMsg);
   }

@@ -101,8 +101,12 @@ void TNFeInutilizacao::DefinirDadosMsg() {
   inut.Versao = VersaoServico;
   const QString xml = inut.GerarXML();
   FID = inut.ID;
+  DadosMsg.clear();
   AssinarXML(xml, QStringLiteral("inutNFe"), QStringLiteral("infInut"),
              QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
+  // A signing failure a log handler took still sends nothing.
+  if (DadosMsg.isEmpty())
+    throw EVORuNFeException(QStringLiteral("Falha ao assinar Inutilização Nota Fiscal Eletrônica "));
 }
 
 QString TNFeInutilizacao::GerarPrefixoArquivo() {

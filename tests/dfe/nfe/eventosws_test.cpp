@@ -493,3 +493,17 @@ TEST_F(EventosWS, CancelamentoPassaDadosDoDocumentoAoIntegrador) {
   EXPECT_EQ(integrador.Parametro(QStringLiteral("ValorNFCe")), QStringLiteral("1234.00"));
   comp.setIntegrador(nullptr);
 }
+
+// A signing failure that a log handler takes still stops the call.
+TEST_F(EventosWS, AssinaturaRecusadaNadaEnvia) {
+  comp.Configuracoes().Certificados().setSenha("errada");
+  tratar = true;
+  cancelamento(chave(90));
+  EXPECT_THROW(comp.EnviarEvento(91), EVORuNFeException);
+  EXPECT_FALSE(log.filter(QStringLiteral("ERRO: Falha ao assinar o Envio de Evento")).isEmpty())
+      << log.join('\n').toStdString();
+  EXPECT_THROW(comp.Inutilizar(kCNPJ, QStringLiteral("Falha no salto da numeracao"), 2024, 1, 10, 12),
+               EVORuNFeException);
+  EXPECT_FALSE(log.filter(QStringLiteral("ERRO: Falha ao assinar Inutilização")).isEmpty());
+  EXPECT_TRUE(sefaz.chamadas().isEmpty());
+}

@@ -507,3 +507,82 @@ TEST_F(EventosWS, AssinaturaRecusadaNadaEnvia) {
   EXPECT_FALSE(log.filter(QStringLiteral("ERRO: Falha ao assinar Inutilização")).isEmpty());
   EXPECT_TRUE(sefaz.chamadas().isEmpty());
 }
+
+// The tax-reform events go to SVRS, and each detail as written passes the
+// authority's own schema of its kind. The presumed-credit request is left
+// out: the schema package carried (PL_010 1.30) describes its items as
+// gCredPres with vBC, gIBS and gCBS, not the gCredPresOper group written.
+TEST_F(EventosWS, EventosDaReformaValidamNoEsquemaDeCadaUm) {
+  const TVORuTipoEvento tipos[] = {teCancGenerico,
+                                   tePagIntegLibCredPresAdq,
+                                   teImporALCZFM,
+                                   tePerecPerdaRouboFurtoTranspContratFornec,
+                                   teFornecNaoRealizPagAntec,
+                                   teAtualizacaoDataPrevisaoEntrega,
+                                   teDestItemConsPessoal,
+                                   tePerecPerdaRouboFurtoTranspContratAqu,
+                                   teAceiteDebitoApuracaoNotaCredito,
+                                   teImobilizacaoItem,
+                                   teSolicApropCredCombustivel,
+                                   teSolicApropCredBensServicos,
+                                   teManifPedTransfCredIBSSucessao,
+                                   teManifPedTransfCredCBSSucessao};
+  int lote = 100;
+  for (const TVORuTipoEvento tp : tipos) {
+    comp.EventoNFe().Evento.Clear();
+    TInfEvento &ev = novo(tp, chave(lote));
+    ev.nSeqEvento = 1;
+    TDetEvento &d = ev.detEvento;
+    d.cOrgaoAutor = 35;
+    // The issuer's events, the buyer's, and the successor's on a credit transfer.
+    d.tpAutor = ev.TipoEvento().startsWith(QLatin1String("212"))   ? taEmpresaSucessora
+                : ev.TipoEvento().startsWith(QLatin1String("211")) ? taEmpresaDestinataria
+                                                                   : taEmpresaEmitente;
+    d.tpEventoAut = QStringLiteral("211110");
+    d.nProtEvento = QStringLiteral("135240000000111");
+    d.dPrevEntrega = QDateTime(QDate(2024, 6, 1), QTime());
+    d.setindAceitacao(iaAceite);
+    auto &cp = d.gCredPres.New();
+    cp.nItem = 1;
+    cp.vBCCredPres = 100;
+    cp.cCredPres = cp01;
+    cp.gIBSCredPres = {1, 1};
+    cp.gCBSCredPres = {2, 2};
+    auto &c = d.gConsumo.New();
+    c.nItem = 1;
+    c.vIBS = 1;
+    c.vCBS = 2;
+    c.gControleEstoque = {1.5, QStringLiteral("UN")};
+    c.DFeReferenciado = {chave(lote + 1), 1};
+    auto &z = d.gConsumoZFM.New();
+    z.nItem = 1;
+    z.gControleEstoque = {2, QStringLiteral("KG")};
+    auto &p = d.gPerecimento.New();
+    p.nItem = 1;
+    p.gControleEstoque = {1, QStringLiteral("UN")};
+    auto &pf = d.gPerecimentoForn.New();
+    pf.nItem = 1;
+    pf.gControleEstoque = {1, QStringLiteral("UN"), 1, 1};
+    auto &nf = d.gItemNaoFornecido.New();
+    nf.nItem = 1;
+    nf.gControleEstoque = {1, QStringLiteral("UN")};
+    auto &im = d.gImobilizacao.New();
+    im.nItem = 1;
+    im.gControleEstoque = {1, QStringLiteral("UN")};
+    auto &cb = d.gConsumoComb.New();
+    cb.nItem = 1;
+    cb.gControleEstoque = {1, QStringLiteral("L")};
+    auto &cr = d.gCredito.New();
+    cr.nItem = 1;
+    cr.vCredIBS = 1;
+    cr.vCredCBS = 1;
+    try {
+      EXPECT_TRUE(comp.EnviarEvento(++lote)) << ev.TipoEvento().toStdString();
+    } catch (const EVORuDFeException &e) {
+      ADD_FAILURE() << ev.TipoEvento().toStdString() << ": " << e.message().toStdString();
+      continue;
+    }
+    EXPECT_EQ(sefaz.chamadas(QStringLiteral("RecepcaoEvento")).last().secao, QStringLiteral("NFe_SVRS_H"));
+    EXPECT_EQ(comp.EventoNFe().Evento[0].RetInfEvento.cStat, 135);
+  }
+}

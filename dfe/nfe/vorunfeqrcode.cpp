@@ -1,8 +1,8 @@
 // The NFC-e QR-code text (versions 1, 2 and 3) and the consultation address
 // printed on the DANFE NFC-e.
 #include "dfe/core/pcnconversao.h"
-#include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorudfessl.h"
+#include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/core/voruutil.h"
 #include "dfe/nfe/pcnnfe.h"
@@ -72,7 +72,8 @@ QString TVORuNFe::TokenCSC() {
 }
 
 QString TVORuNFe::GetURLQRCode(const TNFe &NFe) {
-  const TpcnVersaoQrCode qr = AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoLayout(NFe.infNFe.Versao));
+  const TpcnVersaoQrCode qr =
+      AjustarVersaoQRCode(Configuracoes().Geral().VersaoQRCode, versaoLayout(NFe.infNFe.Versao));
   switch (qr) {
   case veqr200:
     return GerarURLQRCodeV2(NFe);
@@ -88,9 +89,9 @@ QString TVORuNFe::GetURLQRCode(const TNFe &NFe) {
 QString TVORuNFe::GerarURLQRCodeV1(const TNFe &NFe) {
   const TIde &ide = NFe.Ide;
   const QString dest = !NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro.trimmed()
-                                                          : dfe::OnlyAlphaNum(NFe.Dest.CNPJCPF).toUpper().trimmed();
-  return GetURLQRCode(ide.cUF, ide.tpAmb, NFe.infNFe.ID, dest, ide.dEmi, NFe.Total.ICMSTot.vNF,
-                      NFe.Total.ICMSTot.vICMS, NFe.signature.DigestValue, 3.10);
+                                                         : dfe::OnlyAlphaNum(NFe.Dest.CNPJCPF).toUpper().trimmed();
+  return GetURLQRCode(ide.cUF, ide.tpAmb, NFe.infNFe.ID, dest, ide.dEmi, NFe.Total.ICMSTot.vNF, NFe.Total.ICMSTot.vICMS,
+                      NFe.signature.DigestValue, 3.10);
 }
 
 QString TVORuNFe::GerarURLQRCodeV2(const TNFe &NFe) {
@@ -119,8 +120,8 @@ QString TVORuNFe::GerarURLQRCodeV3(const TNFe &NFe) {
     if (doc.size() == 11) tipo = QStringLiteral("2");
     if (doc.size() == 14) tipo = QStringLiteral("1");
     const QString destinatario = (!NFe.Dest.idEstrangeiro.isEmpty() ? NFe.Dest.idEstrangeiro : doc).trimmed();
-    texto += QLatin1Char('|') + dia(ide.dEmi) + QLatin1Char('|') + NFe.Total.ICMSTot.vNF.toFixed(2) +
-             QLatin1Char('|') + tipo + QLatin1Char('|') + destinatario;
+    texto += QLatin1Char('|') + dia(ide.dEmi) + QLatin1Char('|') + NFe.Total.ICMSTot.vNF.toFixed(2) + QLatin1Char('|') +
+             tipo + QLatin1Char('|') + destinatario;
     const QByteArray assinatura = SSL().CalcHash(texto.toLatin1(), dfe::dgstSHA1, dfe::outBase64, true);
     texto += QLatin1Char('|') + QString::fromLatin1(assinatura);
   }
@@ -145,14 +146,14 @@ QString TVORuNFe::GetURLQRCode(int CUF, dfe::TVORuTipoAmbiente TipoAmbiente, con
     // by the size of its number (an identifier of another size is foreign).
     QString texto = chave + QStringLiteral("|3|") + tpAmb;
     if (emitidaOffline(chave)) {
-      const QString tipo = dest.isEmpty()          ? QString()
-                           : dest.size() == 11     ? QStringLiteral("2")
-                           : dest.size() == 14     ? QStringLiteral("1")
-                                                   : QStringLiteral("3");
-      texto += QLatin1Char('|') + dia(DataHoraEmissao) + QLatin1Char('|') + ValorTotalNF.toFixed(2) +
-               QLatin1Char('|') + tipo + QLatin1Char('|') + dest;
-      texto += QLatin1Char('|') +
-               QString::fromLatin1(SSL().CalcHash(texto.toLatin1(), dfe::dgstSHA1, dfe::outBase64, true));
+      const QString tipo = dest.isEmpty()      ? QString()
+                           : dest.size() == 11 ? QStringLiteral("2")
+                           : dest.size() == 14 ? QStringLiteral("1")
+                                               : QStringLiteral("3");
+      texto += QLatin1Char('|') + dia(DataHoraEmissao) + QLatin1Char('|') + ValorTotalNF.toFixed(2) + QLatin1Char('|') +
+               tipo + QLatin1Char('|') + dest;
+      texto +=
+          QLatin1Char('|') + QString::fromLatin1(SSL().CalcHash(texto.toLatin1(), dfe::dgstSHA1, dfe::outBase64, true));
     }
     if (!url.contains(QLatin1String("?p="))) url += QStringLiteral("?p=");
     return url + texto;

@@ -7,9 +7,7 @@ namespace nfe {
 
 namespace {
 
-QString digitos(const QString &AValor, int ATamanho) {
-  return AValor.rightJustified(ATamanho, QLatin1Char('0'), true);
-}
+QString digitos(const QString &AValor, int ATamanho) { return AValor.rightJustified(ATamanho, QLatin1Char('0'), true); }
 
 bool soDigitos(const QString &AValor) {
   for (const QChar c : AValor)
@@ -77,17 +75,19 @@ QString TVORuNFe::GerarNomeArqSchemaEvento(TSchemaNFe ASchemaEventoNFe, double V
 int TVORuNFe::CalcularDigitoContingencia(const QString &AValor) {
   QString v = AValor;
   qsizetype inicio = 0;
-  while (inicio < v.size() && !v.at(inicio).isDigit()) ++inicio;
+  while (inicio < v.size() && !v.at(inicio).isDigit())
+    ++inicio;
   v = v.mid(inicio);
   // A short or non-numeric text would print a barcode no reader accepts:
   // refused here instead of getting the digit 0.
   if (v.size() < 35 || !soDigitos(v.left(35)))
-    throw EVORuNFeException(QStringLiteral("Dados de contingência inválidos: \"%1\" não tem 35 dígitos numéricos")
-                                .arg(AValor));
+    throw EVORuNFeException(
+        QStringLiteral("Dados de contingência inválidos: \"%1\" não tem 35 dígitos numéricos").arg(AValor));
   static const int pesos[35] = {4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3,
                                 2, 9, 8, 7, 6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
   int soma = 0;
-  for (int i = 0; i < 35; ++i) soma += (v.at(i).unicode() - '0') * pesos[i];
+  for (int i = 0; i < 35; ++i)
+    soma += (v.at(i).unicode() - '0') * pesos[i];
   const int resto = soma % 11;
   return resto <= 1 ? 0 : 11 - resto;
 }

@@ -12,8 +12,8 @@
 #include "dfe/nfe/pcnnfe.h"
 #include "dfe/nfe/pcnprocnfe.h"
 #include "dfe/nfe/vorunfe.h"
-#include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
 
 #include <QFile>
@@ -132,8 +132,7 @@ void TNFeWebServiceLote::GerarProcessado(NotaFiscal &ANota, const QString &AXMLP
 
 // ---------------------------------------------------------------- TNFeRecepcao
 
-TNFeRecepcao::TNFeRecepcao(TVORuNFe &AOwner, TNotasFiscais &ANotasFiscais)
-    : TNFeWebServiceLote(AOwner, ANotasFiscais) {
+TNFeRecepcao::TNFeRecepcao(TVORuNFe &AOwner, TNotasFiscais &ANotasFiscais) : TNFeWebServiceLote(AOwner, ANotasFiscais) {
   Clear();
 }
 
@@ -156,7 +155,8 @@ void TNFeRecepcao::Clear() {
   FdhRecbto = QDateTime();
   FTpAmb = FPConfiguracoesNFe.WebServices().Ambiente;
   FcUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-  FNFeRetornoSincrono = std::make_unique<TRetConsSitNFe>(VersaoServico.isEmpty() ? QStringLiteral("4.00") : VersaoServico);
+  FNFeRetornoSincrono =
+      std::make_unique<TRetConsSitNFe>(VersaoServico.isEmpty() ? QStringLiteral("4.00") : VersaoServico);
   FNFeRetorno = std::make_unique<pcn::TretEnvDFe>();
 }
 
@@ -202,10 +202,11 @@ void TNFeRecepcao::DefinirServicoEAction() {
 void TNFeRecepcao::DefinirDadosMsg() {
   QString indSinc;
   if (FPLayout == LayNfeAutorizacao || FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe || FVersaoDF >= ve310)
-    indSinc = QStringLiteral("<indSinc>") + (Sincrono ? QLatin1Char('1') : QLatin1Char('0')) +
-              QStringLiteral("</indSinc>");
+    indSinc =
+        QStringLiteral("<indSinc>") + (Sincrono ? QLatin1Char('1') : QLatin1Char('0')) + QStringLiteral("</indSinc>");
   QString notas;
-  for (int i = 0; i < FNotasFiscais.Count(); ++i) notas += grupoNFe(FNotasFiscais[i].XMLAssinado());
+  for (int i = 0; i < FNotasFiscais.Count(); ++i)
+    notas += grupoNFe(FNotasFiscais[i].XMLAssinado());
 
   DadosMsg = QStringLiteral("<enviNFe xmlns=\"") + FPVORuNFe.GetNameSpaceURI() + QStringLiteral("\" versao=\"") +
              VersaoServico + QStringLiteral("\"><idLote>") + Lote() + QStringLiteral("</idLote>") + indSinc + notas +
@@ -231,7 +232,7 @@ void TNFeRecepcao::DefinirDadosIntegrador() {
   const TNFe &n = FNotasFiscais[0].NFe();
   i->SetParametro(QStringLiteral("versaoDados"), FormatarVersaoDFe(n.infNFe.Versao));
   i->SetParametro(QStringLiteral("NumeroNFCe"), ObterChaveSemPrefixo(n.infNFe.ID));
-  i->SetParametro(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toString(QStringLiteral("yyyyMMddhhmmss")));
+  i->SetParametro(QStringLiteral("DataHoraNFCeGerado"), n.Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss")));
   i->SetParametro(QStringLiteral("ValorNFCe"), n.Total.ICMSTot.vNF.toFixed(2));
   i->SetNomeMetodo(QStringLiteral("NfeAutorizacaoLote12"), FPConfiguracoesNFe.WebServices().Ambiente == taHomologacao);
 }
@@ -393,7 +394,8 @@ void TNFeRecibo::DefinirDadosIntegrador() {
   TNFeWebServiceLote::DefinirDadosIntegrador();
   TVORuIntegrador *i = FPDFeOwner.Integrador();
   if (!i) return;
-  i->SetParametro(QStringLiteral("versaoDados"), FormatarVersaoDFe(VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF())));
+  i->SetParametro(QStringLiteral("versaoDados"),
+                  FormatarVersaoDFe(VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF())));
   i->SetNomeMetodo(QStringLiteral("NfeRetAutorizacaoLote12"),
                    FPConfiguracoesNFe.WebServices().Ambiente == taHomologacao);
 }
@@ -550,7 +552,8 @@ bool TNFeRetRecepcao::TratarRespostaFinal() {
                         QLatin1Char('-') + n.Msg() + kCRLF;
   }
   if (!naoConfirmadas.isEmpty()) Msg = QStringLiteral("Nota(s) não confirmadas:") + kCRLF + naoConfirmadas;
-  for (const QString &a : avisos) Msg += (Msg.endsWith(kCRLF) ? QString() : kCRLF) + a;
+  for (const QString &a : avisos)
+    Msg += (Msg.endsWith(kCRLF) ? QString() : kCRLF) + a;
 
   if (prots.Count() > 0) {
     const pcn::TProtDFeCollectionItem &p = prots.Items(0);

@@ -123,7 +123,7 @@ protected:
   void DefinirDadosIntegrador() override;
   bool TratarResposta() override;
   QString GerarMsgLog() override;
-  // The answer read into the fields; false when no answer element came.
+  // The answer element read into the fields; none is an error.
   void LerResposta();
 
   QString FRecibo, Fversao, FverAplic, FxMotivo, FxMsg;

@@ -173,7 +173,8 @@ int main(int argc, char **argv) {
   static char agregados[] = "--benchmark_report_aggregates_only=true";
   std::vector<char *> args(argv, argv + argc);
   bool dado = false;
-  for (int i = 1; i < argc; ++i) dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  for (int i = 1; i < argc; ++i)
+    dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
   if (!dado) args.insert(args.begin() + 1, {repeticoes, intercalar, agregados});
   int n = int(args.size());
   benchmark::Initialize(&n, args.data());

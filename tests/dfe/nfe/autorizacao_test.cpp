@@ -4,6 +4,7 @@
 // processed XML checked by the published schema.
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudistdfeint.h"
+#include "dfe/core/voruintegrador.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/pcnnfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
@@ -95,8 +96,7 @@ protected:
     const QString xml = n.XMLOriginal();
     EXPECT_TRUE(xml.contains(QLatin1String("<nfeProc"))) << xml.left(200).toStdString();
     QString erro;
-    EXPECT_TRUE(
-        comp.SSL().Validar(xml, QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/procNFe_v4.00.xsd"), erro))
+    EXPECT_TRUE(comp.SSL().Validar(xml, QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe/procNFe_v4.00.xsd"), erro))
         << erro.toStdString();
   }
 
@@ -147,7 +147,8 @@ TEST_F(Autorizacao, AssincronoComRecibo) {
   ASSERT_EQ(consultas.size(), 2);
   EXPECT_EQ(consultas.first().dados,
             QStringLiteral("<consReciNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
-                           "<nRec>") + kRecibo + QStringLiteral("</nRec></consReciNFe>"));
+                           "<nRec>") +
+                kRecibo + QStringLiteral("</nRec></consReciNFe>"));
   EXPECT_EQ(esperas, (QList<unsigned>{1500, 1000}));
   EXPECT_EQ(estados, (QList<TStatusVORuNFe>{stNFeRecepcao, stIdle, stNFeRetRecepcao, stIdle}));
 
@@ -166,9 +167,9 @@ TEST_F(Autorizacao, SincronoAutorizadoSemConsultaDeRecibo) {
   comp.Configuracoes().Arquivos().Salvar = true;
   NotaFiscal &n = nova(7);
   const QString assinado = n.XMLAssinado();
-  sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
-                                                 protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                                         digest(0)))});
+  sefaz.responder(kAutorizacao,
+                  {retEnviSincrono(104, QStringLiteral("Lote processado"),
+                                   protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)))});
   EXPECT_TRUE(comp.WebServices().Envia(QStringLiteral("7"), true));
   EXPECT_TRUE(sefaz.chamadas(kRetAutorizacao).isEmpty());
   EXPECT_TRUE(sefaz.chamadas(kAutorizacao).first().dados.contains(QLatin1String("<indSinc>1</indSinc>")));
@@ -233,8 +234,9 @@ TEST_F(Autorizacao, LoteCompactadoEmUTF8) {
   comp.Configuracoes().Geral().RetirarAcentos = false;
   n.Assinar();
   const QString assinado = n.XMLAssinado();
-  sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
-                                                 protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))},
+  sefaz.responder(kAutorizacao,
+                  {retEnviSincrono(104, QStringLiteral("Lote processado"),
+                                   protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))},
                   QStringLiteral("nfeResultMsgZip"));
   EXPECT_TRUE(comp.WebServices().Envia(QStringLiteral("8"), true, true));
   const fakes::SefazCall c = sefaz.chamadas(kAutorizacao).first();
@@ -274,7 +276,8 @@ TEST_F(Autorizacao, MensagemAcimaDe500KB) {
   sefaz.responder(kAutorizacao, {retEnviSincrono(104, QStringLiteral("Lote processado"),
                                                  protNFe(chave(0), 100, QStringLiteral("Autorizado"), digest(0)))});
   const QString m = mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("9"), true); });
-  EXPECT_TRUE(m.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: "))) << m.toStdString();
+  EXPECT_TRUE(m.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")))
+      << m.toStdString();
   EXPECT_TRUE(m.endsWith(QStringLiteral(" Kbytes")));
   EXPECT_TRUE(sefaz.chamadas().isEmpty());
   // The limit is on what is sent: compressed, the same batch goes.
@@ -317,7 +320,8 @@ TEST_F(Autorizacao, ReciboSemprePendenteConsultadoSeisVezes) {
   sefaz.responder(kRetAutorizacao, {retConsReci(105, QStringLiteral("Lote em processamento"), kRecibo)});
   comp.Configuracoes().WebServices().setTentativas(5);
   comp.Configuracoes().WebServices().setIntervaloTentativas(200);
-  EXPECT_EQ(mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("1")); }), QStringLiteral("Lote em processamento"));
+  EXPECT_EQ(mensagemDe([&] { comp.WebServices().Envia(QStringLiteral("1")); }),
+            QStringLiteral("Lote em processamento"));
   EXPECT_EQ(sefaz.chamadas(kRetAutorizacao).size(), 6);
   EXPECT_EQ(esperas, (QList<unsigned>{1000, 1000, 1000, 1000, 1000}));
   EXPECT_EQ(comp.Status(), stIdle);
@@ -426,6 +430,18 @@ TEST_F(Autorizacao, ReciboUnicoNaoMudaDocumentos) {
   EXPECT_EQ(rec.NFeRetorno().ProtDFe.Count(), 1);
   EXPECT_EQ(comp.NotasFiscais()[0].cStat(), 0);
   EXPECT_TRUE(esperas.isEmpty());
+
+  // An answer element sent escaped as text reads the same.
+  QString escapado = retConsReci(104, QStringLiteral("Lote processado"), kRecibo,
+                                 protNFe(chave(0), 100, QStringLiteral("Autorizado o uso da NF-e"), digest(0)));
+  escapado.replace(u'<', QStringLiteral("&lt;"))
+      .replace(u'>', QStringLiteral("&gt;"))
+      .replace(u'"', QStringLiteral("&quot;"));
+  sefaz.responder(kRetAutorizacao, {escapado});
+  EXPECT_TRUE(rec.Executar());
+  EXPECT_EQ(rec.xMotivo(), QStringLiteral("Lote processado"));
+  ASSERT_EQ(rec.NFeRetorno().ProtDFe.Count(), 1);
+  EXPECT_EQ(rec.NFeRetorno().ProtDFe.Items(0).nProt, QStringLiteral("135240000000001"));
 }
 
 TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {
@@ -454,7 +470,8 @@ TEST_F(Autorizacao, ArquivosSalvosPeloLoteEPeloRecibo) {
 TEST_F(Autorizacao, Layout300SemIndSincLidoComoAssincrono) {
   QStringList tabela = comp.Configuracoes().WebServices().Params();
   tabela.insert(tabela.indexOf(QStringLiteral("[NFe_SP_H]")) + 1,
-                QStringLiteral("NfeRecepcao_2.00=") + sefaz.servidor().url(QStringLiteral("/NFe_SP_H/NfeRecepcao_2.00")));
+                QStringLiteral("NfeRecepcao_2.00=") +
+                    sefaz.servidor().url(QStringLiteral("/NFe_SP_H/NfeRecepcao_2.00")));
   comp.Configuracoes().WebServices().setParams(tabela);
   comp.LerParamsIni(false);
   comp.Configuracoes().Geral().setVersaoDF(ve300);
@@ -482,4 +499,31 @@ TEST_F(Autorizacao, Layout300SemIndSincLidoComoAssincrono) {
                                     "<idLote>6</idLote>") +
                          nfe + QStringLiteral("</enviNFe>"));
   EXPECT_EQ(env.HeaderElement, QStringLiteral("nfeCabecMsg"));
+}
+
+TEST_F(Autorizacao, NFCePeloIntegradorLevaOsDadosDaNota) {
+  comp.Configuracoes().Geral().setModeloDF(moNFCe);
+  NotaFiscal &n = nova(21, 65);
+  dfe::TVORuIntegrador integrador;
+  integrador.setPastaInput(dir() + QStringLiteral("/entrada"));
+  integrador.setPastaOutput(dir() + QStringLiteral("/saida"));
+  // A clock that moves only by the Integrador's own waits: its time-out passes at once.
+  qint64 ms = 0;
+  integrador.ComandoIntegrador().Agora = [&ms] { return QDateTime(QDate(2026, 12, 17), QTime(10, 0)).addMSecs(ms); };
+  integrador.ComandoIntegrador().Aguardar = [&ms](int espera) { ms += espera; };
+  QDir().mkpath(integrador.PastaInput());
+  QDir().mkpath(integrador.PastaOutput());
+  comp.setIntegrador(&integrador);
+  // The Integrador answers nothing here: what matters is what it was given.
+  EXPECT_THROW(comp.WebServices().Envia(QStringLiteral("21")), dfe::EVORuDFeException);
+  comp.setIntegrador(nullptr);
+  EXPECT_TRUE(sefaz.chamadas().isEmpty());
+  EXPECT_EQ(integrador.NomeComponente, QStringLiteral("NFCE"));
+  EXPECT_EQ(integrador.NomeMetodo, QStringLiteral("HNfeAutorizacaoLote12"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("versaoDados")), QStringLiteral("4.00"));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("NumeroNFCe")), n.NumID());
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("DataHoraNFCeGerado")),
+            n.NFe().Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss")));
+  EXPECT_EQ(integrador.Parametro(QStringLiteral("ValorNFCe")), n.NFe().Total.ICMSTot.vNF.toFixed(2));
+  EXPECT_EQ(comp.Status(), stIdle);
 }

@@ -97,10 +97,10 @@ bool assinaturaConfere(const QByteArray &texto, const QByteArray &assinaturaBase
   EVP_PKEY *chave = X509_get_pubkey(cert);
   const QByteArray sig = QByteArray::fromBase64(assinaturaBase64);
   EVP_MD_CTX *ctx = EVP_MD_CTX_new();
-  const bool ok = EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, chave) == 1 &&
-                  EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(sig.constData()), size_t(sig.size()),
-                                   reinterpret_cast<const unsigned char *>(texto.constData()),
-                                   size_t(texto.size())) == 1;
+  const bool ok =
+      EVP_DigestVerifyInit(ctx, nullptr, EVP_sha1(), nullptr, chave) == 1 &&
+      EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(sig.constData()), size_t(sig.size()),
+                       reinterpret_cast<const unsigned char *>(texto.constData()), size_t(texto.size())) == 1;
   EVP_MD_CTX_free(ctx);
   EVP_PKEY_free(chave);
   X509_free(cert);
@@ -135,9 +135,9 @@ TEST_F(QRCode, Versao2ConferidaAMao) {
 
 TEST_F(QRCode, Textos) {
   const QString hashV1SP = QStringLiteral("B500E3D65B08CB3842E480BAC4E45284BEB03EED");
-  const QString paramsV1SP = QStringLiteral("chNFe=") + kChave + QStringLiteral("&nVersao=100&tpAmb=2&cDest=12345678909&dhEmi=") +
-                             kDhEmiHex + QStringLiteral("&vNF=45.90&vICMS=5.51&digVal=") + kDigestHex +
-                             QStringLiteral("&cIdToken=000001");
+  const QString paramsV1SP =
+      QStringLiteral("chNFe=") + kChave + QStringLiteral("&nVersao=100&tpAmb=2&cDest=12345678909&dhEmi=") + kDhEmiHex +
+      QStringLiteral("&vNF=45.90&vICMS=5.51&digVal=") + kDigestHex + QStringLiteral("&cIdToken=000001");
   const QString paramsV1MG = QStringLiteral("chNFe=") + kChave + QStringLiteral("&nVersao=100&tpAmb=2&dhEmi=") +
                              kDhEmiHex.toUpper() + QStringLiteral("&vNF=45.90&vICMS=5.51&digVal=") +
                              kDigestHex.toUpper() + QStringLiteral("&cIdToken=000001");
@@ -178,8 +178,7 @@ TEST_F(QRCode, Textos) {
        },
        QStringLiteral("https://qr.rj/consulta?p=") + kChave +
            QStringLiteral("|2|2|1|76C0459A39810EB9CB2E978BC6931A82AF633DD3")},
-      {"v3 online ends with the environment",
-       [](TNFe &, TGeralConfNFe &g) { g.VersaoQRCode = veqr300; },
+      {"v3 online ends with the environment", [](TNFe &, TGeralConfNFe &g) { g.VersaoQRCode = veqr300; },
        QStringLiteral("https://qr.sp/qrcode?p=") + kChave + QStringLiteral("|3|2")},
   };
   for (Caso &c : casos) {
@@ -271,7 +270,8 @@ TEST_F(QRCode, NFCeAssinadaLevaQRCodeQueOSchemaAceita) {
     MontarNFeValida(n.NFe(), 2, 65, dfe::DataHoraFusoConfigurado(comp));
     n.Assinar();
     const TNFe &d = n.NFe();
-    EXPECT_TRUE(d.infNFeSupl.qrCode.startsWith(QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode")));
+    EXPECT_TRUE(
+        d.infNFeSupl.qrCode.startsWith(QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode")));
     EXPECT_TRUE(d.infNFeSupl.qrCode.contains(n.NumID()));
     EXPECT_EQ(d.infNFeSupl.urlChave, QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/consulta"));
     EXPECT_TRUE(n.XMLAssinado().contains(QStringLiteral("<qrCode>")));

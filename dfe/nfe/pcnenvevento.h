@@ -1,26 +1,12 @@
 #pragma once
 // The NF-e event batch the component sends: its events and the request
 // text built from them.
+#include "dfe/nfe/pcnenveventonfe.h"
 #include "dfe/nfe/pcnevento.h"
 
 #include <QString>
 
 namespace nfe {
-
-class TEventoNFe {
-public:
-  qint64 idLote = 0;
-  QString Versao = QStringLiteral("1.00");
-  TInfEventoCollection Evento;
-  // The request text last built for the batch.
-  QString XmlEnvio;
-
-  // Appends one event read from an event XML; nothing when it cannot be read.
-  bool LerXMLFromString(const QString &AXML);
-  // Replace the batch with the events of an INI or JSON text or file.
-  bool LerFromIni(const QString &AIniString, bool CCe = false);
-  bool LerFromJSON(const QString &AJSONString);
-};
 
 // Correction letters waiting to be sent.
 class TCartaCorrecao {

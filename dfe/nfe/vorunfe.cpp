@@ -4,6 +4,9 @@
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/voruservicos.h"
 #include "dfe/nfe/pcnenvevento.h"
+#include "dfe/nfe/pcninutnfe.h"
+#include "dfe/nfe/vorunfewseventos.h"
+#include "dfe/nfe/vorunfewsinutilizacao.h"
 #include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfedanfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
@@ -17,7 +20,8 @@ TVORuNFe::TVORuNFe()
     : dfe::TVORuDFe(
           [](dfe::TVORuDFe *owner) -> std::unique_ptr<dfe::TConfiguracoes> { return TConfiguracoesNFe::Criar(owner); }),
       notasFiscais_(std::make_unique<TNotasFiscais>(this)), cartaCorrecao_(std::make_unique<TCartaCorrecao>()),
-      eventoNFe_(std::make_unique<TEventoNFe>()), webServices_(std::make_unique<TWebServices>(*this)) {}
+      eventoNFe_(std::make_unique<TEventoNFe>()), inutNFe_(std::make_unique<TinutNFe>()),
+      webServices_(std::make_unique<TWebServices>(*this)) {}
 
 TVORuNFe::~TVORuNFe() {
   if (DANFE && DANFE->VORuNFe() == this) DANFE->setVORuNFe(nullptr);
@@ -168,18 +172,20 @@ bool TVORuNFe::EnviarEvento(qint64 idLote) {
       }
     }
   }
-  return Falhar(naoDisponivel(QStringLiteral("envio de eventos")));
+  TNFeEnvEvento &servico = WebServices().EnvEvento();
+  servico.idLote = idLote;
+  if (!servico.Executar()) return Falhar(servico.Msg);
+  return true;
 }
 
 bool TVORuNFe::Inutilizar(const QString &ACNPJ, const QString &AJustificativa, int AAno, int ASerie, int ANumInicial,
                           int ANumFinal) {
-  Q_UNUSED(ACNPJ);
-  Q_UNUSED(AJustificativa);
-  Q_UNUSED(AAno);
-  Q_UNUSED(ASerie);
-  Q_UNUSED(ANumInicial);
-  Q_UNUSED(ANumFinal);
-  return Falhar(naoDisponivel(QStringLiteral("inutilização de numeração")));
+  TNFeInutilizacao &servico = WebServices().Inutilizacao();
+  servico.Clear();
+  WebServices().Inutiliza(ACNPJ, AJustificativa, AAno, Configuracoes().Geral().ModeloDFCodigo(), ASerie, ANumInicial,
+                          ANumFinal);
+  // True only for a disabled range, also when a log handler took the failure.
+  return servico.cStat == 102;
 }
 
 bool TVORuNFe::AdministrarCSC(const QString &ARaizCNPJ, TpcnIndOperacao AIndOP, int AIdCSC, const QString &ACodigoCSC) {
@@ -236,8 +242,7 @@ void TVORuNFe::EnviarEmail(const QString &sPara, const QString &sAssunto, const 
 }
 
 bool TVORuNFe::GravarStream(QByteArray &AStream) {
-  // The request writer joins the event batch with the event service.
-  if (EventoNFe().XmlEnvio.isEmpty()) return Falhar(naoDisponivel(QStringLiteral("geração do pedido de evento")));
+  if (EventoNFe().XmlEnvio.isEmpty()) EventoNFe().GerarXml();
   AStream = EventoNFe().XmlEnvio.toUtf8();
   return true;
 }

@@ -17,6 +17,7 @@ class TVORuDFeDANFeReport;
 class TWebServices;
 class TEventoNFe;
 class TCartaCorrecao;
+class TinutNFe;
 struct TNFe;
 
 class EVORuNFeException : public dfe::EVORuDFeException {
@@ -33,6 +34,8 @@ public:
   TCartaCorrecao &CartaCorrecao() const { return *cartaCorrecao_; }
   TEventoNFe &EventoNFe() const { return *eventoNFe_; }
   TWebServices &WebServices() const { return *webServices_; }
+  // The disablement the program loads from a stored file to print it.
+  TinutNFe &InutNFe() const { return *inutNFe_; }
   // The print layout; not owned, none by default. setDANFE links both ways.
   TVORuDFeDANFeReport *DANFE = nullptr;
   void setDANFE(TVORuDFeDANFeReport *AValue);
@@ -136,6 +139,7 @@ private:
   std::unique_ptr<TNotasFiscais> notasFiscais_;
   std::unique_ptr<TCartaCorrecao> cartaCorrecao_;
   std::unique_ptr<TEventoNFe> eventoNFe_;
+  std::unique_ptr<TinutNFe> inutNFe_;
   std::unique_ptr<TWebServices> webServices_;
 };
 

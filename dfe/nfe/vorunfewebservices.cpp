@@ -9,6 +9,8 @@
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/vorunfe.h"
 #include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfewseventos.h"
+#include "dfe/nfe/vorunfewsinutilizacao.h"
 #include "dfe/nfe/vorunfewsautorizacao.h"
 #include "dfe/nfe/vorunfeconsulta.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
@@ -241,6 +243,8 @@ QString TNFeStatusServico::GerarMsgErro(const std::exception &) {
 
 TWebServices::TWebServices(TVORuNFe &AOwner)
     : FVORuNFe(AOwner), FStatusServico(std::make_unique<TNFeStatusServico>(AOwner)),
+      FInutilizacao(std::make_unique<TNFeInutilizacao>(AOwner)),
+      FEnvEvento(std::make_unique<TNFeEnvEvento>(AOwner, AOwner.EventoNFe())),
       FConsulta(std::make_unique<TNFeConsulta>(AOwner, AOwner.NotasFiscais())) {}
 
 TWebServices::~TWebServices() = default;

@@ -19,6 +19,8 @@ namespace nfe {
 class TVORuNFe;
 class TConfiguracoesNFe;
 class TNotasFiscais;
+class TNFeInutilizacao;
+class TNFeEnvEvento;
 class TNFeRecepcao;
 class TNFeRetRecepcao;
 class TNFeRecibo;
@@ -117,6 +119,8 @@ public:
   TVORuNFe &VORuNFe() const { return FVORuNFe; }
 
   TNFeStatusServico &StatusServico() const { return *FStatusServico; }
+  TNFeInutilizacao &Inutilizacao() const { return *FInutilizacao; }
+  TNFeEnvEvento &EnvEvento() const { return *FEnvEvento; }
   // Batch, receipt polling and single receipt query, made on first use.
   TNFeRecepcao &Enviar() const;
   TNFeRetRecepcao &Retorno() const;
@@ -131,10 +135,16 @@ public:
   // Sends a batch and, unless a synchronous answer settles it, polls its receipt.
   bool Envia(const QString &ALote, bool ASincrono = false, bool AZipado = false);
   bool Envia(qint64 ALote, bool ASincrono = false, bool AZipado = false);
+  // Disables a range of numbers; raises on an invalid document, a short
+  // justification or an answer other than 102.
+  void Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int Ano, int Modelo, int Serie,
+                 int NumeroInicial, int NumeroFinal);
 
 private:
   TVORuNFe &FVORuNFe;
   std::unique_ptr<TNFeStatusServico> FStatusServico;
+  std::unique_ptr<TNFeInutilizacao> FInutilizacao;
+  std::unique_ptr<TNFeEnvEvento> FEnvEvento;
   mutable std::unique_ptr<TNFeRecepcao> FEnviar;
   mutable std::unique_ptr<TNFeRetRecepcao> FRetorno;
   mutable std::unique_ptr<TNFeRecibo> FRecibo;

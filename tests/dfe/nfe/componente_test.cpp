@@ -5,6 +5,7 @@
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/nfe/pcnenvevento.h"
 #include "dfe/nfe/vorunfeconsulta.h"
+#include "dfe/nfe/vorunfewseventos.h"
 #include "dfe/nfe/vorunfedanfe.h"
 #include "dfe/nfe/vorunfenotasfiscais.h"
 #include "dfe/nfe/vorunfewebservices.h"
@@ -169,9 +170,11 @@ TEST_F(Componente, EventsAreCheckedAndCompletedFromTheLoadedDocuments) {
   comp.Configuracoes().WebServices().Ambiente = dfe::taHomologacao;
   semChave.tpAmb = dfe::taProducao;
 
+  // Completed, the batch goes to the event service, whose checks stop it
+  // here (no event date) before anything is sent.
   const QString m = mensagem([&] { comp.EnviarEvento(7); });
-  EXPECT_TRUE(m.contains(QStringLiteral("não disponível"))) << m.toStdString();
-  EXPECT_EQ(comp.EventoNFe().idLote, 7);
+  EXPECT_TRUE(m.startsWith(QStringLiteral("Falha na validação da Mensagem do Evento: "))) << m.toStdString();
+  EXPECT_EQ(comp.WebServices().EnvEvento().idLote, 7);
   EXPECT_EQ(semChave.chNFe, a.NumID());
   EXPECT_EQ(semChave.CNPJ, a.NFe().Emit.CNPJCPF);
   EXPECT_EQ(semChave.nSeqEvento, 1);
@@ -239,8 +242,9 @@ TEST_F(Componente, CancellationStopsWhenTheQueryFails) {
             QStringLiteral("Rejeicao: NF-e nao consta na base de dados da SEFAZ"));
   EXPECT_EQ(comp.EventoNFe().Evento.Count(), 0);
 
+  // The cancellation goes to the event service (this fake has no answer for it).
   const QString m = mensagem([&] { comp.Cancelamento(QStringLiteral("Justificativa de teste"), 9); });
-  EXPECT_TRUE(m.contains(QStringLiteral("não disponível"))) << m.toStdString();
+  EXPECT_EQ(sefaz.chamadas(QStringLiteral("RecepcaoEvento")).size(), 1) << m.toStdString();
   ASSERT_EQ(comp.EventoNFe().Evento.Count(), 1);
   const TInfEvento &e = comp.EventoNFe().Evento[0].InfEvento;
   EXPECT_EQ(e.tpEvento, dfe::teCancelamento);
@@ -272,14 +276,6 @@ TEST_F(Componente, MailShowsItsStatusAndReturnsToIdleOnFailure) {
   comp.OnStatusChange = [&] { estados << comp.Status(); };
   EXPECT_FALSE(mensagem([&] { comp.EnviarEmail(QStringLiteral("a@b.com.br"), QStringLiteral("NF-e")); }).isEmpty());
   EXPECT_EQ(estados, (QList<TStatusVORuNFe>{stNFeEmail, stIdle}));
-}
-
-TEST_F(Componente, LaterServicesAreNotAvailableYet) {
-  const QString inut = mensagem([&] {
-    comp.Inutilizar(QStringLiteral("11222333000181"), QStringLiteral("Justificativa de teste"), 24, 1, 1, 10);
-  });
-  EXPECT_TRUE(inut.contains(QStringLiteral("não disponível"))) << inut.toStdString();
-  EXPECT_TRUE(sefaz.chamadas().isEmpty());
 }
 
 } // namespace

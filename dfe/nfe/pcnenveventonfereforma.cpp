@@ -98,13 +98,14 @@ bool TEventoNFe::GerarDetalheReforma(TVORuXmlNode *p, const TInfEvento &ev) {
     Campo(p, tcDat, "P23", "dPrevEntrega", 10, 10, 1, de.dPrevEntrega);
     break;
   case teSolicApropCredPres:
+    // The published event schema names the item group gCredPres with vBC,
+    // and the classification code inside each of gIBS and gCBS.
     for (const auto &i : de.gCredPres) {
-      TVORuXmlNode *g = grupo(p, "gCredPresOper", i.nItem);
-      Campo(g, tcDe2, "HP22", "vBCCredPres", 1, 15, 1, i.vBCCredPres);
-      Campo(g, tcStr, "P25a", "cCredPres", 1, 2, 1, cCredPresToStr(i.cCredPres));
-      for (const auto &[nome, cred] :
-           {std::pair{"gIBSCredPres", &i.gIBSCredPres}, std::pair{"gCBSCredPres", &i.gCBSCredPres}}) {
+      TVORuXmlNode *g = grupo(p, "gCredPres", i.nItem);
+      Campo(g, tcDe2, "HP22", "vBC", 1, 15, 1, i.vBCCredPres);
+      for (const auto &[nome, cred] : {std::pair{"gIBS", &i.gIBSCredPres}, std::pair{"gCBS", &i.gCBSCredPres}}) {
         TVORuXmlNode *c = sub(g, nome);
+        Campo(c, tcStr, "P25a", "cCredPres", 2, 2, 1, cCredPresToStr(i.cCredPres));
         Campo(c, tcDe2, "HP28", "pCredPres", 1, 7, 1, cred->pCredPres);
         Campo(c, tcDe2, "HP29", "vCredPres", 1, 15, 1, cred->vCredPres);
       }

@@ -220,6 +220,8 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
     grupos("gItemNaoFornecido", &TRetEventoNFe::LergItemNaoFornecido);
     break;
   case teSolicApropCredPres:
+    // The schema's gCredPres; gCredPresOper as older requests wrote it.
+    grupos("gCredPres", &TRetEventoNFe::LergCredPres);
     grupos("gCredPresOper", &TRetEventoNFe::LergCredPres);
     break;
   case teDestItemConsPessoal:
@@ -294,15 +296,16 @@ void TRetEventoNFe::LerdetPag(No ANode) {
 void TRetEventoNFe::LergCredPres(No ANode, int AItem) {
   TgCredPresCollectionItem &i = InfEvento.detEvento.gCredPres.New();
   i.nItem = AItem;
-  i.vBCCredPres = decimal(ANode, "vBCCredPres", tcDe2);
+  const bool esquema = filho(ANode, "vBC") != nullptr;
+  i.vBCCredPres = decimal(ANode, esquema ? "vBC" : "vBCCredPres", tcDe2);
   i.cCredPres = StrTocCredPres(txt(ANode, "cCredPres"));
-  if (No g = filho(ANode, "gIBSCredPres")) {
-    i.gIBSCredPres.pCredPres = decimal(g, "pCredPres", tcDe2);
-    i.gIBSCredPres.vCredPres = decimal(g, "vCredPres", tcDe2);
-  }
-  if (No g = filho(ANode, "gCBSCredPres")) {
-    i.gCBSCredPres.pCredPres = decimal(g, "pCredPres", tcDe2);
-    i.gCBSCredPres.vCredPres = decimal(g, "vCredPres", tcDe2);
+  for (const auto &[nome, antigo, destino] :
+       {std::tuple{"gIBS", "gIBSCredPres", &i.gIBSCredPres}, std::tuple{"gCBS", "gCBSCredPres", &i.gCBSCredPres}}) {
+    No g = filho(ANode, esquema ? nome : antigo);
+    if (!g) continue;
+    if (esquema && i.cCredPres == cpNenhum) i.cCredPres = StrTocCredPres(txt(g, "cCredPres"));
+    destino->pCredPres = decimal(g, "pCredPres", tcDe2);
+    destino->vCredPres = decimal(g, "vCredPres", tcDe2);
   }
 }
 

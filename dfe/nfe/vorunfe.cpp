@@ -40,13 +40,6 @@ bool TVORuNFe::Falhar(const QString &AMsg) {
   return false;
 }
 
-namespace {
-// Operations whose services join the component with their own build.
-QString naoDisponivel(const QString &AServico) {
-  return QStringLiteral("Serviço de %1 não disponível nesta versão do programa.").arg(AServico);
-}
-} // namespace
-
 bool TVORuNFe::Enviar(const QString &ALote, bool Imprimir, bool Sincrono, bool Zipado) {
   TNotasFiscais &notas = NotasFiscais();
   if (notas.Count() <= 0) return Falhar(QStringLiteral("ERRO: Nenhuma NF-e adicionada ao Lote"));

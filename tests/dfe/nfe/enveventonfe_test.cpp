@@ -1,6 +1,7 @@
 #include "dfe/core/vorudfeutil.h"
 #include "dfe/core/vorutimezone.h"
 #include "dfe/nfe/pcnenveventonfe.h"
+#include "dfe/nfe/pcnretenvevento.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -461,10 +462,24 @@ TEST_F(EventoNFeTest, ReformaGruposDeItens) {
                                          "</DFeReferenciado></gConsumo>")));
   EXPECT_TRUE(alerta(QStringLiteral("HP31"), QStringLiteral("chaveAcesso"), QStringLiteral("Nenhum valor informado")));
   EXPECT_TRUE(
-      xml.contains(QLatin1String("<gCredPresOper nItem=\"5\"><vBCCredPres>100.00</vBCCredPres><cCredPres/>"
-                                 "<gIBSCredPres><pCredPres>1.00</pCredPres><vCredPres>1.00</vCredPres></gIBSCredPres>"
-                                 "<gCBSCredPres><pCredPres>2.00</pCredPres><vCredPres>2.00</vCredPres></"
-                                 "gCBSCredPres></gCredPresOper>")));
+      xml.contains(QLatin1String("<gCredPres nItem=\"5\"><vBC>100.00</vBC>"
+                                 "<gIBS><cCredPres/><pCredPres>1.00</pCredPres><vCredPres>1.00</vCredPres></gIBS>"
+                                 "<gCBS><cCredPres/><pCredPres>2.00</pCredPres><vCredPres>2.00</vCredPres></"
+                                 "gCBS></gCredPres>")));
+  // Read back by the event reader: the schema's names fill the same fields.
+  {
+    TRetEventoNFe lido;
+    const qsizetype ini = xml.lastIndexOf(QLatin1String("<evento "), xml.indexOf(QLatin1String("<gCredPres ")));
+    const qsizetype fim = xml.indexOf(QLatin1String("</evento>"), ini) + 9;
+    lido.XmlRetorno = xml.mid(ini, fim - ini);
+    ASSERT_TRUE(lido.LerXml()) << lido.XmlRetorno.toStdString();
+    const auto &g = lido.InfEvento.detEvento.gCredPres;
+    ASSERT_EQ(g.Count(), 1);
+    EXPECT_EQ(g[0].nItem, 5);
+    EXPECT_DOUBLE_EQ(g[0].vBCCredPres, 100);
+    EXPECT_DOUBLE_EQ(g[0].gIBSCredPres.pCredPres, 1);
+    EXPECT_DOUBLE_EQ(g[0].gCBSCredPres.vCredPres, 2);
+  }
   EXPECT_TRUE(alerta(QStringLiteral("P25a"), QStringLiteral("cCredPres"), QStringLiteral("Nenhum valor informado")));
   EXPECT_TRUE(xml.contains(QLatin1String("<gItemNaoFornecido nItem=\"6\"><vIBS>0.00</vIBS><vCBS>0.00</vCBS>"
                                          "<gControleEstoque><qNaoFornecida>3.0000</qNaoFornecida><uNaoFornecida>CX</"

@@ -509,11 +509,10 @@ TEST_F(EventosWS, AssinaturaRecusadaNadaEnvia) {
 }
 
 // The tax-reform events go to SVRS, and each detail as written passes the
-// authority's own schema of its kind. The presumed-credit request is left
-// out: the schema package carried (PL_010 1.30) describes its items as
-// gCredPres with vBC, gIBS and gCBS, not the gCredPresOper group written.
+// authority's own schema of its kind.
 TEST_F(EventosWS, EventosDaReformaValidamNoEsquemaDeCadaUm) {
   const TVORuTipoEvento tipos[] = {teCancGenerico,
+                                   teSolicApropCredPres,
                                    tePagIntegLibCredPresAdq,
                                    teImporALCZFM,
                                    tePerecPerdaRouboFurtoTranspContratFornec,
@@ -535,7 +534,9 @@ TEST_F(EventosWS, EventosDaReformaValidamNoEsquemaDeCadaUm) {
     TDetEvento &d = ev.detEvento;
     d.cOrgaoAutor = 35;
     // The issuer's events, the buyer's, and the successor's on a credit transfer.
+    // (The presumed-credit request's schema takes the issuer's code only.)
     d.tpAutor = ev.TipoEvento().startsWith(QLatin1String("212"))   ? taEmpresaSucessora
+                : tp == teSolicApropCredPres                      ? taEmpresaEmitente
                 : ev.TipoEvento().startsWith(QLatin1String("211")) ? taEmpresaDestinataria
                                                                    : taEmpresaEmitente;
     d.tpEventoAut = QStringLiteral("211110");

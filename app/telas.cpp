@@ -11,13 +11,19 @@
 #include "menu.h"
 #include "parbalanco.h"
 #include "parcaixa.h"
+#include "parcomissao.h"
+#include "parcurvaabc.h"
 #include "pardiario.h"
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
+#include "parfpg.h"
+#include "parorcamento.h"
 #include "parpagar.h"
 #include "parplanoconta.h"
+#include "parproduto.h"
 #include "parreceber.h"
 #include "permissoes.h"
+#include "precoalterado.h"
 #include "resptecnico.h"
 #include "script.h"
 #include "terminais.h"
@@ -66,6 +72,12 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmParPlanoConta"), [] { return std::make_unique<TfrmParPlanoConta>(); });
   RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });
+  RegistrarTela(QStringLiteral("TfrmParFPG"), [] { return std::make_unique<TfrmParFPG>(); });
+  RegistrarTela(QStringLiteral("TfrmParComissao"), [] { return std::make_unique<TfrmParComissao>(); });
+  RegistrarTela(QStringLiteral("TfrmParOrcamento"), [] { return std::make_unique<TfrmParOrcamento>(); });
+  RegistrarTela(QStringLiteral("TfrmParProduto"), [] { return std::make_unique<TfrmParProduto>(); });
+  RegistrarTela(QStringLiteral("TfrmParCurvaABC"), [] { return std::make_unique<TfrmParCurvaABC>(); });
+  RegistrarTela(QStringLiteral("TfrmPrecoAlterado"), [] { return std::make_unique<TfrmPrecoAlterado>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });

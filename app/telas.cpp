@@ -6,6 +6,8 @@
 #include "config.h"
 #include "consempresa.h"
 #include "historico_usuario.h"
+#include "historicovendaproduto_cliente.h"
+#include "historicovendaproduto_vdd.h"
 #include "icms.h"
 #include "embalagem.h"
 #include "menu.h"
@@ -13,6 +15,9 @@
 #include "parcaixa.h"
 #include "parcomissao.h"
 #include "parcurvaabc.h"
+#include "parcsosn_cfop.h"
+#include "parcsosncst.h"
+#include "parestoquefi.h"
 #include "pardiario.h"
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
@@ -21,6 +26,7 @@
 #include "parpagar.h"
 #include "parplanoconta.h"
 #include "parproduto.h"
+#include "parprodutomono.h"
 #include "parreceber.h"
 #include "permissoes.h"
 #include "precoalterado.h"
@@ -78,6 +84,14 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmParProduto"), [] { return std::make_unique<TfrmParProduto>(); });
   RegistrarTela(QStringLiteral("TfrmParCurvaABC"), [] { return std::make_unique<TfrmParCurvaABC>(); });
   RegistrarTela(QStringLiteral("TfrmPrecoAlterado"), [] { return std::make_unique<TfrmPrecoAlterado>(); });
+  RegistrarTela(QStringLiteral("TfrmParCSOSNCST"), [] { return std::make_unique<TfrmParCSOSNCST>(); });
+  RegistrarTela(QStringLiteral("TfrmParCSOSN_CFOP"), [] { return std::make_unique<TfrmParCSOSN_CFOP>(); });
+  RegistrarTela(QStringLiteral("TfrmParEstoqueFI"), [] { return std::make_unique<TfrmParEstoqueFI>(); });
+  RegistrarTela(QStringLiteral("TfrmParProdutoMono"), [] { return std::make_unique<TfrmParProdutoMono>(); });
+  RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_Cliente"),
+                [] { return std::make_unique<TfrmHistoricoVendaProduto_Cliente>(); });
+  RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_VDD"),
+                [] { return std::make_unique<TfrmHistoricoVendaProduto_VDD>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });

@@ -5,6 +5,7 @@
 #include "backup.h"
 #include "config.h"
 #include "consempresa.h"
+#include "dashboard.h"
 #include "historico_usuario.h"
 #include "historicovendaproduto_cliente.h"
 #include "historicovendaproduto_vdd.h"
@@ -92,6 +93,7 @@ void RegistrarTelasDoPrograma() {
                 [] { return std::make_unique<TfrmHistoricoVendaProduto_Cliente>(); });
   RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_VDD"),
                 [] { return std::make_unique<TfrmHistoricoVendaProduto_VDD>(); });
+  RegistrarTela(QStringLiteral("Tfrmdashboard"), [] { return std::make_unique<Tfrmdashboard>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });

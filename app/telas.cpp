@@ -27,6 +27,7 @@
 #include "parpagar.h"
 #include "parplanoconta.h"
 #include "parproduto.h"
+#include "parresumocaixa.h"
 #include "parprodutomono.h"
 #include "parreceber.h"
 #include "permissoes.h"
@@ -94,6 +95,7 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_VDD"),
                 [] { return std::make_unique<TfrmHistoricoVendaProduto_VDD>(); });
   RegistrarTela(QStringLiteral("Tfrmdashboard"), [] { return std::make_unique<Tfrmdashboard>(); });
+  RegistrarTela(QStringLiteral("TfrmParResumoCaixa"), [] { return std::make_unique<TfrmParResumoCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });

@@ -38,8 +38,9 @@ QString SqlHistoricoVendaProduto(bool vendedor, bool resumido) {
   return u"SELECT C.CODIGO AS IDPESSOA, "_s + (vendedor ? u"V.NOME, "_s : QString()) +
          u"VM.DATA_EMISSAO AS DATA, C.RAZAO, G.DESCRICAO AS GRUPO, P.REFERENCIA, VD.FKVENDA AS NUMERO, "
          "VD.ID_PRODUTO AS CODIGO, P.DESCRICAO, COALESCE(VD.QTD, 0) AS QTD, VD.TOTAL"_s +
-         origem + (vendedor ? u" ORDER BY V.NOME, VM.DATA_EMISSAO, VD.ID_PRODUTO"_s
-                            : u" ORDER BY C.RAZAO, VM.DATA_EMISSAO, VD.ID_PRODUTO"_s);
+         origem +
+         (vendedor ? u" ORDER BY V.NOME, VM.DATA_EMISSAO, VD.ID_PRODUTO"_s
+                   : u" ORDER BY C.RAZAO, VM.DATA_EMISSAO, VD.ID_PRODUTO"_s);
 }
 
 TfrmHistoricoVendaProduto_Cliente::TfrmHistoricoVendaProduto_Cliente(QWidget *parent)

@@ -13,8 +13,8 @@
 
 #include <QApplication>
 
-#include "ui_historicovendaproduto_vdd.h"
 #include "historicovendaproduto_cliente.h"
+#include "ui_historicovendaproduto_vdd.h"
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +27,8 @@ TfrmHistoricoVendaProduto_VDD::TfrmHistoricoVendaProduto_VDD(QWidget *parent)
                           u"  <Todos os Clientes>"_s);
   PreencheListaIrrestrita(ui_->cbGrupo, *Dados->Conexao,
                           u"SELECT CODIGO, DESCRICAO FROM GRUPO ORDER BY TRIM(DESCRICAO)"_s, u"  <Todos os Grupos>"_s);
-  PreencheListaIrrestrita(ui_->cbVendedor, *Dados->Conexao, u"SELECT CODIGO, NOME FROM VENDEDORES ORDER BY TRIM(NOME)"_s,
-                          u"   <Todos os Vendedores>"_s);
+  PreencheListaIrrestrita(ui_->cbVendedor, *Dados->Conexao,
+                          u"SELECT CODIGO, NOME FROM VENDEDORES ORDER BY TRIM(NOME)"_s, u"   <Todos os Vendedores>"_s);
   seletor_ = new TSeletorProduto(ui_->cbCodigo, ui_->cbRef, ui_->cbProduto, *Dados->Conexao, u"  <Todos>"_s, this);
   ui_->cbTipo->setCurrentIndex(0);
   setActions({{u"btnImp"_s, {}, [this] { btnImpClick(); }, {}}, {u"bbSair"_s, {}, [this] { close(); }, {}}});

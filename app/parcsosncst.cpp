@@ -41,7 +41,8 @@ ORDER BY TIPO, CST, CSOSN)";
 } // namespace
 
 TfrmParCSOSNCST::TfrmParCSOSNCST(QWidget *parent)
-    : ui::Form(parent), ui_(std::make_unique<Ui::frmParCSOSNCST>()), qry_(std::make_unique<db::Query>(*Dados->Conexao)) {
+    : ui::Form(parent), ui_(std::make_unique<Ui::frmParCSOSNCST>()),
+      qry_(std::make_unique<db::Query>(*Dados->Conexao)) {
   ui_->setupUi(this);
   const QDate hoje = QDate::currentDate();
   ui_->MaskInicio->setDate(QDate(hoje.year(), hoje.month(), 1));

@@ -43,7 +43,8 @@ SELECT CASE WHEN CF.MOV_ES = 'E' THEN 'NFE ENTRADA' ELSE 'NFE SAIDA' END, ND.ID_
        CASE WHEN CF.MOV_ES = 'E' THEN ND.QTD ELSE 0 END, CASE WHEN CF.MOV_ES = 'S' THEN ND.QTD ELSE 0 END
 FROM NFE_DETALHE ND JOIN NFE_MASTER NM ON NM.CODIGO = ND.FKNFE
 JOIN CFOP CF ON CAST(CF.CODIGO AS VARCHAR(5)) = ND.CFOP
-WHERE NM.FKEMPRESA = :EMPRESA AND NM.SITUACAO IN ('2', '4', '7') AND CF.MOV_ES IN ('E', 'S') AND )" LIVRE("ND.BLOQUEADO") R"(
+WHERE NM.FKEMPRESA = :EMPRESA AND NM.SITUACAO IN ('2', '4', '7') AND CF.MOV_ES IN ('E', 'S') AND )" LIVRE(
+    "ND.BLOQUEADO") R"(
   AND CAST(ND.ID_PRODUTO AS VARCHAR(20)) LIKE :PRODUTO)";
 
 #undef LIVRE
@@ -51,7 +52,8 @@ WHERE NM.FKEMPRESA = :EMPRESA AND NM.SITUACAO IN ('2', '4', '7') AND CF.MOV_ES I
 } // namespace
 
 TfrmParEstoqueFI::TfrmParEstoqueFI(QWidget *parent)
-    : ui::Form(parent), ui_(std::make_unique<Ui::frmParEstoqueFI>()), qry_(std::make_unique<db::Query>(*Dados->Conexao)) {
+    : ui::Form(parent), ui_(std::make_unique<Ui::frmParEstoqueFI>()),
+      qry_(std::make_unique<db::Query>(*Dados->Conexao)) {
   ui_->setupUi(this);
   seletor_ = new TSeletorProduto(ui_->cbCodigo, ui_->cbRef, ui_->cbProduto, *Dados->Conexao, u"  <Todos>"_s, this);
   ui_->cbTipo->setCurrentIndex(0);
@@ -74,7 +76,10 @@ void TfrmParEstoqueFI::btnImpClick() {
           movimentos + u") M LEFT JOIN PRODUTO P ON P.CODIGO = M.FK_PRODUTO GROUP BY M.FK_PRODUTO, P.DESCRICAO"_s;
     // The balance option keeps the products of one sign of balance.
     const int opcao = ui_->cbOpcao->currentIndex();
-    const QString filtro = opcao == 1 ? u"SALDO<0"_s : opcao == 2 ? u"SALDO=0"_s : opcao == 3 ? u"SALDO>0"_s : QString();
+    const QString filtro = opcao == 1   ? u"SALDO<0"_s
+                           : opcao == 2 ? u"SALDO=0"_s
+                           : opcao == 3 ? u"SALDO>0"_s
+                                        : QString();
     sql = u"SELECT * FROM ("_s + sql + u")"_s + (filtro.isEmpty() ? QString() : u" WHERE "_s + filtro) +
           u" ORDER BY DESCRICAO"_s;
   } else {

@@ -1,5 +1,6 @@
 #pragma once
-// The fiscal stock of the current company: entries and exits per product (purchases, adjustments, receipts, NF-e), as totals or document by document.
+// The fiscal stock of the current company: entries and exits per product (purchases, adjustments, receipts, NF-e), as
+// totals or document by document.
 #include "platform/ui/form.h"
 
 #include <memory>

@@ -30,7 +30,8 @@ TfrmParOrcamento::TfrmParOrcamento(QWidget *parent)
   PreencheListaIrrestrita(ui_->cbVendedor, *Dados->Conexao, u"SELECT CODIGO, NOME FROM VENDEDORES ORDER BY NOME"_s,
                           u"<Todos os vendedores>"_s);
   PreencheListaIrrestrita(ui_->cbCliente, *Dados->Conexao,
-                          u"SELECT CODIGO, RAZAO FROM PESSOA WHERE CLI = 'S' ORDER BY RAZAO"_s, u"<todos os clientes>"_s);
+                          u"SELECT CODIGO, RAZAO FROM PESSOA WHERE CLI = 'S' ORDER BY RAZAO"_s,
+                          u"<todos os clientes>"_s);
   PreencheListaIrrestrita(ui_->cbEmpresa, *Dados->Conexao,
                           u"SELECT CODIGO, FANTASIA FROM EMPRESA WHERE CODIGO >= 0 ORDER BY FANTASIA"_s,
                           u"<todas as empresas>"_s);

@@ -23,7 +23,8 @@ LEFT JOIN PRODUTO P ON P.CODIGO = VD.ID_PRODUTO
 WHERE VM.SITUACAO NOT IN ('C', 'A') /*where*/
 GROUP BY VD.ID_PRODUTO, P.DESCRICAO /*order*/)";
 
-const char *const SqlLucro = R"(SELECT FIRST (CAST(:NUMERO AS INTEGER)) X.ID_PRODUTO, X.DESCRICAO, X.QTD, X.CUSTO, X.VENDAS,
+const char *const SqlLucro =
+    R"(SELECT FIRST (CAST(:NUMERO AS INTEGER)) X.ID_PRODUTO, X.DESCRICAO, X.QTD, X.CUSTO, X.VENDAS,
        X.LUCRO, X.MARGEM, CAST(CASE WHEN X.MARGEM >= CAST(:MARGEM AS DOUBLE PRECISION) THEN '+' ELSE '-' END AS CHAR(1)) AS LV
 FROM (SELECT Y.ID_PRODUTO, Y.DESCRICAO, Y.QTD, Y.CUSTO, Y.VENDAS, CAST(Y.VENDAS - Y.CUSTO AS NUMERIC(18,2)) AS LUCRO,
              CAST(CASE WHEN Y.CUSTO = 0 THEN 0 ELSE (CAST(Y.VENDAS AS DOUBLE PRECISION) / Y.CUSTO - 1) * 100 END AS DOUBLE PRECISION) AS MARGEM
@@ -79,11 +80,16 @@ void TfrmParProduto::showEvent(QShowEvent *event) {
 QString TfrmParProduto::Titulo() const {
   const QString n = ui_->edtNumero->text();
   switch (Modo()) {
-  case 1: return n + u" PRODUTOS MAIS VENDIDOS"_s;
-  case 2: return n + u" PRODUTOS MENOS VENDIDOS"_s;
-  case 3: return n + u" PRODUTOS MAIS LUCRATIVOS"_s;
-  case 4: return n + u" PRODUTOS MENOS LUCRATIVOS"_s;
-  default: return u" LUCRATIVIDADE DE PRODUTOS "_s;
+  case 1:
+    return n + u" PRODUTOS MAIS VENDIDOS"_s;
+  case 2:
+    return n + u" PRODUTOS MENOS VENDIDOS"_s;
+  case 3:
+    return n + u" PRODUTOS MAIS LUCRATIVOS"_s;
+  case 4:
+    return n + u" PRODUTOS MENOS LUCRATIVOS"_s;
+  default:
+    return u" LUCRATIVIDADE DE PRODUTOS "_s;
   }
 }
 

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 TSeletorProduto::TSeletorProduto(QComboBox *cbCodigo, QComboBox *cbRef, QComboBox *cbProduto, db::Connection &conexao,
                                  const QString &rotuloRef, QObject *parent)
     : QObject(parent), cbCodigo_(cbCodigo), cbRef_(cbRef), cbProduto_(cbProduto) {
-  PreencheListaIrrestrita(cbCodigo_, conexao, u"SELECT CODIGO, CAST(CODIGO AS VARCHAR(20)) FROM PRODUTO ORDER BY CODIGO"_s,
-                          u"0"_s);
+  PreencheListaIrrestrita(cbCodigo_, conexao,
+                          u"SELECT CODIGO, CAST(CODIGO AS VARCHAR(20)) FROM PRODUTO ORDER BY CODIGO"_s, u"0"_s);
   PreencheListaIrrestrita(cbRef_, conexao,
                           u"SELECT CODIGO, REFERENCIA FROM PRODUTO WHERE REFERENCIA IS NOT NULL ORDER BY REFERENCIA"_s,
                           rotuloRef);

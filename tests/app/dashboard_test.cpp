@@ -34,9 +34,12 @@ protected:
         "INSERT INTO COMPRA (ID, EMPRESA, DTEMISSAO) VALUES (12, 1, '2026-03-31')",
         "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DATA_PAGAMENTO, VLPAGO, SITUACAO, DTVENCIMENTO, VL_RESTANTE) "
         "VALUES (1, 1, '2026-04-03', 100, 'T', '2026-04-03', 0)",
-        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (2, 1, '2026-04-03', 70, 'A')",
-        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (3, 1, '2026-01-10', 30, 'A')",
-        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (4, 2, '2026-04-03', 500, 'A')",
+        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (2, 1, '2026-04-03', 70, "
+        "'A')",
+        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (3, 1, '2026-01-10', 30, "
+        "'A')",
+        "INSERT INTO CPAGAR (CODIGO, FKEMPRESA, DTVENCIMENTO, VL_RESTANTE, SITUACAO) VALUES (4, 2, '2026-04-03', 500, "
+        "'A')",
     };
     for (const char *l : linhas)
       executa(QString::fromUtf8(l));
@@ -54,7 +57,8 @@ protected:
     QStringList r;
     auto *serie = qobject_cast<QPieSeries *>(find<QChartView>(f, "DBChart1")->chart()->series().value(0));
     for (QPieSlice *s : serie->slices())
-      r << s->label() + QLatin1Char('=') + QString::number(s->value()) + (s->isExploded() ? QStringLiteral("*") : QString());
+      r << s->label() + QLatin1Char('=') + QString::number(s->value()) +
+               (s->isExploded() ? QStringLiteral("*") : QString());
     return r;
   }
 };
@@ -68,11 +72,20 @@ TEST_F(SalesDashboard, FiguresOfASeededDay) {
     const char *nome, *valor;
   };
   const Campo campos[] = {
-      {"maskInicio", "03/04/2026"}, {"MaskInicio2", "01/03/2026"}, {"MaskFim2", "31/03/2026"},
-      {"MaskFim4", "31/03/2026"},   {"Edit1", "2"},                {"Edit2", "1"},
-      {"edit3", "140,00"},          {"Label4", "140,00"},          {"Edit4", "20,00"},
-      {"ttatend", "4"},             {"tickmedio", "35,00"},        {"Label6", "100,00"},
-      {"Label8", "70,00"},          {"Label2", "100,00"},
+      {"maskInicio", "03/04/2026"},
+      {"MaskInicio2", "01/03/2026"},
+      {"MaskFim2", "31/03/2026"},
+      {"MaskFim4", "31/03/2026"},
+      {"Edit1", "2"},
+      {"Edit2", "1"},
+      {"edit3", "140,00"},
+      {"Label4", "140,00"},
+      {"Edit4", "20,00"},
+      {"ttatend", "4"},
+      {"tickmedio", "35,00"},
+      {"Label6", "100,00"},
+      {"Label8", "70,00"},
+      {"Label2", "100,00"},
   };
   for (const Campo &c : campos)
     EXPECT_EQ(texto(&f, c.nome), QString::fromUtf8(c.valor)) << c.nome;

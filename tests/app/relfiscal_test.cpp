@@ -52,7 +52,8 @@ protected:
         "VALUES (3, 3, 103, 20, 160, 160, '1102', '00', '900')",
         "INSERT INTO COMPRA (ID, EMPRESA, DTENTRADA, STATUS, EHFISCAL, NR_NOTA, CHAVE) "
         "VALUES (1, 1, '2026-04-01', 'F', 'S', '123', 'COMPRAKEY')",
-        "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, E_MEDIO, TOTAL, CST_ICM) VALUES (1, 1, 101, 24, 240, '00')",
+        "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, E_MEDIO, TOTAL, CST_ICM) VALUES (1, 1, 101, 24, 240, "
+        "'00')",
         "INSERT INTO COMPRA_ITENS (ID, FK_COMPRA, FK_PRODUTO, E_MEDIO, TOTAL, CST_ICM, BLOQUEADO) "
         "VALUES (2, 1, 102, 12, 60, '60', 'S')",
         "INSERT INTO ACERTA_ESTOQUE (CODIGO, FKPRODUTO, E_S, QTD_F, DATA) VALUES (1, 101, 'S', 1, '2026-04-05')",
@@ -128,8 +129,7 @@ TEST_F(FiscalReports, FiscalStockPerProductAndDocument) {
   TfrmParEstoqueFI f;
   showActive(&f);
   const QStringList todos = {"104 BOLO DE MILHO 7,000 0,000 7,000", "101 CAFE TORRADO 500G 24,000 7,000 17,000",
-                             "103 PAO FRANCES KG 20,000 0,000 20,000",
-                             "102 REFRIGERANTE COLA 2L 0,000 10,000 -10,000"};
+                             "103 PAO FRANCES KG 20,000 0,000 20,000", "102 REFRIGERANTE COLA 2L 0,000 10,000 -10,000"};
   struct Caso {
     int opcao;
     QStringList linhas, ausentes;
@@ -150,13 +150,14 @@ TEST_F(FiscalReports, FiscalStockPerProductAndDocument) {
   EXPECT_EQ(find<QComboBox>(&f, "cbProduto")->currentText(), QStringLiteral("CAFE TORRADO 500G"));
   EXPECT_EQ(find<QComboBox>(&f, "cbRef")->currentText(), QStringLiteral("CAF500"));
   find<QComboBox>(&f, "cbTipo")->setCurrentIndex(1);
-  confere(imprime(&f),
-          {"COMPRA 101 CAFE TORRADO 500G 123 COMPRAKEY 01/04/2026 24,000 0,000 24,000",
-           "NFCE/SAT 101 CAFE TORRADO 500G 9001 NFCEKEY1 02/04/2026 0,000 2,000 -2,000",
-           "AJUSTE SAIDA 101 CAFE TORRADO 500G 1 05/04/2026 0,000 1,000 -1,000",
-           "NFE SAIDA 101 CAFE TORRADO 500G 501 26260411222333000181550010000005011000005010 10/04/2026 0,000 4,000 -4,000",
-           "Totais 24,000 7,000 17,000"},
-          {"9002", "9003", "REFRIGERANTE"});
+  confere(
+      imprime(&f),
+      {"COMPRA 101 CAFE TORRADO 500G 123 COMPRAKEY 01/04/2026 24,000 0,000 24,000",
+       "NFCE/SAT 101 CAFE TORRADO 500G 9001 NFCEKEY1 02/04/2026 0,000 2,000 -2,000",
+       "AJUSTE SAIDA 101 CAFE TORRADO 500G 1 05/04/2026 0,000 1,000 -1,000",
+       "NFE SAIDA 101 CAFE TORRADO 500G 501 26260411222333000181550010000005011000005010 10/04/2026 0,000 4,000 -4,000",
+       "Totais 24,000 7,000 17,000"},
+      {"9002", "9003", "REFRIGERANTE"});
 }
 
 TEST_F(FiscalReports, MonophasicSalesSummaryIgnoresTheSelectorDetailFollowsIt) {
@@ -169,8 +170,8 @@ TEST_F(FiscalReports, MonophasicSalesSummaryIgnoresTheSelectorDetailFollowsIt) {
   find<QComboBox>(&f, "cbTipo")->setFocus();
   EXPECT_EQ(find<QComboBox>(&f, "cbProduto")->currentText(), QStringLiteral("AGUA MINERAL"))
       << find<QComboBox>(&f, "cbRef")->currentText().toStdString();
-  confere(imprime(&f),
-          {"TODOS", "102 REFRIGERANTE COLA 2L 22021000 100,00", "105 AGUA MINERAL 6,00", "Total 106,00"}, {"CAFE"});
+  confere(imprime(&f), {"TODOS", "102 REFRIGERANTE COLA 2L 22021000 100,00", "105 AGUA MINERAL 6,00", "Total 106,00"},
+          {"CAFE"});
   find<QComboBox>(&f, "cbTipo")->setCurrentIndex(1);
   confere(imprime(&f), {"NFC-e 105 AGUA MINERAL 9001 02/04/2026 NFCEKEY1 6,00", "Total 6,00"}, {"REFRIGERANTE"});
 }
@@ -183,9 +184,9 @@ TEST_F(FiscalReports, SalesHistoryPerClientSummaryDetailAndTypedProduct) {
   // Summary of everything: sales without a client, products without a group and cancelled sales stay out.
   confere(imprime(&f),
           {"<Todos>", "JOAO DA SILVA 101 CAFE TORRADO 500G BEBIDAS 13,000 200,00",
-           "JOAO DA SILVA 102 REFRIGERANTE COLA 2L BEBIDAS 7,000 70,00", "JOAO DA SILVA 104 BOLO DE MILHO PADARIA 3,000 30,00",
-           "MARIA SOUZA 103 PAO FRANCES KG PADARIA 5,000 60,00", "MARIA SOUZA 102 REFRIGERANTE COLA 2L BEBIDAS 3,000 30,00",
-           "Totais 31,000 390,00"},
+           "JOAO DA SILVA 102 REFRIGERANTE COLA 2L BEBIDAS 7,000 70,00",
+           "JOAO DA SILVA 104 BOLO DE MILHO PADARIA 3,000 30,00", "MARIA SOUZA 103 PAO FRANCES KG PADARIA 5,000 60,00",
+           "MARIA SOUZA 102 REFRIGERANTE COLA 2L BEBIDAS 3,000 30,00", "Totais 31,000 390,00"},
           {"AGUA", "750"});
   find<QComboBox>(&f, "cbTipo")->setCurrentIndex(1);
   escolhe(&f, "cbCliente", 11);
@@ -207,10 +208,9 @@ TEST_F(FiscalReports, SalesHistoryPerSeller) {
   instalaModelo(QStringLiteral("RelHistoricoVendaProdutoVddR"));
   TfrmHistoricoVendaProduto_VDD f;
   showActive(&f);
-  confere(imprime(&f),
-          {"CARLOS JOAO DA SILVA 101 CAFE TORRADO 500G BEBIDAS 13,000 200,00",
-           "DIANA MARIA SOUZA 103 PAO FRANCES KG PADARIA 5,000 60,00",
-           "EDU MARIA SOUZA 102 REFRIGERANTE COLA 2L BEBIDAS 3,000 30,00", "Totais 31,000 390,00"});
+  confere(imprime(&f), {"CARLOS JOAO DA SILVA 101 CAFE TORRADO 500G BEBIDAS 13,000 200,00",
+                        "DIANA MARIA SOUZA 103 PAO FRANCES KG PADARIA 5,000 60,00",
+                        "EDU MARIA SOUZA 102 REFRIGERANTE COLA 2L BEBIDAS 3,000 30,00", "Totais 31,000 390,00"});
   escolhe(&f, "cbVendedor", 2);
   escolhe(&f, "cbGrupo", 2);
   find<QComboBox>(&f, "cbTipo")->setCurrentIndex(1);

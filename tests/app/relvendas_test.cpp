@@ -52,9 +52,10 @@ protected:
       EXPECT_FALSE(texto.contains(a)) << caso << ": " << a.toStdString() << "\n" << texto.toStdString();
   }
   QStringList linhasCurva(qint64 id) {
-    return column(QStringLiteral("SELECT CURVA || ' ' || ID_PRODUTO || ' ' || TOTAL || ' ' || PERCENTUAL FROM CURVA_ABC "
-                                 "WHERE ID_CALCULO = %1 ORDER BY TOTAL DESC, ID_PRODUTO")
-                      .arg(id));
+    return column(
+        QStringLiteral("SELECT CURVA || ' ' || ID_PRODUTO || ' ' || TOTAL || ' ' || PERCENTUAL FROM CURVA_ABC "
+                       "WHERE ID_CALCULO = %1 ORDER BY TOTAL DESC, ID_PRODUTO")
+            .arg(id));
   }
   const QDate abril1{2026, 4, 1}, abril30{2026, 4, 30};
 };
@@ -70,12 +71,14 @@ TEST_F(SalesReports, PaymentMethodsLeaveOutExchangesZeroPaymentsAndOtherCompanie
     QStringList linhas, ausentes;
   };
   const Caso casos[] = {
-      {0, 0,
+      {0,
+       0,
        {"Empresa:<todas as empresas> | Periodo de :01/04/2026 até30/04/2026", "CARTAO CREDITO 180,00",
         "DINHEIRO 190,00", "Total 370,00"},
        {"750", "20,00"}},
       {0, 1, {"CARTAO CREDITO 180,00", "DINHEIRO 160,00", "Total 340,00"}, {}},
-      {1, 0,
+      {1,
+       0,
        {"DINHEIRO 1 01/04/2026 CAIXA PDV 1 ANA 100,00", "CARTAO CREDITO 3 03/04/2026 CAIXA PDV 1 ANA 60,00",
         "Total 370,00"},
        {"0,00 "}},
@@ -99,12 +102,14 @@ TEST_F(SalesReports, CommissionAtTheCashRateElseTheCreditRateOnSalesAndIssuedNot
     QStringList linhas, ausentes;
   };
   const Caso casos[] = {
-      {0, 0,
+      {0,
+       0,
        {"PERÍODO DE 01/04/2026 ATÉ 30/04/2026 | EMPRESA: <todas as empresas> | VENDEDORES:<todos os vendedores>",
         "1 CARLOS 14,00", "2 DIANA 2,40", "3 EDU 0,00", "Total 16,40"},
        {}},
       {0, 2, {"2 DIANA 2,40", "Total 2,40"}, {"CARLOS", "EDU"}},
-      {1, 2,
+      {1,
+       2,
        {"NFE DIANA 501 10/04/2026 101 CAFE TORRADO 500G 4,000 15,00 50,00 2,00 1,00",
         "VENDA DIANA 2 02/04/2026 103 PAO FRANCES KG 5,000 12,00 60,00 2,00 1,20", "Totais 120,00 2,40"},
        {"CARLOS", "502"}},
@@ -126,10 +131,9 @@ TEST_F(SalesReports, QuoteHistoryWithNothingChosenListsEveryQuote) {
   instalaModelo(QStringLiteral("RelHistOrcamento"));
   TfrmParOrcamento f;
   showActive(&f);
-  confere(imprime(&f),
-          {"EMPRESA:<todas as empresas> CLIENTE:<todos os clientes> VENDEDOR:<Todos os vendedores>",
-           "3 31/12/1999 MARIA SOUZA CARLOS F 42,00", "1 03/04/2026 JOAO DA SILVA CARLOS A VISTA A 300,00",
-           "2 04/04/2026 MARIA SOUZA DIANA BOLETO A 125,50", "Total 467,50"});
+  confere(imprime(&f), {"EMPRESA:<todas as empresas> CLIENTE:<todos os clientes> VENDEDOR:<Todos os vendedores>",
+                        "3 31/12/1999 MARIA SOUZA CARLOS F 42,00", "1 03/04/2026 JOAO DA SILVA CARLOS A VISTA A 300,00",
+                        "2 04/04/2026 MARIA SOUZA DIANA BOLETO A 125,50", "Total 467,50"});
   escolhe(&f, "cbEmpresa", 2);
   periodo(&f, abril1, abril30);
   confere(imprime(&f), {"2 04/04/2026 MARIA SOUZA DIANA BOLETO A 125,50", "Total 125,50"}, {"JOAO", "1999"});
@@ -145,13 +149,21 @@ TEST_F(SalesReports, RankingsByQuantityValueProfitAndMargin) {
     QStringList linhas, ausentes;
   };
   const Caso casos[] = {
-      {1, "2", false,
-       {"2 PRODUTOS MAIS VENDIDOS", "TODOS", "101 CAFE TORRADO 500G 13,000 200,00", "102 REFRIGERANTE COLA 2L 10,000 100,00"},
+      {1,
+       "2",
+       false,
+       {"2 PRODUTOS MAIS VENDIDOS", "TODOS", "101 CAFE TORRADO 500G 13,000 200,00",
+        "102 REFRIGERANTE COLA 2L 10,000 100,00"},
        {"PAO", "750"}},
       {2, "1", true, {"1 PRODUTOS MENOS VENDIDOS", "105 AGUA MINERAL 5,000 10,00"}, {"CAFE"}},
-      {3, "1", false, {"1 PRODUTOS MAIS LUCRATIVOS", "101 CAFE TORRADO 500G 13,000 130,00 216,67 86,67 66,669 +"},
+      {3,
+       "1",
+       false,
+       {"1 PRODUTOS MAIS LUCRATIVOS", "101 CAFE TORRADO 500G 13,000 130,00 216,67 86,67 66,669 +"},
        {"REFRIGERANTE"}},
-      {5, "1", false,
+      {5,
+       "1",
+       false,
        {"LUCRATIVIDADE DE PRODUTOS", "102 REFRIGERANTE COLA 2L 10,000 50,00 100,00 50,00 100,000 +",
         "103 PAO FRANCES KG 5,000 40,00 60,00 20,00 50,000 +", "104 BOLO DE MILHO 3,000 0,00 30,00 30,00 0,000 -",
         "Total 36,000 400,00 225,00 77,778"},
@@ -176,9 +188,8 @@ TEST_F(SalesReports, AbcClassByCumulativeShareTheFirstProductAlwaysA) {
     bool primeiro;
     char classe;
   };
-  const Caso casos[] = {{0, false, 'A'},   {50, false, 'A'},  {80, false, 'A'},  {80.01, false, 'B'},
-                        {95, false, 'B'},  {95.01, false, 'C'}, {100, false, 'C'}, {100, true, 'A'},
-                        {85, true, 'A'}};
+  const Caso casos[] = {{0, false, 'A'},     {50, false, 'A'},  {80, false, 'A'}, {80.01, false, 'B'}, {95, false, 'B'},
+                        {95.01, false, 'C'}, {100, false, 'C'}, {100, true, 'A'}, {85, true, 'A'}};
   for (const Caso &c : casos) {
     EXPECT_EQ(ClasseCurvaABC(c.percentual, c.primeiro), QChar::fromLatin1(c.classe)) << c.percentual << c.primeiro;
   }
@@ -197,9 +208,8 @@ TEST_F(SalesReports, AbcCurvePrintsTheClassesOfThePeriodAndCompany) {
   escolhe(&f, "cbEmpresa", 1);
   find<QLineEdit>(&f, "MaskInicio")->setText(QStringLiteral("01/04/2026"));
   find<QLineEdit>(&f, "MaskFim")->setText(QStringLiteral("30/04/2026"));
-  confere(imprime(&f),
-          {"PERÍODO DE 01/04/2026 ATÉ 30/04/2026", "A 101 CAFE TORRADO 500G 12,00 180,00 51,43",
-           "B 103 PAO FRANCES KG 5,00 60,00 88,57", "C 104 BOLO DE MILHO 3,00 30,00 97,14"});
+  confere(imprime(&f), {"PERÍODO DE 01/04/2026 ATÉ 30/04/2026", "A 101 CAFE TORRADO 500G 12,00 180,00 51,43",
+                        "B 103 PAO FRANCES KG 5,00 60,00 88,57", "C 104 BOLO DE MILHO 3,00 30,00 97,14"});
   // One product alone is the whole curve: class A.
   escolhe(&f, "cbEmpresa", 2);
   confere(imprime(&f), {"A 102 REFRIGERANTE COLA 2L 3,00 30,00 100,00", "Totais 3,00 30,00"}, {"CAFE"});
@@ -217,10 +227,14 @@ TEST_F(SalesReports, AbcCurvePrintsTheClassesOfThePeriodAndCompany) {
 }
 
 TEST_F(SalesReports, AbcCurveWithNoSalesValueIsAllZeroAndA) {
-  executa(QStringLiteral("INSERT INTO VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA) VALUES (8, '2025-06-01', 'F', 1)"));
-  executa(QStringLiteral("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (20, 8, 104, 1, 0)"));
-  executa(QStringLiteral("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (21, 8, 105, 2, 0)"));
-  const qint64 id = CalculaCurvaABC(*Dados->Conexao, QStringLiteral("CAIXA01"), 0, QDate(2025, 6, 1), QDate(2025, 6, 30));
+  executa(QStringLiteral(
+      "INSERT INTO VENDAS_MASTER (CODIGO, DATA_EMISSAO, SITUACAO, FKEMPRESA) VALUES (8, '2025-06-01', 'F', 1)"));
+  executa(
+      QStringLiteral("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (20, 8, 104, 1, 0)"));
+  executa(
+      QStringLiteral("INSERT INTO VENDAS_DETALHE (CODIGO, FKVENDA, ID_PRODUTO, QTD, TOTAL) VALUES (21, 8, 105, 2, 0)"));
+  const qint64 id =
+      CalculaCurvaABC(*Dados->Conexao, QStringLiteral("CAIXA01"), 0, QDate(2025, 6, 1), QDate(2025, 6, 30));
   EXPECT_EQ(linhasCurva(id), (QStringList{"A 104 0.00 0.00", "A 105 0.00 0.00"}));
 }
 
@@ -256,7 +270,8 @@ TEST_F(SalesReports, ChangedPricesOfTheCurrentCompany) {
   TfrmPrecoAlterado f;
   showActive(&f);
   periodo(&f, abril1, abril30);
-  confere(imprime(&f), {"PERÍODO DE 01/04/2026 ATÉ 30/04/2026", "101 CAFE TORRADO 500G A1 15,00"}, {"REFRIGERANTE", "PAO"});
+  confere(imprime(&f), {"PERÍODO DE 01/04/2026 ATÉ 30/04/2026", "101 CAFE TORRADO 500G A1 15,00"},
+          {"REFRIGERANTE", "PAO"});
   find<QCheckBox>(&f, "chkPeriodo")->setChecked(false);
   confere(imprime(&f), {"101 CAFE TORRADO 500G A1 15,00", "102 REFRIGERANTE COLA 2L B2 10,00"}, {"PAO"});
 }

@@ -38,25 +38,34 @@ protected:
         "UPDATE EMPRESA SET EXIBE_RESUMO_CAIXA = 'S', ID_PLANO_VENDA = 40 WHERE CODIGO = 1",
         "UPDATE VENDAS_MASTER SET LOTE = 7 WHERE CODIGO IN (1, 2)",
         // Shift 7 of ANA on the till account 3.
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (1, 7, 1, 3, '2026-04-01', '08:00', 0, 'ABERTURA DE CAIXA  ', 100, 0)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (2, 7, 1, 3, '2026-04-01', '10:00', 0, 'SUPRIMENTO', 50, 0)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (3, 7, 1, 3, '2026-04-01', '15:00', 0, 'SANGRIA', 0, 80)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (4, 7, 1, 3, '2026-04-01', '09:15', 1, 'VENDA 1', 220, 0)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (5, 7, 1, 3, '2026-04-01', '10:30', 2, 'VENDA 2', 60, 0)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (6, 7, 1, 3, '2026-04-01', '11:00', 0, 'RECEBIMENTO OS 5', 30, 0)",
         // Another operator on the same shift number, and ANA's card-only shift 9.
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (7, 7, 2, 3, '2026-04-01', '12:00', 0, 'SUPRIMENTO', 999, 0)",
-        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, ENTRADA, SAIDA) "
+        "INSERT INTO CONTAS_MOVIMENTO (CODIGO, LOTE, ID_USUARIO, ID_CONTA_CAIXA, DATA, HORA, FKVENDA, HISTORICO, "
+        "ENTRADA, SAIDA) "
         "VALUES (8, 9, 1, 3, '2026-04-03', '14:05', 3, 'VENDA 3', 60, 0)",
         "INSERT INTO CRECEBER (CODIGO, FKCLIENTE, VALOR) VALUES (1, 10, 45)",
-        "INSERT INTO CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR_RECEBIDO, FKUSUARIO, ID_SUBCAIXA, FPG) VALUES (1, 1, 45, 1, 7, 1)",
+        "INSERT INTO CRRECEBIMENTO (CODIGO, FKRECEBER, VALOR_RECEBIDO, FKUSUARIO, ID_SUBCAIXA, FPG) VALUES (1, 1, 45, "
+        "1, 7, 1)",
         "INSERT INTO CAIXA (CODIGO, ID_USUARIO, ID_SUBCAIXA, TIPO_MOVIMENTO, HISTORICO, ENTRADA, SAIDA, FPG) "
         "VALUES (1, 1, 7, 'OS', 'SINAL OS 12', 25, 0, 2)",
     };
@@ -69,8 +78,9 @@ protected:
     terminal(QStringLiteral("1"), QStringLiteral("N"));
   }
   void terminal(const QString &tipo, const QString &meia) {
-    executa(QStringLiteral("UPDATE OR INSERT INTO VENDAS_TERMINAIS (NOME, TIPOFECHAMENTO, MEIAFOLHA) VALUES ('%1', '%2', '%3') "
-                           "MATCHING (NOME)")
+    executa(QStringLiteral(
+                "UPDATE OR INSERT INTO VENDAS_TERMINAIS (NOME, TIPOFECHAMENTO, MEIAFOLHA) VALUES ('%1', '%2', '%3') "
+                "MATCHING (NOME)")
                 .arg(Dados->nometerminal, tipo, meia));
   }
   static QStringList grade(QWidget *f) {
@@ -80,10 +90,10 @@ protected:
       r << g->item(i, 0)->text() + QLatin1Char(' ') + g->item(i, 1)->text() + QLatin1Char(' ') + g->item(i, 2)->text();
     return r;
   }
-  const QStringList linhasDoTurno = {"ABERTURA DE CAIXA 100,00 0,00", "CARTAO CREDITO 120,00 0,00",
-                                     "DINHEIRO 160,00 0,00",           "REC.JOAO DA SILVA 45,00 0,00",
-                                     "SANGRIA 0,00 80,00",             "SINAL OS 12 25,00 0,00",
-                                     "SUPRIMENTO DE CAIXA 50,00 0,00"};
+  const QStringList linhasDoTurno = {
+      "ABERTURA DE CAIXA 100,00 0,00", "CARTAO CREDITO 120,00 0,00", "DINHEIRO 160,00 0,00",
+      "REC.JOAO DA SILVA 45,00 0,00",  "SANGRIA 0,00 80,00",         "SINAL OS 12 25,00 0,00",
+      "SUPRIMENTO DE CAIXA 50,00 0,00"};
 };
 
 TEST_F(TillShift, ClosingSummarisesTheShiftRecordsTheCountAndPostsTheLedger) {
@@ -115,15 +125,17 @@ TEST_F(TillShift, ClosingSummarisesTheShiftRecordsTheCountAndPostsTheLedger) {
                                   "AND FLAG = 'B'")),
             QStringList{"FECHAMENTO DE CAIXA 270.00"});
   // One ledger row per method that posts, to its destination account.
-  EXPECT_EQ(column(QStringLiteral("SELECT FKCONTA || ' ' || ENTRADA || ' ' || SAIDA || ' ' || DOC || ' ' || FKPLANO || ' ' || "
-                                  "RESUMO_CAIXA || ' ' || ID_USUARIO FROM CAIXA WHERE TIPO_MOVIMENTO = 'VA' ORDER BY FKCONTA")),
+  EXPECT_EQ(column(QStringLiteral(
+                "SELECT FKCONTA || ' ' || ENTRADA || ' ' || SAIDA || ' ' || DOC || ' ' || FKPLANO || ' ' || "
+                "RESUMO_CAIXA || ' ' || ID_USUARIO FROM CAIXA WHERE TIPO_MOVIMENTO = 'VA' ORDER BY FKCONTA")),
             (QStringList{"5 160.00 0.00 CX.3 40 S 1", "6 120.00 0.00 CX.3 40 S 1"}));
   EXPECT_TRUE(scalar(QStringLiteral("SELECT MIN(HISTORICO) FROM CAIXA WHERE TIPO_MOVIMENTO = 'VA'"))
                   .startsWith(QStringLiteral("FECHAMENTO DO CX:CAIXA PDV 1-ANA-")));
   const QStringList rel = linhasDoRelatorio(int(pdfs.size()) - 1);
-  for (const char *l : {"FECHAMENTO DE CAIXA 0,00 270,00", "Dinheiro - Entradas: 355,00 Saídas: 350,00 Diferença: -5,00",
-                        "Outros - Entradas: 145,00 Saídas: 0,00 Saldo: 145,00", "101 CAFE TORRADO 500G 10,000 150,00",
-                        "Totais 500,00 350,00"})
+  for (const char *l :
+       {"FECHAMENTO DE CAIXA 0,00 270,00", "Dinheiro - Entradas: 355,00 Saídas: 350,00 Diferença: -5,00",
+        "Outros - Entradas: 145,00 Saídas: 0,00 Saldo: 145,00", "101 CAFE TORRADO 500G 10,000 150,00",
+        "Totais 500,00 350,00"})
     EXPECT_TRUE(rel.contains(QString::fromUtf8(l))) << l << "\n" << rel.join('\n').toStdString();
 }
 
@@ -162,8 +174,9 @@ TEST_F(TillShift, TwoTerminalsRebuildingTheSameShiftNeverMixTheirLines) {
   trava.ExecSQL(QStringLiteral("UPDATE CONTAS_MOVIMENTO SET LOTE = LOTE WHERE LOTE = 7 AND ID_USUARIO = 1"));
   deLa.LimpaResumo(7, 1, tr);
   db::Query linha(*outra, &tr);
-  linha.Open(QStringLiteral("SELECT CAST('DINHEIRO' AS VARCHAR(200)) AS HISTORICO, CAST('D' AS CHAR(1)) AS TIPO, "
-                            "CAST(1 AS NUMERIC(18,2)) AS ENTRADA, CAST(0 AS NUMERIC(18,2)) AS SAIDA FROM RDB$DATABASE"));
+  linha.Open(
+      QStringLiteral("SELECT CAST('DINHEIRO' AS VARCHAR(200)) AS HISTORICO, CAST('D' AS CHAR(1)) AS TIPO, "
+                     "CAST(1 AS NUMERIC(18,2)) AS ENTRADA, CAST(0 AS NUMERIC(18,2)) AS SAIDA FROM RDB$DATABASE"));
   deLa.GetResumo(7, 1, linha, tr);
   deLa.InsereResumo(tr);
   std::string erro;
@@ -180,7 +193,8 @@ TEST_F(TillShift, TwoTerminalsRebuildingTheSameShiftNeverMixTheirLines) {
   EXPECT_FALSE(terminou); // it waits for the other terminal
   tr.Commit();
   aqui.join();
-  const QStringList linhas = column(QStringLiteral("SELECT HISTORICO FROM RESUMO_CAIXA WHERE LOTE = 7 AND USUARIO = 1"));
+  const QStringList linhas =
+      column(QStringLiteral("SELECT HISTORICO FROM RESUMO_CAIXA WHERE LOTE = 7 AND USUARIO = 1"));
   // One terminal's lines or the other's, never both.
   if (erro.empty())
     EXPECT_EQ(linhas.size(), 7) << linhas.join(',').toStdString();

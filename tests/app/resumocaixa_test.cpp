@@ -109,6 +109,7 @@ TEST_F(TillShift, ClosingSummarisesTheShiftRecordsTheCountAndPostsTheLedger) {
   EXPECT_EQ(find<QLabel>(&f, "TTOTAL")->text(), QStringLiteral("420,00"));
   EXPECT_TRUE(find<QPushButton>(&f, "btnFinalizar")->isVisible());
   EXPECT_FALSE(find<QPushButton>(&f, "btnRecibo")->isVisible());
+  shotPoint(&f, QStringLiteral("frmResumoCaixa"));
 
   // Nothing counted while cash is expected: refused, nothing written.
   msgs->expectError(QStringLiteral("Atenção! Informe o total em dinheiro no caixa!!"));

@@ -6,6 +6,7 @@
 #include "platform/report/report.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 
 void PreencheListaIrrestrita(QComboBox *combo, db::Connection &conexao, const QString &sql, const QString &rotulo) {
   combo->clear();
@@ -30,3 +31,18 @@ void PublicaEmpresa(report::Report &rel) {
     rel.setVariable(QStringLiteral("EMPRESA_") + nome, f ? f->AsString() : QString());
   }
 }
+
+void PeriodoDoMes(QDateEdit *inicio, QDateEdit *fim) {
+  const QDate hoje = QDate::currentDate();
+  inicio->setDate(QDate(hoje.year(), hoje.month(), 1));
+  fim->setDate(hoje);
+}
+
+void FimDoMesAoSairDoInicio(QDateEdit *inicio, QDateEdit *fim) {
+  QObject::connect(inicio, &QDateEdit::editingFinished, fim, [inicio, fim] {
+    const QDate d = inicio->date();
+    fim->setDate(QDate(d.year(), d.month(), d.daysInMonth()));
+  });
+}
+
+QString DataRel(const QDate &data) { return data.toString(QStringLiteral("dd/MM/yyyy")); }

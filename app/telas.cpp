@@ -5,19 +5,33 @@
 #include "backup.h"
 #include "config.h"
 #include "consempresa.h"
+#include "dashboard.h"
 #include "historico_usuario.h"
+#include "historicovendaproduto_cliente.h"
+#include "historicovendaproduto_vdd.h"
 #include "icms.h"
 #include "embalagem.h"
 #include "menu.h"
 #include "parbalanco.h"
 #include "parcaixa.h"
+#include "parcomissao.h"
+#include "parcurvaabc.h"
+#include "parcsosn_cfop.h"
+#include "parcsosncst.h"
+#include "parestoquefi.h"
 #include "pardiario.h"
 #include "parfinanceiro.h"
 #include "parfinanceirocartao.h"
+#include "parfpg.h"
+#include "parorcamento.h"
 #include "parpagar.h"
 #include "parplanoconta.h"
+#include "parproduto.h"
+#include "parresumocaixa.h"
+#include "parprodutomono.h"
 #include "parreceber.h"
 #include "permissoes.h"
+#include "precoalterado.h"
 #include "resptecnico.h"
 #include "script.h"
 #include "terminais.h"
@@ -72,6 +86,22 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmParPlanoConta"), [] { return std::make_unique<TfrmParPlanoConta>(); });
   RegistrarTela(QStringLiteral("TfrmParPagar"), [] { return std::make_unique<TfrmParPagar>(); });
   RegistrarTela(QStringLiteral("TfrmParReceber"), [] { return std::make_unique<TfrmParReceber>(); });
+  RegistrarTela(QStringLiteral("TfrmParFPG"), [] { return std::make_unique<TfrmParFPG>(); });
+  RegistrarTela(QStringLiteral("TfrmParComissao"), [] { return std::make_unique<TfrmParComissao>(); });
+  RegistrarTela(QStringLiteral("TfrmParOrcamento"), [] { return std::make_unique<TfrmParOrcamento>(); });
+  RegistrarTela(QStringLiteral("TfrmParProduto"), [] { return std::make_unique<TfrmParProduto>(); });
+  RegistrarTela(QStringLiteral("TfrmParCurvaABC"), [] { return std::make_unique<TfrmParCurvaABC>(); });
+  RegistrarTela(QStringLiteral("TfrmPrecoAlterado"), [] { return std::make_unique<TfrmPrecoAlterado>(); });
+  RegistrarTela(QStringLiteral("TfrmParCSOSNCST"), [] { return std::make_unique<TfrmParCSOSNCST>(); });
+  RegistrarTela(QStringLiteral("TfrmParCSOSN_CFOP"), [] { return std::make_unique<TfrmParCSOSN_CFOP>(); });
+  RegistrarTela(QStringLiteral("TfrmParEstoqueFI"), [] { return std::make_unique<TfrmParEstoqueFI>(); });
+  RegistrarTela(QStringLiteral("TfrmParProdutoMono"), [] { return std::make_unique<TfrmParProdutoMono>(); });
+  RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_Cliente"),
+                [] { return std::make_unique<TfrmHistoricoVendaProduto_Cliente>(); });
+  RegistrarTela(QStringLiteral("TfrmHistoricoVendaProduto_VDD"),
+                [] { return std::make_unique<TfrmHistoricoVendaProduto_VDD>(); });
+  RegistrarTela(QStringLiteral("Tfrmdashboard"), [] { return std::make_unique<Tfrmdashboard>(); });
+  RegistrarTela(QStringLiteral("TfrmParResumoCaixa"), [] { return std::make_unique<TfrmParResumoCaixa>(); });
   RegistrarTela(QStringLiteral("TfrmVendedor"), [] { return std::make_unique<TfrmVendedor>(); });
   RegistrarTela(QStringLiteral("TfrmTransferencia"), [] { return std::make_unique<TfrmTransferencia>(); });
   RegistrarTela(QStringLiteral("TfrmPessoas"), [] { return std::make_unique<TfrmPessoas>(); });

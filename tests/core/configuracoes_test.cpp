@@ -599,10 +599,6 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "NUMERIC(15,3), TOTAL NUMERIC(15,2))",
            "CREATE TABLE VENDAS_FPG (CODIGO INTEGER NOT NULL PRIMARY KEY, VENDAS_MASTER INTEGER, ID_FORMA INTEGER, "
            "VALOR NUMERIC(15,2), TIPO CHAR(1))",
-           "CREATE VIEW RESUMO_CAIXA (LOTE, USUARIO, FLAG, HISTORICO, VALOR) AS SELECT M.LOTE, M.FK_USUARIO, "
-           "CAST('V' AS VARCHAR(10)), CAST('VENDA' AS VARCHAR(50)), SUM(D.TOTAL) FROM VENDAS_MASTER M JOIN "
-           "VENDAS_DETALHE D ON D.FKVENDA = M.CODIGO GROUP BY M.LOTE, "
-           "M.FK_USUARIO",
        })
     if (QString::fromLatin1(sql).startsWith(QLatin1String("CREATE TABLE")))
       tabelaDoTeste(conn(), QString::fromLatin1(sql));
@@ -630,6 +626,11 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
            "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (4, 3, 3, 5, 'P')",
            "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (5, 4, 1, 3, 'D')",
            "INSERT INTO VENDAS_FPG (CODIGO, VENDAS_MASTER, ID_FORMA, VALOR, TIPO) VALUES (6, 4, 2, 3, 'A')",
+           // The till summary's staging lines of two shifts.
+           "INSERT INTO RESUMO_CAIXA (CODIGO, LOTE, USUARIO, FLAG, HISTORICO, ENTRADA, SAIDA) "
+           "VALUES (1, 10, 5, 'A', 'VENDA', 45, 0)",
+           "INSERT INTO RESUMO_CAIXA (CODIGO, LOTE, USUARIO, FLAG, HISTORICO, ENTRADA, SAIDA) "
+           "VALUES (2, 11, 5, 'A', 'VENDA', 3, 0)",
        })
     exec(QString::fromLatin1(sql));
   writeBancoIni();
@@ -647,10 +648,12 @@ TEST_F(ConfigTest, CashSummaryAndCardTerminalPayments) {
                   .arg(q.FieldByName(QStringLiteral("TOTAL")).AsFloat());
   EXPECT_EQ(linhas, (QStringList{QStringLiteral("ARROZ UN 3 9"), QStringLiteral("FEIJAO KG 3 15")}));
   ASSERT_TRUE(CarregarResumoCaixa(0, 10, 5, q, msg)) << msg.toStdString();
-  EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsFloat(), 45);
+  EXPECT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName(QStringLiteral("ENTRADA")).AsFloat(), 45);
   EXPECT_FALSE(CarregarResumoCaixa(1, 99, 5, q, msg));
   EXPECT_EQ(msg, QStringLiteral("Não exite dados Para Exibir!!"));
-  exec(QStringLiteral("DROP VIEW RESUMO_CAIXA"));
+  q.Close();
+  exec(QStringLiteral("DROP TABLE RESUMO_CAIXA"));
   EXPECT_FALSE(CarregarResumoCaixa(0, 10, 5, q, msg));
   EXPECT_TRUE(msg.startsWith(QStringLiteral("Erro ao executar consulta: "))) << msg.toStdString();
   EXPECT_THROW(CarregarResumoCaixa(2, 10, 5, q, msg), Exception);

@@ -197,10 +197,17 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
     LerdetPag(n);
 
   // Item numbers are the position among the groups of that name.
+  // Each group names the item of the referenced document it is about (nItem);
+  // its position stands in only when the attribute is missing or not a number.
   auto grupos = [&](const char *nomeGrupo, void (TRetEventoNFe::*ler)(No, int)) {
     int i = 0;
-    for (No n : todos(ANode, nomeGrupo))
-      (this->*ler)(n, ++i);
+    for (No n : todos(ANode, nomeGrupo)) {
+      ++i;
+      bool ok = false;
+      const TVORuXmlAttribute *a = n->Attributes().Items(QStringLiteral("nItem"));
+      const int nItem = a ? a->Content().trimmed().toInt(&ok) : 0;
+      (this->*ler)(n, ok && nItem > 0 ? nItem : i);
+    }
   };
   switch (InfEvento.tpEvento) {
   case teCancSubst:

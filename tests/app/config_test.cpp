@@ -529,13 +529,16 @@ TEST_F(ConfigScreenTest, TheRevenueCodeListFollowsTheCompanysState) {
       mostra(&form, "tsSped");
       auto *lista = find<QComboBox>(&form, QStringLiteral("COD_REC_DEB_ICMS"));
       EXPECT_EQ(lista->count(), c.itens) << c.uf;
-      if (c.primeiro) EXPECT_EQ(lista->itemText(0), QString::fromUtf8(c.primeiro));
+      if (c.primeiro) {
+        EXPECT_EQ(lista->itemText(0), QString::fromUtf8(c.primeiro));
+      }
       if (c.itens) escolhe(&form, "COD_REC_DEB_ICMS", QStringLiteral("108 - ICMS normal"));
       clickButton(&form, QStringLiteral("F2 | Gravar"));
     });
-    if (c.itens)
+    if (c.itens) {
       EXPECT_EQ(lido(QStringLiteral("SELECT COD_REC_DEB_ICMS FROM SPED_CONFIG WHERE FK_EMPRESA = 1")),
                 QStringLiteral("108"));
+    }
   }
 }
 

@@ -203,20 +203,24 @@ TEST(EventoLeitor, PrefixedElementsAreRead) {
   EXPECT_EQ(r.retEvento[0].RetInfEvento.cStat, 135);
 }
 
-TEST(EventoLeitor, TaxReformListsAreNumberedByPosition) {
+TEST(EventoLeitor, TaxReformListsKeepTheItemNumberOfEachGroup) {
   const QString consumo =
       QStringLiteral(
-          "<gConsumo nItem=\"9\"><vIBS>1.50</vIBS><vCBS>2.25</vCBS><gControleEstoque><qConsumo>2.5000</qConsumo>"
+          "<gConsumo%2><vIBS>1.50</vIBS><vCBS>2.25</vCBS><gControleEstoque><qConsumo>2.5000</qConsumo>"
           "<uConsumo>UN</uConsumo></gControleEstoque><DFeReferenciado><chaveAcesso>%1</chaveAcesso><nItem>4</nItem>"
           "</DFeReferenciado></gConsumo>")
           .arg(kChave);
+  // Items 9 and 5 of the document, then a group without its number (its position, 3).
   TRetEventoNFe r;
-  r.XmlRetorno = evento(infEventoCanc(consumo + consumo + consumo, QStringLiteral("211120")));
+  r.XmlRetorno = evento(infEventoCanc(consumo.arg(QStringLiteral(" nItem=\"9\"")) +
+                                          consumo.arg(QStringLiteral(" nItem=\"5\"")) + consumo.arg(QString()),
+                                      QStringLiteral("211120")));
   ASSERT_TRUE(r.LerXml());
   const TgConsumoCollection &g = r.InfEvento.detEvento.gConsumo;
   ASSERT_EQ(g.Count(), 3);
+  const int esperados[] = {9, 5, 3};
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(g[i].nItem, i + 1);
+    EXPECT_EQ(g[i].nItem, esperados[i]);
   EXPECT_DOUBLE_EQ(g[0].vCBS, 2.25);
   EXPECT_DOUBLE_EQ(g[0].gControleEstoque.qConsumo, 2.5);
   EXPECT_EQ(g[0].DFeReferenciado.nItem, 4);

@@ -106,10 +106,11 @@ TEST_F(WsDistribuicaoTest, TheRequestAsksForOneThingOnly) {
     const fakes::SefazCall chamada = ultima();
     EXPECT_EQ(chamada.secao, QStringLiteral("NFe_AN_H"));
     const QString env = chamada.envelope;
+    // The version is the newest distDFeInt schema in the schema folder.
     EXPECT_TRUE(env.contains(
         QStringLiteral("<soap12:Body><nfeDistDFeInteresse xmlns=\"http://www.portalfiscal.inf.br/nfe/wsdl/"
                        "NFeDistribuicaoDFe\"><nfeDadosMsg><distDFeInt xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
-                       "versao=\"1.00\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ>") +
+                       "versao=\"1.01\"><tpAmb>2</tpAmb><cUFAutor>35</cUFAutor><CNPJ>12345678000195</CNPJ>") +
         k.pedido + QStringLiteral("</distDFeInt></nfeDadosMsg></nfeDistDFeInteresse></soap12:Body>")))
         << env.toStdString();
     EXPECT_FALSE(env.contains(QLatin1String("Header")));

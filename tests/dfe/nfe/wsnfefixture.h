@@ -35,6 +35,8 @@ protected:
     nfe::TConfiguracoesNFe &c = nfe.Configuracoes();
     c.WebServices().setParams(sefaz.apontarTabela(tabela));
     c.Arquivos().setPathSalvar(dir() + QStringLiteral("/docs"));
+    // The service versions come from the schema folder.
+    c.Arquivos().setPathSchemas(QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe"));
     c.Arquivos().DownloadDFe.PathDownload = dir() + QStringLiteral("/down");
     c.WebServices().setUF(QStringLiteral("SP"));
     c.WebServices().Ambiente = dfe::taHomologacao;

@@ -27,10 +27,15 @@ TVORuNFe::~TVORuNFe() {
   if (DANFE && DANFE->VORuNFe() == this) DANFE->setVORuNFe(nullptr);
 }
 
+TDANFELink &TDANFELink::operator=(TVORuDFeDANFeReport *AValue) {
+  owner_.setDANFE(AValue);
+  return *this;
+}
+
 void TVORuNFe::setDANFE(TVORuDFeDANFeReport *AValue) {
-  if (AValue == DANFE) return;
-  TVORuDFeDANFeReport *anterior = DANFE;
-  DANFE = AValue;
+  if (AValue == DANFE.p_) return;
+  TVORuDFeDANFeReport *anterior = DANFE.p_;
+  DANFE.p_ = AValue;
   if (anterior && anterior->VORuNFe() == this) anterior->setVORuNFe(nullptr);
   if (AValue) AValue->setVORuNFe(this);
 }

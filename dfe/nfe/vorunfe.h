@@ -18,11 +18,30 @@ class TWebServices;
 class TEventoNFe;
 class TCartaCorrecao;
 class TinutNFe;
+class TVORuNFe;
 struct TNFe;
 
 class EVORuNFeException : public dfe::EVORuDFeException {
 public:
   using dfe::EVORuDFeException::EVORuDFeException;
+};
+
+// The component's link to its print layout. Assigning it links both ways,
+// so whichever of the two goes first leaves no dangling pointer behind.
+class TDANFELink {
+public:
+  explicit TDANFELink(TVORuNFe &AOwner) : owner_(AOwner) {}
+  TDANFELink(const TDANFELink &) = delete;
+  TDANFELink &operator=(const TDANFELink &) = delete;
+  TDANFELink &operator=(TVORuDFeDANFeReport *AValue);
+  operator TVORuDFeDANFeReport *() const { return p_; }
+  TVORuDFeDANFeReport *operator->() const { return p_; }
+  TVORuDFeDANFeReport *get() const { return p_; }
+
+private:
+  friend class TVORuNFe;
+  TVORuNFe &owner_;
+  TVORuDFeDANFeReport *p_ = nullptr;
 };
 
 class TVORuNFe : public dfe::TVORuDFe {
@@ -36,8 +55,8 @@ public:
   TWebServices &WebServices() const { return *webServices_; }
   // The disablement the program loads from a stored file to print it.
   TinutNFe &InutNFe() const { return *inutNFe_; }
-  // The print layout; not owned, none by default. setDANFE links both ways.
-  TVORuDFeDANFeReport *DANFE = nullptr;
+  // The print layout; not owned, none by default.
+  TDANFELink DANFE{*this};
   void setDANFE(TVORuDFeDANFeReport *AValue);
 
   // Signs, validates and sends 1 to 50 documents; prints the confirmed ones

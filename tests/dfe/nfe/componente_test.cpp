@@ -85,16 +85,18 @@ TEST(ComponenteNFe, DanfeLinkGoesBothWaysAndEndsWithEitherSide) {
     EXPECT_EQ(danfe->VORuNFe(), &comp);
     TVORuNFe outro;
     danfe->setVORuNFe(&outro);
-    EXPECT_EQ(outro.DANFE, danfe.get());
-    EXPECT_EQ(comp.DANFE, nullptr);
-    comp.setDANFE(danfe.get());
-    EXPECT_EQ(outro.DANFE, nullptr);
+    EXPECT_EQ(outro.DANFE.get(), danfe.get());
+    EXPECT_EQ(comp.DANFE.get(), nullptr);
+    comp.DANFE = danfe.get();
+    EXPECT_EQ(outro.DANFE.get(), nullptr);
+    EXPECT_EQ(danfe->VORuNFe(), &comp);
   }
   EXPECT_EQ(danfe->VORuNFe(), nullptr);
+  // Assigned as a plain field and freed first: the component forgets it.
   TVORuNFe comp;
-  comp.setDANFE(danfe.get());
+  comp.DANFE = danfe.get();
   danfe.reset();
-  EXPECT_EQ(comp.DANFE, nullptr);
+  EXPECT_EQ(comp.DANFE.get(), nullptr);
 }
 
 class Componente : public SefazTest {

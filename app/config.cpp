@@ -17,6 +17,9 @@
 
 #include "dfe/core/vorudfeexception.h"
 #include "dfe/core/vorudfessl.h"
+#include "dfe/nfe/vorunfe.h"
+#include "dfe/nfe/vorunfeconfiguracoes.h"
+#include "dfe/nfe/vorunfewebservices.h"
 
 #include "ui_config.h"
 
@@ -60,9 +63,38 @@ QString mensagemDe(const std::exception &e) {
 
 } // namespace
 
+std::function<void(nfe::TVORuNFe &)> TfrmConfig::AjustarComponenteNFe;
+
 TfrmConfig::ConsultaStatus &TfrmConfig::ConsultaStatusServico() {
-  static ConsultaStatus consulta = [](dfe::TDFeSSL &, bool, const QString &) -> TRetornoStatusServico {
-    throw Exception(u"Consulta do status do serviço não disponível: os serviços da NF-e não fazem parte desta versão."_s);
+  static ConsultaStatus consulta = [](dfe::TDFeSSL &ssl, bool producao, const QString &schemas,
+                                      const QString &uf) -> TRetornoStatusServico {
+    // A component of the screen's own, with the certificate the screen loaded.
+    nfe::TVORuNFe componente;
+    nfe::TConfiguracoesNFe &c = componente.Configuracoes();
+    c.Geral().setSSLCryptLib(ssl.SSLCryptLib());
+    c.Geral().setSSLHttpLib(ssl.SSLHttpLib());
+    c.Geral().setSSLXmlSignLib(ssl.SSLXmlSignLib());
+    if (!ssl.ArquivoPFX().isEmpty()) c.Certificados().setArquivoPFX(ssl.ArquivoPFX());
+    if (!ssl.DadosPFX().isEmpty()) c.Certificados().setDadosPFX(ssl.DadosPFX());
+    if (!ssl.NumeroSerie().isEmpty()) c.Certificados().setNumeroSerie(ssl.NumeroSerie());
+    c.Certificados().setSenha(ssl.Senha());
+    c.WebServices().Ambiente = producao ? dfe::taProducao : dfe::taHomologacao;
+    // The configured state; the screen's design value when none is set.
+    c.WebServices().setUF(uf.trimmed().isEmpty() ? u"SP"_s : uf.trimmed().toUpper());
+    // The NF-e schemas the program carries when no folder is set.
+    c.Arquivos().setPathSchemas(schemas.trimmed().isEmpty() ? programFolder() + u"Schemas/NFe"_s : schemas.trimmed());
+    if (AjustarComponenteNFe) AjustarComponenteNFe(componente);
+    nfe::TNFeStatusServico &status = componente.WebServices().StatusServico();
+    status.Executar();
+    TRetornoStatusServico r;
+    r.tpAmb = status.tpAmb() == dfe::taProducao ? 1 : 2;
+    r.verAplic = status.verAplic();
+    r.cStat = status.cStat();
+    r.xMotivo = status.xMotivo();
+    r.cUF = status.cUF();
+    r.dhRecbto = status.dhRecbto();
+    r.xObs = status.xObs();
+    return r;
   };
   return consulta;
 }
@@ -131,6 +163,23 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
     if (!emEdicao(config)) config.Edit();
     config.FieldByName(u"CAMINHO_CERTIFICADO"_s).SetAsString(arquivo);
   });
+  componente_ = std::make_unique<nfe::TVORuNFe>();
+  {
+    // The component starts from the stored libraries, so a later choice of
+    // the signature library keeps the others.
+    dfe::TGeralConf &g = componente_->Configuracoes().Geral();
+    try {
+      g.setSSLCryptLib(dfe::TSSLCryptLib(config.FieldByName(u"CRYPTLIB"_s).AsInteger()));
+      g.setSSLHttpLib(dfe::TSSLHttpLib(config.FieldByName(u"HTTPLIB"_s).AsInteger()));
+      g.setSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
+    } catch (const std::exception &) {
+      // A library this system lacks (a Windows store) is told when it is used.
+    }
+  }
+  connect(ui_->TIPO_EMISSAO, &QComboBox::activated, this, [this] { BibliotecaSSLEscolhida(); });
+  connect(ui_->XMLSIGN, &QComboBox::activated, this, [this] { BibliotecaAssinaturaEscolhida(); });
+  ui_->TIPO_EMISSAO->installEventFilter(this);
+  connect(ui_->btnNumeroSerie, &QToolButton::clicked, this, [this] { btnNumeroSerieClick(); });
   connect(ui_->btnValidCertificado, &QPushButton::clicked, this, [this] { btnValidCertificadoClick(); });
   connect(ui_->btnStatusServico, &QPushButton::clicked, this, [this] { btnStatusServicoClick(); });
   connect(ui_->btnTestarConexao, &QPushButton::clicked, this, [this] { btnTestarConexaoClick(); });
@@ -165,6 +214,77 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
 }
 
 TfrmConfig::~TfrmConfig() = default;
+
+namespace {
+
+// The four library columns from the component's choice.
+void gravarBibliotecas(db::Query &config, const dfe::TGeralConf &g) {
+  config.FieldByName(u"TIPO_EMISSAO"_s).SetAsInteger(int(g.SSLLib()));
+  config.FieldByName(u"CRYPTLIB"_s).SetAsString(QString::number(int(g.SSLCryptLib())));
+  config.FieldByName(u"HTTPLIB"_s).SetAsString(QString::number(int(g.SSLHttpLib())));
+  config.FieldByName(u"XMLSIGN"_s).SetAsString(QString::number(int(g.SSLXmlSignLib())));
+}
+
+} // namespace
+
+void TfrmConfig::BibliotecaSSLEscolhida() {
+  db::Query &config = *Dados->qryConfig;
+  dfe::TGeralConf &g = componente_->Configuracoes().Geral();
+  QString erro;
+  try {
+    if (emEdicao(config)) g.setSSLLib(dfe::TSSLLib(config.FieldByName(u"TIPO_EMISSAO"_s).AsInteger()));
+  } catch (const std::exception &e) {
+    erro = mensagemDe(e);
+  }
+  // Whatever happened, the lists show the component's libraries.
+  if (!emEdicao(config)) config.Edit();
+  gravarBibliotecas(config, g);
+  if (!erro.isEmpty()) ui::error(erro);
+}
+
+void TfrmConfig::BibliotecaAssinaturaEscolhida() {
+  db::Query &config = *Dados->qryConfig;
+  dfe::TGeralConf &g = componente_->Configuracoes().Geral();
+  QString erro;
+  try {
+    if (emEdicao(config)) g.setSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
+  } catch (const std::exception &e) {
+    erro = mensagemDe(e);
+  }
+  if (!emEdicao(config)) config.Edit();
+  gravarBibliotecas(config, g);
+  if (!erro.isEmpty()) ui::error(erro);
+}
+
+void TfrmConfig::BibliotecaSSLExit() {
+  db::Query &config = *Dados->qryConfig;
+  if (!emEdicao(config)) config.Edit();
+  const int lib = config.FieldByName(u"TIPO_EMISSAO"_s).AsInteger();
+  if (lib == dfe::libOpenSSL) config.FieldByName(u"NUMEROSERIECERTFICADO"_s).SetAsString(QString());
+  if (lib == dfe::libWinCrypt) config.FieldByName(u"CAMINHO_CERTIFICADO"_s).SetAsString(QString());
+}
+
+void TfrmConfig::btnNumeroSerieClick() {
+  try {
+    db::Query &config = *Dados->qryConfig;
+    dfe::TGeralConf &g = componente_->Configuracoes().Geral();
+    g.setSSLLib(dfe::TSSLLib(config.FieldByName(u"TIPO_EMISSAO"_s).AsInteger()));
+    g.setSSLCryptLib(dfe::TSSLCryptLib(config.FieldByName(u"CRYPTLIB"_s).AsInteger()));
+    g.setSSLHttpLib(dfe::TSSLHttpLib(config.FieldByName(u"HTTPLIB"_s).AsInteger()));
+    g.setSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
+    const QString serie = componente_->SSL().SelecionarCertificado();
+    if (serie.isEmpty()) return;
+    if (!emEdicao(config)) config.Edit();
+    config.FieldByName(u"NUMEROSERIECERTFICADO"_s).SetAsString(serie);
+  } catch (const std::exception &e) {
+    ui::error(mensagemDe(e));
+  }
+}
+
+bool TfrmConfig::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == ui_->TIPO_EMISSAO && event->type() == QEvent::FocusOut) BibliotecaSSLExit();
+  return ui::Form::eventFilter(watched, event);
+}
 
 void TfrmConfig::CarregarCodigosReceita(const QString &uf) {
   QStringList textos, codigos;
@@ -375,7 +495,8 @@ void TfrmConfig::btnStatusServicoClick() {
     ssl_->SetSSLXmlSignLib(dfe::TSSLXmlSignLib(config.FieldByName(u"XMLSIGN"_s).AsInteger()));
     ssl_->CarregarCertificado();
     const TRetornoStatusServico r =
-        ConsultaStatusServico()(*ssl_, producao, config.FieldByName(u"PATHSCHEMAS"_s).AsString());
+        ConsultaStatusServico()(*ssl_, producao, config.FieldByName(u"PATHSCHEMAS"_s).AsString(),
+                                config.FieldByName(u"UF"_s).AsString());
     ui_->edtStatusAmbiente->setText(r.tpAmb == 1 ? u"Produção"_s : r.tpAmb == 2 ? u"Homologação"_s : QString());
     ui_->edtStatusVerAplic->setText(r.verAplic);
     ui_->edtStatusCodigo->setText(QString::number(r.cStat));

@@ -19,6 +19,9 @@ class TFrmPaginaBalanca;
 namespace dfe {
 class TDFeSSL;
 }
+namespace nfe {
+class TVORuNFe;
+}
 
 // The answer of the state's NF-e status service.
 struct TRetornoStatusServico {
@@ -50,12 +53,25 @@ public:
   void btnStatusServicoClick();
 
   bool previewKey(QObject *receiver, QKeyEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  // Choosing the SSL or the signature library: the component's rule picks
+  // the other libraries, and the four lists take what it chose.
+  void BibliotecaSSLEscolhida();
+  void BibliotecaAssinaturaEscolhida();
+  // Leaving the SSL list: a PFX library needs no store serial and the store no PFX file.
+  void BibliotecaSSLExit();
+  // The button beside "Número de Série": a certificate of the system's store.
+  void btnNumeroSerieClick();
 
   // The NF-e status query, given the loaded certificate, the environment
-  // (true: production) and the schema folder. Until the NF-e web services
-  // are part of the program it raises "not available".
-  using ConsultaStatus = std::function<TRetornoStatusServico(dfe::TDFeSSL &ssl, bool producao, const QString &schemas)>;
+  // (true: production), the schema folder and the state whose service is
+  // asked. By default the NF-e component's status service; errors are raised.
+  using ConsultaStatus = std::function<TRetornoStatusServico(dfe::TDFeSSL &ssl, bool producao, const QString &schemas,
+                                                             const QString &uf)>;
   static ConsultaStatus &ConsultaStatusServico();
+  // Lets a test point the component at another authority before it asks.
+  static std::function<void(nfe::TVORuNFe &)> AjustarComponenteNFe;
 
   // The folder and file dialogs (tests answer them): the chosen path, or
   // empty when the person gave up.
@@ -85,4 +101,6 @@ private:
   // empty fields must not overwrite them.
   bool conexoesLidas_ = false;
   std::unique_ptr<dfe::TDFeSSL> ssl_;
+  // The screen's own fiscal component: its library rule and the store.
+  std::unique_ptr<nfe::TVORuNFe> componente_;
 };

@@ -86,13 +86,22 @@ TGeralConf::TGeralConf(TConfiguracoes *AConfiguracoes) : fpConfiguracoes(AConfig
 TGeralConf::~TGeralConf() = default;
 
 void TGeralConf::setSSLLib(TSSLLib AValue) {
+  const TSSLLib anterior = sslLib_;
   sslLib_ = AValue;
   for (const LinhaSSLLib &l : kSSLLibs) {
     if (l.lib != AValue) continue;
     recalcular_ = false;
-    setSSLCryptLib(l.crypt);
-    setSSLHttpLib(l.http);
-    setSSLXmlSignLib(l.sign);
+    try {
+      setSSLCryptLib(l.crypt);
+      setSSLHttpLib(l.http);
+      setSSLXmlSignLib(l.sign);
+    } catch (...) {
+      // A library this system lacks: the set stays what the libraries in use make it.
+      recalcular_ = true;
+      sslLib_ = anterior;
+      recalcularSSLLib();
+      throw;
+    }
     recalcular_ = true;
   }
 }

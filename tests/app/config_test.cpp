@@ -13,9 +13,12 @@
 #include "platform/ui/testing/driver.h"
 
 #include "dfe/core/vorudfessl.h"
+#include "fakes/fakesefaz.h"
 #include "fakes/testpki.h"
+#include "dfe/nfe/vorunfe.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTimeZone>
 #include <QCheckBox>
@@ -237,10 +240,9 @@ protected:
     return arquivo;
   }
   void TearDown() override {
-    TfrmConfig::ConsultaStatusServico() = padrao_;
+    TfrmConfig::AjustarComponenteNFe = nullptr;
     ConfigScreenTest::TearDown();
   }
-  TfrmConfig::ConsultaStatus padrao_ = TfrmConfig::ConsultaStatusServico();
 };
 
 TEST_F(CertificadoConfigTest, ValidatingStoresTheExpiryAndAWrongPasswordKeepsIt) {
@@ -280,39 +282,104 @@ TEST_F(CertificadoConfigTest, ValidatingStoresTheExpiryAndAWrongPasswordKeepsIt)
   EXPECT_EQ(msgs->pending(), 0);
 }
 
-TEST_F(CertificadoConfigTest, TheServiceStatusFillsThePanelOrSaysItIsNotAvailable) {
-  const QString arquivo = pfx();
+TEST_F(CertificadoConfigTest, ChoosingALibraryPicksTheOthersAndLeavingTheListClearsWhatItDoesNotUse) {
+  exec("INSERT INTO VENDAS_PARAMETROS (EMPRESA, CAMINHO_CERTIFICADO, NUMEROSERIECERTFICADO) VALUES (1, '/c/e.pfx', 'AB12')");
   abrirDados();
+  const struct {
+    const char *lista, *escolha;
+    const char *bibliotecas; // TIPO_EMISSAO, CRYPTLIB, HTTPLIB, XMLSIGN
+    const char *caminho, *serie;
+  } casos[] = {
+      // OpenSSL: its own HTTP and libxml2 signing; a PFX file needs no store serial.
+      {"TIPO_EMISSAO", "libOpenSSL", "1134", "/c/e.pfx", ""},
+      // Another signature library with OpenSSL is a custom set.
+      {"XMLSIGN", "xsXmlSec", "5131", "/c/e.pfx", ""},
+      // The system's certificate store does not exist here: told, the libraries stay.
+      {"TIPO_EMISSAO", "libWinCrypt", "5131", "/c/e.pfx", ""},
+      {"TIPO_EMISSAO", "libNone", "0000", "/c/e.pfx", ""},
+  };
   TfrmConfig form;
   runModal(&form, [&](ui::Form *) {
     mostra(&form, "tsCertificado");
-    escolhe(&form, "CRYPTLIB", QStringLiteral("cryOpenSSL"));
+    for (const auto &c : casos) {
+      auto *lista = find<QComboBox>(&form, QString::fromLatin1(c.lista));
+      lista->setFocus();
+      if (QLatin1String(c.escolha) == QLatin1String("libWinCrypt")) msgs->expectError(QStringLiteral("MSWINDOWS"));
+      escolhe(&form, c.lista, QString::fromLatin1(c.escolha));
+      // Leaving the list.
+      find<QLineEdit>(&form, QStringLiteral("IDTOKEN"))->setFocus();
+      QCoreApplication::processEvents();
+      db::Query &q = *Dados->qryConfig;
+      const QString libs = q.FieldByName(QStringLiteral("TIPO_EMISSAO")).AsString() +
+                           q.FieldByName(QStringLiteral("CRYPTLIB")).AsString() +
+                           q.FieldByName(QStringLiteral("HTTPLIB")).AsString() +
+                           q.FieldByName(QStringLiteral("XMLSIGN")).AsString();
+      EXPECT_EQ(libs, QString::fromLatin1(c.bibliotecas)) << c.escolha;
+      EXPECT_EQ(find<QComboBox>(&form, QStringLiteral("HTTPLIB"))->currentIndex(), QString(QLatin1Char(c.bibliotecas[2])).toInt())
+          << c.escolha;
+      EXPECT_EQ(q.FieldByName(QStringLiteral("CAMINHO_CERTIFICADO")).AsString(), QString::fromLatin1(c.caminho)) << c.escolha;
+      EXPECT_EQ(q.FieldByName(QStringLiteral("NUMEROSERIECERTFICADO")).AsString(), QString::fromLatin1(c.serie))
+          << c.escolha;
+    }
+    // There is no certificate store to pick from on this system: told, nothing changes.
+    msgs->expectError();
+    find<QToolButton>(&form, QStringLiteral("btnNumeroSerie"))->click();
+    EXPECT_TRUE(Dados->qryConfig->FieldByName(QStringLiteral("NUMEROSERIECERTFICADO")).AsString().isEmpty());
+    msgs->answerConfirmation(true);
+    clickButton(&form, QStringLiteral("ESC | Sair"));
+  });
+  EXPECT_EQ(msgs->pending(), 0);
+}
+
+TEST_F(CertificadoConfigTest, TheServiceStatusAsksTheStatesServiceAndFillsThePanel) {
+  const QString arquivo = pfx();
+  exec("UPDATE EMPRESA SET UF = 'PR' WHERE CODIGO = 1");
+  exec("INSERT INTO VENDAS_PARAMETROS (EMPRESA, UF) VALUES (1, 'PR')");
+  abrirDados();
+  // The screen's component asks the fake authority, trusting its certificate.
+  fakes::FakeSefaz sefaz;
+  TfrmConfig::AjustarComponenteNFe = [&](nfe::TVORuNFe &nfe) {
+    nfe.SSL().CertificadosCA = fakes::TestPki::shared().authorityPem();
+    sefaz.apontar(nfe.Configuracoes().WebServices());
+  };
+  sefaz.responder(QStringLiteral("NfeStatusServico"),
+                  {QStringLiteral("<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                  "<tpAmb>2</tpAmb><verAplic>SVRS202601</verAplic><cStat>107</cStat>"
+                                  "<xMotivo>Servico em Operacao</xMotivo><cUF>41</cUF>"
+                                  "<dhRecbto>2026-12-17T10:30:05-03:00</dhRecbto><xObs>Tudo certo</xObs>"
+                                  "</retConsStatServ>")});
+  TfrmConfig form;
+  runModal(&form, [&](ui::Form *) {
+    mostra(&form, "tsCertificado");
+    escolhe(&form, "TIPO_EMISSAO", QStringLiteral("libOpenSSL"));
     digita(&form, "CAMINHO_CERTIFICADO", arquivo);
     digita(&form, "edtSenhaCertificado", QStringLiteral("1234"));
+    // The service versions come from the schema folder of the NFC-e page.
+    mostra(&form, "tsNFCe");
+    digita(&form, "PATHSCHEMAS", QStringLiteral(TARVENDO_SCHEMAS_DIR "/NFe"));
     EXPECT_FALSE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
-    msgs->expectError(QStringLiteral("não disponível"));
+    // An authority that cannot be reached: told, the panel stays hidden.
+    sefaz.responderHttp(QStringLiteral("NfeStatusServico"), {fakes::FakeAnswer{500, {}, "erro", "text/plain", 0}});
+    msgs->expectError();
     clickButton(&form, QStringLiteral("Status Serviço "));
     EXPECT_FALSE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
-
-    bool producaoPedida = true;
-    QString cnpj;
-    TfrmConfig::ConsultaStatusServico() = [&](dfe::TDFeSSL &ssl, bool producao, const QString &) {
-      producaoPedida = producao;
-      cnpj = ssl.CertCNPJ();
-      TRetornoStatusServico r;
-      r.tpAmb = 2;
-      r.verAplic = QStringLiteral("SVRS202601");
-      r.cStat = 107;
-      r.xMotivo = QStringLiteral("Servico em Operacao");
-      r.cUF = 41;
-      r.dhRecbto = QDateTime(QDate(2026, 12, 17), QTime(10, 30, 5));
-      return r;
-    };
+    sefaz.responder(QStringLiteral("NfeStatusServico"),
+                    {QStringLiteral("<retConsStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                    "<tpAmb>2</tpAmb><verAplic>SVRS202601</verAplic><cStat>107</cStat>"
+                                    "<xMotivo>Servico em Operacao</xMotivo><cUF>41</cUF>"
+                                    "<dhRecbto>2026-12-17T10:30:05-03:00</dhRecbto><xObs>Tudo certo</xObs>"
+                                    "</retConsStatServ>")});
     escolhe(&form, "AMBIENTE", QStringLiteral("Homologação"));
     mostra(&form, "tsEmail");
     clickButton(&form, QStringLiteral("Status Serviço "));
-    EXPECT_FALSE(producaoPedida);
-    EXPECT_EQ(cnpj, QStringLiteral("12345678000195"));
+    // The configured state's homologation service, with the company's certificate.
+    const QList<fakes::SefazCall> chamadas = sefaz.chamadas(QStringLiteral("NfeStatusServico"));
+    ASSERT_FALSE(chamadas.isEmpty());
+    EXPECT_EQ(chamadas.last().secao, QStringLiteral("NFe_PR_H"));
+    EXPECT_TRUE(chamadas.last().dados.contains(QStringLiteral("<tpAmb>2</tpAmb><cUF>41</cUF>")))
+        << chamadas.last().dados.toStdString();
+    EXPECT_TRUE(chamadas.last().clientSubject.contains(QStringLiteral("12345678000195")))
+        << chamadas.last().clientSubject.toStdString();
     EXPECT_TRUE(findWidget(&form, QStringLiteral("pnlStatusServico"))->isVisible());
     EXPECT_EQ(find<QTabWidget>(&form, QStringLiteral("pgcConfig"))->currentWidget(),
               findWidget(&form, QStringLiteral("tsCertificado")));
@@ -320,7 +387,8 @@ TEST_F(CertificadoConfigTest, TheServiceStatusFillsThePanelOrSaysItIsNotAvailabl
       const char *campo, *texto;
     } painel[] = {{"edtStatusAmbiente", "Homologação"}, {"edtStatusVerAplic", "SVRS202601"},
                   {"edtStatusCodigo", "107"},           {"edtStatusMotivo", "Servico em Operacao"},
-                  {"edtStatusUF", "41"},                {"edtStatusData", "17/12/2026 10:30:05"}};
+                  {"edtStatusUF", "41"},                {"edtStatusData", "17/12/2026 10:30:05"},
+                  {"edtStatusObs", "Tudo certo"}};
     for (const auto &p : painel)
       EXPECT_EQ(find<QLineEdit>(&form, QString::fromLatin1(p.campo))->text(), QString::fromUtf8(p.texto)) << p.campo;
     shotPoint(&form, QStringLiteral("frmConfig_Certificado"));

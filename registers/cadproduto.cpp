@@ -393,7 +393,9 @@ void TFrmCadProduto::AbrirProduto(int id) {
     qryProdutos_->Append();
   else
     qryProdutos_->Edit();
+  // The groups are the company's: read again for the company now set.
   qryGrupo_->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(idEmpresa);
+  if (qryGrupo_->Active()) RecarregarLista(ui_->GRUPO, *qryGrupo_);
   tabPreco_->AbrirProduto(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
   CarregarComposicao();
 }
@@ -623,13 +625,19 @@ void TFrmCadProduto::AbrirRegistro(QToolButton *botao, ui::Form &registro, db::Q
     ui::showFieldError(e);
   }
   botao->setEnabled(true);
-  if (auto *lista = qobject_cast<ui::DBLookupCombo *>(foco)) lista->reloadList();
   if (foco) foco->setFocus();
+}
+
+void TFrmCadProduto::RecarregarLista(ui::DBLookupCombo *lista, db::Query &linhas) {
+  linhas.Close();
+  lista->reloadList();
+  if (conexao_.InTransaction() && !conexao_.DefaultTransaction().Explicit()) conexao_.Commit();
 }
 
 void TFrmCadProduto::btnGrupoClick() {
   TfrmGrupo registro(conexao_, idEmpresa, this);
   AbrirRegistro(ui_->btnGrupo, registro, registro.Consulta(), QStringLiteral("GRUPO"), ui_->GRUPO);
+  RecarregarLista(ui_->GRUPO, *qryGrupo_);
   db::Query &g = registro.Consulta();
   if (!Editando() || !g.Active() || g.IsEmpty()) return;
   const db::Field *balanca = g.FindField(QStringLiteral("BAL_CHECK"));
@@ -641,18 +649,20 @@ void TFrmCadProduto::btnGrupoClick() {
 void TFrmCadProduto::btnMarcaClick() {
   TfrmMarca registro(conexao_, idEmpresa, this);
   AbrirRegistro(ui_->btnMarca, registro, registro.Consulta(), QStringLiteral("FK_MARCA"), ui_->FK_MARCA);
+  RecarregarLista(ui_->FK_MARCA, *qryMarca_);
 }
 
 void TFrmCadProduto::btnUnidadeClick() {
   TfrmUnidade registro(conexao_, idEmpresa, this);
   AbrirRegistro(ui_->btnUnidade, registro, registro.Consulta(), QStringLiteral("UNIDADE"), ui_->PR_CUSTO);
-  ui_->UNIDADE->reloadList();
+  RecarregarLista(ui_->UNIDADE, *qryUnidade_);
 }
 
 void TFrmCadProduto::btnPrincipioClick() {
   TfrmPrincipio registro(conexao_, idEmpresa, this);
   AbrirRegistro(ui_->btnPrincipio, registro, registro.Consulta(), QStringLiteral("FK_PRINCIPIO_ATIVO"),
                 ui_->FK_PRINCIPIO_ATIVO);
+  RecarregarLista(ui_->FK_PRINCIPIO_ATIVO, *qryPrincipioAtivo_);
 }
 
 void TFrmCadProduto::btnNovoFornecedorClick() {
@@ -664,8 +674,7 @@ void TFrmCadProduto::btnNovoFornecedorClick() {
     auto s = [&pessoas](const char *campo, const QString &v) {
       pessoas->FieldByName(QLatin1String(campo)).SetAsString(v);
     };
-    pessoas->FieldByName(QStringLiteral("CODIGO"))
-        .SetAsInteger(Numerador(conexao_, QStringLiteral("PESSOA"), QStringLiteral("CODIGO"), QStringLiteral("N"), {}, {}));
+    // The code is the next number when the person is saved.
     s("ATIVO", QStringLiteral("S"));
     s("TIPO", QStringLiteral("JURÍDICA"));
     s("CLI", QStringLiteral("S"));
@@ -680,7 +689,7 @@ void TFrmCadProduto::btnNovoFornecedorClick() {
     ui::showFieldError(e);
   }
   // The new supplier joins the list; the product's supplier stays as it was.
-  ui_->ULTFORN->reloadList();
+  RecarregarLista(ui_->ULTFORN, *qryFornecedor_);
 }
 
 void TFrmCadProduto::AbrirInformacoesICMS() {

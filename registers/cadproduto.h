@@ -23,8 +23,9 @@ class TfrmFotoProduto;
 class TfrmTabelaPrecoProduto;
 class TFrmTabela;
 namespace ui {
+class DBLookupCombo;
 class Form;
-}
+} // namespace ui
 
 // One component of the kit as the screen holds it until the kit is saved.
 struct TComponenteKitTela {
@@ -113,6 +114,8 @@ private:
   void AbrirRegistro(QToolButton *botao, ui::Form &registro, db::Query &escolhida, const QString &campo,
                      QWidget *foco);
   void MostrarTabelaPreco(bool abrir);
+  // Reads a lookup list again from the database (after its register changed it).
+  void RecarregarLista(ui::DBLookupCombo *lista, db::Query &linhas);
   void PrepararTela();
   void PreencherInformacoes();
   void AtualizarPrecos(const QString &campoDeixado);

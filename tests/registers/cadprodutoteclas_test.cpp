@@ -250,6 +250,10 @@ TEST_F(CadProdutoTeclasTest, TheGroupedSizeGridOfANewProductGoesThroughTheRegist
               "BOTA COURO|S|144.000000");
     EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO_GRADE WHERE FK_PRODUTO = " + codigo), "12");
     EXPECT_EQ(lido("SELECT COUNT(*) FROM ACERTA_ESTOQUE WHERE FKPRODUTO = " + codigo + " AND QTD_A = 5"), "1");
+    shotPoint(form, "FrmCadProdutoPrincipal");
+    find<QPushButton>(form, "btnGradeMenu")->click();
+    EXPECT_EQ(find<QTabWidget>(form, "pgcEstoque")->currentWidget()->objectName(), "tsGrade");
+    shotPoint(form, "FrmCadProdutoGrade");
     m.expectInformation("Gravado com Sucesso!");
     pressKey(form, Qt::Key_F5);
   });

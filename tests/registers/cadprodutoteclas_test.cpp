@@ -115,6 +115,12 @@ TEST_F(CadProdutoTeclasTest, F2InALookupListOrATaxCodeFieldOpensItsWindow) {
       delete campo;
     }
     EXPECT_EQ(f->findChildren<TFrmTabela *>().size(), 1); // made once
+    // Enter in a lookup list moves on to the next field.
+    for (const char *lista : {"GRUPO", "FK_MARCA", "UNIDADE"}) {
+      findWidget(form, lista)->setFocus();
+      pressKey(form, Qt::Key_Return);
+      EXPECT_NE(focused(form)->objectName(), lista);
+    }
     // F2 elsewhere opens nothing.
     findWidget(form, "DESCRICAO")->setFocus();
     pressKey(form, Qt::Key_F2);

@@ -82,7 +82,7 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   foto_ = new TfrmFotoProduto(conexao_, *qryProdutos_, this);
   ui_->layPrecosEstoque->addWidget(foto_);
   tabPreco_ = new TfrmTabelaPrecoProduto(conexao_, this);
-  ui_->layTsComercial->insertWidget(1, tabPreco_);
+  ui_->layTsTabPreco->addWidget(tabPreco_);
   if (Dados) {
     idEmpresa = Dados->idEmpresa;
     usuario = Dados->vUsuario;
@@ -181,8 +181,10 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   }
   connect(ui_->btnComplementar, &QPushButton::clicked, this,
           [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal); });
-  connect(ui_->btnComercial, &QPushButton::clicked, this,
-          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial); });
+  connect(ui_->btnComercial, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial);
+    ui_->pgcComercial->setCurrentWidget(ui_->tsPromocao);
+  });
   connect(ui_->btnEstoque, &QPushButton::clicked, this, [this] {
     AtualizaAbasEstoque(ui_->tsComposicao);
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
@@ -411,6 +413,7 @@ void TFrmCadProduto::PrepararTela() {
   rUltimoPreco = 0;
   ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
   ui_->pgcComplementar->setCurrentWidget(ui_->tsParametros);
+  ui_->pgcComercial->setCurrentWidget(ui_->tsPromocao);
   ui_->btnComplementar->setChecked(true);
   if (property("Tag").toInt() == 1)
     ui_->PR_CUSTO->setFocus();
@@ -703,9 +706,10 @@ TFrmTabela *TFrmCadProduto::InformacoesICMS() const { return frmTabela_; }
 void TFrmCadProduto::MostrarTabelaPreco(bool abrir) {
   const bool usa = qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
                    qryProdutos_->FieldByName(QStringLiteral("USA_TAB_PRECO")).AsString() == QLatin1String("S");
-  tabPreco_->setVisible(usa);
+  ui_->pgcComercial->setTabVisible(ui_->pgcComercial->indexOf(ui_->tsTabPreco), usa);
   if (usa && abrir) {
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial);
+    ui_->pgcComercial->setCurrentWidget(ui_->tsTabPreco);
     tabPreco_->FocarGrade();
   }
 }

@@ -76,6 +76,7 @@ TEST_F(TabelaPrecoTest, RowsAreSavedAndReadBackAtOnceAndThePageFollowsTheFlag) {
     find<ui::DBCheckBox>(form, "USA_TAB_PRECO")->click();
     EXPECT_TRUE(t.isVisible());
     EXPECT_EQ(find<QTabWidget>(form, "pgcPrincipal")->currentWidget()->objectName(), "tsComercial");
+    EXPECT_EQ(find<QTabWidget>(form, "pgcComercial")->currentWidget()->objectName(), "tsTabPreco");
     EXPECT_EQ(t.ui->cbTabela->count(), 3); // nothing, VAREJO, REVENDA
     EXPECT_EQ(botoes(t), "11010");
 
@@ -93,6 +94,7 @@ TEST_F(TabelaPrecoTest, RowsAreSavedAndReadBackAtOnceAndThePageFollowsTheFlag) {
     t.ui->btnGravar->click();
     EXPECT_EQ(botoes(t), "11010");
     EXPECT_EQ(t.qryTabPrecoProd().FieldByName("TABELA").AsString(), "VAREJO");
+    shotPoint(form, "FrmCadProdutoTabPreco");
 
     // The same table again for the same product.
     t.ui->btnNovo->click();
@@ -124,6 +126,8 @@ TEST_F(TabelaPrecoTest, RowsAreSavedAndReadBackAtOnceAndThePageFollowsTheFlag) {
     // Unticking hides the page; the rows stay.
     find<ui::DBCheckBox>(form, "USA_TAB_PRECO")->click();
     EXPECT_FALSE(t.isVisible());
+    auto *comercial = find<QTabWidget>(form, "pgcComercial");
+    EXPECT_FALSE(comercial->isTabVisible(comercial->indexOf(findWidget(form, "tsTabPreco"))));
     m.answerConfirmation(true, "Sair do cadastro de produtos ?").answerConfirmation(false, "Deseja salvar");
     pressKey(form, Qt::Key_Escape);
   });

@@ -44,6 +44,7 @@
 #include "platform/db/connection.h"
 #include "registers/cadastrosimples.h"
 #include "registers/cadproduto.h"
+#include "registers/cfop.h"
 #include "registers/etiquetasfast.h"
 #include "registers/etiquetasforts.h"
 #include "registers/parametros.h"
@@ -110,4 +111,5 @@ void RegistrarTelasDoPrograma() {
   RegistrarTela(QStringLiteral("TfrmPermissoes"), [] { return std::make_unique<TfrmPermissoes>(); });
   RegistrarTela(QStringLiteral("TfrmTerminais"), [] { return std::make_unique<TfrmTerminais>(); });
   RegistrarTela(QStringLiteral("TfrmScript"), [] { return std::make_unique<TfrmScript>(); });
+  RegistrarTela(QStringLiteral("TfrmCFOP"), [] { return std::make_unique<TfrmCFOP>(*Dados->Conexao, Dados->idEmpresa); });
 }

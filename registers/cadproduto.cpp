@@ -2,9 +2,16 @@
 
 #include "core/avisacx.h"
 
+#include "cadastrosimples.h"
+#include "cadpessoa.h"
+#include "fotoproduto.h"
 #include "gradeauto.h"
+#include "pessoas.h"
 #include "produto.h"
 #include "produtorepository.h"
+#include "regraspessoas.h"
+#include "tabela.h"
+#include "tabelaprecoproduto.h"
 
 #include "core/dados.h"
 #include "core/numerador.h"
@@ -49,6 +56,12 @@ const QString kConfirmacao = QStringLiteral("Confirmação");
 const char *const kCamposPreco[] = {"PR_CUSTO", "PERC_CUSTO", "PR_CUSTO2", "MARGEM",
                                     "PR_VENDA", "QTD_ATACADO", "PRECO_ATACADO"};
 
+// The code fields whose F2 opens the tax-code reference window, by the column they edit.
+const QStringList kCamposInformacoesICMS = {
+    QStringLiteral("CSTICMS"),           QStringLiteral("CST_EXTERNO"),        QStringLiteral("CST_IBS_CBS"),
+    QStringLiteral("CRED_PRES_CBS_PERC"), QStringLiteral("CRED_PRES_IBS_PERC"), QStringLiteral("VIGENCIA_INI"),
+    QStringLiteral("VIGENCIA_FIM"),       QStringLiteral("CST_IS"),             QStringLiteral("OBS_TRIBUT_REFORMA")};
+
 enum ColunaComposicao { ColCodigo, ColDescricao, ColQtd, ColCusto, ColVenda, ColTotal };
 
 QString numero(double v, int casas = 2) { return Currency::fromDouble(v).format(casas); }
@@ -59,6 +72,17 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
     : ui::Form(parent), ui_(std::make_unique<Ui::FrmCadProduto>()), conexao_(conexao),
       qryProdutos_(std::make_unique<db::Query>(conexao)), qryUltPrecos_(std::make_unique<db::Query>(conexao)) {
   ui_->setupUi(this);
+  ui_->TIPO->setItems({QStringLiteral("00-MERCADORIA PARA REVENDA"), QStringLiteral("01-MATÉRIA PRIMA "),
+                       QStringLiteral("02-EMBALAGEM"), QStringLiteral("03-PRODUTO EM PROCESSO"),
+                       QStringLiteral("04-PRODUTO ACABADO"), QStringLiteral("05-SUBPRODUTO"),
+                       QStringLiteral("06-PRODUTO INTERMEDIÁRIO"), QStringLiteral("07-MATERIAL DE USO/CONSUMO"),
+                       QStringLiteral("08-ATIVO IMOBILIZADO"), QStringLiteral("09-SERVIÇOS"),
+                       QStringLiteral("10-OUTROS INSUMOS"), QStringLiteral("99-OUTROS")});
+  // The picture with its commands and the price-table page are forms of their own.
+  foto_ = new TfrmFotoProduto(conexao_, *qryProdutos_, this);
+  ui_->layPrecosEstoque->addWidget(foto_);
+  tabPreco_ = new TfrmTabelaPrecoProduto(conexao_, this);
+  ui_->layTsTabPreco->addWidget(tabPreco_);
   if (Dados) {
     idEmpresa = Dados->idEmpresa;
     usuario = Dados->vUsuario;
@@ -70,9 +94,12 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   qryProdutos_->BeforeCancel = [this](db::Query &q) {
     if (q.State() != db::DatasetState::Insert) return;
     db::Query del(conexao_);
-    del.SetSQL(QStringLiteral("DELETE FROM PRODUTO_GRADE WHERE FK_PRODUTO = :P"));
-    del.ParamByName(QStringLiteral("P")).SetAsInteger(q.FieldByName(QStringLiteral("CODIGO")).AsInteger());
-    del.ExecSQL();
+    // Rows a never-saved product got at once go with it.
+    for (const char *tabela : {"PRODUTO_GRADE", "TABELA_PRECO_PROD_DETALHE"}) {
+      del.SetSQL(QStringLiteral("DELETE FROM %1 WHERE FK_PRODUTO = :P").arg(QLatin1String(tabela)));
+      del.ParamByName(QStringLiteral("P")).SetAsInteger(q.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+      del.ExecSQL();
+    }
     if (conexao_.InTransaction()) conexao_.Commit();
   };
   qryUltPrecos_->SetSQL(QStringLiteral("SELECT CODIGO, FKPRODUTO, ULTIMO_PRECO, DT_ULTIMO_PRECO, USUARIO "
@@ -148,14 +175,16 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
   for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
-                         ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais}) {
+                         ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais, ui_->btnTabelaPrecos}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
   connect(ui_->btnComplementar, &QPushButton::clicked, this,
           [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal); });
-  connect(ui_->btnComercial, &QPushButton::clicked, this,
-          [this] { ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial); });
+  connect(ui_->btnComercial, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial);
+    ui_->pgcComercial->setCurrentWidget(ui_->tsPromocao);
+  });
   connect(ui_->btnEstoque, &QPushButton::clicked, this, [this] {
     AtualizaAbasEstoque(ui_->tsComposicao);
     ui_->pgcPrincipal->setCurrentWidget(ui_->tsEstoque);
@@ -307,6 +336,37 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->grdUltPrecos->setAlternateRows(false);
 
   setActions({{"cxGravar", {}, [this] { cxGravarClick(); }, {}}, {"cxSair", {}, [this] { cxSairClick(); }, {}}});
+
+  // Lookup lists, read on first use.
+  qryGrupo_ = std::make_unique<db::Query>(conexao_);
+  qryGrupo_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM GRUPO WHERE EMPRESA = :EMPRESA ORDER BY DESCRICAO"));
+  qryMarca_ = std::make_unique<db::Query>(conexao_);
+  qryMarca_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM MARCA ORDER BY DESCRICAO"));
+  qryUnidade_ = std::make_unique<db::Query>(conexao_);
+  qryUnidade_->SetSQL(QStringLiteral("SELECT CODIGO, DESCRICAO FROM UNIDADE ORDER BY CODIGO"));
+  qryFornecedor_ = std::make_unique<db::Query>(conexao_);
+  qryFornecedor_->SetSQL(QStringLiteral("SELECT CODIGO, RAZAO FROM PESSOA WHERE FORN = 'S' ORDER BY RAZAO"));
+  ui_->GRUPO->setList(qryGrupo_.get());
+  ui_->FK_MARCA->setList(qryMarca_.get());
+  ui_->UNIDADE->setList(qryUnidade_.get());
+  ui_->ULTFORN->setList(qryFornecedor_.get());
+  connect(ui_->btnGrupo, &QToolButton::clicked, this, &TFrmCadProduto::btnGrupoClick);
+  connect(ui_->btnMarca, &QToolButton::clicked, this, &TFrmCadProduto::btnMarcaClick);
+  connect(ui_->btnUnidade, &QToolButton::clicked, this, &TFrmCadProduto::btnUnidadeClick);
+  connect(ui_->btnPrincipio, &QToolButton::clicked, this, &TFrmCadProduto::btnPrincipioClick);
+  connect(ui_->btnNovoFornecedor, &QToolButton::clicked, this, &TFrmCadProduto::btnNovoFornecedorClick);
+  connect(ui_->btnConsultaGTIN, &QToolButton::clicked, this,
+          [this] { foto_->ConsultarGTINClick(ui_->CODBARRA->text(), idEmpresa); });
+
+  // "Tab. Preço" exists exactly while the product uses the price tables.
+  connect(ui_->USA_TAB_PRECO, &QCheckBox::clicked, this, [this](bool marcado) { MostrarTabelaPreco(marcado); });
+  connect(ui_->btnTabelaPrecos, &QPushButton::clicked, this, [this] { MostrarTabelaPreco(true); });
+  connect(dtsProdutos_, &ui::DataSource::fieldValueChanged, this, [this](const QString &campo) {
+    if (campo.compare(QLatin1String("USA_TAB_PRECO"), Qt::CaseInsensitive) == 0) MostrarTabelaPreco(false);
+  });
+  connect(dtsProdutos_, &ui::DataSource::currentRecordChanged, this, [this] { MostrarTabelaPreco(false); });
+  connect(dtsProdutos_, &ui::DataSource::dataRefreshed, this, [this] { MostrarTabelaPreco(false); });
+  MostrarTabelaPreco(false);
   connect(ui_->btnEmbalagem, &QPushButton::clicked, this, &TFrmCadProduto::btnEmbalagemClick);
   connect(ui_->btnIncluirComponente, &QPushButton::clicked, this, &TFrmCadProduto::btnIncluirComponenteClick);
   connect(ui_->btnExcluirComponente, &QPushButton::clicked, this,
@@ -336,6 +396,10 @@ void TFrmCadProduto::AbrirProduto(int id) {
     qryProdutos_->Append();
   else
     qryProdutos_->Edit();
+  // The groups are the company's: read again for the company now set.
+  qryGrupo_->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(idEmpresa);
+  if (qryGrupo_->Active()) RecarregarLista(ui_->GRUPO, *qryGrupo_);
+  tabPreco_->AbrirProduto(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
   CarregarComposicao();
 }
 
@@ -350,6 +414,7 @@ void TFrmCadProduto::PrepararTela() {
   rUltimoPreco = 0;
   ui_->pgcPrincipal->setCurrentWidget(ui_->tsPrincipal);
   ui_->pgcComplementar->setCurrentWidget(ui_->tsParametros);
+  ui_->pgcComercial->setCurrentWidget(ui_->tsPromocao);
   ui_->btnComplementar->setChecked(true);
   if (property("Tag").toInt() == 1)
     ui_->PR_CUSTO->setFocus();
@@ -449,7 +514,11 @@ bool TFrmCadProduto::ProdutoEmBranco() {
          q.FieldByName(QStringLiteral("GRUPO")).AsInteger() == 0;
 }
 
-bool TFrmCadProduto::cxGravarClick() {
+bool TFrmCadProduto::cxGravarClick() { return Gravar(true); }
+
+bool TFrmCadProduto::GravarSemFechar() { return Gravar(false); }
+
+bool TFrmCadProduto::Gravar(bool fechar) {
   db::Query &q = *qryProdutos_;
   if (!Editando()) return false;
   try {
@@ -529,9 +598,122 @@ bool TFrmCadProduto::cxGravarClick() {
     return false;
   }
   CarregarComposicao();
+  if (!fechar) {
+    // Written as a new product once: later saves are edits of it.
+    FInsertOperation = false;
+    rUltimoPreco = q.FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
+    q.Edit();
+    PreencherInformacoes();
+    return true;
+  }
   ui::information(QStringLiteral("Gravado com Sucesso!"));
   Fechar();
   return true;
+}
+
+std::function<void(ui::Form &)> &TFrmCadProduto::MostrarRegistro() {
+  static std::function<void(ui::Form &)> mostrar = [](ui::Form &f) { f.showModal(); };
+  return mostrar;
+}
+
+void TFrmCadProduto::AbrirRegistro(QToolButton *botao, ui::Form &registro, db::Query &escolhida, const QString &campo,
+                                   QWidget *foco) {
+  botao->setEnabled(false);
+  try {
+    MostrarRegistro()(registro);
+    // Whatever row is current when the register closes is the choice.
+    if (Editando() && escolhida.Active() && !escolhida.IsEmpty()) {
+      const db::Field &codigo = escolhida.FieldByName(QStringLiteral("CODIGO"));
+      qryProdutos_->FieldByName(campo).SetAsString(codigo.AsString());
+    }
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+  botao->setEnabled(true);
+  if (foco) foco->setFocus();
+}
+
+void TFrmCadProduto::RecarregarLista(ui::DBLookupCombo *lista, db::Query &linhas) {
+  linhas.Close();
+  lista->reloadList();
+  if (conexao_.InTransaction() && !conexao_.DefaultTransaction().Explicit()) conexao_.Commit();
+}
+
+void TFrmCadProduto::btnGrupoClick() {
+  TfrmGrupo registro(conexao_, idEmpresa, this);
+  AbrirRegistro(ui_->btnGrupo, registro, registro.Consulta(), QStringLiteral("GRUPO"), ui_->GRUPO);
+  RecarregarLista(ui_->GRUPO, *qryGrupo_);
+  db::Query &g = registro.Consulta();
+  if (!Editando() || !g.Active() || g.IsEmpty()) return;
+  const db::Field *balanca = g.FindField(QStringLiteral("BAL_CHECK"));
+  // Products of a weighed group are weighed.
+  if (balanca && balanca->AsString() == QLatin1String("S"))
+    qryProdutos_->FieldByName(QStringLiteral("PRODUTO_PESADO")).SetAsString(QStringLiteral("S"));
+}
+
+void TFrmCadProduto::btnMarcaClick() {
+  TfrmMarca registro(conexao_, idEmpresa, this);
+  AbrirRegistro(ui_->btnMarca, registro, registro.Consulta(), QStringLiteral("FK_MARCA"), ui_->FK_MARCA);
+  RecarregarLista(ui_->FK_MARCA, *qryMarca_);
+}
+
+void TFrmCadProduto::btnUnidadeClick() {
+  TfrmUnidade registro(conexao_, idEmpresa, this);
+  AbrirRegistro(ui_->btnUnidade, registro, registro.Consulta(), QStringLiteral("UNIDADE"), ui_->PR_CUSTO);
+  RecarregarLista(ui_->UNIDADE, *qryUnidade_);
+}
+
+void TFrmCadProduto::btnPrincipioClick() {
+  TfrmPrincipio registro(conexao_, idEmpresa, this);
+  AbrirRegistro(ui_->btnPrincipio, registro, registro.Consulta(), QStringLiteral("FK_PRINCIPIO_ATIVO"),
+                ui_->FK_PRINCIPIO_ATIVO);
+  RecarregarLista(ui_->FK_PRINCIPIO_ATIVO, *qryPrincipioAtivo_);
+}
+
+void TFrmCadProduto::btnNovoFornecedorClick() {
+  try {
+    auto pessoas = CriaQryPessoas(conexao_, idEmpresa);
+    pessoas->SetMacro(QStringLiteral("where"), QStringLiteral("AND CODIGO = -1"));
+    pessoas->Open();
+    pessoas->Append();
+    auto s = [&pessoas](const char *campo, const QString &v) {
+      pessoas->FieldByName(QLatin1String(campo)).SetAsString(v);
+    };
+    // The code is the next number when the person is saved.
+    s("ATIVO", QStringLiteral("S"));
+    s("TIPO", QStringLiteral("JURÍDICA"));
+    s("CLI", QStringLiteral("S"));
+    s("FORN", QStringLiteral("S"));
+    for (const char *campo : {"FAB", "FUN", "ADM", "TRAN", "TECNICO", "ATENDENTE", "CCF", "SPC", "FATURA", "CHEQUE"})
+      s(campo, QStringLiteral("N"));
+    s("REGIME_TRIBUTARIO", QStringLiteral("SIMPLES"));
+    TfrmCadPessoa cadastro(*pessoas, this);
+    TfrmPessoas::MostraCadastro(cadastro);
+    if (pessoas->State() != db::DatasetState::Browse) pessoas->Cancel();
+  } catch (const std::exception &e) {
+    ui::showFieldError(e);
+  }
+  // The new supplier joins the list; the product's supplier stays as it was.
+  RecarregarLista(ui_->ULTFORN, *qryFornecedor_);
+}
+
+void TFrmCadProduto::AbrirInformacoesICMS() {
+  if (!frmTabela_) frmTabela_ = new TFrmTabela(this);
+  frmTabela_->show();
+  frmTabela_->raise();
+}
+
+TFrmTabela *TFrmCadProduto::InformacoesICMS() const { return frmTabela_; }
+
+void TFrmCadProduto::MostrarTabelaPreco(bool abrir) {
+  const bool usa = qryProdutos_->Active() && !qryProdutos_->IsEmpty() &&
+                   qryProdutos_->FieldByName(QStringLiteral("USA_TAB_PRECO")).AsString() == QLatin1String("S");
+  ui_->pgcComercial->setTabVisible(ui_->pgcComercial->indexOf(ui_->tsTabPreco), usa);
+  if (usa && abrir) {
+    ui_->pgcPrincipal->setCurrentWidget(ui_->tsComercial);
+    ui_->pgcComercial->setCurrentWidget(ui_->tsTabPreco);
+    tabPreco_->FocarGrade();
+  }
 }
 
 std::function<void(int, int)> &TFrmCadProduto::AbrirEmbalagem() {
@@ -613,6 +795,22 @@ bool TFrmCadProduto::previewKey(QObject *receiver, QKeyEvent *event) {
   if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Delete &&
       (event->modifiers() & Qt::ControlModifier) && dentro(ui_->grdGrade))
     return true;
+  if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_F2) {
+    // F2 in a lookup list opens its register; in a tax code field, the code reference.
+    const std::pair<QWidget *, void (TFrmCadProduto::*)()> listas[] = {{ui_->GRUPO, &TFrmCadProduto::btnGrupoClick},
+                                                                        {ui_->FK_MARCA, &TFrmCadProduto::btnMarcaClick},
+                                                                        {ui_->UNIDADE, &TFrmCadProduto::btnUnidadeClick}};
+    for (const auto &[lista, abrir] : listas)
+      if (dentro(lista)) {
+        (this->*abrir)();
+        return true;
+      }
+    for (QWidget *p = w; p && p != this; p = p->parentWidget())
+      if (auto *c = dynamic_cast<ui::DataControl *>(p); c && kCamposInformacoesICMS.contains(c->fieldName())) {
+        AbrirInformacoesICMS();
+        return true;
+      }
+  }
   if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_Escape) {
     // Esc inside the kit grid belongs to the grid (it ends a cell's editing).
     if (w && (w == ui_->grdComposicao || ui_->grdComposicao->isAncestorOf(w))) return false;
@@ -853,7 +1051,7 @@ void TFrmCadProduto::ExcluirItemGrade(int linha) {
 }
 
 void TFrmCadProduto::btnGerarAutomaticoClick() {
-  Tfrmgradeauto f(conexao_, *qryProdutos_, this);
+  Tfrmgradeauto f(conexao_, *qryProdutos_, [this] { return GravarSemFechar(); }, this);
   f.showModal();
   AbrirGrade();
 }
@@ -864,6 +1062,7 @@ void TFrmCadProduto::DESCRICAOExit() {
   const bool vale = qryProdutos_->FieldByName(QStringLiteral("DESCRICAO")).AsString().contains(QLatin1String("*GIFT-CARD*"));
   // A gift voucher is neither fuel nor a product of the other kinds.
   ui_->COMBUSTIVEL->setEnabled(!vale);
+  ui_->USA_TAB_PRECO->setEnabled(!vale);
   if (vale)
     ui::information(QStringLiteral("GIFT CARD, ou, Vale presente, gera um voucher que sera utilizado como\n"
                                    "desconto em compras futuras. O voucher é gerado automaticamente ao\n"

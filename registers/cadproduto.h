@@ -18,6 +18,14 @@ namespace Ui {
 class FrmCadProduto;
 }
 class QTableWidget;
+class QToolButton;
+class TfrmFotoProduto;
+class TfrmTabelaPrecoProduto;
+class TFrmTabela;
+namespace ui {
+class DBLookupCombo;
+class Form;
+} // namespace ui
 
 // One component of the kit as the screen holds it until the kit is saved.
 struct TComponenteKitTela {
@@ -47,6 +55,9 @@ public:
 
   // Save ("F5 | Salvar"); true when the product was written.
   bool cxGravarClick();
+  // The same save, with its checks, keeping the product open in edit mode
+  // (the automatic size grid writes through it); true when written.
+  bool GravarSemFechar();
   // Leave ("ESC | Sair").
   void cxSairClick();
   // "Embalagem": the packaging screen for this product's code and company (0 for either when empty).
@@ -76,6 +87,23 @@ public:
   // Sum of the components' current costs, each counted once.
   double TotalCustoKit() const;
 
+  // The lookup buttons: open the small register, then copy the code of its
+  // current row into the product being edited.
+  void btnGrupoClick();
+  void btnMarcaClick();
+  void btnUnidadeClick();
+  void btnPrincipioClick();
+  // Registers a new supplier in the people register, then reloads the list.
+  void btnNovoFornecedorClick();
+  // The tax-code reference window, made on first use and kept, not blocking.
+  void AbrirInformacoesICMS();
+  TFrmTabela *InformacoesICMS() const;
+  // How the registers opened from here are shown (modally; tests answer them).
+  static std::function<void(ui::Form &)> &MostrarRegistro();
+
+  TfrmFotoProduto *Foto() const { return foto_; }
+  TfrmTabelaPrecoProduto *TabelaPreco() const { return tabPreco_; }
+
   // Variant grid and batches.
   void AtualizaAbasEstoque(QWidget *abrir = nullptr);
   void btnGerarAutomaticoClick();
@@ -96,6 +124,12 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+  bool Gravar(bool fechar);
+  void AbrirRegistro(QToolButton *botao, ui::Form &registro, db::Query &escolhida, const QString &campo,
+                     QWidget *foco);
+  void MostrarTabelaPreco(bool abrir);
+  // Reads a lookup list again from the database (after its register changed it).
+  void RecarregarLista(ui::DBLookupCombo *lista, db::Query &linhas);
   void PrepararTela();
   void PreencherInformacoes();
   void AtualizarPrecos(const QString &campoDeixado);
@@ -125,6 +159,13 @@ private:
   std::unique_ptr<db::Query> qryLote_;
   std::unique_ptr<db::Query> qryReferencias_;
   std::unique_ptr<db::Query> qryPrincipioAtivo_;
+  std::unique_ptr<db::Query> qryGrupo_;
+  std::unique_ptr<db::Query> qryMarca_;
+  std::unique_ptr<db::Query> qryUnidade_;
+  std::unique_ptr<db::Query> qryFornecedor_;
+  TfrmFotoProduto *foto_ = nullptr;
+  TfrmTabelaPrecoProduto *tabPreco_ = nullptr;
+  TFrmTabela *frmTabela_ = nullptr;
   ui::DataSource *dtsReferencias_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;

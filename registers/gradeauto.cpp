@@ -54,8 +54,10 @@ QString GeraEANGD(int Codigo) {
   return corpo + QString::number(digitoEAN(corpo));
 }
 
-Tfrmgradeauto::Tfrmgradeauto(db::Connection &conexao, db::Query &produto, QWidget *parent)
-    : ui::Form(parent), ui_(std::make_unique<Ui::frmgradeauto>()), conexao_(conexao), produto_(produto) {
+Tfrmgradeauto::Tfrmgradeauto(db::Connection &conexao, db::Query &produto, std::function<bool()> gravarProduto,
+                             QWidget *parent)
+    : ui::Form(parent), ui_(std::make_unique<Ui::frmgradeauto>()), conexao_(conexao), produto_(produto),
+      gravarProduto_(std::move(gravarProduto)) {
   ui_->setupUi(this);
   setActions({{"BitBtn1", {}, [this] { BitBtn1Click(); }, {}}, {"btnsair", {}, [this] { btnsairClick(); }, {}}});
 }
@@ -85,10 +87,13 @@ void Tfrmgradeauto::BitBtn1Click() {
     return;
   }
   gerados_ = 0;
+  // Grid rows belong to a product that exists: a product never saved goes
+  // through the register's save first, with its checks and initial stock.
+  if (agrupado && produto_.State() == db::DatasetState::Insert && !gravarProduto_()) return;
   try {
-    if (agrupado)
-      GerarAgrupado(tamanhos, qtd, atualizaSaldo);
-    else
+    // A refused save has said why; the rows written stay, as each is committed.
+    if (agrupado && !GerarAgrupado(tamanhos, qtd, atualizaSaldo)) return;
+    if (!agrupado)
       GerarIndividual(tamanhos, qtd);
   } catch (const std::exception &e) {
     if (conexao_.InTransaction()) conexao_.Rollback();
@@ -116,7 +121,7 @@ void Tfrmgradeauto::AcertoSaldo(int produto, double qtd, const QString &transaca
   commit(conexao_);
 }
 
-void Tfrmgradeauto::GerarAgrupado(const QStringList &tamanhos, double qtd, bool atualizaSaldo) {
+bool Tfrmgradeauto::GerarAgrupado(const QStringList &tamanhos, double qtd, bool atualizaSaldo) {
   const int produto = produto_.FieldByName(QStringLiteral("CODIGO")).AsInteger();
   db::Query g(conexao_);
   g.SetSQL(QStringLiteral("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, PRECO, PRECO_ATACADO, DESCRICAO, COR, "
@@ -152,11 +157,9 @@ void Tfrmgradeauto::GerarAgrupado(const QStringList &tamanhos, double qtd, bool 
     AcertoSaldo(produto, total, QStringLiteral("IMPLANTAÇÃO DE SALDO"));
     produto_.FieldByName(QStringLiteral("QTD_ATUAL")).SetAsFloat(total);
   }
-  // The product record is written with the grid it now has, and stays open
-  // in the register for the person to go on.
-  produto_.Post();
-  commit(conexao_);
-  produto_.Edit();
+  // The product record is written with the grid it now has, through the
+  // register's save, and stays open there for the person to go on.
+  return gravarProduto_();
 }
 
 void Tfrmgradeauto::GerarIndividual(const QStringList &tamanhos, double qtd) {

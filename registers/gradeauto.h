@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -24,8 +25,11 @@ QString GeraEANGD(int Codigo);
 class Tfrmgradeauto : public ui::Form {
   Q_OBJECT
 public:
-  // produto: the register's product record (kept in edit mode).
-  Tfrmgradeauto(db::Connection &conexao, db::Query &produto, QWidget *parent = nullptr);
+  // produto: the register's product record (kept in edit mode). gravarProduto
+  // writes it through the register's own save, with its checks, and leaves it
+  // in edit mode; false when a check refused it.
+  Tfrmgradeauto(db::Connection &conexao, db::Query &produto, std::function<bool()> gravarProduto,
+                QWidget *parent = nullptr);
   ~Tfrmgradeauto() override;
 
   void BitBtn1Click();
@@ -37,12 +41,13 @@ protected:
   void showEvent(QShowEvent *event) override;
 
 private:
-  void GerarAgrupado(const QStringList &tamanhos, double qtd, bool atualizaSaldo);
+  bool GerarAgrupado(const QStringList &tamanhos, double qtd, bool atualizaSaldo);
   void GerarIndividual(const QStringList &tamanhos, double qtd);
   void AcertoSaldo(int produto, double qtd, const QString &transacao);
 
   std::unique_ptr<Ui::frmgradeauto> ui_;
   db::Connection &conexao_;
   db::Query &produto_;
+  std::function<bool()> gravarProduto_;
   int gerados_ = 0;
 };

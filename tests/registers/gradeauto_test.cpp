@@ -74,11 +74,18 @@ protected:
     QTest::keyClicks(w, texto);
   }
   std::unique_ptr<db::Query> produto;
+  // What the register's save does at the end of the run: write and edit again.
+  std::function<bool()> grava = [this] {
+    produto->Post();
+    conn().Commit();
+    produto->Edit();
+    return true;
+  };
 };
 
 TEST_F(GradeAutoTest, TheDefaultsAddTwelveSizesToTheGridWithTheirBalances) {
   ScriptedMessages m;
-  Tfrmgradeauto f(conn(), *produto);
+  Tfrmgradeauto f(conn(), *produto, grava);
   const int r = runModal(&f, [&](ui::Form *form) {
     EXPECT_EQ(form->findChild<QLineEdit *>("Edit1")->text(), "AZUL");
     EXPECT_EQ(form->findChild<QLabel *>("lproduto")->text(), "TENIS CORRIDA");
@@ -101,7 +108,7 @@ TEST_F(GradeAutoTest, TheDefaultsAddTwelveSizesToTheGridWithTheirBalances) {
 TEST_F(GradeAutoTest, TheParentBalanceBecomesTheSumOfTheWholeGrid) {
   exec("INSERT INTO PRODUTO_GRADE (CODIGO, FK_PRODUTO, TAMANHO, QTD) VALUES (500, 10, 'U', 5)");
   ScriptedMessages m;
-  Tfrmgradeauto f(conn(), *produto);
+  Tfrmgradeauto f(conn(), *produto, grava);
   runModal(&f, [&](ui::Form *form) {
     QTest::mouseClick(find<QRadioButton>(form, "rbRoupa"), Qt::LeftButton, {}, QPoint(5, 5));
     digita(form, "Edit2", "P,M");
@@ -118,7 +125,7 @@ TEST_F(GradeAutoTest, TheParentBalanceBecomesTheSumOfTheWholeGrid) {
 
 TEST_F(GradeAutoTest, NoSizeWritesNothing) {
   ScriptedMessages m;
-  Tfrmgradeauto f(conn(), *produto);
+  Tfrmgradeauto f(conn(), *produto, grava);
   runModal(&f, [&](ui::Form *form) {
     digita(form, "JvSpinEdit1", "40");
     digita(form, "JvSpinEdit2", "38");
@@ -133,7 +140,7 @@ TEST_F(GradeAutoTest, NoSizeWritesNothing) {
 
 TEST_F(GradeAutoTest, IndividualMakesOneProductPerSizeAndLeavesTheParentAlone) {
   ScriptedMessages m;
-  Tfrmgradeauto f(conn(), *produto);
+  Tfrmgradeauto f(conn(), *produto, grava);
   runModal(&f, [&](ui::Form *form) {
     QTest::mouseClick(find<QRadioButton>(form, "rbIndividual"), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(find<QRadioButton>(form, "rbDuplaSim"), Qt::LeftButton, {}, QPoint(5, 5));

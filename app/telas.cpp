@@ -30,6 +30,7 @@
 #include "platform/db/connection.h"
 #include "registers/cadastrosimples.h"
 #include "registers/cadproduto.h"
+#include "registers/ibpt.h"
 #include "registers/parametros.h"
 #include "registers/pessoas.h"
 #include "registers/produtos.h"
@@ -55,6 +56,7 @@ void RegistrarTelasDoPrograma() {
   TFrmCadProduto::AbrirEmbalagem() = [](int produto, int empresa) { ::AbrirEmbalagem(produto, empresa); };
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
+  RegistrarTela(QStringLiteral("TfrmIBPT"), [] { return std::make_unique<TfrmIBPT>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
   RegistrarTela(QStringLiteral("TfrmRespTecnico"), [] { return std::make_unique<TfrmRespTecnico>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });

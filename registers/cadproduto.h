@@ -18,6 +18,7 @@ namespace Ui {
 class FrmCadProduto;
 }
 class QTableWidget;
+class TProdutoTributacao;
 
 // One component of the kit as the screen holds it until the kit is saved.
 struct TComponenteKitTela {
@@ -40,6 +41,8 @@ public:
   db::Query &qryGrade() { return *qryGrade_; }
   db::Query &qryLote() { return *qryLote_; }
   db::Query &qryReferencias() { return *qryReferencias_; }
+  // The "Tributação" page with its status line.
+  TProdutoTributacao &Tributacao() { return *tributacao_; }
   // "Referências Iguais": the active products with this product's reference.
   void CarregarReferencias();
   // Opening contract: the product of this code in edit, or a new one (-1).
@@ -111,6 +114,7 @@ private:
   std::unique_ptr<db::Query> qryReferencias_;
   std::unique_ptr<db::Query> qryPrincipioAtivo_;
   ui::DataSource *dtsReferencias_ = nullptr;
+  TProdutoTributacao *tributacao_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;
   bool loteDisponivel_ = true;

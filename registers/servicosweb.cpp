@@ -13,6 +13,7 @@ void TServicosWeb::Carregar(const IniFile &ini) {
   UrlCNPJ = ini.ReadString(Secao, QStringLiteral("URL_CNPJ"), UrlCNPJ).trimmed();
   UrlCEP = ini.ReadString(Secao, QStringLiteral("URL_CEP"), UrlCEP).trimmed();
   UrlCadastroCosmos = ini.ReadString(Secao, QStringLiteral("URL_CADASTRO_COSMOS"), UrlCadastroCosmos).trimmed();
+  UrlNCM = ini.ReadString(Secao, QStringLiteral("URL_NCM"), UrlNCM).trimmed();
   TempoLimite = ini.ReadInteger(Secao, QStringLiteral("TEMPO_LIMITE"), TempoLimite);
 }
 

@@ -13,10 +13,12 @@ struct TServicosWeb {
   QString UrlCEP = QStringLiteral("https://viacep.com.br/ws/");
   // Sign-up page of the product-catalogue service, opened from the company screen.
   QString UrlCadastroCosmos = QStringLiteral("https://cosmos.bluesoft.com.br/");
+  // Host of the NCM prediction service ("https://host"); empty: the search is not offered an address.
+  QString UrlNCM;
   // Seconds a lookup may take before it fails.
   int TempoLimite = 30;
 
-  // Reads URL_CNPJ, URL_CEP, URL_CADASTRO_COSMOS and TEMPO_LIMITE; missing keys keep the defaults.
+  // Reads URL_CNPJ, URL_CEP, URL_CADASTRO_COSMOS, URL_NCM and TEMPO_LIMITE; missing keys keep the defaults.
   void Carregar(const IniFile &ini);
   // The same from Banco.ini in the program folder.
   void CarregarDoPrograma();

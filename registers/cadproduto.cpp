@@ -236,11 +236,11 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
   ui::bindControls(this, dtsProdutos_);
-  // The fiscal page is a form of its own, second in the page stack; its status
+  // The fiscal page is a form of its own, last in the page stack; its status
   // strip runs above the buttons and its copy button joins them.
   tributacao_ = new TProdutoTributacao(conexao_, *qryProdutos_, dtsProdutos_, [this] { return idEmpresa; },
                                        ui_->pgcPrincipal);
-  ui_->pgcPrincipal->insertTab(1, tributacao_, QStringLiteral("Tributação"));
+  ui_->pgcPrincipal->addTab(tributacao_, QStringLiteral("Tributação"));
   ui_->layFrmCadProduto->insertWidget(ui_->layFrmCadProduto->count() - 1, tributacao_->BarraStatus());
   if (auto *replicar = tributacao_->BarraStatus()->findChild<QPushButton *>(QStringLiteral("btnReplicarTributacao")))
     ui_->layComandos->insertWidget(ui_->layComandos->indexOf(ui_->cxSair), replicar);

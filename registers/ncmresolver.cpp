@@ -70,6 +70,12 @@ QString TNCMResolverService::Host() const {
   return host_;
 }
 
+void TNCMResolverService::SetTempos(int conexaoMs, int respostaMs) {
+  std::lock_guard<std::mutex> l(mutex_);
+  conexaoMs_ = conexaoMs;
+  respostaMs_ = respostaMs;
+}
+
 void TNCMResolverService::LimparCache() {
   std::lock_guard<std::mutex> l(mutex_);
   FCache.clear();
@@ -113,8 +119,11 @@ bool TNCMResolverService::Prever(const QString &texto, QString &ncm, QString &er
     return false;
   }
   net::HttpClient http;
-  http.setConnectTimeout(10000);
-  http.setTimeout(30000);
+  {
+    std::lock_guard<std::mutex> l(mutex_);
+    http.setConnectTimeout(conexaoMs_);
+    http.setTimeout(respostaMs_);
+  }
 
   QString resposta;
   try {
@@ -160,7 +169,10 @@ bool TNCMResolverService::Prever(const QString &texto, QString &ncm, QString &er
     erro = QStringLiteral("API NCM retornou completude sem campo data.");
     return false;
   }
-  const QJsonDocument resultado = QJsonDocument::fromJson(fluxo.mid(dados + 6).trimmed().toUtf8());
+  // The data of that event is its line; an event the server sends after it is not part of it.
+  int fimLinha = fluxo.indexOf(QLatin1Char('\n'), dados);
+  if (fimLinha < 0) fimLinha = fluxo.size();
+  const QJsonDocument resultado = QJsonDocument::fromJson(fluxo.mid(dados + 6, fimLinha - dados - 6).trimmed().toUtf8());
   if (resultado.isObject()) FormaInesperada("objeto onde se esperava array");
   QString rotulo;
   const QJsonArray lista = resultado.array();

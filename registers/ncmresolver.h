@@ -16,6 +16,8 @@ public:
   // Host of the service ("https://host[:port]"); the paths are fixed.
   void SetHost(const QString &host);
   QString Host() const;
+  // Milliseconds to connect and to answer each request (10,000 and 30,000).
+  void SetTempos(int conexaoMs, int respostaMs);
 
   // True with ANCM set, or false with AErro saying why. cancelado, when given,
   // is asked while the requests run; true cuts them short.
@@ -30,6 +32,8 @@ private:
   mutable std::mutex mutex_; // the search runs off the screen's thread
   QHash<QString, QString> FCache;
   QString host_;
+  int conexaoMs_ = 10000;
+  int respostaMs_ = 30000;
 };
 
 // The program's single resolver, its host read from Banco.ini (SERVICOS, URL_NCM) on first use.

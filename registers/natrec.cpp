@@ -33,7 +33,7 @@ QString TextoTabelaNatRec() {
         {"999", "Demais com suspensao"}}},
   };
   const int l1 = 5, l2 = 10, l3 = 58;
-  const auto celula = [](const QString &t, int n) { return QLatin1Char(' ') + t.leftJustified(n - 1) + QLatin1Char('|'); };
+  const auto celula = [](const QString &t, int n) -> QString { return QLatin1Char(' ') + t.leftJustified(n - 1) + QLatin1Char('|'); };
   const QString separador = QLatin1Char('+') + QString(l1, QLatin1Char('-')) + QLatin1Char('+') +
                             QString(l2, QLatin1Char('-')) + QLatin1Char('+') + QString(l3, QLatin1Char('-')) +
                             QLatin1Char('+');

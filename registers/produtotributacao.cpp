@@ -166,9 +166,10 @@ void TProdutoTributacao::AtualizarStatusFiscal() {
         l->setToolTip(QString());
         Cores(l, QColor(0x00, 0x80, 0x00), QColor(0xCC, 0xFF, 0xCC));
       } else {
+        // The pending items are the text's bullet lines (the heading is not one).
         int n = 0;
         for (const QString &linha : texto.split(QLatin1Char('\n')))
-          if (!linha.trimmed().isEmpty()) ++n;
+          if (linha.startsWith(QStringLiteral("• "))) ++n;
         l->setToolTip(texto);
         if (produto_.State() == db::DatasetState::Insert) {
           l->setText(QStringLiteral("   Cadastro novo - preencha %1 campo(s) fiscal(is). Passe o mouse para ver.").arg(n));

@@ -45,11 +45,14 @@ void TfrmConsultaNFSeBase::Mostrar() {
     for (int c = 0; c < colunas_.size(); ++c) itens << new QStandardItem(Exibir(c, FData.at(i).value(c)));
     modelo_->appendRow(itens);
   }
-  const int largura = ui_->grdLista->fontMetrics().averageCharWidth();
+  const QFontMetrics fm = ui_->grdLista->fontMetrics();
   for (int c = 0; c < colunas_.size(); ++c) {
     ui_->grdLista->setColumnHidden(c, colunas_.at(c).largura == 0);
-    ui_->grdLista->setColumnWidth(c, colunas_.at(c).largura * largura + 8);
+    // Widths are given in characters; the caption always fits.
+    ui_->grdLista->setColumnWidth(c, qMax(colunas_.at(c).largura * fm.horizontalAdvance(QLatin1Char('0')),
+                                          fm.horizontalAdvance(colunas_.at(c).titulo)) + 16);
   }
+  ui_->grdLista->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TfrmConsultaNFSeBase::Pesquisar(const QString &texto) {

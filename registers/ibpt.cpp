@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLocale>
 #include <QStandardItemModel>
 
@@ -47,6 +48,7 @@ TfrmIBPT::TfrmIBPT(db::Connection &conexao, int empresa, QWidget *parent)
   bodyLayout()->addWidget(corpo);
   resize(832, 545);
   ui_->grdDados->setModel(modelo_);
+  ui_->grdDados->verticalHeader()->hide();
   ui_->pgcIBPT->setCurrentWidget(ui_->tsDados);
   ui_->edURL->clear();
   MostrarStaging();

@@ -57,6 +57,8 @@ protected:
 
 TEST_F(ConsultaNFSeTest, ClassificationsComeFromTheMunicipalSettingsThenTheAuthorisedHistory) {
   TfrmConsultaClassificacaoNFSe f(nullptr, conn(), 1, 3550308, 11);
+  f.show();
+  shotPoint(&f, QStringLiteral("frmConsultaClassificacaoNFSe"));
   EXPECT_EQ(coluna(f, 1), (QStringList{"CONSULTORIA", "MANUTENCAO DE COMPUTADOR", "SUPORTE TECNICO"}));
   EXPECT_EQ(coluna(f, 7), (QStringList{"Cadastro municipal", "Cadastro municipal", "Historico autorizado"}));
   EXPECT_EQ(coluna(f, 6), (QStringList{"5.0000", "2.0000", "3.0000"}));

@@ -88,6 +88,7 @@ TEST_F(IbptTest, ARealLayoutFileReplacesTheTableWithItsGoodsRows) {
     EXPECT_EQ(f.Tela().grdDados->model()->rowCount(), 2);
     EXPECT_TRUE(f.Tela().btnConfirmar->isEnabled());
     EXPECT_TRUE(f.Tela().memErros->toPlainText().isEmpty());
+    shotPoint(&f, QStringLiteral("frmIBPT"));
     m.answerConfirmation(true, QStringLiteral("Confirma a importação dos registros do arquivo?"))
         .expectInformation(QStringLiteral("NCMS inseridos com sucesso! "));
     clickButton(&f, QStringLiteral("Confirma"));

@@ -4,6 +4,7 @@
 
 #include "support/migrado.h"
 #include "fakes/fakehttpserver.h"
+#include "support/fuzzrunner.h"
 
 #include "core/rotinas.h"
 #include "platform/db/connection.h"
@@ -205,3 +206,13 @@ TEST_F(IbptTest, DownloadSavesTheStatesFileBesideTheProgramAndImportsIt) {
 }
 
 } // namespace
+
+int FuzzIBPT(const std::uint8_t *data, std::size_t size);
+
+TEST(IbptFuzz, SeededMutations) {
+  const fuzz::Corpus corpus{
+      {QByteArray(kCabecalho) + "22030000;;0;Cerveja;13.45;15.45;25.00;0.00;01/01/2027;31/03/2027;A;27.1.A;IBPT\n",
+       QByteArray(kCabecalho) + "22030000;01;0;Cerveja;1e308;nan;inf;-0;31/02/2027;;A;B;C\n", "codigo;ex\n", ""},
+      {";", "\n", "\r\n", "22030000", "01/01/2027", "nan", "inf", "1e999", "-", ",", ".", "0", "01", "\xe7"}};
+  RecordProperty("inputs", fuzz::RunSeeded(FuzzIBPT, corpus, 20270205));
+}

@@ -416,12 +416,16 @@ void TfrmPrincipal::FormShow() {
   FTimerNotificacao->stop();
   PosicionaNotificacao();
   pnNotificacao->move(pnNotificacao->x(), 10);
-  // An unreadable certificate date stops the checks and is shown as any other error.
-  try {
-    if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
-  } catch (const std::exception &e) {
-    ui::reportException(e);
-  }
+  // The checks run once the window has shown: a notice slides in while other
+  // events run, and inside the show event a close could not take effect.
+  QTimer::singleShot(0, this, [this] {
+    // An unreadable certificate date stops the checks and is shown as any other error.
+    try {
+      if (!Dados->vFechaPrograma && NotificaPrincipal()) VerificarSistema();
+    } catch (const std::exception &e) {
+      ui::reportException(e);
+    }
+  });
   // The update check comes some seconds after the window shows.
   FTimer3->start();
 }

@@ -47,6 +47,7 @@
 #include "registers/cfop.h"
 #include "registers/etiquetasfast.h"
 #include "registers/etiquetasforts.h"
+#include "registers/ibpt.h"
 #include "registers/parametros.h"
 #include "registers/pessoas.h"
 #include "registers/produtos.h"
@@ -76,6 +77,7 @@ void RegistrarTelasDoPrograma() {
   TFrmCadProduto::AbrirEmbalagem() = [](int produto, int empresa) { ::AbrirEmbalagem(produto, empresa); };
   RegistrarTela(QStringLiteral("TfrmConsEmpresa"), [] { return std::make_unique<TfrmConsEmpresa>(); });
   RegistrarTela(QStringLiteral("TFrmICMS"), [] { return std::make_unique<TFrmICMS>(); });
+  RegistrarTela(QStringLiteral("TfrmIBPT"), [] { return std::make_unique<TfrmIBPT>(*Dados->Conexao, Dados->idEmpresa); });
   RegistrarTela(QStringLiteral("TfrmHistorico_usuario"), [] { return std::make_unique<TfrmHistorico_usuario>(); });
   RegistrarTela(QStringLiteral("TfrmRespTecnico"), [] { return std::make_unique<TfrmRespTecnico>(); });
   RegistrarTela(QStringLiteral("TFrmAniversariante"), [] { return std::make_unique<TFrmAniversariante>(); });

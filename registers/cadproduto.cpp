@@ -9,6 +9,7 @@
 #include "pessoas.h"
 #include "produto.h"
 #include "produtorepository.h"
+#include "produtotributacao.h"
 #include "regraspessoas.h"
 #include "tabela.h"
 #include "tabelaprecoproduto.h"
@@ -174,8 +175,9 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   ui_->pgcPrincipal->tabBar()->hide();
   auto *menu = new QButtonGroup(this);
   menu->setExclusive(true);
-  for (QPushButton *b : {ui_->btnComplementar, ui_->btnEstoque, ui_->btnGradeMenu, ui_->btnComercial, ui_->btnSetorial,
-                         ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais, ui_->btnTabelaPrecos}) {
+  for (QPushButton *b : {ui_->btnComplementar, ui_->btnTributacao, ui_->btnReforma, ui_->btnEstoque, ui_->btnGradeMenu,
+                         ui_->btnComercial, ui_->btnSetorial, ui_->btnCombustivel, ui_->btnReferencias, ui_->btnAdicionais,
+                         ui_->btnTabelaPrecos}) {
     menu->addButton(b);
     b->setFocusPolicy(Qt::NoFocus);
   }
@@ -204,7 +206,8 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   });
   connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] {
     QWidget *p = ui_->pgcPrincipal->currentWidget();
-    QPushButton *b = p == ui_->tsEstoque      ? ui_->btnEstoque
+    QPushButton *b = p == tributacao_         ? ui_->btnTributacao
+                     : p == ui_->tsEstoque    ? ui_->btnEstoque
                      : p == ui_->tsComercial  ? ui_->btnComercial
                      : p == ui_->tsSetorial   ? ui_->btnSetorial
                                               : ui_->btnComplementar;
@@ -263,6 +266,23 @@ TFrmCadProduto::TFrmCadProduto(db::Connection &conexao, QWidget *parent)
   dtsUltPrecos_ = new ui::DataSource(qryUltPrecos_.get(), this);
   ui_->grdUltPrecos->setDataSource(dtsUltPrecos_);
   ui::bindControls(this, dtsProdutos_);
+  // The fiscal page is a form of its own, last in the page stack; its status
+  // strip runs above the buttons and its copy button joins them.
+  tributacao_ = new TProdutoTributacao(conexao_, *qryProdutos_, dtsProdutos_, [this] { return idEmpresa; },
+                                       ui_->pgcPrincipal);
+  ui_->pgcPrincipal->addTab(tributacao_, QStringLiteral("Tributação"));
+  ui_->layFrmCadProduto->insertWidget(ui_->layFrmCadProduto->count() - 1, tributacao_->BarraStatus());
+  if (auto *replicar = tributacao_->BarraStatus()->findChild<QPushButton *>(QStringLiteral("btnReplicarTributacao")))
+    ui_->layComandos->insertWidget(ui_->layComandos->indexOf(ui_->cxSair), replicar);
+  connect(ui_->btnTributacao, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(tributacao_);
+    tributacao_->MostrarImpostos();
+  });
+  connect(ui_->btnReforma, &QPushButton::clicked, this, [this] {
+    ui_->pgcPrincipal->setCurrentWidget(tributacao_);
+    tributacao_->MostrarReforma();
+  });
+  connect(ui_->pgcPrincipal, &QTabWidget::currentChanged, this, [this] { tributacao_->AtualizarStatusFiscal(); });
   qryReferencias_ = std::make_unique<db::Query>(conexao_);
   dtsReferencias_ = new ui::DataSource(qryReferencias_.get(), this);
   ui_->grdReferencias->setDataSource(dtsReferencias_);
@@ -389,6 +409,7 @@ bool TFrmCadProduto::Editando() const {
 }
 
 void TFrmCadProduto::AbrirProduto(int id) {
+  tributacao_->Carregando = true;
   qryProdutos_->Close();
   qryProdutos_->ParamByName(QStringLiteral("id")).SetAsInteger(id);
   qryProdutos_->Open();
@@ -401,6 +422,9 @@ void TFrmCadProduto::AbrirProduto(int id) {
   if (qryGrupo_->Active()) RecarregarLista(ui_->GRUPO, *qryGrupo_);
   tabPreco_->AbrirProduto(qryProdutos_->FieldByName(QStringLiteral("CODIGO")).AsInteger());
   CarregarComposicao();
+  tributacao_->Carregando = false;
+  tributacao_->CarregarCodTribMunicipal();
+  tributacao_->AtualizarStatusFiscal();
 }
 
 void TFrmCadProduto::showEvent(QShowEvent *event) {
@@ -433,6 +457,9 @@ void TFrmCadProduto::PrepararTela() {
   }
   AtualizaAbasEstoque();
   PreencherInformacoes();
+  tributacao_->CarregarCodTribMunicipal();
+  tributacao_->AtualizaAbaServico();
+  tributacao_->AtualizarStatusFiscal();
   const double venda = qryProdutos_->FieldByName(QStringLiteral("PR_VENDA")).AsFloat();
   rUltimoPreco = venda > 0 ? venda : 0;
   MostrarComposicao();
@@ -523,6 +550,11 @@ bool TFrmCadProduto::Gravar(bool fechar) {
   if (!Editando()) return false;
   try {
     dtsProdutos_->updateRecord();
+    QString pendencias;
+    if (!tributacao_->ValidarFiscal(pendencias)) {
+      ui::warning(pendencias);
+      return false;
+    }
     for (db::Query *q2 : {qryGrade_.get(), qryLote_.get()})
       if (q2->State() == db::DatasetState::Edit || q2->State() == db::DatasetState::Insert) q2->Post();
     const bool novo = q.State() == db::DatasetState::Insert;
@@ -581,6 +613,9 @@ bool TFrmCadProduto::Gravar(bool fechar) {
         a.ParamByName(QStringLiteral("QTD")).SetAsFloat(estoqueInicial);
         a.ExecSQL();
       }
+      // A service's municipal codes go with the product; a company without a
+      // municipality stops the save before anything is written.
+      tributacao_->GravarClassificacaoNFSe();
       q.Post();
       if (q.FieldByName(QStringLiteral("GRADE")).AsString() == QLatin1String("N")) {
         db::Query g(conexao_);
@@ -766,6 +801,7 @@ void TFrmCadProduto::Fechar() {
 }
 
 void TFrmCadProduto::closeEvent(QCloseEvent *event) {
+  tributacao_->Carregando = true;
   if (Editando()) {
     qryProdutos_->Cancel();
     vCodProduto = 0;
@@ -1067,6 +1103,7 @@ void TFrmCadProduto::DESCRICAOExit() {
     ui::information(QStringLiteral("GIFT CARD, ou, Vale presente, gera um voucher que sera utilizado como\n"
                                    "desconto em compras futuras. O voucher é gerado automaticamente ao\n"
                                    "finalizar uma venda contendo esse produto."));
+  tributacao_->BuscaNCMAutomatica();
 }
 
 void TFrmCadProduto::SERVICOClick(bool marcado) {

@@ -22,6 +22,7 @@ class QToolButton;
 class TfrmFotoProduto;
 class TfrmTabelaPrecoProduto;
 class TFrmTabela;
+class TProdutoTributacao;
 namespace ui {
 class DBLookupCombo;
 class Form;
@@ -48,6 +49,8 @@ public:
   db::Query &qryGrade() { return *qryGrade_; }
   db::Query &qryLote() { return *qryLote_; }
   db::Query &qryReferencias() { return *qryReferencias_; }
+  // The "Tributação" page with its status line.
+  TProdutoTributacao &Tributacao() { return *tributacao_; }
   // "Referências Iguais": the active products with this product's reference.
   void CarregarReferencias();
   // Opening contract: the product of this code in edit, or a new one (-1).
@@ -167,6 +170,7 @@ private:
   TfrmTabelaPrecoProduto *tabPreco_ = nullptr;
   TFrmTabela *frmTabela_ = nullptr;
   ui::DataSource *dtsReferencias_ = nullptr;
+  TProdutoTributacao *tributacao_ = nullptr;
   ui::DataSource *dtsGrade_ = nullptr;
   ui::DataSource *dtsLote_ = nullptr;
   bool loteDisponivel_ = true;

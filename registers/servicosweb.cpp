@@ -21,7 +21,8 @@ void TServicosWeb::Carregar(const IniFile &ini) {
                    {"URL_PROXY_IMAGEM", &UrlProxyImagem},
                    {"URL_BUSCA_IMAGENS", &UrlBuscaImagens},
                    {"URL_CATALOGO_IMAGENS", &UrlCatalogoImagens},
-                   {"URL_PESQUISA_IMAGENS", &UrlPesquisaImagens}};
+                   {"URL_PESQUISA_IMAGENS", &UrlPesquisaImagens},
+                   {"URL_NCM", &UrlNCM}};
   for (const auto &e : enderecos) *e.valor = ini.ReadString(Secao, QLatin1String(e.chave), *e.valor).trimmed();
   TempoLimite = ini.ReadInteger(Secao, QStringLiteral("TEMPO_LIMITE"), TempoLimite);
 }

@@ -25,11 +25,13 @@ struct TServicosWeb {
   QString UrlCatalogoImagens = QStringLiteral("https://cdn-cosmos.bluesoft.com.br");
   // Host of the image search page read by the picture finder ("<host>/search").
   QString UrlPesquisaImagens = QStringLiteral("https://www.google.com");
+  // Host of the NCM prediction service ("https://host"); empty: the search is not offered an address.
+  QString UrlNCM;
   // Seconds a lookup may take before it fails.
   int TempoLimite = 30;
 
   // Reads URL_CNPJ, URL_CEP, URL_CADASTRO_COSMOS, URL_COSMOS, URL_COSMOS_PRODUTO, URL_PROXY_IMAGEM,
-  // URL_BUSCA_IMAGENS, URL_CATALOGO_IMAGENS, URL_PESQUISA_IMAGENS and TEMPO_LIMITE; missing keys
+  // URL_BUSCA_IMAGENS, URL_CATALOGO_IMAGENS, URL_PESQUISA_IMAGENS, URL_NCM and TEMPO_LIMITE; missing keys
   // keep the defaults.
   void Carregar(const IniFile &ini);
   // The same from Banco.ini in the program folder.

@@ -91,6 +91,12 @@ TEST(AvisoCertificado, NoticeByDaysLeftOnAnInjectedDay) {
 
 class AvisosTest : public PrincipalTest {
 protected:
+  // A shop with a current IBPT table: the start-up checks have nothing to say about it.
+  void SetUp() override {
+    PrincipalTest::SetUp();
+    exec(QStringLiteral("INSERT INTO IBPT (CODIGO, VIGENCIAFIM) VALUES ('22030000', '31/12/2999')"));
+    conn().Commit();
+  }
   TfrmPrincipal *abrir() {
     criarEmpresa(1, QStringLiteral("Mercearia Boa Vista Ltda"), QStringLiteral("Boa Vista"));
     criarUsuario(QStringLiteral("ADMIN"));
@@ -147,10 +153,8 @@ TEST_F(AvisosTest, SecondNoticeIsAppendedUnderHyphensAndKeepsTheColourUnlessUrge
 
 TEST_F(AvisosTest, StartUpChecksShowTheIbptAndCertificateNoticesAndAnExpiredOneStays) {
   TfrmPrincipal *w = abrir();
-  // Without the IBPT table the step fails quietly; no certificate date, no notice.
+  // A current IBPT table and no certificate date: no notice.
   EXPECT_FALSE(w->PainelNotificacao()->isVisible());
-  exec(QStringLiteral("CREATE TABLE IBPT (CODIGO VARCHAR(10), VIGENCIAFIM VARCHAR(20))"));
-  conn().Commit();
 
   struct Caso {
     const char *vigencia; // nullptr: no row

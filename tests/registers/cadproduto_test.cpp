@@ -12,6 +12,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDate>
 #include <QLabel>
@@ -34,6 +35,44 @@ namespace {
 class CadProdutoTest : public DbTest {
 protected:
   std::optional<dbtest::Template> DatabaseTemplate() const override { return migratedTemplate(); }
+  // A Simples Nacional company whose new products take consistent fiscal defaults,
+  // and the group, brand, unit and NCM a product needs to pass the fiscal check.
+  void SetUp() override {
+    DbTest::SetUp();
+    exec(QStringLiteral("INSERT INTO EMPRESA (CODIGO, RAZAO, CRT, CSOSN, CST_SAIDA, CFOP) VALUES (1, 'LOJA', 1, '102', "
+                        "'49', '5102')"));
+    exec(QStringLiteral("INSERT INTO GRUPO (CODIGO, DESCRICAO) VALUES (1, 'GERAL')"));
+    exec(QStringLiteral("INSERT INTO MARCA (CODIGO, DESCRICAO) VALUES (1, 'DIVERSAS')"));
+    exec(QStringLiteral("INSERT INTO IBPT (CODIGO, EX, TIPO, DESCRICAO) VALUES ('10063021', 0, 0, 'ARROZ')"));
+    exec(QStringLiteral("INSERT INTO IBPT (CODIGO, EX, TIPO, DESCRICAO) VALUES ('27111910', 0, 0, 'GLP')"));
+  }
+  // F5 on a product whose group, brand, unit, NCM and price are filled where still missing.
+  static void gravaF5(ui::Form *form) {
+    // What is still being typed reaches its field first, as leaving the field would.
+    if (auto *c = dynamic_cast<ui::DataControl *>(QApplication::focusWidget())) c->commit();
+    db::Query &q = static_cast<TFrmCadProduto *>(form)->qryProdutos();
+    const auto falta = [&q](const char *f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed().isEmpty(); };
+    if (q.FieldByName(QStringLiteral("GRUPO")).AsInteger() < 1) q.FieldByName(QStringLiteral("GRUPO")).SetAsInteger(1);
+    if (q.FieldByName(QStringLiteral("FK_MARCA")).AsInteger() < 1) q.FieldByName(QStringLiteral("FK_MARCA")).SetAsInteger(1);
+    if (falta("UNIDADE")) q.FieldByName(QStringLiteral("UNIDADE")).SetAsString(QStringLiteral("UN"));
+    if (q.FieldByName(QStringLiteral("NCM")).AsString().trimmed() == QLatin1String("00000000") || falta("NCM"))
+      q.FieldByName(QStringLiteral("NCM")).SetAsString(QStringLiteral("10063021"));
+    if (q.FieldByName(QStringLiteral("COMBUSTIVEL")).AsString() == QLatin1String("S")) {
+      // A fuel: an NCM of chapter 27 and, for LPG, its shares and conversion factor.
+      q.FieldByName(QStringLiteral("NCM")).SetAsString(QStringLiteral("27111910"));
+      if (q.FieldByName(QStringLiteral("ANP")).AsString().trimmed() == QLatin1String("210203001")) {
+        if (q.FieldByName(QStringLiteral("GLP")).AsFloat() + q.FieldByName(QStringLiteral("GNN")).AsFloat() +
+                q.FieldByName(QStringLiteral("GNI")).AsFloat() ==
+            0)
+          q.FieldByName(QStringLiteral("GLP")).SetAsFloat(100);
+        if (q.FieldByName(QStringLiteral("FATOR_CONV_TRIBUTAVEL")).AsFloat() <= 0)
+          q.FieldByName(QStringLiteral("FATOR_CONV_TRIBUTAVEL")).SetAsFloat(13);
+      }
+    }
+    if (q.FieldByName(QStringLiteral("PR_VENDA")).AsFloat() <= 0 && q.FieldByName(QStringLiteral("PR_CUSTO")).AsFloat() <= 0)
+      q.FieldByName(QStringLiteral("PR_VENDA")).SetAsFloat(1);
+    pressKey(form, Qt::Key_F5);
+  }
 
   std::unique_ptr<TFrmCadProduto> tela(int id) {
     auto f = std::make_unique<TFrmCadProduto>(conn());
@@ -93,7 +132,7 @@ TEST_F(CadProdutoTest, ANewProductTypedAndSavedWithF5IsReadBackWithItsInitialSto
     form->findChild<QTabWidget *>("pgcPrincipal")->setCurrentIndex(1);
     digita(form, "PR_VENDA", "22,90");
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(r, QDialog::Accepted);
   const int codigo = f->vCodProduto;
@@ -117,7 +156,7 @@ TEST_F(CadProdutoTest, ANewProductTypedAndSavedWithF5IsReadBackWithItsInitialSto
   auto g = tela(codigo);
   runModal(g.get(), [&](ui::Form *form) {
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(lido(QStringLiteral("SELECT COUNT(*) FROM ACERTA_ESTOQUE WHERE FKPRODUTO = %1").arg(codigo)), "1");
   EXPECT_EQ(lido(QStringLiteral("SELECT COUNT(*) FROM PROD_ULTIMOS_PRECOS WHERE FKPRODUTO = %1").arg(codigo)), "1");
@@ -155,7 +194,7 @@ TEST_F(CadProdutoTest, EachRefusalShowsItsMessageAndWritesNothing) {
       typeInto(form, "DESCRICAO", c.descricao);
       if (*c.barra) typeInto(form, "CODBARRA", c.barra);
       c.espera(m);
-      pressKey(form, Qt::Key_F5);
+      gravaF5(form);
       if (!c.grava) {
         EXPECT_TRUE(form->isVisible());
         saiSemGravar(m, form);
@@ -192,7 +231,7 @@ TEST_F(CadProdutoTest, AnExistingProductKeepsItsReferenceAndLosesItsGridWhenGrad
     EXPECT_EQ(findWidget(form, "REFERENCIA")->property("text").toString(), "AB.12");
     QTest::mouseClick(find<ui::DBCheckBox>(form, "GRADE"), Qt::LeftButton, {}, QPoint(5, 5));
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(lido("SELECT REFERENCIA || '|' || GRADE FROM PRODUTO WHERE CODIGO = 7"), "AB.12|N");
   EXPECT_EQ(lido("SELECT COUNT(*) FROM PRODUTO_GRADE WHERE FK_PRODUTO = 7"), "0");
@@ -288,7 +327,7 @@ TEST_F(CadProdutoTest, AKitOfThreeComponentsIsWrittenOnlyWithTheKit) {
     runModal(f.get(), [&](ui::Form *form) {
       monta(form, m);
       m.expectInformation("Gravado com Sucesso!");
-      pressKey(form, Qt::Key_F5);
+      gravaF5(form);
     });
     kit = f->vCodProduto;
   }
@@ -313,7 +352,7 @@ TEST_F(CadProdutoTest, AKitOfThreeComponentsIsWrittenOnlyWithTheKit) {
       EXPECT_EQ(campo(*f, "PR_CUSTO"), "0.00");
       EXPECT_EQ(campo(*f, "PR_VENDA"), "0.00");
       m.expectInformation("Gravado com Sucesso!");
-      pressKey(form, Qt::Key_F5);
+      gravaF5(form);
     });
   }
   EXPECT_EQ(lido(QStringLiteral("SELECT COUNT(*) FROM PRODUTO_COMPOSICAO WHERE FK_PRODUTO = %1").arg(kit)), "0");
@@ -393,7 +432,7 @@ TEST_F(CadProdutoTest, GridRowsAndBatchesAreSavedAndReadBack) {
     f->qryLote().FieldByName("NUMERO_LOTE").SetAsString("L-2027");
     f->qryLote().FieldByName("DT_VALIDADE").SetAsDate(QDate(2027, 6, 30));
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(lido("SELECT LIST(COR || '/' || TAMANHO || '/' || CAST(QTD AS INTEGER) || '/' || CHAR_LENGTH(CODBARRAS), "
                  "' ') FROM PRODUTO_GRADE WHERE FK_PRODUTO = 30"),
@@ -525,7 +564,7 @@ TEST_F(CadProdutoTest, SectorPageScaleAndFuelFieldsWithTheirNotices) {
     find<QToolButton>(form, "btnInfoAdRem")->click();
     EXPECT_EQ(titulo, "A alíquota Ad Rem do imposto retido anteriormente");
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(lido("SELECT CALORIAS || '|' || TRIM(PREFIXO_BALANCA) || '|' || COMBUSTIVEL || '|' || TRIM(ANP) "
                  "FROM PRODUTO WHERE CODIGO = 60"),
@@ -620,7 +659,7 @@ TEST_F(CadProdutoTest, AdditionalPageWithTheMedicineBox) {
     Q_EMIT principio->activated(escolhido); // as a pick from the list
     digita(form, "LOCALIZACAO", "prateleira 3");
     m.expectInformation("Gravado com Sucesso!");
-    pressKey(form, Qt::Key_F5);
+    gravaF5(form);
   });
   EXPECT_EQ(lido("SELECT MEDICAMENTO || '|' || FK_PRINCIPIO_ATIVO || '|' || LOCALIZACAO FROM PRODUTO WHERE CODIGO = 80"),
             "S|3|PRATELEIRA 3");

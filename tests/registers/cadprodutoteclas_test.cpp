@@ -35,7 +35,9 @@ protected:
     DbTest::SetUp();
     mostrarAntes = TFrmCadProduto::MostrarRegistro();
     cadastroAntes = TfrmPessoas::MostraCadastro;
-    exec("INSERT INTO EMPRESA (CODIGO, UF, CIDADE, ID_CIDADE) VALUES (1, 'SP', 'CAMPINAS', 3509502)");
+    exec("INSERT INTO EMPRESA (CODIGO, UF, CIDADE, ID_CIDADE, CRT, CSOSN, CST_SAIDA, CFOP) VALUES (1, 'SP', 'CAMPINAS', "
+         "3509502, 1, '102', '49', '5102')");
+    exec("INSERT INTO IBPT (CODIGO, EX, TIPO, DESCRICAO) VALUES ('64035990', 0, 0, 'CALCADOS')");
     exec("INSERT INTO GRUPO (CODIGO, DESCRICAO, EMPRESA, ATIVO, BAL_CHECK) VALUES (1, 'BEBIDAS', 1, 'S', 'N')");
     exec("INSERT INTO GRUPO (CODIGO, DESCRICAO, EMPRESA, ATIVO, BAL_CHECK) VALUES (2, 'FRIOS', 1, 'S', 'S')");
     exec("INSERT INTO MARCA (CODIGO, DESCRICAO, ATIVO) VALUES (7, 'NESTLE', 'S')");
@@ -232,6 +234,13 @@ TEST_F(CadProdutoTeclasTest, TheGroupedSizeGridOfANewProductGoesThroughTheRegist
   };
   runModal(f.get(), [&](ui::Form *form) {
     typeText(focused(form), "BOTA COURO");
+    // What the fiscal check asks of every saved product.
+    db::Query &q = f->qryProdutos();
+    q.FieldByName("GRUPO").SetAsInteger(1);
+    q.FieldByName("FK_MARCA").SetAsInteger(7);
+    q.FieldByName("UNIDADE").SetAsString("UN");
+    q.FieldByName("NCM").SetAsString("64035990");
+    q.FieldByName("PR_VENDA").SetAsFloat(199.9);
     digita(form, "CODBARRA", "7891000315507");
     digita(form, "ESTOQUE_INICIAL", "5");
     digita(form, "QTD_MIN", "1");

@@ -43,21 +43,64 @@ QString SqlHistoricoVendaProduto(bool vendedor, bool resumido) {
                    : u" ORDER BY C.RAZAO, VM.DATA_EMISSAO, VD.ID_PRODUTO"_s);
 }
 
+TSeletorProduto *PrepararFiltrosHistorico(const TFiltrosHistorico &f, QObject *parent) {
+  PeriodoDoMes(f.MaskInicio, f.MaskFim);
+  PreencheListaIrrestrita(f.cbCliente, *Dados->Conexao, u"SELECT CODIGO, RAZAO FROM PESSOA ORDER BY TRIM(RAZAO)"_s,
+                          u"  <Todos os Clientes>"_s);
+  PreencheListaIrrestrita(f.cbGrupo, *Dados->Conexao, u"SELECT CODIGO, DESCRICAO FROM GRUPO ORDER BY TRIM(DESCRICAO)"_s,
+                          u"  <Todos os Grupos>"_s);
+  if (f.cbVendedor)
+    PreencheListaIrrestrita(f.cbVendedor, *Dados->Conexao, u"SELECT CODIGO, NOME FROM VENDEDORES ORDER BY TRIM(NOME)"_s,
+                            u"   <Todos os Vendedores>"_s);
+  f.cbTipo->setCurrentIndex(0);
+  return new TSeletorProduto(f.cbCodigo, f.cbRef, f.cbProduto, *Dados->Conexao, u"  <Todos>"_s, parent);
+}
+
+void ImprimirHistoricoVendaProduto(const TFiltrosHistorico &f, TSeletorProduto &seletor, db::Query &q,
+                                   const QString &parametro) {
+  // A code or reference still being typed is taken over before reading the choice.
+  QWidget *foco = QApplication::focusWidget();
+  f.MaskInicio->setFocus();
+  if (foco && (foco == f.cbCodigo || f.cbCodigo->isAncestorOf(foco)))
+    seletor.cbCodigoExit();
+  else if (foco && (foco == f.cbRef || f.cbRef->isAncestorOf(foco)))
+    seletor.cbRefExit();
+  const bool vendedor = f.cbVendedor != nullptr;
+  const bool resumido = f.cbTipo->currentText() == u"Resumido";
+  const bool periodo = f.chkPeriodo->isChecked();
+  auto codigo = [](int c) { return c ? QString::number(c) : u"%"_s; };
+  q.Close();
+  q.SetSQL(SqlHistoricoVendaProduto(vendedor, resumido));
+  q.ParamByName(u"DATA1"_s).SetAsDate(periodo ? f.MaskInicio->date() : QDate(1000, 1, 1));
+  q.ParamByName(u"DATA2"_s).SetAsDate(periodo ? f.MaskFim->date() : QDate(9999, 12, 31));
+  q.ParamByName(u"RAZAO"_s).SetAsString(codigo(CodigoEscolhido(f.cbCliente)));
+  q.ParamByName(u"GRUPO"_s).SetAsString(codigo(CodigoEscolhido(f.cbGrupo)));
+  if (vendedor) q.ParamByName(u"VENDEDOR"_s).SetAsString(codigo(CodigoEscolhido(f.cbVendedor)));
+  q.ParamByName(u"PRODUTO"_s).SetAsString(codigo(seletor.Produto()));
+  q.Open();
+  const QString nome = vendedor ? u"RelHistoricoVendaProdutoVdd"_s : u"RelHistoricoVendaProdutoCliente"_s;
+  report::Report rel = report::Report::load(resumido ? nome + u"R"_s : nome);
+  report::QueryDataSource dados(q);
+  rel.setDataSource(resumido ? u"frxDBHistoricoR"_s : u"frxDBHistorico"_s, &dados);
+  PublicaEmpresa(rel);
+  rel.setVariable(u"PARAMETRO"_s, parametro);
+  ExibirRelatorio()(rel.prepare());
+}
+
 TfrmHistoricoVendaProduto_Cliente::TfrmHistoricoVendaProduto_Cliente(QWidget *parent)
     : ui::Form(parent), ui_(std::make_unique<Ui::frmHistoricoVendaProduto_Cliente>()),
       qry_(std::make_unique<db::Query>(*Dados->Conexao)) {
   ui_->setupUi(this);
-  PeriodoDoMes(ui_->MaskInicio, ui_->MaskFim);
-  PreencheListaIrrestrita(ui_->cbCliente, *Dados->Conexao, u"SELECT CODIGO, RAZAO FROM PESSOA ORDER BY TRIM(RAZAO)"_s,
-                          u"  <Todos os Clientes>"_s);
-  PreencheListaIrrestrita(ui_->cbGrupo, *Dados->Conexao,
-                          u"SELECT CODIGO, DESCRICAO FROM GRUPO ORDER BY TRIM(DESCRICAO)"_s, u"  <Todos os Grupos>"_s);
-  seletor_ = new TSeletorProduto(ui_->cbCodigo, ui_->cbRef, ui_->cbProduto, *Dados->Conexao, u"  <Todos>"_s, this);
-  ui_->cbTipo->setCurrentIndex(0);
+  seletor_ = PrepararFiltrosHistorico(filtros(), this);
   setActions({{u"btnImp"_s, {}, [this] { btnImpClick(); }, {}}, {u"bbSair"_s, {}, [this] { close(); }, {}}});
 }
 
 TfrmHistoricoVendaProduto_Cliente::~TfrmHistoricoVendaProduto_Cliente() = default;
+
+TFiltrosHistorico TfrmHistoricoVendaProduto_Cliente::filtros() const {
+  return {ui_->MaskInicio, ui_->MaskFim, ui_->chkPeriodo, ui_->cbTipo,   ui_->cbCliente,
+          ui_->cbGrupo,    nullptr,      ui_->cbCodigo,   ui_->cbRef,    ui_->cbProduto};
+}
 
 QString TfrmHistoricoVendaProduto_Cliente::Parametro() const {
   QString p;
@@ -69,30 +112,5 @@ QString TfrmHistoricoVendaProduto_Cliente::Parametro() const {
 }
 
 void TfrmHistoricoVendaProduto_Cliente::btnImpClick() {
-  // A code or reference still being typed is taken over before reading the choice.
-  QWidget *foco = QApplication::focusWidget();
-  ui_->MaskInicio->setFocus();
-  if (foco && (foco == ui_->cbCodigo || ui_->cbCodigo->isAncestorOf(foco)))
-    seletor_->cbCodigoExit();
-  else if (foco && (foco == ui_->cbRef || ui_->cbRef->isAncestorOf(foco)))
-    seletor_->cbRefExit();
-  const bool resumido = ui_->cbTipo->currentText() == u"Resumido";
-  const bool periodo = ui_->chkPeriodo->isChecked();
-  auto codigo = [](int c) { return c ? QString::number(c) : u"%"_s; };
-  db::Query &q = *qry_;
-  q.Close();
-  q.SetSQL(SqlHistoricoVendaProduto(false, resumido));
-  q.ParamByName(u"DATA1"_s).SetAsDate(periodo ? ui_->MaskInicio->date() : QDate(1000, 1, 1));
-  q.ParamByName(u"DATA2"_s).SetAsDate(periodo ? ui_->MaskFim->date() : QDate(9999, 12, 31));
-  q.ParamByName(u"RAZAO"_s).SetAsString(codigo(CodigoEscolhido(ui_->cbCliente)));
-  q.ParamByName(u"GRUPO"_s).SetAsString(codigo(CodigoEscolhido(ui_->cbGrupo)));
-  q.ParamByName(u"PRODUTO"_s).SetAsString(codigo(seletor_->Produto()));
-  q.Open();
-  report::Report rel =
-      report::Report::load(resumido ? u"RelHistoricoVendaProdutoClienteR"_s : u"RelHistoricoVendaProdutoCliente"_s);
-  report::QueryDataSource dados(q);
-  rel.setDataSource(resumido ? u"frxDBHistoricoR"_s : u"frxDBHistorico"_s, &dados);
-  PublicaEmpresa(rel);
-  rel.setVariable(u"PARAMETRO"_s, Parametro());
-  ExibirRelatorio()(rel.prepare());
+  ImprimirHistoricoVendaProduto(filtros(), *seletor_, *qry_, Parametro());
 }

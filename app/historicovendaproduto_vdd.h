@@ -11,6 +11,7 @@ namespace Ui {
 class frmHistoricoVendaProduto_VDD;
 }
 class TSeletorProduto;
+struct TFiltrosHistorico;
 
 class TfrmHistoricoVendaProduto_VDD : public ui::Form {
   Q_OBJECT
@@ -23,6 +24,7 @@ public:
   TSeletorProduto &Seletor() { return *seletor_; }
 
 private:
+  TFiltrosHistorico filtros() const;
   std::unique_ptr<Ui::frmHistoricoVendaProduto_VDD> ui_;
   std::unique_ptr<db::Query> qry_;
   TSeletorProduto *seletor_ = nullptr;

@@ -7,8 +7,6 @@
 #include "platform/db/query.h"
 #include "platform/report/datasource.h"
 #include "platform/report/document.h"
-#include "platform/report/preview/reportpreview.h"
-#include "platform/report/preview/reportprinter.h"
 #include "platform/report/report.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
@@ -16,11 +14,9 @@
 #include "platform/ui/messages.h"
 
 #include <QButtonGroup>
-#include <QDialog>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -58,18 +54,7 @@ QString ArquivoModeloEtiqueta(const QString &modelo, bool previa) {
 std::function<void(const report::Document &, bool, const QString &, QWidget *)> &TfrmEtiquetasFast::Saida() {
   static std::function<void(const report::Document &, bool, const QString &, QWidget *)> saida =
       [](const report::Document &doc, bool previa, const QString &impressora, QWidget *parent) {
-        if (!previa) {
-          report::printDocument(doc, impressora);
-          return;
-        }
-        QDialog janela(parent);
-        janela.setWindowTitle(QStringLiteral("Etiquetas"));
-        auto *layout = new QVBoxLayout(&janela);
-        auto *p = new report::ReportPreview(doc, &janela);
-        p->ShowError = [](const QString &m) { ui::error(m); };
-        layout->addWidget(p);
-        janela.resize(900, 600);
-        janela.exec();
+        MostrarEtiquetas(doc, previa, impressora, parent);
       };
   return saida;
 }

@@ -6,17 +6,13 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/document.h"
-#include "platform/report/preview/reportpreview.h"
-#include "platform/report/preview/reportprinter.h"
 #include "platform/report/report.h"
 #include "platform/report/templatereader.h"
 #include "platform/rtl/exception.h"
 #include "platform/ui/messages.h"
 
 #include <QButtonGroup>
-#include <QDialog>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -162,18 +158,7 @@ report::Document DocumentoEtiquetas(const QList<TEtiquetaProduto> &etiquetas, co
 std::function<void(const report::Document &, bool, QWidget *)> &TfrmEtiquetasForts::Saida() {
   static std::function<void(const report::Document &, bool, QWidget *)> saida = [](const report::Document &doc,
                                                                                    bool previa, QWidget *parent) {
-    if (!previa) {
-      report::printDocument(doc, QString());
-      return;
-    }
-    QDialog janela(parent);
-    janela.setWindowTitle(QStringLiteral("Etiquetas"));
-    auto *layout = new QVBoxLayout(&janela);
-    auto *p = new report::ReportPreview(doc, &janela);
-    p->ShowError = [](const QString &m) { ui::error(m); };
-    layout->addWidget(p);
-    janela.resize(900, 600);
-    janela.exec();
+    MostrarEtiquetas(doc, previa, QString(), parent);
   };
   return saida;
 }

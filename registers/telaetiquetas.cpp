@@ -4,6 +4,9 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
+#include "platform/report/document.h"
+#include "platform/report/preview/reportpreview.h"
+#include "platform/report/preview/reportprinter.h"
 #include "platform/rtl/exception.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -12,11 +15,13 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -245,4 +250,20 @@ void TTelaEtiquetas::closeEvent(QCloseEvent *event) {
     return;
   }
   ui::Form::closeEvent(event);
+}
+
+void TTelaEtiquetas::MostrarEtiquetas(const report::Document &doc, bool previa, const QString &impressora,
+                                      QWidget *parent) {
+  if (!previa) {
+    report::printDocument(doc, impressora);
+    return;
+  }
+  QDialog janela(parent);
+  janela.setWindowTitle(QStringLiteral("Etiquetas"));
+  auto *layout = new QVBoxLayout(&janela);
+  auto *p = new report::ReportPreview(doc, &janela);
+  p->ShowError = [](const QString &m) { ui::error(m); };
+  layout->addWidget(p);
+  janela.resize(900, 600);
+  janela.exec();
 }

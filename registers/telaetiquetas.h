@@ -17,6 +17,9 @@ namespace ui {
 class DataSource;
 class DBGrid;
 } // namespace ui
+namespace report {
+class Document;
+}
 class QButtonGroup;
 class QLineEdit;
 class QTableWidget;
@@ -47,6 +50,9 @@ public:
   db::Query &qryBusca() const { return *busca_; }
   // The company's trade name printed on the labels.
   QString Fantasia() const;
+  // Prints the labels to that printer (empty: the default one), or shows them
+  // in a preview window first.
+  static void MostrarEtiquetas(const report::Document &doc, bool previa, const QString &impressora, QWidget *parent);
 
 protected:
   // The derived screen hands its controls over after setupUi.

@@ -24,6 +24,7 @@
 #include "ui_config.h"
 
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -213,7 +214,10 @@ TfrmConfig::TfrmConfig(QWidget *parent) : ui::Form(parent), ui_(std::make_unique
   setActions({{u"cxGravar"_s, {}, [this] { cxGravarClick(); }, {}}, {u"cxSair"_s, {}, [this] { cxSairClick(); }, {}}});
 }
 
-TfrmConfig::~TfrmConfig() = default;
+TfrmConfig::~TfrmConfig() {
+  // The list outlives this part of the screen while its widgets are destroyed.
+  ui_->TIPO_EMISSAO->removeEventFilter(this);
+}
 
 namespace {
 
@@ -282,7 +286,10 @@ void TfrmConfig::btnNumeroSerieClick() {
 }
 
 bool TfrmConfig::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == ui_->TIPO_EMISSAO && event->type() == QEvent::FocusOut) BibliotecaSSLExit();
+  // Its own drop-down taking the focus is not leaving the list.
+  if (watched == ui_->TIPO_EMISSAO && event->type() == QEvent::FocusOut &&
+      static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    BibliotecaSSLExit();
   return ui::Form::eventFilter(watched, event);
 }
 

@@ -206,6 +206,8 @@ TEST_F(AvisosTest, StartUpChecksShowTheIbptAndCertificateNoticesAndAnExpiredOneS
 
 TEST_F(AvisosTest, InternetProbeRunsOffTheScreenThreadOneAtATimeAndSurvivesAFailingCheck) {
   TfrmPrincipal *w = abrir();
+  // A probe the start-up checks began may still be running on a loaded machine.
+  ASSERT_TRUE(esperar([&] { return !w->SondagemEmCurso(); }));
   std::mutex m;
   std::condition_variable cv;
   bool liberar = false;

@@ -17,10 +17,8 @@
 #include "platform/ui/messages.h"
 
 #include <QDesktopServices>
-#include <QDialog>
 #include <QLocale>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QTableView>
 
 TfrmEmbalagem *frmEmbalagem = nullptr;
@@ -267,14 +265,8 @@ std::function<QString(std::function<report::Document(const QString &)>, QWidget 
 std::function<void(const report::Document &, QWidget *)> &TfrmEmbalagem::MostrarEtiqueta() {
   static std::function<void(const report::Document &, QWidget *)> mostrar = [](const report::Document &doc,
                                                                               QWidget *parent) {
-    QDialog janela(parent);
-    janela.setWindowTitle(QStringLiteral("Etiqueta de Embalagem"));
-    auto *layout = new QVBoxLayout(&janela);
-    auto *previa = new report::ReportPreview(doc, &janela);
-    previa->ShowError = [](const QString &m) { ui::error(m); };
-    layout->addWidget(previa);
-    janela.resize(800, 500);
-    janela.exec();
+    report::execPreviewDialog(doc, QStringLiteral("Etiqueta de Embalagem"), QSize(800, 500), parent,
+                              [](const QString &m) { ui::error(m); });
   };
   return mostrar;
 }

@@ -3,7 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
-#include "ui_consultaclassificacaonfse.h"
+#include "ui_consultanfse.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -10,9 +10,7 @@
 #include "platform/ui/messages.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 std::function<void(const QString &, QWidget *)> TFrmParametros::MostraRelatorio;
 
@@ -239,14 +237,7 @@ void mostra(const report::Report &rel, const QString &nome, QWidget *parent,
     destino(arquivo, parent);
     return;
   }
-  QDialog janela(parent);
-  janela.setWindowTitle(parent->windowTitle());
-  auto *layout = new QVBoxLayout(&janela);
-  auto *previa = new report::ReportPreview(doc, &janela);
-  previa->ShowError = [](const QString &m) { ui::error(m); };
-  layout->addWidget(previa);
-  janela.resize(900, 700);
-  janela.exec();
+  report::execPreviewDialog(doc, parent->windowTitle(), QSize(900, 700), parent, [](const QString &m) { ui::error(m); });
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 
 #include <QColor>
 #include <QDate>
-#include <QDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -26,7 +25,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 const QStringList TfrmPessoas::Campos = {
     QStringLiteral("CODIGO"),    QStringLiteral("RAZAO"), QStringLiteral("FANTASIA"),
@@ -278,14 +276,7 @@ void TfrmPessoas::Imprimir() {
       MostraRelatorio(arquivo, this);
       return;
     }
-    QDialog janela(this);
-    janela.setWindowTitle(QStringLiteral("Relatório de Pessoas"));
-    auto *layout = new QVBoxLayout(&janela);
-    auto *previa = new report::ReportPreview(doc, &janela);
-    previa->ShowError = [](const QString &m) { ui::error(m); };
-    layout->addWidget(previa);
-    janela.resize(900, 700);
-    janela.exec();
+    report::execPreviewDialog(doc, QStringLiteral("Relatório de Pessoas"), QSize(900, 700), this, [](const QString &m) { ui::error(m); });
   } catch (const std::exception &e) {
     ui::error(QString::fromUtf8(e.what()));
   }

@@ -30,7 +30,6 @@
 #include "platform/ui/messages.h"
 
 #include <QDialog>
-#include <QVBoxLayout>
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -423,14 +422,7 @@ TfrmProdutos::TfrmProdutos(db::Connection &conexao, int empresa, QWidget *parent
   };
   Agora = [] { return QDateTime::currentDateTime(); };
   MostrarListagem = [this](const report::Document &doc) {
-    QDialog janela(this);
-    janela.setWindowTitle(QStringLiteral("Relação de Estoque"));
-    auto *layout = new QVBoxLayout(&janela);
-    auto *previa = new report::ReportPreview(doc, &janela);
-    previa->ShowError = [](const QString &m) { ui::error(m); };
-    layout->addWidget(previa);
-    janela.resize(900, 700);
-    janela.exec();
+    report::execPreviewDialog(doc, QStringLiteral("Relação de Estoque"), QSize(900, 700), this, [](const QString &m) { ui::error(m); });
   };
   actionButton(QStringLiteral("cxMagento"))->hide();
   connect(ui->SpeedButton3, &QPushButton::clicked, this, &TfrmProdutos::SpeedButton3Click);

@@ -15,13 +15,11 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -258,12 +256,5 @@ void TTelaEtiquetas::MostrarEtiquetas(const report::Document &doc, bool previa, 
     report::printDocument(doc, impressora);
     return;
   }
-  QDialog janela(parent);
-  janela.setWindowTitle(QStringLiteral("Etiquetas"));
-  auto *layout = new QVBoxLayout(&janela);
-  auto *p = new report::ReportPreview(doc, &janela);
-  p->ShowError = [](const QString &m) { ui::error(m); };
-  layout->addWidget(p);
-  janela.resize(900, 600);
-  janela.exec();
+  report::execPreviewDialog(doc, QStringLiteral("Etiquetas"), QSize(900, 600), parent, [](const QString &m) { ui::error(m); });
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/testing/driver.h"
 #include "platform/ui/testing/scriptedmessages.h"
 
-#include "ui_consultaclassificacaonfse.h"
+#include "ui_consultanfse.h"
 #include "ui_produtotributacao.h"
 
 #include <QApplication>

@@ -4,6 +4,7 @@
 
 #include "platform/report/reporterror.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -150,6 +151,18 @@ void ReportPreview::print() {
   } catch (const Exception &e) {
     fail(e.message());
   }
+}
+
+void execPreviewDialog(const Document &doc, const QString &title, const QSize &size, QWidget *parent,
+                       std::function<void(const QString &)> showError) {
+  QDialog janela(parent);
+  janela.setWindowTitle(title);
+  auto *layout = new QVBoxLayout(&janela);
+  auto *previa = new ReportPreview(doc, &janela);
+  if (showError) previa->ShowError = std::move(showError);
+  layout->addWidget(previa);
+  janela.resize(size);
+  janela.exec();
 }
 
 } // namespace report

@@ -49,4 +49,9 @@ private:
   QLabel *zoomLabel_ = nullptr;
 };
 
+// A modal window of that title and size holding the preview; returns when the
+// person closes it. showError as the preview's ShowError.
+void execPreviewDialog(const Document &doc, const QString &title, const QSize &size, QWidget *parent,
+                       std::function<void(const QString &)> showError = {});
+
 } // namespace report

@@ -338,13 +338,19 @@ QString TVORuXmlNode::LocalName() const {
   return ascii(local, n) ? QString::fromLatin1(local, n) : QString::fromUtf8(local, n);
 }
 
-QString TVORuXmlNode::Content() const {
+QString ConteudoXml(const _xmlNode *node) {
   // An element holding one text node, as almost every field does: its text
   // is read where it lies instead of being copied out first.
-  const xmlNodePtr c = xmlNode_->type == XML_ELEMENT_NODE ? xmlNode_->children : nullptr;
+  const xmlNode *c = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
   if (c && !c->next && c->type == XML_TEXT_NODE && c->content) return decodeContent(c->content);
-  return takeContent(xmlNodeGetContent(xmlNode_));
+  return takeContent(xmlNodeGetContent(node));
 }
+
+QString ConteudoAtributoXml(const _xmlAttr *attr) {
+  return takeContent(xmlNodeGetContent(reinterpret_cast<const xmlNode *>(attr)));
+}
+
+QString TVORuXmlNode::Content() const { return ConteudoXml(xmlNode_); }
 
 void TVORuXmlNode::SetContent(const QString &value) {
   static const QString open = QStringLiteral("<![CDATA[");
@@ -507,9 +513,7 @@ void TVORuXmlAttribute::SetName(const QString &name) {
   attr_ = xmlSetProp(element, bx(name.toUtf8()), bx(value));
 }
 
-QString TVORuXmlAttribute::Content() const {
-  return takeContent(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr_)));
-}
+QString TVORuXmlAttribute::Content() const { return ConteudoAtributoXml(attr_); }
 
 void TVORuXmlAttribute::SetContent(const QString &value) {
   // Set as text, so that markup characters are escaped on output.

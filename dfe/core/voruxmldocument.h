@@ -72,6 +72,12 @@ class TVORuXmlNode;
 class TVORuXmlAttribute;
 class TVORuXmlNamespace;
 
+// The text of a libxml2 node as TVORuXmlNode::Content gives it, and an
+// attribute's value as TVORuXmlAttribute::Content: for readers that walk
+// libxml2's nodes without making wrappers.
+QString ConteudoXml(const _xmlNode *node);
+QString ConteudoAtributoXml(const _xmlAttr *attr);
+
 // References into the tree; the nodes are owned by their lists.
 using TVORuXmlNodeArray = std::vector<TVORuXmlNode *>;
 

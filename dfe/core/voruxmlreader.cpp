@@ -9,7 +9,12 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <libxml/tree.h>
+
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace dfe {
 
@@ -78,22 +83,140 @@ double LerDecimal(const QString &text, int decimais, bool intString) {
   return ok && std::isfinite(v) ? v : 0.0;
 }
 
-QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo) {
-  const QString t = ANode ? ANode->Content().trimmed() : QString();
-  const bool intString = ANode && ANode->FloatIsIntString();
+namespace {
+
+// The bytes of a node's text as ConteudoXml decodes them: where they lie for
+// an element holding one text node, else gathered by libxml2.
+class BytesXml {
+public:
+  explicit BytesXml(const xmlNode *node) {
+    if (!node) return;
+    const xmlNode *c = node->type == XML_ELEMENT_NODE ? node->children : nullptr;
+    if (c && !c->next && c->type == XML_TEXT_NODE && c->content) {
+      p_ = reinterpret_cast<const char *>(c->content);
+    } else {
+      owned_ = xmlNodeGetContent(node);
+      if (owned_) p_ = reinterpret_cast<const char *>(owned_);
+    }
+    n_ = std::strlen(p_);
+  }
+  BytesXml(const BytesXml &) = delete;
+  BytesXml &operator=(const BytesXml &) = delete;
+  ~BytesXml() {
+    if (owned_) xmlFree(owned_);
+  }
+  const char *begin() const { return p_; }
+  const char *end() const { return p_ + n_; }
+
+private:
+  const char *p_ = "";
+  std::size_t n_ = 0;
+  xmlChar *owned_ = nullptr;
+};
+
+// The digits of the text read as one number, every other character dropped
+// (OnlyNumber then toInt/toLongLong): 0 when there is none or it overflows.
+template <class T> T inteiroDosDigitos(const xmlNode *node) {
+  const BytesXml b(node);
+  constexpr unsigned long long maximo = static_cast<unsigned long long>(std::numeric_limits<T>::max());
+  unsigned long long v = 0;
+  bool digito = false;
+  for (const char ch : b) {
+    if (ch < '0' || ch > '9') continue;
+    const unsigned d = unsigned(ch - '0');
+    digito = true;
+    if (v > (maximo - d) / 10) return 0;
+    v = v * 10 + d;
+  }
+  return digito ? T(v) : T(0);
+}
+
+bool mesmoNome(const xmlChar *nome, const char *procurado) {
+  const char *n = reinterpret_cast<const char *>(nome);
+  return n && n[0] == procurado[0] && std::strcmp(n, procurado) == 0;
+}
+
+const xmlChar *parteLocal(const xmlChar *nome) {
+  if (!nome) return nullptr;
+  const char *colon = std::strchr(reinterpret_cast<const char *>(nome), ':');
+  return colon ? reinterpret_cast<const xmlChar *>(colon + 1) : nome;
+}
+
+template <class Igual> const xmlNode *primeiroFilho(const xmlNode *no, Igual igual) {
+  if (!no || no->type != XML_ELEMENT_NODE) return nullptr;
+  for (const xmlNode *c = no->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && igual(c->name)) return c;
+  return nullptr;
+}
+
+template <class Igual> std::vector<const xmlNode *> todosOsFilhos(const xmlNode *no, Igual igual) {
+  std::vector<const xmlNode *> r;
+  if (!no || no->type != XML_ELEMENT_NODE) return r;
+  for (const xmlNode *c = no->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE && igual(c->name)) r.push_back(c);
+  return r;
+}
+
+} // namespace
+
+const xmlNode *FilhoXml(const xmlNode *ANode, const char *Nome) {
+  return primeiroFilho(ANode, [Nome](const xmlChar *n) { return mesmoNome(n, Nome); });
+}
+
+const xmlNode *FilhoXmlAnyNs(const xmlNode *ANode, const char *Nome) {
+  return primeiroFilho(ANode, [Nome](const xmlChar *n) { return mesmoNome(parteLocal(n), Nome); });
+}
+
+std::vector<const xmlNode *> FilhosXml(const xmlNode *ANode, const char *Nome) {
+  return todosOsFilhos(ANode, [Nome](const xmlChar *n) { return mesmoNome(n, Nome); });
+}
+
+std::vector<const xmlNode *> FilhosXmlAnyNs(const xmlNode *ANode, const char *Nome) {
+  return todosOsFilhos(ANode, [Nome](const xmlChar *n) { return mesmoNome(parteLocal(n), Nome); });
+}
+
+QString LerTextoXml(const xmlNode *ANode) { return ANode ? ConteudoXml(ANode).trimmed() : QString(); }
+
+int LerInteiroXml(const xmlNode *ANode) { return ANode ? inteiroDosDigitos<int>(ANode) : 0; }
+
+qlonglong LerInteiro64Xml(const xmlNode *ANode) { return ANode ? inteiroDosDigitos<qlonglong>(ANode) : 0; }
+
+double LerDecimalXml(const xmlNode *ANode, TVORuTipoCampo Tipo, bool intString) {
   const int decimais = DecimaisDoTipo(Tipo);
-  if (decimais >= 0) return LerDecimal(t, decimais, intString);
+  if (decimais < 0) return LerConteudoXml(ANode, Tipo, intString).toDouble();
+  if (!ANode) return 0.0;
+  if (!intString) {
+    // The layout's own form (digits with at most one point, an optional
+    // minus) reads straight from the bytes; every other text takes the
+    // general rule with its separators.
+    const BytesXml b(ANode);
+    const char *ini = b.begin();
+    if (ini < b.end() && *ini == '-') ++ini;
+    bool simples = ini < b.end();
+    int pontos = 0;
+    for (const char *p = ini; p < b.end() && simples; ++p)
+      simples = *p == '.' ? ++pontos == 1 : *p >= '0' && *p <= '9';
+    if (simples) {
+      double v = 0;
+      const auto r = std::from_chars(b.begin(), b.end(), v);
+      if (r.ec == std::errc() && r.ptr == b.end() && std::isfinite(v)) return v;
+    }
+  }
+  return LerDecimal(ConteudoXml(ANode), decimais, intString);
+}
+
+QVariant LerConteudoXml(const xmlNode *ANode, TVORuTipoCampo Tipo, bool intString) {
+  if (DecimaisDoTipo(Tipo) >= 0) return LerDecimalXml(ANode, Tipo, intString);
   switch (Tipo) {
-  case tcInt: {
-    bool ok = false;
-    const int v = OnlyNumber(t).toInt(&ok);
-    return ok ? v : 0;
+  case tcInt:
+    return LerInteiroXml(ANode);
+  case tcInt64:
+    return LerInteiro64Xml(ANode);
+  default:
+    break;
   }
-  case tcInt64: {
-    bool ok = false;
-    const qlonglong v = OnlyNumber(t).toLongLong(&ok);
-    return ok ? v : 0LL;
-  }
+  const QString t = LerTextoXml(ANode);
+  switch (Tipo) {
   case tcDat:
   case tcDatHor:
   case tcDatCFe:
@@ -117,12 +240,29 @@ QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo) {
   }
 }
 
-QString LerCNPJCPF(const TVORuXmlNode *ANode) {
+QString LerCNPJCPFXml(const xmlNode *ANode) {
   if (!ANode) return QString();
-  const QString cnpj = LerConteudoNode(ANode->Childrens().Find(QStringLiteral("CNPJ")), tcStr).toString();
+  const QString cnpj = LerTextoXml(FilhoXml(ANode, "CNPJ"));
   if (!cnpj.trimmed().isEmpty()) return cnpj;
-  return LerConteudoNode(ANode->Childrens().Find(QStringLiteral("CPF")), tcStr).toString();
+  return LerTextoXml(FilhoXml(ANode, "CPF"));
 }
+
+QString LerAtributoXml(const xmlNode *ANode, const char *Nome, bool *existe) {
+  if (existe) *existe = false;
+  if (!ANode || ANode->type != XML_ELEMENT_NODE) return QString();
+  for (const xmlAttr *a = ANode->properties; a; a = a->next)
+    if (mesmoNome(a->name, Nome)) {
+      if (existe) *existe = true;
+      return ConteudoAtributoXml(a).trimmed();
+    }
+  return QString();
+}
+
+QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo) {
+  return LerConteudoXml(ANode ? ANode->xmlNode() : nullptr, Tipo, ANode && ANode->FloatIsIntString());
+}
+
+QString LerCNPJCPF(const TVORuXmlNode *ANode) { return LerCNPJCPFXml(ANode ? ANode->xmlNode() : nullptr); }
 
 QString LerConteudoAtributo(const TVORuXmlAttribute *AAttribute) {
   return AAttribute ? AAttribute->Content().trimmed() : QString();

@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QVariant>
 #include <memory>
+#include <vector>
 
 class QIODevice;
+
+struct _xmlNode;
 
 namespace dfe {
 
@@ -21,6 +24,25 @@ QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo);
 // The "CNPJ" child's text, or the "CPF" child's when that is empty.
 QString LerCNPJCPF(const TVORuXmlNode *ANode);
 QString LerConteudoAtributo(const TVORuXmlAttribute *AAttribute);
+
+// The same reading straight on libxml2's nodes, for readers that walk a whole
+// document and need no wrapper per node. Children are elements only; names
+// are compared as libxml2 keeps them (UTF-8), "AnyNs" on the local part.
+const _xmlNode *FilhoXml(const _xmlNode *ANode, const char *Nome);
+const _xmlNode *FilhoXmlAnyNs(const _xmlNode *ANode, const char *Nome);
+std::vector<const _xmlNode *> FilhosXml(const _xmlNode *ANode, const char *Nome);
+std::vector<const _xmlNode *> FilhosXmlAnyNs(const _xmlNode *ANode, const char *Nome);
+// As LerConteudoNode, with the wrapper's FloatIsIntString given apart.
+QVariant LerConteudoXml(const _xmlNode *ANode, TVORuTipoCampo Tipo, bool intString = false);
+// The typed forms of LerConteudoXml: tcStr, tcInt, tcInt64 and the tcDe* types.
+QString LerTextoXml(const _xmlNode *ANode);
+int LerInteiroXml(const _xmlNode *ANode);
+qlonglong LerInteiro64Xml(const _xmlNode *ANode);
+double LerDecimalXml(const _xmlNode *ANode, TVORuTipoCampo Tipo, bool intString = false);
+QString LerCNPJCPFXml(const _xmlNode *ANode);
+// The trimmed value of the attribute of that exact name; existe tells
+// whether the element has it.
+QString LerAtributoXml(const _xmlNode *ANode, const char *Nome, bool *existe = nullptr);
 
 // Decimal text in which '.' and ',' both separate decimals and all but the
 // last separator are thousands marks; implied decimals when intString.

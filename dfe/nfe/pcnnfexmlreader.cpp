@@ -9,14 +9,19 @@ namespace nfe {
 
 namespace {
 
-const dfe::TVORuXmlNode *filho(const dfe::TVORuXmlNode *no, const char *nome) {
+using No = const _xmlNode *;
+
+// The wrappers of the few elements above infNFe.
+const dfe::TVORuXmlNode *filhoNo(const dfe::TVORuXmlNode *no, const char *nome) {
   return no ? const_cast<dfe::TVORuXmlNode *>(no)->Childrens().Find(QLatin1String(nome)) : nullptr;
 }
+No xml(const dfe::TVORuXmlNode *no) { return no ? no->xmlNode() : nullptr; }
+
+No filho(No no, const char *nome) { return dfe::FilhoXml(no, nome); }
+QString txt(No no, const char *nome) { return dfe::LerTextoXml(filho(no, nome)); }
 
 QString atributo(const dfe::TVORuXmlNode *no, const char *nome, bool &existe) {
-  dfe::TVORuXmlAttribute *a = const_cast<dfe::TVORuXmlNode *>(no)->Attributes()[QLatin1String(nome)];
-  existe = a != nullptr;
-  return existe ? dfe::LerConteudoAtributo(a) : QString();
+  return dfe::LerAtributoXml(no->xmlNode(), nome, &existe);
 }
 
 // Date-times of the files: taken as written, a missing one not set.
@@ -37,12 +42,12 @@ bool TNFeXmlReader::LerXml() {
   const dfe::TVORuXmlNode *raiz = Document()->Root();
   const dfe::TVORuXmlNode *documento = raiz;
   if (raiz && (raiz->Name() == QLatin1String("nfeProc") || raiz->Name() == QLatin1String("procNFe"))) {
-    LerProtNFe(filho(raiz, "protNFe"));
-    documento = filho(raiz, "NFe");
+    LerProtNFe(xml(filhoNo(raiz, "protNFe")));
+    documento = filhoNo(raiz, "NFe");
   }
   if (!documento) return true;
 
-  const dfe::TVORuXmlNode *inf = filho(documento, "infNFe");
+  const dfe::TVORuXmlNode *inf = filhoNo(documento, "infNFe");
   if (!inf) throw Exception(QStringLiteral("Arquivo xml incorreto."));
   bool existe = false;
   const QString id = atributo(inf, "Id", existe);
@@ -52,14 +57,14 @@ bool TNFeXmlReader::LerXml() {
   if (!existe) throw Exception(QStringLiteral("Não encontrei o atributo: versao"));
   NFe->infNFe.Versao = dfe::LerDecimal(versao, 2, false);
 
-  LerInfNFe(inf);
-  LerInfNFeSupl(filho(documento, "infNFeSupl"));
-  LerInfPAA(filho(documento, "infPAA"), NFe->infPAA);
-  if (const dfe::TVORuXmlNode *sig = filho(documento, "Signature")) dfe::LerSignature(sig, NFe->signature);
+  LerInfNFe(inf->xmlNode());
+  LerInfNFeSupl(xml(filhoNo(documento, "infNFeSupl")));
+  LerInfPAA(xml(filhoNo(documento, "infPAA")), NFe->infPAA);
+  if (const dfe::TVORuXmlNode *sig = filhoNo(documento, "Signature")) dfe::LerSignature(sig, NFe->signature);
   return true;
 }
 
-void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
+void TNFeXmlReader::LerInfNFe(No ANode) {
   if (!ANode) return;
   LerIde(filho(ANode, "ide"));
   LerEmit(filho(ANode, "emit"));
@@ -68,11 +73,9 @@ void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
   LerDest(filho(ANode, "dest"));
   LerLocal(filho(ANode, "retirada"), NFe->Retirada);
   LerLocal(filho(ANode, "entrega"), NFe->Entrega);
-  for (const dfe::TVORuXmlNode *aut :
-       const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("autXML")))
-    NFe->autXML.New().CNPJCPF = ObterCNPJCPF(aut);
-  for (const dfe::TVORuXmlNode *det :
-       const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAll(QStringLiteral("det")))
+  for (No aut : dfe::FilhosXml(ANode, "autXML"))
+    NFe->autXML.New().CNPJCPF = dfe::LerCNPJCPFXml(aut);
+  for (No det : dfe::FilhosXml(ANode, "det"))
     LerDet(det);
   LerTotal(filho(ANode, "total"));
   LerTransp(filho(ANode, "transp"));
@@ -86,57 +89,56 @@ void TNFeXmlReader::LerInfNFe(const dfe::TVORuXmlNode *ANode) {
   LerAgropecuario(filho(ANode, "agropecuario"));
 }
 
-void TNFeXmlReader::LerInfNFeSupl(const dfe::TVORuXmlNode *ANode) {
+void TNFeXmlReader::LerInfNFeSupl(No ANode) {
   if (!ANode) return;
-  QString qr = ObterConteudo(filho(ANode, "qrCode"), dfe::tcStr).toString();
+  QString qr = txt(ANode, "qrCode");
   const int inicio = qr.indexOf(QLatin1String("<![CDATA["));
   if (inicio >= 0) qr.remove(inicio, 9);
   const int fim = qr.indexOf(QLatin1String("]]>"));
   if (fim >= 0) qr.remove(fim, 3);
   NFe->infNFeSupl.qrCode = qr;
-  NFe->infNFeSupl.urlChave = ObterConteudo(filho(ANode, "urlChave"), dfe::tcStr).toString();
+  NFe->infNFeSupl.urlChave = txt(ANode, "urlChave");
 }
 
-void TNFeXmlReader::LerInfPAA(const dfe::TVORuXmlNode *ANode, TinfPAA &AinfPAA) {
+void TNFeXmlReader::LerInfPAA(No ANode, TinfPAA &AinfPAA) {
   if (!ANode) return;
-  AinfPAA.CNPJPAA = ObterConteudo(filho(ANode, "CNPJPAA"), dfe::tcStr).toString();
-  const dfe::TVORuXmlNode *sig = filho(ANode, "PAASignature");
+  AinfPAA.CNPJPAA = txt(ANode, "CNPJPAA");
+  No sig = filho(ANode, "PAASignature");
   if (!sig) return;
-  AinfPAA.SignatureValue = ObterConteudo(filho(sig, "SignatureValue"), dfe::tcStr).toString();
-  const dfe::TVORuXmlNode *chave = filho(sig, "RSAKeyValue");
+  AinfPAA.SignatureValue = txt(sig, "SignatureValue");
+  No chave = filho(sig, "RSAKeyValue");
   if (!chave) return;
-  AinfPAA.Modulus = ObterConteudo(filho(chave, "Modulus"), dfe::tcStr).toString();
-  AinfPAA.Exponent = ObterConteudo(filho(chave, "Exponent"), dfe::tcStr).toString();
+  AinfPAA.Modulus = txt(chave, "Modulus");
+  AinfPAA.Exponent = txt(chave, "Exponent");
 }
 
-void TNFeXmlReader::LerInfRespTec(const dfe::TVORuXmlNode *ANode) {
+void TNFeXmlReader::LerInfRespTec(No ANode) {
   if (!ANode) return;
   TinfRespTec &r = NFe->infRespTec;
-  r.CNPJ = ObterConteudo(filho(ANode, "CNPJ"), dfe::tcStr).toString();
-  r.xContato = ObterConteudo(filho(ANode, "xContato"), dfe::tcStr).toString();
-  r.email = ObterConteudo(filho(ANode, "email"), dfe::tcStr).toString();
-  r.fone = ObterConteudo(filho(ANode, "fone"), dfe::tcStr).toString();
-  r.idCSRT = ObterConteudo(filho(ANode, "idCSRT"), dfe::tcInt).toInt();
-  r.hashCSRT = ObterConteudo(filho(ANode, "hashCSRT"), dfe::tcStr).toString();
+  r.CNPJ = txt(ANode, "CNPJ");
+  r.xContato = txt(ANode, "xContato");
+  r.email = txt(ANode, "email");
+  r.fone = txt(ANode, "fone");
+  r.idCSRT = dfe::LerInteiroXml(filho(ANode, "idCSRT"));
+  r.hashCSRT = txt(ANode, "hashCSRT");
 }
 
-void TNFeXmlReader::LerProtNFe(const dfe::TVORuXmlNode *ANode) {
+void TNFeXmlReader::LerProtNFe(No ANode) {
   if (!ANode) return;
-  const dfe::TVORuXmlNode *inf =
-      const_cast<dfe::TVORuXmlNode *>(ANode)->Childrens().FindAnyNs(QStringLiteral("infProt"));
+  No inf = dfe::FilhoXmlAnyNs(ANode, "infProt");
   if (!inf) return;
   TProcNFe &p = NFe->procNFe;
   bool ok = false;
-  p.tpAmb = pcn::StrToTpAmb(ok, ObterConteudo(filho(inf, "tpAmb"), dfe::tcStr).toString());
-  p.verAplic = ObterConteudo(filho(inf, "verAplic"), dfe::tcStr).toString();
-  p.chNFe = ObterConteudo(filho(inf, "chNFe"), dfe::tcStr).toString();
-  p.dhRecbto = dataHora(ObterConteudo(filho(inf, "dhRecbto"), dfe::tcDatHor));
-  p.nProt = ObterConteudo(filho(inf, "nProt"), dfe::tcStr).toString();
-  p.digVal = ObterConteudo(filho(inf, "digVal"), dfe::tcStr).toString();
-  p.cStat = ObterConteudo(filho(inf, "cStat"), dfe::tcInt).toInt();
-  p.xMotivo = ObterConteudo(filho(inf, "xMotivo"), dfe::tcStr).toString();
-  p.cMsg = ObterConteudo(filho(inf, "cMsg"), dfe::tcInt).toInt();
-  p.xMsg = ObterConteudo(filho(inf, "xMsg"), dfe::tcStr).toString();
+  p.tpAmb = pcn::StrToTpAmb(ok, txt(inf, "tpAmb"));
+  p.verAplic = txt(inf, "verAplic");
+  p.chNFe = txt(inf, "chNFe");
+  p.dhRecbto = dataHora(dfe::LerConteudoXml(filho(inf, "dhRecbto"), dfe::tcDatHor));
+  p.nProt = txt(inf, "nProt");
+  p.digVal = txt(inf, "digVal");
+  p.cStat = dfe::LerInteiroXml(filho(inf, "cStat"));
+  p.xMotivo = txt(inf, "xMotivo");
+  p.cMsg = dfe::LerInteiroXml(filho(inf, "cMsg"));
+  p.xMsg = txt(inf, "xMsg");
 }
 
 } // namespace nfe

@@ -22,13 +22,14 @@ public:
   bool LerXml() override;
 
 protected:
-  void LerInfNFe(const dfe::TVORuXmlNode *ANode);
-  void LerInfNFeSupl(const dfe::TVORuXmlNode *ANode);
-  void LerInfPAA(const dfe::TVORuXmlNode *ANode, TinfPAA &AinfPAA);
-  void LerInfRespTec(const dfe::TVORuXmlNode *ANode);
-  void LerProtNFe(const dfe::TVORuXmlNode *ANode);
-
-  using No = const dfe::TVORuXmlNode *;
+  // The groups are read on libxml2's nodes themselves: a whole document is
+  // walked and a wrapper per element would cost more than the reading.
+  using No = const _xmlNode *;
+  void LerInfNFe(No ANode);
+  void LerInfNFeSupl(No ANode);
+  void LerInfPAA(No ANode, TinfPAA &AinfPAA);
+  void LerInfRespTec(No ANode);
+  void LerProtNFe(No ANode);
   void LerIde(No ANode);
   void LerNFref(No ANode);
   void LerEmit(No ANode);

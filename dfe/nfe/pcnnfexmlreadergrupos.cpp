@@ -5,106 +5,34 @@
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <libxml/tree.h>
 
 namespace nfe {
 
-using dfe::TVORuXmlNode;
 using namespace dfe;
 
 namespace {
 
-using No = const TVORuXmlNode *;
+using No = const _xmlNode *;
 
-// Children by exact name, compared on libxml2's own UTF-8 names: the reader
-// looks up thousands of elements and converting every name costs more than
-// the search.
-No filho(No no, const char *nome) {
-  if (!no) return nullptr;
-  for (TVORuXmlNode *c : no->Childrens()) {
-    const xmlNode *x = c->xmlNode();
-    if (x && x->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(x->name), nome) == 0) return c;
-  }
-  return nullptr;
-}
-No filhoNs(No no, const char *nome) {
-  return no ? const_cast<TVORuXmlNode *>(no)->Childrens().FindAnyNs(QLatin1String(nome)) : nullptr;
-}
-QList<TVORuXmlNode *> filhos(No no, const char *nome) {
-  QList<TVORuXmlNode *> r;
-  if (!no) return r;
-  for (TVORuXmlNode *c : no->Childrens()) {
-    const xmlNode *x = c->xmlNode();
-    if (x && x->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char *>(x->name), nome) == 0) r << c;
-  }
-  return r;
-}
-QList<TVORuXmlNode *> filhosNs(No no, const char *nome) {
-  QList<TVORuXmlNode *> r;
-  if (!no) return r;
-  for (TVORuXmlNode *x : const_cast<TVORuXmlNode *>(no)->Childrens().FindAllAnyNs(QLatin1String(nome)))
-    r << x;
-  return r;
-}
+No filho(No no, const char *nome) { return FilhoXml(no, nome); }
+No filhoNs(No no, const char *nome) { return FilhoXmlAnyNs(no, nome); }
+std::vector<No> filhos(No no, const char *nome) { return FilhosXml(no, nome); }
+std::vector<No> filhosNs(No no, const char *nome) { return FilhosXmlAnyNs(no, nome); }
 
-// The text of an element that holds one text node and nothing else, as
-// libxml2 keeps it; null for any other shape (read the general way).
-const char *textoSimples(No no) {
-  const xmlNode *x = no ? no->xmlNode() : nullptr;
-  if (!x || !x->children) return nullptr;
-  const xmlNode *t = x->children;
-  if (t->next || t->type != XML_TEXT_NODE || !t->content) return nullptr;
-  return reinterpret_cast<const char *>(t->content);
-}
-
-QString txt(No no, const char *nome) {
-  No f = filho(no, nome);
-  if (const char *t = textoSimples(f)) return QString::fromUtf8(t).trimmed();
-  return LerConteudoNode(f, tcStr).toString();
-}
-int inteiro(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcInt).toInt(); }
-double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) {
-  No f = filho(no, nome);
-  if (!f) return 0;
-  // The layout's own form (digits with an optional point) parses directly;
-  // anything else takes the general rule with its separators.
-  if (const char *s = textoSimples(f); s && !f->FloatIsIntString()) {
-    const char *fim = s + std::strlen(s);
-    const char *ini = s;
-    if (ini < fim && *ini == '-') ++ini;
-    bool simples = ini < fim;
-    int pontos = 0;
-    for (const char *p = ini; p < fim && simples; ++p)
-      if (*p == '.')
-        simples = ++pontos == 1;
-      else
-        simples = *p >= '0' && *p <= '9';
-    if (simples) {
-      double v = 0;
-      const auto r = std::from_chars(s, fim, v);
-      if (r.ec == std::errc() && r.ptr == fim && std::isfinite(v)) return v;
-    }
-  }
-  return LerConteudoNode(f, t).toDouble();
-}
+QString txt(No no, const char *nome) { return LerTextoXml(filho(no, nome)); }
+int inteiro(No no, const char *nome) { return LerInteiroXml(filho(no, nome)); }
+double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return LerDecimalXml(filho(no, nome), t); }
 Currency cur(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return Currency::fromDouble(dec(no, nome, t)); }
 // Dates as written; a missing one is not set.
 QDateTime data(No no, const char *nome, TVORuTipoCampo t = tcDat) {
-  const QDateTime dt = LerConteudoNode(filho(no, nome), t).toDateTime();
+  const QDateTime dt = LerConteudoXml(filho(no, nome), t).toDateTime();
   return !dt.isValid() || dt == DataZero() ? QDateTime() : dt;
 }
 QDateTime hora(No no, const char *nome) {
-  const QTime t = LerConteudoNode(filho(no, nome), tcHor).toTime();
+  const QTime t = LerConteudoXml(filho(no, nome), tcHor).toTime();
   return t.isValid() && t != QTime(0, 0) ? QDateTime(DataZero().date(), t) : QDateTime();
 }
-QString atributo(No no, const char *nome, bool &existe) {
-  TVORuXmlAttribute *a = const_cast<TVORuXmlNode *>(no)->Attributes()[QLatin1String(nome)];
-  existe = a != nullptr;
-  return existe ? LerConteudoAtributo(a) : QString();
-}
+QString atributo(No no, const char *nome, bool &existe) { return LerAtributoXml(no, nome, &existe); }
 
 // Character references left in a text (an ampersand escaped twice).
 QString decodificarEntidades(const QString &s) {
@@ -232,7 +160,7 @@ void TNFeXmlReader::LerNFref(No n) {
   if (No f = filho(n, "refNFP")) {
     r.RefNFP.cUF = inteiro(f, "cUF");
     r.RefNFP.AAMM = txt(f, "AAMM");
-    r.RefNFP.CNPJCPF = ObterCNPJCPF(f);
+    r.RefNFP.CNPJCPF = LerCNPJCPFXml(f);
     r.RefNFP.IE = txt(f, "IE");
     r.RefNFP.modelo = QString::number(inteiro(f, "mod"));
     r.RefNFP.serie = inteiro(f, "serie");
@@ -250,7 +178,7 @@ void TNFeXmlReader::LerNFref(No n) {
 void TNFeXmlReader::LerEmit(No n) {
   if (!n) return;
   TEmit &e = NFe->Emit;
-  e.CNPJCPF = ObterCNPJCPF(n);
+  e.CNPJCPF = LerCNPJCPFXml(n);
   e.xNome = txt(n, "xNome");
   e.xFant = txt(n, "xFant");
   e.IE = txt(n, "IE");
@@ -303,7 +231,7 @@ void TNFeXmlReader::LerDest(No n) {
     return;
   }
   const double v = NFe->infNFe.Versao;
-  d.CNPJCPF = ObterCNPJCPF(n);
+  d.CNPJCPF = LerCNPJCPFXml(n);
   if (v >= 3.00) d.idEstrangeiro = txt(n, "idEstrangeiro");
   d.xNome = decodificarEntidades(txt(n, "xNome"));
   if (v >= 3.00) d.indIEDest = conv<TindIEDest>(pcn::StrToTindIEDest, txt(n, "indIEDest"));
@@ -316,7 +244,7 @@ void TNFeXmlReader::LerDest(No n) {
 
 void TNFeXmlReader::LerLocal(No n, TLocal &l) {
   if (!n) return;
-  l.CNPJCPF = ObterCNPJCPF(n);
+  l.CNPJCPF = LerCNPJCPFXml(n);
   l.xNome = decodificarEntidades(txt(n, "xNome"));
   l.xLgr = txt(n, "xLgr");
   l.nro = txt(n, "nro");
@@ -380,14 +308,14 @@ void TNFeXmlReader::LerProd(TDetCollectionItem &item, No n) {
     p.cBenef = txt(n, "cBenef");
     for (No g : filhos(n, "gCred")) {
       TCredPresumidoCollectionItem &c = p.CredPresumido.New();
-      c.cCredPresumido = LerConteudoNode(filhoNs(g, "cCredPresumido"), tcStr).toString();
-      c.pCredPresumido = LerConteudoNode(filhoNs(g, "pCredPresumido"), tcDe4).toDouble();
-      c.vCredPresumido = LerConteudoNode(filhoNs(g, "vCredPresumido"), tcDe2).toDouble();
+      c.cCredPresumido = LerConteudoXml(filhoNs(g, "cCredPresumido"), tcStr).toString();
+      c.pCredPresumido = LerConteudoXml(filhoNs(g, "pCredPresumido"), tcDe4).toDouble();
+      c.vCredPresumido = LerConteudoXml(filhoNs(g, "vCredPresumido"), tcDe2).toDouble();
     }
   }
   p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(txt(n, "tpCredPresIBSZFM"));
   p.EXTIPI = txt(n, "EXTIPI");
-  p.CFOP = LerConteudoNode(filho(n, "CFOP"), tcEsp).toString();
+  p.CFOP = LerConteudoXml(filho(n, "CFOP"), tcEsp).toString();
   p.uCom = txt(n, "uCom");
   p.qCom = cur(n, "qCom", tcDe4);
   p.vUnCom = dec(n, "vUnCom", tcDe10);
@@ -415,7 +343,7 @@ void TNFeXmlReader::LerProd(TDetCollectionItem &item, No n) {
     p.indBemMovelUsado = u.isEmpty() ? tieNenhum : conv<TIndicadorEx>(pcn::StrToTIndicadorEx, u);
   }
   for (No x : filhos(n, "NVE"))
-    p.NVE.New().NVE = LerConteudoNode(x, tcStr).toString();
+    p.NVE.New().NVE = LerConteudoXml(x, tcStr).toString();
   p.DI.Clear();
   for (No x : filhos(n, "DI")) {
     TDICollectionItem &di = p.DI.New();
@@ -427,7 +355,7 @@ void TNFeXmlReader::LerProd(TDetCollectionItem &item, No n) {
     di.tpViaTransp = conv<TpcnTipoViaTransp>(StrToTpViaTransp, QString::number(inteiro(x, "tpViaTransp")));
     di.vAFRMM = cur(x, "vAFRMM");
     di.tpIntermedio = conv<TpcnTipoIntermedio>(StrToTpIntermedio, QString::number(inteiro(x, "tpIntermedio")));
-    di.CNPJ = ObterCNPJCPF(x);
+    di.CNPJ = LerCNPJCPFXml(x);
     di.UFTerceiro = txt(x, "UFTerceiro");
     di.cExportador = txt(x, "cExportador");
     di.adi.Clear();
@@ -521,10 +449,10 @@ void TNFeXmlReader::LerComb(TDetCollectionItem &item, No n) {
   c.pGNn = cur(n, "pGNn", tcDe4);
   c.pGNi = cur(n, "pGNi", tcDe4);
   c.vPart = cur(n, "vPart");
-  c.CODIF = LerConteudoNode(filho(n, "CODIF"), tcEsp).toString();
+  c.CODIF = LerConteudoXml(filho(n, "CODIF"), tcEsp).toString();
   c.qTemp = cur(n, "qTemp", tcDe4);
   c.UFcons = txt(n, "UFCons");
-  if (No u = filho(n, "UFcons")) c.ICMSCons.UFcons = LerConteudoNode(u, tcStr).toString();
+  if (No u = filho(n, "UFcons")) c.ICMSCons.UFcons = LerConteudoXml(u, tcStr).toString();
   if (No x = filho(n, "CIDE")) {
     c.CIDE.qBCProd = cur(x, "qBCProd", tcDe4);
     c.CIDE.vAliqProd = cur(x, "vAliqProd", tcDe4);
@@ -913,13 +841,13 @@ void TNFeXmlReader::LerCompraGov(No n) {
   const QString oper = txt(n, "tpOperGov");
   g.tpOperGov = oper.isEmpty() ? togNenhum : StrTotpOperGov(oper);
   for (No r : filhos(n, "refDFeAnt"))
-    g.refDFeAnt.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
+    g.refDFeAnt.New().refDFEChave = LerConteudoXml(r, tcStr).toString();
 }
 
 void TNFeXmlReader::LerPagAntecipado(No n) {
   if (!n) return;
   for (No r : filhos(n, "refNFe"))
-    NFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = LerConteudoNode(r, tcStr).toString();
+    NFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = LerConteudoXml(r, tcStr).toString();
 }
 
 // ---------------------------------------------------------------- totals
@@ -1042,7 +970,7 @@ void TNFeXmlReader::LerTransp(No n) {
   t.vagao = txt(n, "vagao");
   t.balsa = txt(n, "balsa");
   if (No c = filho(n, "transporta")) {
-    t.Transporta.CNPJCPF = ObterCNPJCPF(c);
+    t.Transporta.CNPJCPF = LerCNPJCPFXml(c);
     t.Transporta.xNome = decodificarEntidades(txt(c, "xNome"));
     t.Transporta.IE = txt(c, "IE");
     t.Transporta.xEnder = txt(c, "xEnder");
@@ -1054,7 +982,7 @@ void TNFeXmlReader::LerTransp(No n) {
     t.retTransp.vBCRet = cur(r, "vBCRet");
     t.retTransp.pICMSRet = cur(r, "pICMSRet");
     t.retTransp.vICMSRet = cur(r, "vICMSRet");
-    t.retTransp.CFOP = LerConteudoNode(filho(r, "CFOP"), tcEsp).toString();
+    t.retTransp.CFOP = LerConteudoXml(filho(r, "CFOP"), tcEsp).toString();
     t.retTransp.cMunFG = inteiro(r, "cMunFG");
   }
   if (No v = filho(n, "veicTransp")) {
@@ -1224,8 +1152,8 @@ void TNFeXmlReader::LerAgropecuario(No n) {
   Tagropecuario &a = NFe->agropecuario;
   for (No d : filhos(n, "defensivo")) {
     TdefensivoCollectionItem &x = a.defensivo.New();
-    x.nReceituario = LerConteudoNode(filhoNs(d, "nReceituario"), tcStr).toString();
-    x.CPFRespTec = LerConteudoNode(filhoNs(d, "CPFRespTec"), tcStr).toString();
+    x.nReceituario = LerConteudoXml(filhoNs(d, "nReceituario"), tcStr).toString();
+    x.CPFRespTec = LerConteudoXml(filhoNs(d, "CPFRespTec"), tcStr).toString();
   }
   if (No g = filhoNs(n, "guiaTransito")) {
     a.guiaTransito.UFGuia = txt(g, "UFGuia");

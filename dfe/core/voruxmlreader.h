@@ -11,6 +11,7 @@
 class QIODevice;
 
 struct _xmlNode;
+struct _xmlDoc;
 
 namespace dfe {
 
@@ -32,6 +33,26 @@ const _xmlNode *FilhoXml(const _xmlNode *ANode, const char *Nome);
 const _xmlNode *FilhoXmlAnyNs(const _xmlNode *ANode, const char *Nome);
 std::vector<const _xmlNode *> FilhosXml(const _xmlNode *ANode, const char *Nome);
 std::vector<const _xmlNode *> FilhosXmlAnyNs(const _xmlNode *ANode, const char *Nome);
+// While one lives, the lookups above on the elements of that parsed document
+// compare names by libxml2's interned pointers: a name the document does not
+// hold is known absent at once. The document must stay unchanged meanwhile.
+class TNomesXmlInternados {
+public:
+  explicit TNomesXmlInternados(const _xmlDoc *doc);
+  ~TNomesXmlInternados();
+  TNomesXmlInternados(const TNomesXmlInternados &) = delete;
+  TNomesXmlInternados &operator=(const TNomesXmlInternados &) = delete;
+
+  struct Entrada;
+
+private:
+  friend struct NomesXmlAtivos;
+  const _xmlDoc *doc_;
+  TNomesXmlInternados *anterior_;
+  std::unique_ptr<Entrada[]> entradas_;
+  int ocupadas_ = 0;
+};
+
 // As LerConteudoNode, with the wrapper's FloatIsIntString given apart.
 QVariant LerConteudoXml(const _xmlNode *ANode, TVORuTipoCampo Tipo, bool intString = false);
 // The typed forms of LerConteudoXml: tcStr, tcInt, tcInt64 and the tcDe* types.

@@ -39,6 +39,7 @@ bool TNFeXmlReader::LerXml() {
   Document()->LoadFromXml(Arquivo);
   *NFe = TNFe();
 
+  const dfe::TNomesXmlInternados nomes(Document()->xmlDoc());
   const dfe::TVORuXmlNode *raiz = Document()->Root();
   const dfe::TVORuXmlNode *documento = raiz;
   if (raiz && (raiz->Name() == QLatin1String("nfeProc") || raiz->Name() == QLatin1String("procNFe"))) {

@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
+
 using namespace dfe;
 
 namespace {
@@ -58,6 +61,24 @@ TEST(VORuXmlReader, TypedContent) {
       {"12,5", tcDe2, false, 12.5},
       {"1,234,567.8", tcDe2, false, 1234567.8},
       {"x", tcDe2, false, 0.0},
+      // Integers and decimals are read from libxml2's bytes: the same
+      // results as the text rules, at their limits too.
+      {"2147483647", tcInt, false, 2147483647},
+      {"2147483648", tcInt, false, 0},
+      {"0000000000000000000042", tcInt, false, 42},
+      {"9223372036854775807", tcInt64, false, 9223372036854775807LL},
+      {"9223372036854775808", tcInt64, false, 0LL},
+      {"1<!--x-->2", tcInt, false, 12},
+      {"-0.50", tcDe2, false, -0.5},
+      {" 3.25 ", tcDe2, false, 3.25},
+      {"5.", tcDe2, false, 5.0},
+      {".", tcDe2, false, 0.0},
+      {"-", tcDe2, false, 0.0},
+      {"1.2.3", tcDe2, false, 12.3},
+      {"1e3", tcDe2, false, 1000.0},
+      {"<![CDATA[7.5]]>", tcDe2, false, 7.5},
+      {"1<!--x-->2.5", tcDe2, false, 12.5},
+      {"0.1", tcDe10, false, 0.1},
       {"", tcDe4, false, 0.0},
       {"12345", tcDe2, true, 123.45},
       {"5", tcDe2, true, 0.05},
@@ -179,4 +200,81 @@ TEST_F(VORuXmlReaderFiles, LoadsFilesWithLineBreaksAndEncodings) {
   buffer.seek(4);
   reader.CarregarArquivo(buffer);
   EXPECT_EQ(reader.Arquivo, QStringLiteral("<x/>"));
+}
+
+TEST(VORuXmlReader, ChildLookupsOnLibxmlNodes) {
+  TVORuXmlDocument doc;
+  doc.LoadFromXml(QByteArray("<r xmlns:p=\"urn:p\" Id=\" x1 \"><a>1</a><b> 2 </b><a>3</a><c><d>4</d></c>"
+                             "<p:e>5</p:e><nomeDeElementoComMaisDeTrintaCaracteres>6"
+                             "</nomeDeElementoComMaisDeTrintaCaracteres></r>"));
+  const _xmlNode *raiz = doc.Root()->xmlNode();
+  struct Row {
+    const char *nome;
+    const char *texto; // first child of that name; null when none
+    int quantos;
+  };
+  const Row rows[] = {
+      {"a", "1", 2},
+      {"b", "2", 1},
+      {"c", "4", 1},
+      {"d", nullptr, 0}, // held by the document, not by this element
+      {"zz", nullptr, 0},
+      {"e", "5", 1},
+      {"p:e", nullptr, 0},
+      {"nomeDeElementoComMaisDeTrintaCaracteres", "6", 1},
+  };
+  // The same answers with and without the interned names, asked twice so
+  // that the second answer comes from what the first one kept.
+  for (const bool internados : {false, true}) {
+    const std::optional<TNomesXmlInternados> nomes =
+        internados ? std::make_optional<TNomesXmlInternados>(doc.xmlDoc()) : std::nullopt;
+    for (int vez = 0; vez < 2; ++vez)
+      for (const Row &r : rows) {
+        const _xmlNode *f = FilhoXml(raiz, r.nome);
+        EXPECT_EQ(f ? LerTextoXml(f) : QString(), r.texto ? QString::fromLatin1(r.texto) : QString())
+            << r.nome << " internados " << internados;
+        EXPECT_EQ(int(FilhosXml(raiz, r.nome).size()), r.quantos) << r.nome << " internados " << internados;
+      }
+    EXPECT_EQ(LerInteiroXml(FilhoXml(FilhoXml(raiz, "c"), "d")), 4);
+    EXPECT_EQ(LerTextoXml(FilhoXmlAnyNs(raiz, "e")), QStringLiteral("5"));
+    EXPECT_EQ(FilhosXmlAnyNs(raiz, "a").size(), 2u);
+
+    // A name asked for from a buffer that then holds another name.
+    char nome[4] = "a";
+    EXPECT_EQ(LerTextoXml(FilhoXml(raiz, nome)), QStringLiteral("1"));
+    std::strcpy(nome, "b");
+    EXPECT_EQ(LerTextoXml(FilhoXml(raiz, nome)), QStringLiteral("2"));
+    std::strcpy(nome, "zz");
+    EXPECT_EQ(FilhoXml(raiz, nome), nullptr);
+    std::strcpy(nome, "c");
+    EXPECT_NE(FilhoXml(raiz, nome), nullptr);
+
+    bool existe = false;
+    EXPECT_EQ(LerAtributoXml(raiz, "Id", &existe), QStringLiteral("x1"));
+    EXPECT_TRUE(existe);
+    EXPECT_EQ(LerAtributoXml(raiz, "id", &existe), QString());
+    EXPECT_FALSE(existe);
+  }
+
+  // Nodes of another document, or of one built rather than parsed (no
+  // dictionary), are looked up by their names while a scope is open.
+  TVORuXmlDocument outro;
+  outro.LoadFromXml(QByteArray("<r><zz>7</zz></r>"));
+  TVORuXmlDocument montado(QStringLiteral("r"));
+  montado.Root()->AddChild(QStringLiteral("a"))->SetContent(QStringLiteral("8"));
+  const TNomesXmlInternados nomes(doc.xmlDoc());
+  EXPECT_EQ(FilhoXml(raiz, "zz"), nullptr);
+  EXPECT_EQ(LerInteiroXml(FilhoXml(outro.Root()->xmlNode(), "zz")), 7);
+  EXPECT_EQ(LerInteiroXml(FilhoXml(montado.Root()->xmlNode(), "a")), 8);
+  {
+    const TNomesXmlInternados dentro(outro.xmlDoc());
+    EXPECT_EQ(LerInteiroXml(FilhoXml(raiz, "a")), 1);
+    EXPECT_EQ(LerInteiroXml(FilhoXml(outro.Root()->xmlNode(), "zz")), 7);
+  }
+  EXPECT_EQ(LerInteiroXml(FilhoXml(raiz, "a")), 1);
+  EXPECT_EQ(FilhoXml(nullptr, "a"), nullptr);
+  EXPECT_TRUE(FilhosXml(nullptr, "a").empty());
+  EXPECT_EQ(LerTextoXml(nullptr), QString());
+  EXPECT_EQ(LerInteiroXml(nullptr), 0);
+  EXPECT_EQ(LerDecimalXml(nullptr, tcDe2), 0.0);
 }

@@ -92,8 +92,11 @@ const Lists &listsTSituacaoDFe() {
 
 int StrToEnumerado(bool &ok, const QString &value, const QStringList &texts, const QList<int> &values) {
   int result = -1;
+  // Case folding maps each character to one of the same length, so texts of
+  // another length never match: the cheap test first.
   for (int i = 0; i < texts.size() && i < values.size(); ++i)
-    if (QString::compare(value, texts[i], Qt::CaseInsensitive) == 0) result = values[i];
+    if (texts[i].size() == value.size() && QString::compare(value, texts[i], Qt::CaseInsensitive) == 0)
+      result = values[i];
   ok = result != -1;
   if (!ok) result = values.isEmpty() ? -1 : values.first();
   return result;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace dfe;
 
 namespace {
@@ -168,6 +170,14 @@ TEST(PcnConversao, GenericListsLastMatchWins) {
   EXPECT_TRUE(ok);
   EXPECT_EQ(pcn::StrToEnumerado(ok, QStringLiteral("z"), texts, values), 7);
   EXPECT_FALSE(ok);
+  // Only whole texts match, in any case.
+  const QStringList codigos{QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("1a")};
+  const QList<int> valores{0, 1, 2};
+  for (const auto &[texto, valor, achou] : {std::tuple{"01", 1, true}, std::tuple{"1A", 2, true},
+                                            std::tuple{"1", 0, false}, std::tuple{"01 ", 0, false}}) {
+    EXPECT_EQ(pcn::StrToEnumerado(ok, QString::fromLatin1(texto), codigos, valores), valor) << texto;
+    EXPECT_EQ(ok, achou) << texto;
+  }
   bool dfeOk = false;
   EXPECT_EQ(StrToEnumeradoDFe(dfeOk, QStringLiteral("b"), texts, values), 3);
   EXPECT_EQ(pcn::EnumeradoToStr(5, texts, values), QStringLiteral("b"));

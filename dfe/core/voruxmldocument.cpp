@@ -664,7 +664,9 @@ void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
 
 void TVORuXmlDocument::LoadFromXml(const QByteArray &aXmlDocument) {
   QString message;
-  xmlDocPtr parsed = LerXmlSeguro(aXmlDocument, nullptr, 0, message);
+  // Short texts, most of a fiscal document's fields, are kept inside their
+  // nodes rather than allocated apart.
+  xmlDocPtr parsed = LerXmlSeguro(aXmlDocument, nullptr, XML_PARSE_COMPACT, message);
   if (!parsed) throw EVORuXmlException(message);
   replaceWith(parsed);
 }

@@ -371,3 +371,41 @@ TEST_F(VORuXmlDocumentFiles, SavesAndLoadsFilesAndStreams) {
   EXPECT_THROW(back.LoadFromFile(path(QStringLiteral("missing.xml"))), EVORuXmlException);
   EXPECT_THROW(doc->SaveToFile(path(QStringLiteral("no/such/folder/x.xml"))), EVORuXmlException);
 }
+
+namespace {
+TVORuXmlNode *find(TVORuXmlNode &root, const char *name) { return root.Childrens().Find(QLatin1String(name)); }
+} // namespace
+
+// A loaded document keeps short texts inside their nodes: every change of
+// such a text must still own, grow and free it correctly.
+TEST(VORuXmlDocument, ShortTextsOfALoadedDocumentCanBeChanged) {
+  struct Case {
+    const char *what;
+    void (*change)(TVORuXmlNode &root);
+    QByteArray xml;
+  };
+  const Case cases[] = {
+      {"append to the element", [](TVORuXmlNode &r) { find(r, "a")->SetContent(QStringLiteral("3")); },
+       "<r><a>123</a><b>xy</b></r>\n"},
+      {"append to the text node",
+       [](TVORuXmlNode &r) { find(r, "b")->Childrens().Items(0)->SetContent(QStringLiteral("z-mais-longo-que-16")); },
+       "<r><a>12</a><b>xyz-mais-longo-que-16</b></r>\n"},
+      {"replace the text", [](TVORuXmlNode &r) { find(r, "b")->SetText(QStringLiteral("novo")); },
+       "<r><a>12</a><b>novo</b></r>\n"},
+      {"remove the text node",
+       [](TVORuXmlNode &r) {
+         TVORuXmlNode *b = find(r, "b");
+         b->Childrens().Remove(b->Childrens().Items(0));
+       },
+       "<r><a>12</a><b/></r>\n"},
+      {"remove the element", [](TVORuXmlNode &r) { r.Childrens().Remove(find(r, "a")); }, "<r><b>xy</b></r>\n"},
+  };
+  for (const Case &c : cases) {
+    TVORuXmlDocument doc;
+    doc.SetSaveOptions(TSaveOptions(soNoDecl));
+    doc.LoadFromXml(QByteArray("<r><a>12</a><b>xy</b></r>"));
+    c.change(*doc.Root());
+    EXPECT_EQ(doc.Xml(), c.xml) << c.what;
+    doc.LoadFromXml(QByteArray("<r/>"));
+  }
+}

@@ -143,62 +143,32 @@ const xmlChar *parteLocal(const xmlChar *nome) {
   return colon ? reinterpret_cast<const xmlChar *>(colon + 1) : nome;
 }
 
-// Short names compare faster in line than through strcmp.
-bool mesmoTexto(const char *a, const char *b) {
-  while (*a && *a == *b) {
-    ++a;
-    ++b;
-  }
-  return *a == *b;
-}
-
-// The name as the dictionary of the document being read holds it.
-enum class Internado { Desconhecido, Ausente, Presente };
-
 } // namespace
 
-struct TNomesXmlInternados::Entrada {
-  // The name asked for, by address and as text: an address reused for
-  // another text is not taken for the first.
-  const char *chave = nullptr;
-  char texto[32];
-  const xmlChar *nome = nullptr;
-};
-
 struct NomesXmlAtivos {
-  static constexpr int kEntradas = 1024;
   static inline thread_local TNomesXmlInternados *atual = nullptr;
+  // Numbers the scopes of a thread, so that a name interned for one
+  // document is never taken for another at the same address.
+  static inline thread_local std::uint64_t series = 0;
 
-  static Internado buscar(const xmlNode *no, const char *procurado, const xmlChar *&nome) {
-    TNomesXmlInternados *n = atual;
-    if (!n || no->doc != n->doc_) return Internado::Desconhecido;
-    const auto endereco = reinterpret_cast<std::uintptr_t>(procurado);
-    std::size_t i = std::size_t((endereco * 0x9E3779B97F4A7C15ULL) >> 54);
-    for (;; i = (i + 1) % kEntradas) {
-      TNomesXmlInternados::Entrada &e = n->entradas_[i];
-      if (e.chave == procurado) {
-        if (!mesmoTexto(e.texto, procurado)) return Internado::Desconhecido;
-        nome = e.nome;
-        return nome ? Internado::Presente : Internado::Ausente;
-      }
-      if (e.chave) continue;
-      const std::size_t tamanho = std::strlen(procurado);
-      if (tamanho >= sizeof e.texto || n->ocupadas_ >= kEntradas * 3 / 4) return Internado::Desconhecido;
-      ++n->ocupadas_;
-      e.chave = procurado;
-      std::memcpy(e.texto, procurado, tamanho + 1);
-      e.nome = xmlDictExists(n->doc_->dict, reinterpret_cast<const xmlChar *>(procurado), int(tamanho));
-      nome = e.nome;
-      return nome ? Internado::Presente : Internado::Ausente;
+  // The interned name, or null when the document holds no element of that
+  // name; false when the node is not of the document being read.
+  static bool internar(const xmlNode *no, const char *nome, NomeXmlInternado &cache) {
+    const TNomesXmlInternados *n = atual;
+    if (!n || no->doc != n->doc_) return false;
+    if (cache.escopo != n->serie_) {
+      cache.escopo = n->serie_;
+      cache.nome = xmlDictExists(n->doc_->dict, reinterpret_cast<const xmlChar *>(nome), -1);
     }
+    return true;
   }
 };
 
-TNomesXmlInternados::TNomesXmlInternados(const _xmlDoc *doc) : doc_(nullptr), anterior_(NomesXmlAtivos::atual) {
+TNomesXmlInternados::TNomesXmlInternados(const _xmlDoc *doc) : anterior_(NomesXmlAtivos::atual) {
   // Only a parsed document keeps every element name in its dictionary.
   if (doc && doc->dict) {
     doc_ = doc;
-    entradas_ = std::make_unique<Entrada[]>(NomesXmlAtivos::kEntradas);
+    serie_ = ++NomesXmlAtivos::series;
   }
   NomesXmlAtivos::atual = doc_ ? this : nullptr;
 }
@@ -225,17 +195,15 @@ template <class Igual> std::vector<const xmlNode *> todosOsFilhos(const xmlNode 
 } // namespace
 
 const xmlNode *FilhoXml(const xmlNode *ANode, const char *Nome) {
-  if (!ANode) return nullptr;
-  const xmlChar *nome = nullptr;
-  switch (NomesXmlAtivos::buscar(ANode, Nome, nome)) {
-  case Internado::Ausente:
-    return nullptr;
-  case Internado::Presente:
-    return primeiroFilho(ANode, [nome](const xmlChar *n) { return n == nome; });
-  case Internado::Desconhecido:
-    break;
-  }
   return primeiroFilho(ANode, [Nome](const xmlChar *n) { return mesmoNome(n, Nome); });
+}
+
+const xmlNode *FilhoXml(const xmlNode *ANode, const char *Nome, NomeXmlInternado &Internado) {
+  if (ANode && NomesXmlAtivos::internar(ANode, Nome, Internado)) {
+    const xmlChar *nome = Internado.nome;
+    return nome ? primeiroFilho(ANode, [nome](const xmlChar *n) { return n == nome; }) : nullptr;
+  }
+  return FilhoXml(ANode, Nome);
 }
 
 const xmlNode *FilhoXmlAnyNs(const xmlNode *ANode, const char *Nome) {
@@ -243,17 +211,16 @@ const xmlNode *FilhoXmlAnyNs(const xmlNode *ANode, const char *Nome) {
 }
 
 std::vector<const xmlNode *> FilhosXml(const xmlNode *ANode, const char *Nome) {
-  if (!ANode) return {};
-  const xmlChar *nome = nullptr;
-  switch (NomesXmlAtivos::buscar(ANode, Nome, nome)) {
-  case Internado::Ausente:
-    return {};
-  case Internado::Presente:
-    return todosOsFilhos(ANode, [nome](const xmlChar *n) { return n == nome; });
-  case Internado::Desconhecido:
-    break;
-  }
   return todosOsFilhos(ANode, [Nome](const xmlChar *n) { return mesmoNome(n, Nome); });
+}
+
+std::vector<const xmlNode *> FilhosXml(const xmlNode *ANode, const char *Nome, NomeXmlInternado &Internado) {
+  if (ANode && NomesXmlAtivos::internar(ANode, Nome, Internado)) {
+    const xmlChar *nome = Internado.nome;
+    if (!nome) return {};
+    return todosOsFilhos(ANode, [nome](const xmlChar *n) { return n == nome; });
+  }
+  return FilhosXml(ANode, Nome);
 }
 
 std::vector<const xmlNode *> FilhosXmlAnyNs(const xmlNode *ANode, const char *Nome) {

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 #include <QVariant>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,9 +35,37 @@ const _xmlNode *FilhoXml(const _xmlNode *ANode, const char *Nome);
 const _xmlNode *FilhoXmlAnyNs(const _xmlNode *ANode, const char *Nome);
 std::vector<const _xmlNode *> FilhosXml(const _xmlNode *ANode, const char *Nome);
 std::vector<const _xmlNode *> FilhosXmlAnyNs(const _xmlNode *ANode, const char *Nome);
-// While one lives, the lookups above on the elements of that parsed document
-// compare names by libxml2's interned pointers: a name the document does not
-// hold is known absent at once. The document must stay unchanged meanwhile.
+// A name known when compiling, for the lookups of readers that walk whole
+// documents: FilhoXml<"ide">(no). Each such name keeps the pointer libxml2
+// interned for it in the document being read (see TNomesXmlInternados).
+template <std::size_t N> struct NomeXml {
+  char texto[N];
+  consteval NomeXml(const char (&t)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+      texto[i] = t[i];
+  }
+};
+
+struct NomeXmlInternado {
+  std::uint64_t escopo = 0;
+  const unsigned char *nome = nullptr;
+};
+const _xmlNode *FilhoXml(const _xmlNode *ANode, const char *Nome, NomeXmlInternado &Internado);
+std::vector<const _xmlNode *> FilhosXml(const _xmlNode *ANode, const char *Nome, NomeXmlInternado &Internado);
+
+template <NomeXml Nome> const _xmlNode *FilhoXml(const _xmlNode *ANode) {
+  static thread_local NomeXmlInternado internado;
+  return FilhoXml(ANode, Nome.texto, internado);
+}
+template <NomeXml Nome> std::vector<const _xmlNode *> FilhosXml(const _xmlNode *ANode) {
+  static thread_local NomeXmlInternado internado;
+  return FilhosXml(ANode, Nome.texto, internado);
+}
+
+// While one lives on a thread, the lookups by NomeXml on the elements of
+// that parsed document compare libxml2's interned name pointers, and a name
+// the document does not hold at all is known absent at once. The document
+// must not change meanwhile. Lookups on other documents compare the names.
 class TNomesXmlInternados {
 public:
   explicit TNomesXmlInternados(const _xmlDoc *doc);
@@ -43,14 +73,11 @@ public:
   TNomesXmlInternados(const TNomesXmlInternados &) = delete;
   TNomesXmlInternados &operator=(const TNomesXmlInternados &) = delete;
 
-  struct Entrada;
-
 private:
   friend struct NomesXmlAtivos;
-  const _xmlDoc *doc_;
+  const _xmlDoc *doc_ = nullptr;
+  std::uint64_t serie_ = 0;
   TNomesXmlInternados *anterior_;
-  std::unique_ptr<Entrada[]> entradas_;
-  int ocupadas_ = 0;
 };
 
 // As LerConteudoNode, with the wrapper's FloatIsIntString given apart.

@@ -17,8 +17,8 @@ const dfe::TVORuXmlNode *filhoNo(const dfe::TVORuXmlNode *no, const char *nome) 
 }
 No xml(const dfe::TVORuXmlNode *no) { return no ? no->xmlNode() : nullptr; }
 
-No filho(No no, const char *nome) { return dfe::FilhoXml(no, nome); }
-QString txt(No no, const char *nome) { return dfe::LerTextoXml(filho(no, nome)); }
+template <dfe::NomeXml N> No filho(No no) { return dfe::FilhoXml<N>(no); }
+template <dfe::NomeXml N> QString txt(No no) { return dfe::LerTextoXml(dfe::FilhoXml<N>(no)); }
 
 QString atributo(const dfe::TVORuXmlNode *no, const char *nome, bool &existe) {
   return dfe::LerAtributoXml(no->xmlNode(), nome, &existe);
@@ -67,61 +67,61 @@ bool TNFeXmlReader::LerXml() {
 
 void TNFeXmlReader::LerInfNFe(No ANode) {
   if (!ANode) return;
-  LerIde(filho(ANode, "ide"));
-  LerEmit(filho(ANode, "emit"));
-  LerAvulsa(filho(ANode, "avulsa"));
+  LerIde(filho<"ide">(ANode));
+  LerEmit(filho<"emit">(ANode));
+  LerAvulsa(filho<"avulsa">(ANode));
   // An NFC-e for an unidentified consumer has no dest: a non-contributor.
-  LerDest(filho(ANode, "dest"));
-  LerLocal(filho(ANode, "retirada"), NFe->Retirada);
-  LerLocal(filho(ANode, "entrega"), NFe->Entrega);
-  for (No aut : dfe::FilhosXml(ANode, "autXML"))
+  LerDest(filho<"dest">(ANode));
+  LerLocal(filho<"retirada">(ANode), NFe->Retirada);
+  LerLocal(filho<"entrega">(ANode), NFe->Entrega);
+  for (No aut : dfe::FilhosXml<"autXML">(ANode))
     NFe->autXML.New().CNPJCPF = dfe::LerCNPJCPFXml(aut);
-  for (No det : dfe::FilhosXml(ANode, "det"))
+  for (No det : dfe::FilhosXml<"det">(ANode))
     LerDet(det);
-  LerTotal(filho(ANode, "total"));
-  LerTransp(filho(ANode, "transp"));
+  LerTotal(filho<"total">(ANode));
+  LerTransp(filho<"transp">(ANode));
   LerCobrPag(ANode);
-  LerInfIntermed(filho(ANode, "infIntermed"));
-  LerInfAdic(filho(ANode, "infAdic"));
-  LerExporta(filho(ANode, "exporta"));
-  LerCompra(filho(ANode, "compra"));
-  LerCana(filho(ANode, "cana"));
-  LerInfRespTec(filho(ANode, "infRespTec"));
-  LerAgropecuario(filho(ANode, "agropecuario"));
+  LerInfIntermed(filho<"infIntermed">(ANode));
+  LerInfAdic(filho<"infAdic">(ANode));
+  LerExporta(filho<"exporta">(ANode));
+  LerCompra(filho<"compra">(ANode));
+  LerCana(filho<"cana">(ANode));
+  LerInfRespTec(filho<"infRespTec">(ANode));
+  LerAgropecuario(filho<"agropecuario">(ANode));
 }
 
 void TNFeXmlReader::LerInfNFeSupl(No ANode) {
   if (!ANode) return;
-  QString qr = txt(ANode, "qrCode");
+  QString qr = txt<"qrCode">(ANode);
   const int inicio = qr.indexOf(QLatin1String("<![CDATA["));
   if (inicio >= 0) qr.remove(inicio, 9);
   const int fim = qr.indexOf(QLatin1String("]]>"));
   if (fim >= 0) qr.remove(fim, 3);
   NFe->infNFeSupl.qrCode = qr;
-  NFe->infNFeSupl.urlChave = txt(ANode, "urlChave");
+  NFe->infNFeSupl.urlChave = txt<"urlChave">(ANode);
 }
 
 void TNFeXmlReader::LerInfPAA(No ANode, TinfPAA &AinfPAA) {
   if (!ANode) return;
-  AinfPAA.CNPJPAA = txt(ANode, "CNPJPAA");
-  No sig = filho(ANode, "PAASignature");
+  AinfPAA.CNPJPAA = txt<"CNPJPAA">(ANode);
+  No sig = filho<"PAASignature">(ANode);
   if (!sig) return;
-  AinfPAA.SignatureValue = txt(sig, "SignatureValue");
-  No chave = filho(sig, "RSAKeyValue");
+  AinfPAA.SignatureValue = txt<"SignatureValue">(sig);
+  No chave = filho<"RSAKeyValue">(sig);
   if (!chave) return;
-  AinfPAA.Modulus = txt(chave, "Modulus");
-  AinfPAA.Exponent = txt(chave, "Exponent");
+  AinfPAA.Modulus = txt<"Modulus">(chave);
+  AinfPAA.Exponent = txt<"Exponent">(chave);
 }
 
 void TNFeXmlReader::LerInfRespTec(No ANode) {
   if (!ANode) return;
   TinfRespTec &r = NFe->infRespTec;
-  r.CNPJ = txt(ANode, "CNPJ");
-  r.xContato = txt(ANode, "xContato");
-  r.email = txt(ANode, "email");
-  r.fone = txt(ANode, "fone");
-  r.idCSRT = dfe::LerInteiroXml(filho(ANode, "idCSRT"));
-  r.hashCSRT = txt(ANode, "hashCSRT");
+  r.CNPJ = txt<"CNPJ">(ANode);
+  r.xContato = txt<"xContato">(ANode);
+  r.email = txt<"email">(ANode);
+  r.fone = txt<"fone">(ANode);
+  r.idCSRT = dfe::LerInteiroXml(filho<"idCSRT">(ANode));
+  r.hashCSRT = txt<"hashCSRT">(ANode);
 }
 
 void TNFeXmlReader::LerProtNFe(No ANode) {
@@ -130,16 +130,16 @@ void TNFeXmlReader::LerProtNFe(No ANode) {
   if (!inf) return;
   TProcNFe &p = NFe->procNFe;
   bool ok = false;
-  p.tpAmb = pcn::StrToTpAmb(ok, txt(inf, "tpAmb"));
-  p.verAplic = txt(inf, "verAplic");
-  p.chNFe = txt(inf, "chNFe");
-  p.dhRecbto = dataHora(dfe::LerConteudoXml(filho(inf, "dhRecbto"), dfe::tcDatHor));
-  p.nProt = txt(inf, "nProt");
-  p.digVal = txt(inf, "digVal");
-  p.cStat = dfe::LerInteiroXml(filho(inf, "cStat"));
-  p.xMotivo = txt(inf, "xMotivo");
-  p.cMsg = dfe::LerInteiroXml(filho(inf, "cMsg"));
-  p.xMsg = txt(inf, "xMsg");
+  p.tpAmb = pcn::StrToTpAmb(ok, txt<"tpAmb">(inf));
+  p.verAplic = txt<"verAplic">(inf);
+  p.chNFe = txt<"chNFe">(inf);
+  p.dhRecbto = dataHora(dfe::LerConteudoXml(filho<"dhRecbto">(inf), dfe::tcDatHor));
+  p.nProt = txt<"nProt">(inf);
+  p.digVal = txt<"digVal">(inf);
+  p.cStat = dfe::LerInteiroXml(filho<"cStat">(inf));
+  p.xMotivo = txt<"xMotivo">(inf);
+  p.cMsg = dfe::LerInteiroXml(filho<"cMsg">(inf));
+  p.xMsg = txt<"xMsg">(inf);
 }
 
 } // namespace nfe

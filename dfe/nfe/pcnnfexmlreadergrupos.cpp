@@ -14,22 +14,26 @@ namespace {
 
 using No = const _xmlNode *;
 
+// Element names are given as NomeXml, so that each keeps its interned
+// pointer while a document is read; the few chosen at run time are compared.
 No filho(No no, const char *nome) { return FilhoXml(no, nome); }
-No filhoNs(No no, const char *nome) { return FilhoXmlAnyNs(no, nome); }
 std::vector<No> filhos(No no, const char *nome) { return FilhosXml(no, nome); }
+template <NomeXml N> No filho(No no) { return FilhoXml<N>(no); }
+template <NomeXml N> std::vector<No> filhos(No no) { return FilhosXml<N>(no); }
+No filhoNs(No no, const char *nome) { return FilhoXmlAnyNs(no, nome); }
 std::vector<No> filhosNs(No no, const char *nome) { return FilhosXmlAnyNs(no, nome); }
 
-QString txt(No no, const char *nome) { return LerTextoXml(filho(no, nome)); }
-int inteiro(No no, const char *nome) { return LerInteiroXml(filho(no, nome)); }
-double dec(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return LerDecimalXml(filho(no, nome), t); }
-Currency cur(No no, const char *nome, TVORuTipoCampo t = tcDe2) { return Currency::fromDouble(dec(no, nome, t)); }
+template <NomeXml N> QString txt(No no) { return LerTextoXml(FilhoXml<N>(no)); }
+template <NomeXml N> int inteiro(No no) { return LerInteiroXml(FilhoXml<N>(no)); }
+template <NomeXml N> double dec(No no, TVORuTipoCampo t = tcDe2) { return LerDecimalXml(FilhoXml<N>(no), t); }
+template <NomeXml N> Currency cur(No no, TVORuTipoCampo t = tcDe2) { return Currency::fromDouble(dec<N>(no, t)); }
 // Dates as written; a missing one is not set.
-QDateTime data(No no, const char *nome, TVORuTipoCampo t = tcDat) {
-  const QDateTime dt = LerConteudoXml(filho(no, nome), t).toDateTime();
+template <NomeXml N> QDateTime data(No no, TVORuTipoCampo t = tcDat) {
+  const QDateTime dt = LerConteudoXml(FilhoXml<N>(no), t).toDateTime();
   return !dt.isValid() || dt == DataZero() ? QDateTime() : dt;
 }
-QDateTime hora(No no, const char *nome) {
-  const QTime t = LerConteudoXml(filho(no, nome), tcHor).toTime();
+template <NomeXml N> QDateTime hora(No no) {
+  const QTime t = LerConteudoXml(FilhoXml<N>(no), tcHor).toTime();
   return t.isValid() && t != QTime(0, 0) ? QDateTime(DataZero().date(), t) : QDateTime();
 }
 QString atributo(No no, const char *nome, bool &existe) { return LerAtributoXml(no, nome, &existe); }
@@ -93,83 +97,83 @@ void TNFeXmlReader::LerIde(No n) {
   if (!n) return;
   TIde &ide = NFe->Ide;
   const double v = NFe->infNFe.Versao;
-  ide.cUF = inteiro(n, "cUF");
-  ide.cNF = inteiro(n, "cNF");
+  ide.cUF = inteiro<"cUF">(n);
+  ide.cNF = inteiro<"cNF">(n);
   // A code of zeros stays zeros when the document is written again.
   if (ide.cNF == 0) ide.cNF = -2;
-  ide.natOp = txt(n, "natOp");
-  ide.indPag = StrToIndicadorPagamento(txt(n, "indPag"));
-  ide.modelo = inteiro(n, "mod");
-  ide.serie = inteiro(n, "serie");
-  ide.nNF = inteiro(n, "nNF");
+  ide.natOp = txt<"natOp">(n);
+  ide.indPag = StrToIndicadorPagamento(txt<"indPag">(n));
+  ide.modelo = inteiro<"mod">(n);
+  ide.serie = inteiro<"serie">(n);
+  ide.nNF = inteiro<"nNF">(n);
   if (v >= 3.00) {
-    ide.dEmi = data(n, "dhEmi", tcDatHor);
-    ide.dSaiEnt = data(n, "dhSaiEnt", tcDatHor);
+    ide.dEmi = data<"dhEmi">(n, tcDatHor);
+    ide.dSaiEnt = data<"dhSaiEnt">(n, tcDatHor);
   } else {
-    ide.dEmi = data(n, "dEmi");
-    ide.dSaiEnt = data(n, "dSaiEnt");
-    ide.hSaiEnt = hora(n, "hSaiEnt");
+    ide.dEmi = data<"dEmi">(n);
+    ide.dSaiEnt = data<"dSaiEnt">(n);
+    ide.hSaiEnt = hora<"hSaiEnt">(n);
   }
-  ide.dPrevEntrega = data(n, "dPrevEntrega");
-  ide.tpNF = conv<TTipoNFe>(pcn::StrToTpNF, txt(n, "tpNF"));
-  if (v >= 3.00) ide.idDest = conv<TpcnDestinoOperacao>(StrToIdDest, txt(n, "idDest"));
-  ide.cMunFG = inteiro(n, "cMunFG");
-  ide.cMunFGIBS = inteiro(n, "cMunFGIBS");
-  ide.tpImp = conv<TVORuTipoImpressao>(pcn::StrToTpImp, txt(n, "tpImp"));
-  ide.tpEmis = conv<TVORuTipoEmissao>(pcn::StrToTpEmisDFe, txt(n, "tpEmis"));
-  ide.cDV = inteiro(n, "cDV");
-  ide.tpAmb = conv<TVORuTipoAmbiente>(pcn::StrToTpAmb, txt(n, "tpAmb"));
-  ide.finNFe = conv<TpcnFinalidadeNFe>(StrToFinNFe, txt(n, "finNFe"));
+  ide.dPrevEntrega = data<"dPrevEntrega">(n);
+  ide.tpNF = conv<TTipoNFe>(pcn::StrToTpNF, txt<"tpNF">(n));
+  if (v >= 3.00) ide.idDest = conv<TpcnDestinoOperacao>(StrToIdDest, txt<"idDest">(n));
+  ide.cMunFG = inteiro<"cMunFG">(n);
+  ide.cMunFGIBS = inteiro<"cMunFGIBS">(n);
+  ide.tpImp = conv<TVORuTipoImpressao>(pcn::StrToTpImp, txt<"tpImp">(n));
+  ide.tpEmis = conv<TVORuTipoEmissao>(pcn::StrToTpEmisDFe, txt<"tpEmis">(n));
+  ide.cDV = inteiro<"cDV">(n);
+  ide.tpAmb = conv<TVORuTipoAmbiente>(pcn::StrToTpAmb, txt<"tpAmb">(n));
+  ide.finNFe = conv<TpcnFinalidadeNFe>(StrToFinNFe, txt<"finNFe">(n));
   if (v >= 4.00) {
-    ide.tpNFDebito = StrTotpNFDebito(txt(n, "tpNFDebito"));
-    ide.tpNFCredito = StrTotpNFCredito(txt(n, "tpNFCredito"));
+    ide.tpNFDebito = StrTotpNFDebito(txt<"tpNFDebito">(n));
+    ide.tpNFCredito = StrTotpNFCredito(txt<"tpNFCredito">(n));
   }
   if (v >= 3.00) {
-    ide.indFinal = conv<TpcnConsumidorFinal>(StrToTpcnConsumidorFinal, txt(n, "indFinal"));
-    ide.indPres = conv<TpcnPresencaComprador>(StrToIndPres, txt(n, "indPres"));
+    ide.indFinal = conv<TpcnConsumidorFinal>(StrToTpcnConsumidorFinal, txt<"indFinal">(n));
+    ide.indPres = conv<TpcnPresencaComprador>(StrToIndPres, txt<"indPres">(n));
   }
   if (v >= 4.00) {
     bool ok = false;
-    const QString t = txt(n, "indIntermed");
+    const QString t = txt<"indIntermed">(n);
     ide.indIntermed = t.isEmpty() ? iiSemOperacao : StrToIndIntermed(ok, t);
   }
-  ide.procEmi = conv<TVORuProcessoEmissao>(pcn::StrToProcEmiDFe, txt(n, "procEmi"));
-  ide.verProc = txt(n, "verProc");
-  ide.dhCont = data(n, "dhCont", tcDatHor);
-  ide.xJust = txt(n, "xJust");
-  ide.cIndOp = txt(n, "cIndOp");
-  for (No r : filhos(n, "NFref"))
+  ide.procEmi = conv<TVORuProcessoEmissao>(pcn::StrToProcEmiDFe, txt<"procEmi">(n));
+  ide.verProc = txt<"verProc">(n);
+  ide.dhCont = data<"dhCont">(n, tcDatHor);
+  ide.xJust = txt<"xJust">(n);
+  ide.cIndOp = txt<"cIndOp">(n);
+  for (No r : filhos<"NFref">(n))
     LerNFref(r);
-  LerCompraGov(filho(n, "gCompraGov"));
-  LerPagAntecipado(filho(n, "gPagAntecipado"));
+  LerCompraGov(filho<"gCompraGov">(n));
+  LerPagAntecipado(filho<"gPagAntecipado">(n));
 }
 
 void TNFeXmlReader::LerNFref(No n) {
   TNFrefCollectionItem &r = NFe->Ide.NFref.New();
-  r.refNFe = txt(n, "refNFe");
-  r.refNFeSig = txt(n, "refNFeSig");
-  r.refCTe = txt(n, "refCTe");
-  if (No f = filho(n, "refNF")) {
-    r.RefNF.cUF = inteiro(f, "cUF");
-    r.RefNF.AAMM = txt(f, "AAMM");
-    r.RefNF.CNPJ = txt(f, "CNPJ");
-    r.RefNF.modelo = inteiro(f, "mod");
-    r.RefNF.serie = inteiro(f, "serie");
-    r.RefNF.nNF = inteiro(f, "nNF");
+  r.refNFe = txt<"refNFe">(n);
+  r.refNFeSig = txt<"refNFeSig">(n);
+  r.refCTe = txt<"refCTe">(n);
+  if (No f = filho<"refNF">(n)) {
+    r.RefNF.cUF = inteiro<"cUF">(f);
+    r.RefNF.AAMM = txt<"AAMM">(f);
+    r.RefNF.CNPJ = txt<"CNPJ">(f);
+    r.RefNF.modelo = inteiro<"mod">(f);
+    r.RefNF.serie = inteiro<"serie">(f);
+    r.RefNF.nNF = inteiro<"nNF">(f);
   }
-  if (No f = filho(n, "refNFP")) {
-    r.RefNFP.cUF = inteiro(f, "cUF");
-    r.RefNFP.AAMM = txt(f, "AAMM");
+  if (No f = filho<"refNFP">(n)) {
+    r.RefNFP.cUF = inteiro<"cUF">(f);
+    r.RefNFP.AAMM = txt<"AAMM">(f);
     r.RefNFP.CNPJCPF = LerCNPJCPFXml(f);
-    r.RefNFP.IE = txt(f, "IE");
-    r.RefNFP.modelo = QString::number(inteiro(f, "mod"));
-    r.RefNFP.serie = inteiro(f, "serie");
-    r.RefNFP.nNF = inteiro(f, "nNF");
+    r.RefNFP.IE = txt<"IE">(f);
+    r.RefNFP.modelo = QString::number(inteiro<"mod">(f));
+    r.RefNFP.serie = inteiro<"serie">(f);
+    r.RefNFP.nNF = inteiro<"nNF">(f);
   }
-  if (No f = filho(n, "refECF")) {
-    r.RefECF.modelo = conv<TpcnECFModRef>(StrToTpcnECFModRef, txt(f, "mod"));
-    r.RefECF.nECF = txt(f, "nECF");
-    r.RefECF.nCOO = txt(f, "nCOO");
+  if (No f = filho<"refECF">(n)) {
+    r.RefECF.modelo = conv<TpcnECFModRef>(StrToTpcnECFModRef, txt<"mod">(f));
+    r.RefECF.nECF = txt<"nECF">(f);
+    r.RefECF.nCOO = txt<"nCOO">(f);
   }
 }
 
@@ -179,49 +183,49 @@ void TNFeXmlReader::LerEmit(No n) {
   if (!n) return;
   TEmit &e = NFe->Emit;
   e.CNPJCPF = LerCNPJCPFXml(n);
-  e.xNome = txt(n, "xNome");
-  e.xFant = txt(n, "xFant");
-  e.IE = txt(n, "IE");
-  e.IEST = txt(n, "IEST");
-  e.IM = txt(n, "IM");
-  e.CNAE = txt(n, "CNAE");
-  const QString crt = txt(n, "CRT");
+  e.xNome = txt<"xNome">(n);
+  e.xFant = txt<"xFant">(n);
+  e.IE = txt<"IE">(n);
+  e.IEST = txt<"IEST">(n);
+  e.IM = txt<"IM">(n);
+  e.CNAE = txt<"CNAE">(n);
+  const QString crt = txt<"CRT">(n);
   e.CRT = crt.isEmpty() ? crtRegimeNormal : conv<TpcnCRT>(StrToCRT, crt);
-  e.ISUFEmit = txt(n, "ISUFEmit");
-  LerEndereco(filho(n, "enderEmit"), e.EnderEmit);
+  e.ISUFEmit = txt<"ISUFEmit">(n);
+  LerEndereco(filho<"enderEmit">(n), e.EnderEmit);
 }
 
 void TNFeXmlReader::LerEndereco(No n, TEndereco &e) {
   if (!n) return;
-  e.xLgr = txt(n, "xLgr");
-  e.nro = txt(n, "nro");
-  e.xCpl = txt(n, "xCpl");
-  e.xBairro = txt(n, "xBairro");
-  e.cMun = inteiro(n, "cMun");
-  e.xMun = txt(n, "xMun");
-  e.UF = txt(n, "UF");
-  e.CEP = inteiro(n, "CEP");
-  e.cPais = inteiro(n, "cPais");
+  e.xLgr = txt<"xLgr">(n);
+  e.nro = txt<"nro">(n);
+  e.xCpl = txt<"xCpl">(n);
+  e.xBairro = txt<"xBairro">(n);
+  e.cMun = inteiro<"cMun">(n);
+  e.xMun = txt<"xMun">(n);
+  e.UF = txt<"UF">(n);
+  e.CEP = inteiro<"CEP">(n);
+  e.cPais = inteiro<"cPais">(n);
   if (e.cPais == 0) e.cPais = 1058;
-  e.xPais = txt(n, "xPais");
+  e.xPais = txt<"xPais">(n);
   if (e.xPais.isEmpty()) e.xPais = QStringLiteral("BRASIL");
-  e.fone = txt(n, "fone");
+  e.fone = txt<"fone">(n);
 }
 
 void TNFeXmlReader::LerAvulsa(No n) {
   if (!n) return;
   TAvulsa &a = NFe->Avulsa;
-  a.CNPJ = txt(n, "CNPJ");
-  a.xOrgao = txt(n, "xOrgao");
-  a.matr = txt(n, "matr");
-  a.xAgente = txt(n, "xAgente");
-  a.fone = txt(n, "fone");
-  a.UF = txt(n, "UF");
-  a.nDAR = txt(n, "nDAR");
-  a.dEmi = data(n, "dEmi");
-  a.vDAR = cur(n, "vDAR");
-  a.repEmi = txt(n, "repEmi");
-  a.dPag = data(n, "dPag");
+  a.CNPJ = txt<"CNPJ">(n);
+  a.xOrgao = txt<"xOrgao">(n);
+  a.matr = txt<"matr">(n);
+  a.xAgente = txt<"xAgente">(n);
+  a.fone = txt<"fone">(n);
+  a.UF = txt<"UF">(n);
+  a.nDAR = txt<"nDAR">(n);
+  a.dEmi = data<"dEmi">(n);
+  a.vDAR = cur<"vDAR">(n);
+  a.repEmi = txt<"repEmi">(n);
+  a.dPag = data<"dPag">(n);
 }
 
 void TNFeXmlReader::LerDest(No n) {
@@ -232,33 +236,33 @@ void TNFeXmlReader::LerDest(No n) {
   }
   const double v = NFe->infNFe.Versao;
   d.CNPJCPF = LerCNPJCPFXml(n);
-  if (v >= 3.00) d.idEstrangeiro = txt(n, "idEstrangeiro");
-  d.xNome = decodificarEntidades(txt(n, "xNome"));
-  if (v >= 3.00) d.indIEDest = conv<TindIEDest>(pcn::StrToTindIEDest, txt(n, "indIEDest"));
-  d.IE = txt(n, "IE");
-  d.ISUF = txt(n, "ISUF");
-  if (v >= 3.00) d.IM = txt(n, "IM");
-  d.Email = txt(n, "email");
-  LerEndereco(filho(n, "enderDest"), d.EnderDest);
+  if (v >= 3.00) d.idEstrangeiro = txt<"idEstrangeiro">(n);
+  d.xNome = decodificarEntidades(txt<"xNome">(n));
+  if (v >= 3.00) d.indIEDest = conv<TindIEDest>(pcn::StrToTindIEDest, txt<"indIEDest">(n));
+  d.IE = txt<"IE">(n);
+  d.ISUF = txt<"ISUF">(n);
+  if (v >= 3.00) d.IM = txt<"IM">(n);
+  d.Email = txt<"email">(n);
+  LerEndereco(filho<"enderDest">(n), d.EnderDest);
 }
 
 void TNFeXmlReader::LerLocal(No n, TLocal &l) {
   if (!n) return;
   l.CNPJCPF = LerCNPJCPFXml(n);
-  l.xNome = decodificarEntidades(txt(n, "xNome"));
-  l.xLgr = txt(n, "xLgr");
-  l.nro = txt(n, "nro");
-  l.xCpl = txt(n, "xCpl");
-  l.xBairro = txt(n, "xBairro");
-  l.cMun = inteiro(n, "cMun");
-  l.xMun = txt(n, "xMun");
-  l.UF = txt(n, "UF");
-  l.CEP = inteiro(n, "CEP");
-  l.cPais = inteiro(n, "cPais");
-  l.xPais = txt(n, "xPais");
-  l.fone = txt(n, "fone");
-  l.Email = txt(n, "email");
-  l.IE = txt(n, "IE");
+  l.xNome = decodificarEntidades(txt<"xNome">(n));
+  l.xLgr = txt<"xLgr">(n);
+  l.nro = txt<"nro">(n);
+  l.xCpl = txt<"xCpl">(n);
+  l.xBairro = txt<"xBairro">(n);
+  l.cMun = inteiro<"cMun">(n);
+  l.xMun = txt<"xMun">(n);
+  l.UF = txt<"UF">(n);
+  l.CEP = inteiro<"CEP">(n);
+  l.cPais = inteiro<"cPais">(n);
+  l.xPais = txt<"xPais">(n);
+  l.fone = txt<"fone">(n);
+  l.Email = txt<"email">(n);
+  l.IE = txt<"IE">(n);
 }
 
 // ---------------------------------------------------------------- items
@@ -266,28 +270,28 @@ void TNFeXmlReader::LerLocal(No n, TLocal &l) {
 void TNFeXmlReader::LerDet(No n) {
   TDetCollectionItem &det = NFe->Det.New();
   det.Prod.nItem = NFe->Det.Count();
-  det.infAdProd = txt(n, "infAdProd");
-  LerProd(det, filho(n, "prod"));
-  LerImposto(det, filho(n, "imposto"));
-  if (No dv = filho(n, "impostoDevol")) {
-    det.pDevol = cur(dv, "pDevol");
-    if (No ipi = filho(dv, "IPI")) det.vIPIDevol = cur(ipi, "vIPIDevol");
+  det.infAdProd = txt<"infAdProd">(n);
+  LerProd(det, filho<"prod">(n));
+  LerImposto(det, filho<"imposto">(n));
+  if (No dv = filho<"impostoDevol">(n)) {
+    det.pDevol = cur<"pDevol">(dv);
+    if (No ipi = filho<"IPI">(dv)) det.vIPIDevol = cur<"vIPIDevol">(ipi);
   }
-  if (No o = filho(n, "obsItem")) {
+  if (No o = filho<"obsItem">(n)) {
     auto obs = [&](No x, TobsItem &item) {
       if (!x) return;
       bool existe = false;
       const QString campo = atributo(x, "xCampo", existe);
       if (existe) item.xCampo = campo;
-      item.xTexto = txt(x, "xTexto");
+      item.xTexto = txt<"xTexto">(x);
     };
-    obs(filho(o, "obsCont"), det.obsCont);
-    obs(filho(o, "obsFisco"), det.obsFisco);
+    obs(filho<"obsCont">(o), det.obsCont);
+    obs(filho<"obsFisco">(o), det.obsFisco);
   }
-  det.vItem = cur(n, "vItem");
-  if (No r = filho(n, "DFeReferenciado")) {
-    det.DFeReferenciado.chaveAcesso = txt(r, "chaveAcesso");
-    det.DFeReferenciado.nItem = inteiro(r, "nItem");
+  det.vItem = cur<"vItem">(n);
+  if (No r = filho<"DFeReferenciado">(n)) {
+    det.DFeReferenciado.chaveAcesso = txt<"chaveAcesso">(r);
+    det.DFeReferenciado.nItem = inteiro<"nItem">(r);
   }
 }
 
@@ -295,197 +299,197 @@ void TNFeXmlReader::LerProd(TDetCollectionItem &item, No n) {
   if (!n) return;
   TProd &p = item.Prod;
   const double v = NFe->infNFe.Versao;
-  p.cProd = txt(n, "cProd");
-  p.cEAN = txt(n, "cEAN");
-  p.cBarra = txt(n, "cBarra");
-  p.xProd = txt(n, "xProd");
-  p.NCM = txt(n, "NCM");
-  p.CEST = txt(n, "CEST");
+  p.cProd = txt<"cProd">(n);
+  p.cEAN = txt<"cEAN">(n);
+  p.cBarra = txt<"cBarra">(n);
+  p.xProd = txt<"xProd">(n);
+  p.NCM = txt<"NCM">(n);
+  p.CEST = txt<"CEST">(n);
   if (v >= 4.00) {
-    const QString esc = txt(n, "indEscala");
+    const QString esc = txt<"indEscala">(n);
     p.indEscala = esc.isEmpty() ? ieNenhum : conv<TpcnIndEscala>(StrToIndEscala, esc);
-    p.CNPJFab = txt(n, "CNPJFab");
-    p.cBenef = txt(n, "cBenef");
-    for (No g : filhos(n, "gCred")) {
+    p.CNPJFab = txt<"CNPJFab">(n);
+    p.cBenef = txt<"cBenef">(n);
+    for (No g : filhos<"gCred">(n)) {
       TCredPresumidoCollectionItem &c = p.CredPresumido.New();
       c.cCredPresumido = LerConteudoXml(filhoNs(g, "cCredPresumido"), tcStr).toString();
       c.pCredPresumido = LerConteudoXml(filhoNs(g, "pCredPresumido"), tcDe4).toDouble();
       c.vCredPresumido = LerConteudoXml(filhoNs(g, "vCredPresumido"), tcDe2).toDouble();
     }
   }
-  p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(txt(n, "tpCredPresIBSZFM"));
-  p.EXTIPI = txt(n, "EXTIPI");
-  p.CFOP = LerConteudoXml(filho(n, "CFOP"), tcEsp).toString();
-  p.uCom = txt(n, "uCom");
-  p.qCom = cur(n, "qCom", tcDe4);
-  p.vUnCom = dec(n, "vUnCom", tcDe10);
-  p.vProd = cur(n, "vProd");
-  p.cEANTrib = txt(n, "cEANTrib");
-  p.cBarraTrib = txt(n, "cBarraTrib");
-  p.uTrib = txt(n, "uTrib");
-  p.qTrib = cur(n, "qTrib", tcDe4);
-  p.vUnTrib = dec(n, "vUnTrib", tcDe10);
-  p.vFrete = cur(n, "vFrete");
-  p.vSeg = cur(n, "vSeg");
-  p.vDesc = cur(n, "vDesc");
-  p.vOutro = cur(n, "vOutro");
+  p.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(txt<"tpCredPresIBSZFM">(n));
+  p.EXTIPI = txt<"EXTIPI">(n);
+  p.CFOP = LerConteudoXml(filho<"CFOP">(n), tcEsp).toString();
+  p.uCom = txt<"uCom">(n);
+  p.qCom = cur<"qCom">(n, tcDe4);
+  p.vUnCom = dec<"vUnCom">(n, tcDe10);
+  p.vProd = cur<"vProd">(n);
+  p.cEANTrib = txt<"cEANTrib">(n);
+  p.cBarraTrib = txt<"cBarraTrib">(n);
+  p.uTrib = txt<"uTrib">(n);
+  p.qTrib = cur<"qTrib">(n, tcDe4);
+  p.vUnTrib = dec<"vUnTrib">(n, tcDe10);
+  p.vFrete = cur<"vFrete">(n);
+  p.vSeg = cur<"vSeg">(n);
+  p.vDesc = cur<"vDesc">(n);
+  p.vOutro = cur<"vOutro">(n);
   {
     bool ok = false;
-    const TpcnIndicadorTotal t = StrToIndTot(ok, txt(n, "indTot"));
+    const TpcnIndicadorTotal t = StrToIndTot(ok, txt<"indTot">(n));
     p.IndTot = ok ? t : itNaoSomaTotalNFe;
   }
-  p.xPed = txt(n, "xPed");
-  p.nItemPed = txt(n, "nItemPed");
-  p.nRECOPI = txt(n, "nRECOPI");
-  p.nFCI = txt(n, "nFCI");
+  p.xPed = txt<"xPed">(n);
+  p.nItemPed = txt<"nItemPed">(n);
+  p.nRECOPI = txt<"nRECOPI">(n);
+  p.nFCI = txt<"nFCI">(n);
   {
-    const QString u = txt(n, "indBemMovelUsado");
+    const QString u = txt<"indBemMovelUsado">(n);
     p.indBemMovelUsado = u.isEmpty() ? tieNenhum : conv<TIndicadorEx>(pcn::StrToTIndicadorEx, u);
   }
-  for (No x : filhos(n, "NVE"))
+  for (No x : filhos<"NVE">(n))
     p.NVE.New().NVE = LerConteudoXml(x, tcStr).toString();
   p.DI.Clear();
-  for (No x : filhos(n, "DI")) {
+  for (No x : filhos<"DI">(n)) {
     TDICollectionItem &di = p.DI.New();
-    di.nDi = txt(x, "nDI");
-    di.dDi = data(x, "dDI");
-    di.xLocDesemb = txt(x, "xLocDesemb");
-    di.UFDesemb = txt(x, "UFDesemb");
-    di.dDesemb = data(x, "dDesemb");
-    di.tpViaTransp = conv<TpcnTipoViaTransp>(StrToTpViaTransp, QString::number(inteiro(x, "tpViaTransp")));
-    di.vAFRMM = cur(x, "vAFRMM");
-    di.tpIntermedio = conv<TpcnTipoIntermedio>(StrToTpIntermedio, QString::number(inteiro(x, "tpIntermedio")));
+    di.nDi = txt<"nDI">(x);
+    di.dDi = data<"dDI">(x);
+    di.xLocDesemb = txt<"xLocDesemb">(x);
+    di.UFDesemb = txt<"UFDesemb">(x);
+    di.dDesemb = data<"dDesemb">(x);
+    di.tpViaTransp = conv<TpcnTipoViaTransp>(StrToTpViaTransp, QString::number(inteiro<"tpViaTransp">(x)));
+    di.vAFRMM = cur<"vAFRMM">(x);
+    di.tpIntermedio = conv<TpcnTipoIntermedio>(StrToTpIntermedio, QString::number(inteiro<"tpIntermedio">(x)));
     di.CNPJ = LerCNPJCPFXml(x);
-    di.UFTerceiro = txt(x, "UFTerceiro");
-    di.cExportador = txt(x, "cExportador");
+    di.UFTerceiro = txt<"UFTerceiro">(x);
+    di.cExportador = txt<"cExportador">(x);
     di.adi.Clear();
-    for (No a : filhos(x, "adi")) {
+    for (No a : filhos<"adi">(x)) {
       TAdiCollectionItem &ad = di.adi.New();
-      ad.nAdicao = inteiro(a, "nAdicao");
-      ad.nSeqAdi = inteiro(a, "nSeqAdic");
-      ad.cFabricante = txt(a, "cFabricante");
-      ad.vDescDI = cur(a, "vDescDI");
-      ad.nDraw = txt(a, "nDraw");
+      ad.nAdicao = inteiro<"nAdicao">(a);
+      ad.nSeqAdi = inteiro<"nSeqAdic">(a);
+      ad.cFabricante = txt<"cFabricante">(a);
+      ad.vDescDI = cur<"vDescDI">(a);
+      ad.nDraw = txt<"nDraw">(a);
     }
   }
   p.detExport.Clear();
-  for (No x : filhos(n, "detExport")) {
+  for (No x : filhos<"detExport">(n)) {
     TdetExportCollectionItem &e = p.detExport.New();
-    e.nDraw = txt(x, "nDraw");
-    if (No ind = filho(x, "exportInd")) {
-      e.nRE = txt(ind, "nRE");
-      e.chNFe = txt(ind, "chNFe");
-      e.qExport = cur(ind, "qExport", tcDe4);
+    e.nDraw = txt<"nDraw">(x);
+    if (No ind = filho<"exportInd">(x)) {
+      e.nRE = txt<"nRE">(ind);
+      e.chNFe = txt<"chNFe">(ind);
+      e.qExport = cur<"qExport">(ind, tcDe4);
     }
   }
   p.rastro.Clear();
-  for (No x : filhos(n, "rastro")) {
+  for (No x : filhos<"rastro">(n)) {
     TRastroCollectionItem &r = p.rastro.New();
-    r.nLote = txt(x, "nLote");
-    r.qLote = cur(x, "qLote", tcDe3);
-    r.dFab = data(x, "dFab");
-    r.dVal = data(x, "dVal");
-    r.cAgreg = txt(x, "cAgreg");
+    r.nLote = txt<"nLote">(x);
+    r.qLote = cur<"qLote">(x, tcDe3);
+    r.dFab = data<"dFab">(x);
+    r.dVal = data<"dVal">(x);
+    r.cAgreg = txt<"cAgreg">(x);
   }
-  LerVeicProd(item, filho(n, "veicProd"));
+  LerVeicProd(item, filho<"veicProd">(n));
   p.med.Clear();
-  for (No x : filhos(n, "med")) {
+  for (No x : filhos<"med">(n)) {
     TMedCollectionItem &m = p.med.New();
-    m.cProdANVISA = txt(x, "cProdANVISA");
-    m.xMotivoIsencao = txt(x, "xMotivoIsencao");
-    m.nLote = txt(x, "nLote");
-    m.qLote = cur(x, "qLote", tcDe3);
-    m.dFab = data(x, "dFab");
-    m.dVal = data(x, "dVal");
-    m.vPMC = cur(x, "vPMC");
+    m.cProdANVISA = txt<"cProdANVISA">(x);
+    m.xMotivoIsencao = txt<"xMotivoIsencao">(x);
+    m.nLote = txt<"nLote">(x);
+    m.qLote = cur<"qLote">(x, tcDe3);
+    m.dFab = data<"dFab">(x);
+    m.dVal = data<"dVal">(x);
+    m.vPMC = cur<"vPMC">(x);
   }
   p.arma.Clear();
-  for (No x : filhos(n, "arma")) {
+  for (No x : filhos<"arma">(n)) {
     TArmaCollectionItem &a = p.arma.New();
-    a.tpArma = conv<TpcnTipoArma>(StrToTpArma, txt(x, "tpArma"));
-    a.nSerie = txt(x, "nSerie");
-    a.nCano = txt(x, "nCano");
-    a.descr = txt(x, "descr");
+    a.tpArma = conv<TpcnTipoArma>(StrToTpArma, txt<"tpArma">(x));
+    a.nSerie = txt<"nSerie">(x);
+    a.nCano = txt<"nCano">(x);
+    a.descr = txt<"descr">(x);
   }
-  LerComb(item, filho(n, "comb"));
+  LerComb(item, filho<"comb">(n));
 }
 
 void TNFeXmlReader::LerVeicProd(TDetCollectionItem &item, No n) {
   if (!n) return;
   TveicProd &v = item.Prod.veicProd;
-  v.tpOP = conv<TpcnTipoOperacao>(StrToTpOp, txt(n, "tpOp"));
-  v.chassi = txt(n, "chassi");
-  v.cCor = txt(n, "cCor");
-  v.xCor = txt(n, "xCor");
-  v.pot = txt(n, "pot");
-  v.Cilin = txt(n, "cilin");
-  v.pesoL = txt(n, "pesoL");
-  v.pesoB = txt(n, "pesoB");
-  v.nSerie = txt(n, "nSerie");
-  v.tpComb = txt(n, "tpComb");
-  v.nMotor = txt(n, "nMotor");
-  v.CMT = txt(n, "CMT");
-  v.dist = txt(n, "dist");
-  v.anoMod = inteiro(n, "anoMod");
-  v.anoFab = inteiro(n, "anoFab");
-  v.tpPint = txt(n, "tpPint");
-  v.tpVeic = inteiro(n, "tpVeic");
-  v.espVeic = inteiro(n, "espVeic");
-  v.VIN = txt(n, "VIN");
-  v.condVeic = conv<TpcnCondicaoVeiculo>(StrToCondVeic, txt(n, "condVeic"));
-  v.cMod = txt(n, "cMod");
-  v.cCorDENATRAN = txt(n, "cCorDENATRAN");
-  v.lota = inteiro(n, "lota");
-  v.tpRest = inteiro(n, "tpRest");
+  v.tpOP = conv<TpcnTipoOperacao>(StrToTpOp, txt<"tpOp">(n));
+  v.chassi = txt<"chassi">(n);
+  v.cCor = txt<"cCor">(n);
+  v.xCor = txt<"xCor">(n);
+  v.pot = txt<"pot">(n);
+  v.Cilin = txt<"cilin">(n);
+  v.pesoL = txt<"pesoL">(n);
+  v.pesoB = txt<"pesoB">(n);
+  v.nSerie = txt<"nSerie">(n);
+  v.tpComb = txt<"tpComb">(n);
+  v.nMotor = txt<"nMotor">(n);
+  v.CMT = txt<"CMT">(n);
+  v.dist = txt<"dist">(n);
+  v.anoMod = inteiro<"anoMod">(n);
+  v.anoFab = inteiro<"anoFab">(n);
+  v.tpPint = txt<"tpPint">(n);
+  v.tpVeic = inteiro<"tpVeic">(n);
+  v.espVeic = inteiro<"espVeic">(n);
+  v.VIN = txt<"VIN">(n);
+  v.condVeic = conv<TpcnCondicaoVeiculo>(StrToCondVeic, txt<"condVeic">(n));
+  v.cMod = txt<"cMod">(n);
+  v.cCorDENATRAN = txt<"cCorDENATRAN">(n);
+  v.lota = inteiro<"lota">(n);
+  v.tpRest = inteiro<"tpRest">(n);
 }
 
 void TNFeXmlReader::LerComb(TDetCollectionItem &item, No n) {
   if (!n) return;
   TComb &c = item.Prod.comb;
-  c.cProdANP = inteiro(n, "cProdANP");
-  c.pMixGN = cur(n, "pMixGN", tcDe4);
-  c.descANP = txt(n, "descANP");
-  c.pGLP = cur(n, "pGLP", tcDe4);
-  c.pGNn = cur(n, "pGNn", tcDe4);
-  c.pGNi = cur(n, "pGNi", tcDe4);
-  c.vPart = cur(n, "vPart");
-  c.CODIF = LerConteudoXml(filho(n, "CODIF"), tcEsp).toString();
-  c.qTemp = cur(n, "qTemp", tcDe4);
-  c.UFcons = txt(n, "UFCons");
-  if (No u = filho(n, "UFcons")) c.ICMSCons.UFcons = LerConteudoXml(u, tcStr).toString();
-  if (No x = filho(n, "CIDE")) {
-    c.CIDE.qBCProd = cur(x, "qBCProd", tcDe4);
-    c.CIDE.vAliqProd = cur(x, "vAliqProd", tcDe4);
-    c.CIDE.vCIDE = cur(x, "vCIDE");
+  c.cProdANP = inteiro<"cProdANP">(n);
+  c.pMixGN = cur<"pMixGN">(n, tcDe4);
+  c.descANP = txt<"descANP">(n);
+  c.pGLP = cur<"pGLP">(n, tcDe4);
+  c.pGNn = cur<"pGNn">(n, tcDe4);
+  c.pGNi = cur<"pGNi">(n, tcDe4);
+  c.vPart = cur<"vPart">(n);
+  c.CODIF = LerConteudoXml(filho<"CODIF">(n), tcEsp).toString();
+  c.qTemp = cur<"qTemp">(n, tcDe4);
+  c.UFcons = txt<"UFCons">(n);
+  if (No u = filho<"UFcons">(n)) c.ICMSCons.UFcons = LerConteudoXml(u, tcStr).toString();
+  if (No x = filho<"CIDE">(n)) {
+    c.CIDE.qBCProd = cur<"qBCProd">(x, tcDe4);
+    c.CIDE.vAliqProd = cur<"vAliqProd">(x, tcDe4);
+    c.CIDE.vCIDE = cur<"vCIDE">(x);
   }
-  if (No x = filho(n, "encerrante")) {
-    c.encerrante.nBico = inteiro(x, "nBico");
-    c.encerrante.nBomba = inteiro(x, "nBomba");
-    c.encerrante.nTanque = inteiro(x, "nTanque");
-    c.encerrante.vEncIni = cur(x, "vEncIni", tcDe3);
-    c.encerrante.vEncFin = cur(x, "vEncFin", tcDe3);
+  if (No x = filho<"encerrante">(n)) {
+    c.encerrante.nBico = inteiro<"nBico">(x);
+    c.encerrante.nBomba = inteiro<"nBomba">(x);
+    c.encerrante.nTanque = inteiro<"nTanque">(x);
+    c.encerrante.vEncIni = cur<"vEncIni">(x, tcDe3);
+    c.encerrante.vEncFin = cur<"vEncFin">(x, tcDe3);
   }
-  c.pBio = cur(n, "pBio", tcDe4);
-  for (No x : filhos(n, "origComb")) {
+  c.pBio = cur<"pBio">(n, tcDe4);
+  for (No x : filhos<"origComb">(n)) {
     TorigCombCollectionItem &o = c.origComb.New();
-    o.indImport = conv<TindImport>(StrToIndImport, txt(x, "indImport"));
-    o.cUFOrig = inteiro(x, "cUFOrig");
-    o.pOrig = cur(x, "pOrig", tcDe4);
+    o.indImport = conv<TindImport>(StrToIndImport, txt<"indImport">(x));
+    o.cUFOrig = inteiro<"cUFOrig">(x);
+    o.pOrig = cur<"pOrig">(x, tcDe4);
   }
-  if (No x = filho(n, "ICMSComb")) {
-    c.ICMS.vBCICMS = cur(x, "vBCICMS");
-    c.ICMS.vICMS = cur(x, "vICMS");
-    c.ICMS.vBCICMSST = cur(x, "vBCICMSST");
-    c.ICMS.vICMSST = cur(x, "vICMSST");
+  if (No x = filho<"ICMSComb">(n)) {
+    c.ICMS.vBCICMS = cur<"vBCICMS">(x);
+    c.ICMS.vICMS = cur<"vICMS">(x);
+    c.ICMS.vBCICMSST = cur<"vBCICMSST">(x);
+    c.ICMS.vICMSST = cur<"vICMSST">(x);
   }
-  if (No x = filho(n, "ICMSInter")) {
-    c.ICMSInter.vBCICMSSTDest = cur(x, "vBCICMSSTDest");
-    c.ICMSInter.vICMSSTDest = cur(x, "vICMSSTDest");
+  if (No x = filho<"ICMSInter">(n)) {
+    c.ICMSInter.vBCICMSSTDest = cur<"vBCICMSSTDest">(x);
+    c.ICMSInter.vICMSSTDest = cur<"vICMSSTDest">(x);
   }
-  if (No x = filho(n, "ICMSCons")) {
-    c.ICMSCons.vBCICMSSTCons = cur(x, "vBCICMSSTCons");
-    c.ICMSCons.vICMSSTCons = cur(x, "vICMSSTCons");
-    c.ICMSCons.UFcons = txt(x, "UFCons");
+  if (No x = filho<"ICMSCons">(n)) {
+    c.ICMSCons.vBCICMSSTCons = cur<"vBCICMSSTCons">(x);
+    c.ICMSCons.vICMSSTCons = cur<"vICMSSTCons">(x);
+    c.ICMSCons.UFcons = txt<"UFCons">(x);
   }
 }
 
@@ -495,68 +499,68 @@ void TNFeXmlReader::LerGrupoICMS(TICMS &c, No icms, const char *NomeGrupo) {
   No g = filho(icms, NomeGrupo);
   if (!g) return;
   bool ok = false;
-  c.orig = pcn::StrToOrig(ok, txt(g, "orig"));
-  c.CST = pcn::StrToTCSTIcms(ok, txt(g, "CST"));
-  c.CSOSN = pcn::StrToCSOSN(ok, txt(g, "CSOSN"));
-  c.modBC = StrToModBC(ok, txt(g, "modBC"));
-  c.pRedBC = cur(g, "pRedBC");
-  c.cBenefRBC = txt(g, "cBenefRBC");
-  c.vBC = cur(g, "vBC");
-  c.pICMS = cur(g, "pICMS");
-  c.vICMSOp = cur(g, "vICMSOp");
-  c.pDif = cur(g, "pDif", tcDe4);
-  c.vICMSDif = cur(g, "vICMSDif");
-  c.vICMS = cur(g, "vICMS");
-  c.vBCFCP = cur(g, "vBCFCP");
-  c.pFCP = cur(g, "pFCP");
-  c.vFCP = cur(g, "vFCP");
-  c.pFCPDif = cur(g, "pFCPDif", tcDe4);
-  c.vFCPDif = cur(g, "vFCPDif");
-  c.vFCPEfet = cur(g, "vFCPEfet");
-  c.modBCST = StrToModBCST(ok, txt(g, "modBCST"));
-  c.pMVAST = cur(g, "pMVAST");
-  c.pRedBCST = cur(g, "pRedBCST");
-  c.vBCST = cur(g, "vBCST");
-  c.pICMSST = cur(g, "pICMSST");
-  c.vICMSST = cur(g, "vICMSST");
-  c.vBCFCPST = cur(g, "vBCFCPST");
-  c.pFCPST = cur(g, "pFCPST");
-  c.vFCPST = cur(g, "vFCPST");
-  c.UFST = txt(g, "UFST");
-  c.pBCOp = cur(g, "pBCOp");
-  c.vBCSTRet = cur(g, "vBCSTRet");
-  c.pST = cur(g, "pST", tcDe4);
-  c.vICMSSubstituto = cur(g, "vICMSSubstituto");
-  c.vICMSSTRet = cur(g, "vICMSSTRet");
-  c.vBCFCPSTRet = cur(g, "vBCFCPSTRet");
-  c.pFCPSTRet = cur(g, "pFCPSTRet");
-  c.vFCPSTRet = cur(g, "vFCPSTRet");
-  c.motDesICMS = StrToMotDesICMS(ok, txt(g, "motDesICMS"));
-  c.pCredSN = cur(g, "pCredSN");
-  c.vCredICMSSN = cur(g, "vCredICMSSN");
-  c.vBCSTDest = cur(g, "vBCSTDest");
-  c.vICMSSTDest = cur(g, "vICMSSTDest");
-  c.vICMSDeson = cur(g, "vICMSDeson");
-  c.pRedBCEfet = cur(g, "pRedBCEfet");
-  c.vBCEfet = cur(g, "vBCEfet");
-  c.pICMSEfet = cur(g, "pICMSEfet");
-  c.vICMSEfet = cur(g, "vICMSEfet");
-  c.vICMSSTDeson = cur(g, "vICMSSTDeson");
-  c.motDesICMSST = StrToMotDesICMS(ok, txt(g, "motDesICMSST"));
-  c.adRemICMS = cur(g, "adRemICMS", tcDe4);
-  c.vICMSMono = cur(g, "vICMSMono");
-  c.qBCMono = cur(g, "qBCMono");
-  c.adRemICMSReten = cur(g, "adRemICMSReten", tcDe4);
-  c.vICMSMonoReten = cur(g, "vICMSMonoReten");
-  c.qBCMonoReten = cur(g, "qBCMonoReten");
-  c.pRedAdRem = cur(g, "pRedAdRem");
-  if (c.pRedAdRem != Currency()) c.motRedAdRem = StrToMotRedAdRem(ok, txt(g, "motRedAdRem"));
-  c.vICMSMonoOp = cur(g, "vICMSMonoOp");
-  c.vICMSMonoDif = cur(g, "vICMSMonoDif");
-  c.adRemICMSRet = cur(g, "adRemICMSRet", tcDe4);
-  c.vICMSMonoRet = cur(g, "vICMSMonoRet");
-  c.qBCMonoRet = cur(g, "qBCMonoRet");
-  const QString ded = txt(g, "indDeduzDeson");
+  c.orig = pcn::StrToOrig(ok, txt<"orig">(g));
+  c.CST = pcn::StrToTCSTIcms(ok, txt<"CST">(g));
+  c.CSOSN = pcn::StrToCSOSN(ok, txt<"CSOSN">(g));
+  c.modBC = StrToModBC(ok, txt<"modBC">(g));
+  c.pRedBC = cur<"pRedBC">(g);
+  c.cBenefRBC = txt<"cBenefRBC">(g);
+  c.vBC = cur<"vBC">(g);
+  c.pICMS = cur<"pICMS">(g);
+  c.vICMSOp = cur<"vICMSOp">(g);
+  c.pDif = cur<"pDif">(g, tcDe4);
+  c.vICMSDif = cur<"vICMSDif">(g);
+  c.vICMS = cur<"vICMS">(g);
+  c.vBCFCP = cur<"vBCFCP">(g);
+  c.pFCP = cur<"pFCP">(g);
+  c.vFCP = cur<"vFCP">(g);
+  c.pFCPDif = cur<"pFCPDif">(g, tcDe4);
+  c.vFCPDif = cur<"vFCPDif">(g);
+  c.vFCPEfet = cur<"vFCPEfet">(g);
+  c.modBCST = StrToModBCST(ok, txt<"modBCST">(g));
+  c.pMVAST = cur<"pMVAST">(g);
+  c.pRedBCST = cur<"pRedBCST">(g);
+  c.vBCST = cur<"vBCST">(g);
+  c.pICMSST = cur<"pICMSST">(g);
+  c.vICMSST = cur<"vICMSST">(g);
+  c.vBCFCPST = cur<"vBCFCPST">(g);
+  c.pFCPST = cur<"pFCPST">(g);
+  c.vFCPST = cur<"vFCPST">(g);
+  c.UFST = txt<"UFST">(g);
+  c.pBCOp = cur<"pBCOp">(g);
+  c.vBCSTRet = cur<"vBCSTRet">(g);
+  c.pST = cur<"pST">(g, tcDe4);
+  c.vICMSSubstituto = cur<"vICMSSubstituto">(g);
+  c.vICMSSTRet = cur<"vICMSSTRet">(g);
+  c.vBCFCPSTRet = cur<"vBCFCPSTRet">(g);
+  c.pFCPSTRet = cur<"pFCPSTRet">(g);
+  c.vFCPSTRet = cur<"vFCPSTRet">(g);
+  c.motDesICMS = StrToMotDesICMS(ok, txt<"motDesICMS">(g));
+  c.pCredSN = cur<"pCredSN">(g);
+  c.vCredICMSSN = cur<"vCredICMSSN">(g);
+  c.vBCSTDest = cur<"vBCSTDest">(g);
+  c.vICMSSTDest = cur<"vICMSSTDest">(g);
+  c.vICMSDeson = cur<"vICMSDeson">(g);
+  c.pRedBCEfet = cur<"pRedBCEfet">(g);
+  c.vBCEfet = cur<"vBCEfet">(g);
+  c.pICMSEfet = cur<"pICMSEfet">(g);
+  c.vICMSEfet = cur<"vICMSEfet">(g);
+  c.vICMSSTDeson = cur<"vICMSSTDeson">(g);
+  c.motDesICMSST = StrToMotDesICMS(ok, txt<"motDesICMSST">(g));
+  c.adRemICMS = cur<"adRemICMS">(g, tcDe4);
+  c.vICMSMono = cur<"vICMSMono">(g);
+  c.qBCMono = cur<"qBCMono">(g);
+  c.adRemICMSReten = cur<"adRemICMSReten">(g, tcDe4);
+  c.vICMSMonoReten = cur<"vICMSMonoReten">(g);
+  c.qBCMonoReten = cur<"qBCMonoReten">(g);
+  c.pRedAdRem = cur<"pRedAdRem">(g);
+  if (c.pRedAdRem != Currency()) c.motRedAdRem = StrToMotRedAdRem(ok, txt<"motRedAdRem">(g));
+  c.vICMSMonoOp = cur<"vICMSMonoOp">(g);
+  c.vICMSMonoDif = cur<"vICMSMonoDif">(g);
+  c.adRemICMSRet = cur<"adRemICMSRet">(g, tcDe4);
+  c.vICMSMonoRet = cur<"vICMSMonoRet">(g);
+  c.qBCMonoRet = cur<"qBCMonoRet">(g);
+  const QString ded = txt<"indDeduzDeson">(g);
   c.indDeduzDeson = ded == QLatin1String("1") ? tieSim : ded == QLatin1String("0") ? tieNao : tieNenhum;
 }
 
@@ -564,8 +568,8 @@ void TNFeXmlReader::LerImposto(TDetCollectionItem &item, No n) {
   if (!n) return;
   TImposto &im = item.Imposto;
   bool ok = false;
-  im.vTotTrib = cur(n, "vTotTrib");
-  if (No icms = filho(n, "ICMS")) {
+  im.vTotTrib = cur<"vTotTrib">(n);
+  if (No icms = filho<"ICMS">(n)) {
     static const char *const variantes[] = {
         "ICMS00",    "ICMS02",    "ICMS10",    "ICMS15",    "ICMS20",    "ICMS30",   "ICMS40",
         "ICMS51",    "ICMS53",    "ICMS60",    "ICMS61",    "ICMS70",    "ICMS90",   "ICMSSN101",
@@ -580,273 +584,273 @@ void TNFeXmlReader::LerImposto(TDetCollectionItem &item, No n) {
       if (im.ICMS.CST == cst60) im.ICMS.CST = cstRep60;
     }
   }
-  if (No u = filho(n, "ICMSUFDest")) {
+  if (No u = filho<"ICMSUFDest">(n)) {
     TICMSUFDest &x = im.ICMSUFDest;
-    x.vBCUFDest = cur(u, "vBCUFDest");
-    x.vBCFCPUFDest = cur(u, "vBCFCPUFDest");
-    x.pFCPUFDest = cur(u, "pFCPUFDest", tcDe4);
-    x.pICMSUFDest = cur(u, "pICMSUFDest", tcDe4);
-    x.pICMSInter = cur(u, "pICMSInter");
-    x.pICMSInterPart = cur(u, "pICMSInterPart", tcDe4);
-    x.vFCPUFDest = cur(u, "vFCPUFDest");
-    x.vICMSUFDest = cur(u, "vICMSUFDest");
-    x.vICMSUFRemet = cur(u, "vICMSUFRemet");
+    x.vBCUFDest = cur<"vBCUFDest">(u);
+    x.vBCFCPUFDest = cur<"vBCFCPUFDest">(u);
+    x.pFCPUFDest = cur<"pFCPUFDest">(u, tcDe4);
+    x.pICMSUFDest = cur<"pICMSUFDest">(u, tcDe4);
+    x.pICMSInter = cur<"pICMSInter">(u);
+    x.pICMSInterPart = cur<"pICMSInterPart">(u, tcDe4);
+    x.vFCPUFDest = cur<"vFCPUFDest">(u);
+    x.vICMSUFDest = cur<"vICMSUFDest">(u);
+    x.vICMSUFRemet = cur<"vICMSUFRemet">(u);
   }
-  if (No ipi = filho(n, "IPI")) {
+  if (No ipi = filho<"IPI">(n)) {
     TIPI &x = im.IPI;
-    x.clEnq = txt(ipi, "clEnq");
-    x.CNPJProd = txt(ipi, "CNPJProd");
-    x.cSelo = txt(ipi, "cSelo");
-    x.qSelo = inteiro(ipi, "qSelo");
-    x.cEnq = txt(ipi, "cEnq");
+    x.clEnq = txt<"clEnq">(ipi);
+    x.CNPJProd = txt<"CNPJProd">(ipi);
+    x.cSelo = txt<"cSelo">(ipi);
+    x.qSelo = inteiro<"qSelo">(ipi);
+    x.cEnq = txt<"cEnq">(ipi);
     x.CST = NFe->Ide.tpNF == tnEntrada ? ipi03 : ipi53;
-    if (No t = filho(ipi, "IPITrib")) {
-      x.CST = StrToTpcnCstIpi(ok, txt(t, "CST"));
-      x.vBC = cur(t, "vBC");
-      x.qUnid = cur(t, "qUnid", tcDe4);
-      x.vUnid = cur(t, "vUnid", tcDe4);
-      x.pIPI = cur(t, "pIPI", tcDe4);
-      x.vIPI = cur(t, "vIPI");
+    if (No t = filho<"IPITrib">(ipi)) {
+      x.CST = StrToTpcnCstIpi(ok, txt<"CST">(t));
+      x.vBC = cur<"vBC">(t);
+      x.qUnid = cur<"qUnid">(t, tcDe4);
+      x.vUnid = cur<"vUnid">(t, tcDe4);
+      x.pIPI = cur<"pIPI">(t, tcDe4);
+      x.vIPI = cur<"vIPI">(t);
     }
-    if (No t = filho(ipi, "IPINT")) x.CST = StrToTpcnCstIpi(ok, txt(t, "CST"));
+    if (No t = filho<"IPINT">(ipi)) x.CST = StrToTpcnCstIpi(ok, txt<"CST">(t));
   }
-  if (No ii = filho(n, "II")) {
-    im.II.vBc = cur(ii, "vBC");
-    im.II.vDespAdu = cur(ii, "vDespAdu");
-    im.II.vII = cur(ii, "vII");
-    im.II.vIOF = cur(ii, "vIOF");
+  if (No ii = filho<"II">(n)) {
+    im.II.vBc = cur<"vBC">(ii);
+    im.II.vDespAdu = cur<"vDespAdu">(ii);
+    im.II.vII = cur<"vII">(ii);
+    im.II.vIOF = cur<"vIOF">(ii);
   }
-  if (No p = filho(n, "PIS")) {
+  if (No p = filho<"PIS">(n)) {
     for (const char *nome : {"PISAliq", "PISQtde", "PISNT", "PISOutr"}) {
       No g = filho(p, nome);
       if (!g) continue;
-      im.PIS.CST = pcn::StrToTCSTPis(ok, txt(g, "CST"));
-      if (filho(g, "vBC")) im.PIS.vBC = cur(g, "vBC");
-      if (filho(g, "pPIS")) im.PIS.pPIS = cur(g, "pPIS", tcDe4);
-      if (filho(g, "qBCProd")) im.PIS.qBCProd = cur(g, "qBCProd", tcDe4);
-      if (filho(g, "vAliqProd")) im.PIS.vAliqProd = cur(g, "vAliqProd", tcDe4);
-      if (filho(g, "vPIS")) im.PIS.vPIS = cur(g, "vPIS");
+      im.PIS.CST = pcn::StrToTCSTPis(ok, txt<"CST">(g));
+      if (filho<"vBC">(g)) im.PIS.vBC = cur<"vBC">(g);
+      if (filho<"pPIS">(g)) im.PIS.pPIS = cur<"pPIS">(g, tcDe4);
+      if (filho<"qBCProd">(g)) im.PIS.qBCProd = cur<"qBCProd">(g, tcDe4);
+      if (filho<"vAliqProd">(g)) im.PIS.vAliqProd = cur<"vAliqProd">(g, tcDe4);
+      if (filho<"vPIS">(g)) im.PIS.vPIS = cur<"vPIS">(g);
     }
   }
-  if (No p = filho(n, "PISST")) {
-    im.PISST.vBc = cur(p, "vBC");
-    im.PISST.pPis = cur(p, "pPIS", tcDe4);
-    im.PISST.qBCProd = cur(p, "qBCProd", tcDe4);
-    im.PISST.vAliqProd = cur(p, "vAliqProd", tcDe4);
-    im.PISST.vPIS = cur(p, "vPIS");
-    im.PISST.indSomaPISST = StrToIndSomaPISST(ok, txt(p, "indSomaPISST"));
+  if (No p = filho<"PISST">(n)) {
+    im.PISST.vBc = cur<"vBC">(p);
+    im.PISST.pPis = cur<"pPIS">(p, tcDe4);
+    im.PISST.qBCProd = cur<"qBCProd">(p, tcDe4);
+    im.PISST.vAliqProd = cur<"vAliqProd">(p, tcDe4);
+    im.PISST.vPIS = cur<"vPIS">(p);
+    im.PISST.indSomaPISST = StrToIndSomaPISST(ok, txt<"indSomaPISST">(p));
   }
-  if (No p = filho(n, "COFINS")) {
+  if (No p = filho<"COFINS">(n)) {
     for (const char *nome : {"COFINSAliq", "COFINSQtde", "COFINSNT", "COFINSOutr"}) {
       No g = filho(p, nome);
       if (!g) continue;
-      im.COFINS.CST = pcn::StrToTCSTCofins(ok, txt(g, "CST"));
-      if (filho(g, "vBC")) im.COFINS.vBC = cur(g, "vBC");
-      if (filho(g, "pCOFINS")) im.COFINS.pCOFINS = cur(g, "pCOFINS", tcDe4);
-      if (filho(g, "qBCProd")) im.COFINS.qBCProd = cur(g, "qBCProd", tcDe4);
-      if (filho(g, "vAliqProd")) im.COFINS.vAliqProd = cur(g, "vAliqProd", tcDe4);
-      if (filho(g, "vCOFINS")) im.COFINS.vCOFINS = cur(g, "vCOFINS");
+      im.COFINS.CST = pcn::StrToTCSTCofins(ok, txt<"CST">(g));
+      if (filho<"vBC">(g)) im.COFINS.vBC = cur<"vBC">(g);
+      if (filho<"pCOFINS">(g)) im.COFINS.pCOFINS = cur<"pCOFINS">(g, tcDe4);
+      if (filho<"qBCProd">(g)) im.COFINS.qBCProd = cur<"qBCProd">(g, tcDe4);
+      if (filho<"vAliqProd">(g)) im.COFINS.vAliqProd = cur<"vAliqProd">(g, tcDe4);
+      if (filho<"vCOFINS">(g)) im.COFINS.vCOFINS = cur<"vCOFINS">(g);
     }
   }
-  if (No p = filho(n, "COFINSST")) {
-    im.COFINSST.vBC = cur(p, "vBC");
-    im.COFINSST.pCOFINS = cur(p, "pCOFINS", tcDe4);
-    im.COFINSST.qBCProd = cur(p, "qBCProd", tcDe4);
-    im.COFINSST.vAliqProd = cur(p, "vAliqProd", tcDe4);
-    im.COFINSST.vCOFINS = cur(p, "vCOFINS");
-    im.COFINSST.indSomaCOFINSST = StrToIndSomaCOFINSST(ok, txt(p, "indSomaCOFINSST"));
+  if (No p = filho<"COFINSST">(n)) {
+    im.COFINSST.vBC = cur<"vBC">(p);
+    im.COFINSST.pCOFINS = cur<"pCOFINS">(p, tcDe4);
+    im.COFINSST.qBCProd = cur<"qBCProd">(p, tcDe4);
+    im.COFINSST.vAliqProd = cur<"vAliqProd">(p, tcDe4);
+    im.COFINSST.vCOFINS = cur<"vCOFINS">(p);
+    im.COFINSST.indSomaCOFINSST = StrToIndSomaCOFINSST(ok, txt<"indSomaCOFINSST">(p));
   }
-  if (No s = filho(n, "ISSQN")) {
+  if (No s = filho<"ISSQN">(n)) {
     TISSQN &x = im.ISSQN;
-    x.vBC = cur(s, "vBC");
-    x.vAliq = cur(s, "vAliq", tcDe4);
-    x.vISSQN = cur(s, "vISSQN");
-    x.cMunFG = inteiro(s, "cMunFG");
-    x.cListServ = txt(s, "cListServ");
-    x.cSitTrib = StrToCSitTrib(ok, txt(s, "cSitTrib"));
-    x.vDeducao = cur(s, "vDeducao");
-    x.vOutro = cur(s, "vOutro");
-    x.vDescIncond = cur(s, "vDescIncond");
-    x.vDescCond = cur(s, "vDescCond");
-    x.vISSRet = cur(s, "vISSRet");
-    x.indISS = StrToIndISS(ok, txt(s, "indISS"));
-    x.cServico = txt(s, "cServico");
-    x.cMun = inteiro(s, "cMun");
-    x.cPais = inteiro(s, "cPais");
-    x.nProcesso = txt(s, "nProcesso");
-    x.indIncentivo = pcn::StrToTindIncentivo(ok, txt(s, "indIncentivo"));
+    x.vBC = cur<"vBC">(s);
+    x.vAliq = cur<"vAliq">(s, tcDe4);
+    x.vISSQN = cur<"vISSQN">(s);
+    x.cMunFG = inteiro<"cMunFG">(s);
+    x.cListServ = txt<"cListServ">(s);
+    x.cSitTrib = StrToCSitTrib(ok, txt<"cSitTrib">(s));
+    x.vDeducao = cur<"vDeducao">(s);
+    x.vOutro = cur<"vOutro">(s);
+    x.vDescIncond = cur<"vDescIncond">(s);
+    x.vDescCond = cur<"vDescCond">(s);
+    x.vISSRet = cur<"vISSRet">(s);
+    x.indISS = StrToIndISS(ok, txt<"indISS">(s));
+    x.cServico = txt<"cServico">(s);
+    x.cMun = inteiro<"cMun">(s);
+    x.cPais = inteiro<"cPais">(s);
+    x.nProcesso = txt<"nProcesso">(s);
+    x.indIncentivo = pcn::StrToTindIncentivo(ok, txt<"indIncentivo">(s));
   }
-  LerIS(filho(n, "IS"), im.ISel);
-  LerIBSCBS(filho(n, "IBSCBS"), im.IBSCBS);
+  LerIS(filho<"IS">(n), im.ISel);
+  LerIBSCBS(filho<"IBSCBS">(n), im.IBSCBS);
 }
 
 void TNFeXmlReader::LerIS(No n, TgIS &s) {
   if (!n) return;
-  s.CSTIS = txt(n, "CSTIS");
-  s.cClassTribIS = txt(n, "cClassTribIS");
-  s.vBCIS = dec(n, "vBCIS");
-  s.pIS = dec(n, "pIS");
-  s.adRemIS = dec(n, "adRemIS");
-  s.uTrib = txt(n, "uTrib");
-  s.qTrib = dec(n, "qTrib", tcDe4);
-  s.vIS = dec(n, "vIS");
+  s.CSTIS = txt<"CSTIS">(n);
+  s.cClassTribIS = txt<"cClassTribIS">(n);
+  s.vBCIS = dec<"vBCIS">(n);
+  s.pIS = dec<"pIS">(n);
+  s.adRemIS = dec<"adRemIS">(n);
+  s.uTrib = txt<"uTrib">(n);
+  s.qTrib = dec<"qTrib">(n, tcDe4);
+  s.vIS = dec<"vIS">(n);
 }
 
 void TNFeXmlReader::LerIBSCBS(No n, TIBSCBS &s) {
   if (!n) return;
-  s.CST = StrToCSTIBSCBS(txt(n, "CST"));
-  s.cClassTrib = txt(n, "cClassTrib");
-  const QString doacao = txt(n, "indDoacao");
+  s.CST = StrToCSTIBSCBS(txt<"CST">(n));
+  s.cClassTrib = txt<"cClassTrib">(n);
+  const QString doacao = txt<"indDoacao">(n);
   s.indDoacao = doacao.isEmpty() ? tieNenhum : StrToIndicadorEx(doacao);
   auto lerDif = [](No p, TgDif &g) {
-    if (No x = filho(p, "gDif")) {
-      g.pDif = dec(x, "pDif", tcDe4);
-      g.vDif = dec(x, "vDif");
+    if (No x = filho<"gDif">(p)) {
+      g.pDif = dec<"pDif">(x, tcDe4);
+      g.vDif = dec<"vDif">(x);
     }
   };
   auto lerDev = [](No p, TgDevTrib &g) {
-    if (No x = filho(p, "gDevTrib")) {
-      g.pDevTrib = dec(x, "pDevTrib", tcDe4);
-      g.vDevTrib = dec(x, "vDevTrib");
+    if (No x = filho<"gDevTrib">(p)) {
+      g.pDevTrib = dec<"pDevTrib">(x, tcDe4);
+      g.vDevTrib = dec<"vDevTrib">(x);
     }
   };
   auto lerRed = [](No p, TgRed &g) {
-    if (No x = filho(p, "gRed")) {
-      g.pRedAliq = dec(x, "pRedAliq", tcDe4);
-      g.pAliqEfet = dec(x, "pAliqEfet", tcDe4);
+    if (No x = filho<"gRed">(p)) {
+      g.pRedAliq = dec<"pRedAliq">(x, tcDe4);
+      g.pAliqEfet = dec<"pAliqEfet">(x, tcDe4);
     }
   };
-  if (No x = filho(n, "gIBSCBS")) {
+  if (No x = filho<"gIBSCBS">(n)) {
     TgIBSCBS &g = s.gIBSCBS;
-    g.vBC = dec(x, "vBC");
-    if (No uf = filho(x, "gIBSUF")) {
-      g.gIBSUF.pIBSUF = dec(uf, "pIBSUF", tcDe4);
+    g.vBC = dec<"vBC">(x);
+    if (No uf = filho<"gIBSUF">(x)) {
+      g.gIBSUF.pIBSUF = dec<"pIBSUF">(uf, tcDe4);
       lerDif(uf, g.gIBSUF.gDif);
       lerDev(uf, g.gIBSUF.gDevTrib);
       lerRed(uf, g.gIBSUF.gRed);
-      g.gIBSUF.vIBSUF = dec(uf, "vIBSUF");
+      g.gIBSUF.vIBSUF = dec<"vIBSUF">(uf);
     }
-    if (No mun = filho(x, "gIBSMun")) {
-      g.gIBSMun.pIBSMun = dec(mun, "pIBSMun", tcDe4);
+    if (No mun = filho<"gIBSMun">(x)) {
+      g.gIBSMun.pIBSMun = dec<"pIBSMun">(mun, tcDe4);
       lerDif(mun, g.gIBSMun.gDif);
       lerDev(mun, g.gIBSMun.gDevTrib);
       lerRed(mun, g.gIBSMun.gRed);
-      g.gIBSMun.vIBSMun = dec(mun, "vIBSMun");
+      g.gIBSMun.vIBSMun = dec<"vIBSMun">(mun);
     }
-    g.vIBS = dec(x, "vIBS");
-    if (No cbs = filho(x, "gCBS")) {
-      g.gCBS.pCBS = dec(cbs, "pCBS", tcDe4);
+    g.vIBS = dec<"vIBS">(x);
+    if (No cbs = filho<"gCBS">(x)) {
+      g.gCBS.pCBS = dec<"pCBS">(cbs, tcDe4);
       lerDif(cbs, g.gCBS.gDif);
       lerDev(cbs, g.gCBS.gDevTrib);
       lerRed(cbs, g.gCBS.gRed);
-      if (No z = filho(cbs, "gALCZFMCBS")) {
-        g.gCBS.gALCZFMCBS.tpALCZFMCBS = StrTotpALCZFMCBS(txt(z, "tpALCZFMCBS"));
-        g.gCBS.gALCZFMCBS.nProcSuframa = txt(z, "nProcSuframa");
-        g.gCBS.gALCZFMCBS.pAliqEfetRegCBS = dec(z, "pAliqEfetRegCBS", tcDe4);
-        g.gCBS.gALCZFMCBS.vTribRegCBS = dec(z, "vTribRegCBS");
+      if (No z = filho<"gALCZFMCBS">(cbs)) {
+        g.gCBS.gALCZFMCBS.tpALCZFMCBS = StrTotpALCZFMCBS(txt<"tpALCZFMCBS">(z));
+        g.gCBS.gALCZFMCBS.nProcSuframa = txt<"nProcSuframa">(z);
+        g.gCBS.gALCZFMCBS.pAliqEfetRegCBS = dec<"pAliqEfetRegCBS">(z, tcDe4);
+        g.gCBS.gALCZFMCBS.vTribRegCBS = dec<"vTribRegCBS">(z);
       }
-      g.gCBS.vCBS = dec(cbs, "vCBS");
+      g.gCBS.vCBS = dec<"vCBS">(cbs);
     }
-    if (No r = filho(x, "gTribRegular")) {
+    if (No r = filho<"gTribRegular">(x)) {
       TgTribRegular &t = g.gTribRegular;
-      t.CSTReg = StrToCSTIBSCBS(txt(r, "CSTReg"));
-      t.cClassTribReg = txt(r, "cClassTribReg");
-      t.pAliqEfetRegIBSUF = dec(r, "pAliqEfetRegIBSUF", tcDe4);
-      t.vTribRegIBSUF = dec(r, "vTribRegIBSUF");
-      t.pAliqEfetRegIBSMun = dec(r, "pAliqEfetRegIBSMun", tcDe4);
-      t.vTribRegIBSMun = dec(r, "vTribRegIBSMun");
-      t.pAliqEfetRegCBS = dec(r, "pAliqEfetRegCBS", tcDe4);
-      t.vTribRegCBS = dec(r, "vTribRegCBS");
+      t.CSTReg = StrToCSTIBSCBS(txt<"CSTReg">(r));
+      t.cClassTribReg = txt<"cClassTribReg">(r);
+      t.pAliqEfetRegIBSUF = dec<"pAliqEfetRegIBSUF">(r, tcDe4);
+      t.vTribRegIBSUF = dec<"vTribRegIBSUF">(r);
+      t.pAliqEfetRegIBSMun = dec<"pAliqEfetRegIBSMun">(r, tcDe4);
+      t.vTribRegIBSMun = dec<"vTribRegIBSMun">(r);
+      t.pAliqEfetRegCBS = dec<"pAliqEfetRegCBS">(r, tcDe4);
+      t.vTribRegCBS = dec<"vTribRegCBS">(r);
     }
-    if (No r = filho(x, "gTribCompraGov")) {
+    if (No r = filho<"gTribCompraGov">(x)) {
       TgTribCompraGov &t = g.gTribCompraGov;
-      t.pAliqIBSUF = dec(r, "pAliqIBSUF", tcDe4);
-      t.vTribIBSUF = dec(r, "vTribIBSUF");
-      t.pAliqIBSMun = dec(r, "pAliqIBSMun", tcDe4);
-      t.vTribIBSMun = dec(r, "vTribIBSMun");
-      t.pAliqCBS = dec(r, "pAliqCBS", tcDe4);
-      t.vTribCBS = dec(r, "vTribCBS");
+      t.pAliqIBSUF = dec<"pAliqIBSUF">(r, tcDe4);
+      t.vTribIBSUF = dec<"vTribIBSUF">(r);
+      t.pAliqIBSMun = dec<"pAliqIBSMun">(r, tcDe4);
+      t.vTribIBSMun = dec<"vTribIBSMun">(r);
+      t.pAliqCBS = dec<"pAliqCBS">(r, tcDe4);
+      t.vTribCBS = dec<"vTribCBS">(r);
     }
   }
-  if (No x = filho(n, "gIBSCBSMono")) {
+  if (No x = filho<"gIBSCBSMono">(n)) {
     TgIBSCBSMono &m = s.gIBSCBSMono;
-    if (No g = filho(x, "gMonoPadrao")) {
-      m.gMonoPadrao.qBCMono = dec(g, "qBCMono", tcDe4);
-      m.gMonoPadrao.adRemIBS = dec(g, "adRemIBS", tcDe4);
-      m.gMonoPadrao.adRemCBS = dec(g, "adRemCBS", tcDe4);
-      m.gMonoPadrao.vIBSMono = dec(g, "vIBSMono");
-      m.gMonoPadrao.vCBSMono = dec(g, "vCBSMono");
+    if (No g = filho<"gMonoPadrao">(x)) {
+      m.gMonoPadrao.qBCMono = dec<"qBCMono">(g, tcDe4);
+      m.gMonoPadrao.adRemIBS = dec<"adRemIBS">(g, tcDe4);
+      m.gMonoPadrao.adRemCBS = dec<"adRemCBS">(g, tcDe4);
+      m.gMonoPadrao.vIBSMono = dec<"vIBSMono">(g);
+      m.gMonoPadrao.vCBSMono = dec<"vCBSMono">(g);
     }
-    if (No g = filho(x, "gMonoReten")) {
-      m.gMonoReten.qBCMonoReten = dec(g, "qBCMonoReten", tcDe4);
-      m.gMonoReten.adRemIBSReten = dec(g, "adRemIBSReten", tcDe4);
-      m.gMonoReten.vIBSMonoReten = dec(g, "vIBSMonoReten");
-      m.gMonoReten.adRemCBSReten = dec(g, "adRemCBSReten", tcDe4);
-      m.gMonoReten.vCBSMonoReten = dec(g, "vCBSMonoReten");
+    if (No g = filho<"gMonoReten">(x)) {
+      m.gMonoReten.qBCMonoReten = dec<"qBCMonoReten">(g, tcDe4);
+      m.gMonoReten.adRemIBSReten = dec<"adRemIBSReten">(g, tcDe4);
+      m.gMonoReten.vIBSMonoReten = dec<"vIBSMonoReten">(g);
+      m.gMonoReten.adRemCBSReten = dec<"adRemCBSReten">(g, tcDe4);
+      m.gMonoReten.vCBSMonoReten = dec<"vCBSMonoReten">(g);
     }
-    if (No g = filho(x, "gMonoRet")) {
-      m.gMonoRet.qBCMonoRet = dec(g, "qBCMonoRet", tcDe4);
-      m.gMonoRet.adRemIBSRet = dec(g, "adRemIBSRet", tcDe4);
-      m.gMonoRet.vIBSMonoRet = dec(g, "vIBSMonoRet");
-      m.gMonoRet.adRemCBSRet = dec(g, "adRemCBSRet", tcDe4);
-      m.gMonoRet.vCBSMonoRet = dec(g, "vCBSMonoRet");
+    if (No g = filho<"gMonoRet">(x)) {
+      m.gMonoRet.qBCMonoRet = dec<"qBCMonoRet">(g, tcDe4);
+      m.gMonoRet.adRemIBSRet = dec<"adRemIBSRet">(g, tcDe4);
+      m.gMonoRet.vIBSMonoRet = dec<"vIBSMonoRet">(g);
+      m.gMonoRet.adRemCBSRet = dec<"adRemCBSRet">(g, tcDe4);
+      m.gMonoRet.vCBSMonoRet = dec<"vCBSMonoRet">(g);
     }
-    if (No g = filho(x, "gMonoDif")) {
-      m.gMonoDif.pDifIBS = dec(g, "pDifIBS", tcDe4);
-      m.gMonoDif.vIBSMonoDif = dec(g, "vIBSMonoDif");
-      m.gMonoDif.pDifCBS = dec(g, "pDifCBS", tcDe4);
-      m.gMonoDif.vCBSMonoDif = dec(g, "vCBSMonoDif");
+    if (No g = filho<"gMonoDif">(x)) {
+      m.gMonoDif.pDifIBS = dec<"pDifIBS">(g, tcDe4);
+      m.gMonoDif.vIBSMonoDif = dec<"vIBSMonoDif">(g);
+      m.gMonoDif.pDifCBS = dec<"pDifCBS">(g, tcDe4);
+      m.gMonoDif.vCBSMonoDif = dec<"vCBSMonoDif">(g);
     }
-    m.vTotIBSMonoItem = dec(x, "vTotIBSMonoItem");
-    m.vTotCBSMonoItem = dec(x, "vTotCBSMonoItem");
+    m.vTotIBSMonoItem = dec<"vTotIBSMonoItem">(x);
+    m.vTotCBSMonoItem = dec<"vTotCBSMonoItem">(x);
   }
-  if (No x = filho(n, "gTransfCred")) {
-    s.gTransfCred.vIBS = dec(x, "vIBS");
-    s.gTransfCred.vCBS = dec(x, "vCBS");
+  if (No x = filho<"gTransfCred">(n)) {
+    s.gTransfCred.vIBS = dec<"vIBS">(x);
+    s.gTransfCred.vCBS = dec<"vCBS">(x);
   }
-  if (No x = filho(n, "gAjusteCompet")) {
-    s.gAjusteCompet.competApur = competencia(txt(x, "competApur"));
-    s.gAjusteCompet.vIBS = dec(x, "vIBS");
-    s.gAjusteCompet.vCBS = dec(x, "vCBS");
+  if (No x = filho<"gAjusteCompet">(n)) {
+    s.gAjusteCompet.competApur = competencia(txt<"competApur">(x));
+    s.gAjusteCompet.vIBS = dec<"vIBS">(x);
+    s.gAjusteCompet.vCBS = dec<"vCBS">(x);
   }
-  if (No x = filho(n, "gEstornoCred")) {
-    s.dUzadanoCred.vIBSEstCred = dec(x, "vIBSEstCred");
-    s.dUzadanoCred.vCBSEstCred = dec(x, "vCBSEstCred");
+  if (No x = filho<"gEstornoCred">(n)) {
+    s.dUzadanoCred.vIBSEstCred = dec<"vIBSEstCred">(x);
+    s.dUzadanoCred.vCBSEstCred = dec<"vCBSEstCred">(x);
   }
-  if (No x = filho(n, "gCredPresOper")) {
-    s.gCredPresOper.vBCCredPres = dec(x, "vBCCredPres");
-    s.gCredPresOper.cCredPres = StrTocCredPres(txt(x, "cCredPres"));
+  if (No x = filho<"gCredPresOper">(n)) {
+    s.gCredPresOper.vBCCredPres = dec<"vBCCredPres">(x);
+    s.gCredPresOper.cCredPres = StrTocCredPres(txt<"cCredPres">(x));
     auto credPres = [](No y, TgIBSCBSCredPres &g) {
       if (!y) return;
-      g.pCredPres = dec(y, "pCredPres", tcDe4);
-      g.vCredPres = dec(y, "vCredPres");
-      g.vCredPresCondSus = dec(y, "vCredPresCondSus");
+      g.pCredPres = dec<"pCredPres">(y, tcDe4);
+      g.vCredPres = dec<"vCredPres">(y);
+      g.vCredPresCondSus = dec<"vCredPresCondSus">(y);
     };
-    credPres(filho(x, "gIBSCredPres"), s.gCredPresOper.gIBSCredPres);
-    credPres(filho(x, "gCBSCredPres"), s.gCredPresOper.gCBSCredPres);
+    credPres(filho<"gIBSCredPres">(x), s.gCredPresOper.gIBSCredPres);
+    credPres(filho<"gCBSCredPres">(x), s.gCredPresOper.gCBSCredPres);
   }
-  if (No x = filho(n, "gCredPresIBSZFM")) {
-    s.gCredPresIBSZFM.competApur = competencia(txt(x, "competApur"));
-    s.gCredPresIBSZFM.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(txt(x, "tpCredPresIBSZFM"));
-    s.gCredPresIBSZFM.vCredPresIBSZFM = dec(x, "vCredPresIBSZFM");
+  if (No x = filho<"gCredPresIBSZFM">(n)) {
+    s.gCredPresIBSZFM.competApur = competencia(txt<"competApur">(x));
+    s.gCredPresIBSZFM.tpCredPresIBSZFM = StrToTpCredPresIBSZFM(txt<"tpCredPresIBSZFM">(x));
+    s.gCredPresIBSZFM.vCredPresIBSZFM = dec<"vCredPresIBSZFM">(x);
   }
 }
 
 void TNFeXmlReader::LerCompraGov(No n) {
   if (!n) return;
   TgCompraGov &g = NFe->Ide.gCompraGov;
-  const QString ente = txt(n, "tpEnteGov");
+  const QString ente = txt<"tpEnteGov">(n);
   g.tpEnteGov = ente.isEmpty() ? tcgNenhum : StrTotpEnteGov(ente);
-  g.pRedutor = dec(n, "pRedutor", tcDe4);
-  const QString oper = txt(n, "tpOperGov");
+  g.pRedutor = dec<"pRedutor">(n, tcDe4);
+  const QString oper = txt<"tpOperGov">(n);
   g.tpOperGov = oper.isEmpty() ? togNenhum : StrTotpOperGov(oper);
-  for (No r : filhos(n, "refDFeAnt"))
+  for (No r : filhos<"refDFeAnt">(n))
     g.refDFeAnt.New().refDFEChave = LerConteudoXml(r, tcStr).toString();
 }
 
 void TNFeXmlReader::LerPagAntecipado(No n) {
   if (!n) return;
-  for (No r : filhos(n, "refNFe"))
+  for (No r : filhos<"refNFe">(n))
     NFe->Ide.gPagAntecipado.refNFe.New().refDFEChave = LerConteudoXml(r, tcStr).toString();
 }
 
@@ -855,109 +859,109 @@ void TNFeXmlReader::LerPagAntecipado(No n) {
 void TNFeXmlReader::LerTotal(No n) {
   if (!n) return;
   TTotal &t = NFe->Total;
-  if (No i = filho(n, "ICMSTot")) {
+  if (No i = filho<"ICMSTot">(n)) {
     TICMSTot &x = t.ICMSTot;
-    x.vBC = cur(i, "vBC");
-    x.vICMS = cur(i, "vICMS");
-    x.vICMSDeson = cur(i, "vICMSDeson");
-    x.vFCPUFDest = cur(i, "vFCPUFDest");
-    x.vICMSUFDest = cur(i, "vICMSUFDest");
-    x.vICMSUFRemet = cur(i, "vICMSUFRemet");
-    x.vFCP = cur(i, "vFCP");
-    x.vBCST = cur(i, "vBCST");
-    x.vST = cur(i, "vST");
-    x.vFCPST = cur(i, "vFCPST");
-    x.vFCPSTRet = cur(i, "vFCPSTRet");
-    x.vProd = cur(i, "vProd");
-    x.vFrete = cur(i, "vFrete");
-    x.vSeg = cur(i, "vSeg");
-    x.vDesc = cur(i, "vDesc");
-    x.vII = cur(i, "vII");
-    x.vIPI = cur(i, "vIPI");
-    x.vIPIDevol = cur(i, "vIPIDevol");
-    x.vPIS = cur(i, "vPIS");
-    x.vCOFINS = cur(i, "vCOFINS");
-    x.vOutro = cur(i, "vOutro");
-    x.vNF = cur(i, "vNF");
-    x.vTotTrib = cur(i, "vTotTrib");
-    x.vICMSMono = cur(i, "vICMSMono");
-    x.vICMSMonoReten = cur(i, "vICMSMonoReten");
-    x.vICMSMonoRet = cur(i, "vICMSMonoRet");
-    x.qBCMono = cur(i, "qBCMono");
-    x.qBCMonoReten = cur(i, "qBCMonoReten");
-    x.qBCMonoRet = cur(i, "qBCMonoRet");
+    x.vBC = cur<"vBC">(i);
+    x.vICMS = cur<"vICMS">(i);
+    x.vICMSDeson = cur<"vICMSDeson">(i);
+    x.vFCPUFDest = cur<"vFCPUFDest">(i);
+    x.vICMSUFDest = cur<"vICMSUFDest">(i);
+    x.vICMSUFRemet = cur<"vICMSUFRemet">(i);
+    x.vFCP = cur<"vFCP">(i);
+    x.vBCST = cur<"vBCST">(i);
+    x.vST = cur<"vST">(i);
+    x.vFCPST = cur<"vFCPST">(i);
+    x.vFCPSTRet = cur<"vFCPSTRet">(i);
+    x.vProd = cur<"vProd">(i);
+    x.vFrete = cur<"vFrete">(i);
+    x.vSeg = cur<"vSeg">(i);
+    x.vDesc = cur<"vDesc">(i);
+    x.vII = cur<"vII">(i);
+    x.vIPI = cur<"vIPI">(i);
+    x.vIPIDevol = cur<"vIPIDevol">(i);
+    x.vPIS = cur<"vPIS">(i);
+    x.vCOFINS = cur<"vCOFINS">(i);
+    x.vOutro = cur<"vOutro">(i);
+    x.vNF = cur<"vNF">(i);
+    x.vTotTrib = cur<"vTotTrib">(i);
+    x.vICMSMono = cur<"vICMSMono">(i);
+    x.vICMSMonoReten = cur<"vICMSMonoReten">(i);
+    x.vICMSMonoRet = cur<"vICMSMonoRet">(i);
+    x.qBCMono = cur<"qBCMono">(i);
+    x.qBCMonoReten = cur<"qBCMonoReten">(i);
+    x.qBCMonoRet = cur<"qBCMonoRet">(i);
   }
-  if (No s = filho(n, "ISSQNtot")) {
+  if (No s = filho<"ISSQNtot">(n)) {
     TISSQNtot &x = t.ISSQNtot;
-    x.vServ = cur(s, "vServ");
-    x.vBC = cur(s, "vBC");
-    x.vISS = cur(s, "vISS");
-    x.vPIS = cur(s, "vPIS");
-    x.vCOFINS = cur(s, "vCOFINS");
+    x.vServ = cur<"vServ">(s);
+    x.vBC = cur<"vBC">(s);
+    x.vISS = cur<"vISS">(s);
+    x.vPIS = cur<"vPIS">(s);
+    x.vCOFINS = cur<"vCOFINS">(s);
     if (NFe->infNFe.Versao >= 3.00) {
-      x.dCompet = data(s, "dCompet");
-      x.vDeducao = cur(s, "vDeducao");
-      x.vOutro = cur(s, "vOutro");
-      x.vDescIncond = cur(s, "vDescIncond");
-      x.vDescCond = cur(s, "vDescCond");
-      x.vISSRet = cur(s, "vISSRet");
-      QString reg = txt(s, "cRegTrib");
+      x.dCompet = data<"dCompet">(s);
+      x.vDeducao = cur<"vDeducao">(s);
+      x.vOutro = cur<"vOutro">(s);
+      x.vDescIncond = cur<"vDescIncond">(s);
+      x.vDescCond = cur<"vDescCond">(s);
+      x.vISSRet = cur<"vISSRet">(s);
+      QString reg = txt<"cRegTrib">(s);
       if (reg.isEmpty()) reg = QStringLiteral("0");
       bool ok = false;
       x.cRegTrib = pcn::StrToTRegTribISSQN(ok, reg);
     }
   }
-  if (No r = filho(n, "retTrib")) {
+  if (No r = filho<"retTrib">(n)) {
     TretTrib &x = t.retTrib;
-    x.vRetPIS = cur(r, "vRetPIS");
-    x.vRetCOFINS = cur(r, "vRetCOFINS");
-    x.vRetCSLL = cur(r, "vRetCSLL");
-    x.vBCIRRF = cur(r, "vBCIRRF");
-    x.vIRRF = cur(r, "vIRRF");
-    x.vBCRetPrev = cur(r, "vBCRetPrev");
-    x.vRetPrev = cur(r, "vRetPrev");
+    x.vRetPIS = cur<"vRetPIS">(r);
+    x.vRetCOFINS = cur<"vRetCOFINS">(r);
+    x.vRetCSLL = cur<"vRetCSLL">(r);
+    x.vBCIRRF = cur<"vBCIRRF">(r);
+    x.vIRRF = cur<"vIRRF">(r);
+    x.vBCRetPrev = cur<"vBCRetPrev">(r);
+    x.vRetPrev = cur<"vRetPrev">(r);
   }
-  if (No s = filho(n, "ISTot")) t.ISTot.vIS = dec(s, "vIS");
-  LerIBSCBSTot(filho(n, "IBSCBSTot"), t.IBSCBSTot);
-  t.vNFTot = dec(n, "vNFTot");
+  if (No s = filho<"ISTot">(n)) t.ISTot.vIS = dec<"vIS">(s);
+  LerIBSCBSTot(filho<"IBSCBSTot">(n), t.IBSCBSTot);
+  t.vNFTot = dec<"vNFTot">(n);
 }
 
 void TNFeXmlReader::LerIBSCBSTot(No n, TIBSCBSTot &t) {
   if (!n) return;
-  t.vBCIBSCBS = dec(n, "vBCIBSCBS");
-  if (No g = filho(n, "gIBS")) {
-    if (No uf = filho(g, "gIBSUF")) {
-      t.gIBS.gIBSUFTot.vDif = dec(uf, "vDif");
-      t.gIBS.gIBSUFTot.vDevTrib = dec(uf, "vDevTrib");
-      t.gIBS.gIBSUFTot.vIBSUF = dec(uf, "vIBSUF");
+  t.vBCIBSCBS = dec<"vBCIBSCBS">(n);
+  if (No g = filho<"gIBS">(n)) {
+    if (No uf = filho<"gIBSUF">(g)) {
+      t.gIBS.gIBSUFTot.vDif = dec<"vDif">(uf);
+      t.gIBS.gIBSUFTot.vDevTrib = dec<"vDevTrib">(uf);
+      t.gIBS.gIBSUFTot.vIBSUF = dec<"vIBSUF">(uf);
     }
-    if (No mun = filho(g, "gIBSMun")) {
-      t.gIBS.gIBSMunTot.vDif = dec(mun, "vDif");
-      t.gIBS.gIBSMunTot.vDevTrib = dec(mun, "vDevTrib");
-      t.gIBS.gIBSMunTot.vIBSMun = dec(mun, "vIBSMun");
+    if (No mun = filho<"gIBSMun">(g)) {
+      t.gIBS.gIBSMunTot.vDif = dec<"vDif">(mun);
+      t.gIBS.gIBSMunTot.vDevTrib = dec<"vDevTrib">(mun);
+      t.gIBS.gIBSMunTot.vIBSMun = dec<"vIBSMun">(mun);
     }
-    t.gIBS.vIBS = dec(g, "vIBS");
-    t.gIBS.vCredPres = dec(g, "vCredPres");
-    t.gIBS.vCredPresCondSus = dec(g, "vCredPresCondSus");
+    t.gIBS.vIBS = dec<"vIBS">(g);
+    t.gIBS.vCredPres = dec<"vCredPres">(g);
+    t.gIBS.vCredPresCondSus = dec<"vCredPresCondSus">(g);
   }
-  if (No g = filho(n, "gCBS")) {
-    t.gCBS.vDif = dec(g, "vDif");
-    t.gCBS.vDevTrib = dec(g, "vDevTrib");
-    t.gCBS.vCBS = dec(g, "vCBS");
-    t.gCBS.vCredPres = dec(g, "vCredPres");
-    t.gCBS.vCredPresCondSus = dec(g, "vCredPresCondSus");
+  if (No g = filho<"gCBS">(n)) {
+    t.gCBS.vDif = dec<"vDif">(g);
+    t.gCBS.vDevTrib = dec<"vDevTrib">(g);
+    t.gCBS.vCBS = dec<"vCBS">(g);
+    t.gCBS.vCredPres = dec<"vCredPres">(g);
+    t.gCBS.vCredPresCondSus = dec<"vCredPresCondSus">(g);
   }
-  if (No g = filho(n, "gMono")) {
-    t.gMono.vIBSMono = dec(g, "vIBSMono");
-    t.gMono.vCBSMono = dec(g, "vCBSMono");
-    t.gMono.vIBSMonoReten = dec(g, "vIBSMonoReten");
-    t.gMono.vCBSMonoReten = dec(g, "vCBSMonoReten");
-    t.gMono.vIBSMonoRet = dec(g, "vIBSMonoRet");
-    t.gMono.vCBSMonoRet = dec(g, "vCBSMonoRet");
+  if (No g = filho<"gMono">(n)) {
+    t.gMono.vIBSMono = dec<"vIBSMono">(g);
+    t.gMono.vCBSMono = dec<"vCBSMono">(g);
+    t.gMono.vIBSMonoReten = dec<"vIBSMonoReten">(g);
+    t.gMono.vCBSMonoReten = dec<"vCBSMonoReten">(g);
+    t.gMono.vIBSMonoRet = dec<"vIBSMonoRet">(g);
+    t.gMono.vCBSMonoRet = dec<"vCBSMonoRet">(g);
   }
-  if (No g = filho(n, "gEstornoCred")) {
-    t.dUzadanoCred.vIBSEstCred = dec(g, "vIBSEstCred");
-    t.dUzadanoCred.vCBSEstCred = dec(g, "vCBSEstCred");
+  if (No g = filho<"gEstornoCred">(n)) {
+    t.dUzadanoCred.vIBSEstCred = dec<"vIBSEstCred">(g);
+    t.dUzadanoCred.vCBSEstCred = dec<"vCBSEstCred">(g);
   }
 }
 
@@ -966,49 +970,49 @@ void TNFeXmlReader::LerIBSCBSTot(No n, TIBSCBSTot &t) {
 void TNFeXmlReader::LerTransp(No n) {
   if (!n) return;
   TTransp &t = NFe->Transp;
-  t.modFrete = conv<TpcnModalidadeFrete>(StrToModFrete, txt(n, "modFrete"));
-  t.vagao = txt(n, "vagao");
-  t.balsa = txt(n, "balsa");
-  if (No c = filho(n, "transporta")) {
+  t.modFrete = conv<TpcnModalidadeFrete>(StrToModFrete, txt<"modFrete">(n));
+  t.vagao = txt<"vagao">(n);
+  t.balsa = txt<"balsa">(n);
+  if (No c = filho<"transporta">(n)) {
     t.Transporta.CNPJCPF = LerCNPJCPFXml(c);
-    t.Transporta.xNome = decodificarEntidades(txt(c, "xNome"));
-    t.Transporta.IE = txt(c, "IE");
-    t.Transporta.xEnder = txt(c, "xEnder");
-    t.Transporta.xMun = txt(c, "xMun");
-    t.Transporta.UF = txt(c, "UF");
+    t.Transporta.xNome = decodificarEntidades(txt<"xNome">(c));
+    t.Transporta.IE = txt<"IE">(c);
+    t.Transporta.xEnder = txt<"xEnder">(c);
+    t.Transporta.xMun = txt<"xMun">(c);
+    t.Transporta.UF = txt<"UF">(c);
   }
-  if (No r = filho(n, "retTransp")) {
-    t.retTransp.vServ = cur(r, "vServ");
-    t.retTransp.vBCRet = cur(r, "vBCRet");
-    t.retTransp.pICMSRet = cur(r, "pICMSRet");
-    t.retTransp.vICMSRet = cur(r, "vICMSRet");
-    t.retTransp.CFOP = LerConteudoXml(filho(r, "CFOP"), tcEsp).toString();
-    t.retTransp.cMunFG = inteiro(r, "cMunFG");
+  if (No r = filho<"retTransp">(n)) {
+    t.retTransp.vServ = cur<"vServ">(r);
+    t.retTransp.vBCRet = cur<"vBCRet">(r);
+    t.retTransp.pICMSRet = cur<"pICMSRet">(r);
+    t.retTransp.vICMSRet = cur<"vICMSRet">(r);
+    t.retTransp.CFOP = LerConteudoXml(filho<"CFOP">(r), tcEsp).toString();
+    t.retTransp.cMunFG = inteiro<"cMunFG">(r);
   }
-  if (No v = filho(n, "veicTransp")) {
-    t.veicTransp.placa = txt(v, "placa");
-    t.veicTransp.UF = txt(v, "UF");
-    t.veicTransp.RNTC = txt(v, "RNTC");
+  if (No v = filho<"veicTransp">(n)) {
+    t.veicTransp.placa = txt<"placa">(v);
+    t.veicTransp.UF = txt<"UF">(v);
+    t.veicTransp.RNTC = txt<"RNTC">(v);
   }
   t.Reboque.Clear();
-  for (No r : filhos(n, "reboque")) {
+  for (No r : filhos<"reboque">(n)) {
     TReboqueCollectionItem &x = t.Reboque.New();
-    x.placa = txt(r, "placa");
-    x.UF = txt(r, "UF");
-    x.RNTC = txt(r, "RNTC");
+    x.placa = txt<"placa">(r);
+    x.UF = txt<"UF">(r);
+    x.RNTC = txt<"RNTC">(r);
   }
   t.Vol.Clear();
-  for (No v : filhos(n, "vol")) {
+  for (No v : filhos<"vol">(n)) {
     TVolCollectionItem &x = t.Vol.New();
-    x.qVol = inteiro(v, "qVol");
-    x.esp = txt(v, "esp");
-    x.marca = txt(v, "marca");
-    x.nVol = txt(v, "nVol");
-    x.pesoL = cur(v, "pesoL", tcDe3);
-    x.pesoB = cur(v, "pesoB", tcDe3);
+    x.qVol = inteiro<"qVol">(v);
+    x.esp = txt<"esp">(v);
+    x.marca = txt<"marca">(v);
+    x.nVol = txt<"nVol">(v);
+    x.pesoL = cur<"pesoL">(v, tcDe3);
+    x.pesoB = cur<"pesoB">(v, tcDe3);
     x.Lacres.Clear();
-    for (No l : filhos(v, "lacres"))
-      x.Lacres.New().nLacre = txt(l, "nLacre");
+    for (No l : filhos<"lacres">(v))
+      x.Lacres.New().nLacre = txt<"nLacre">(l);
   }
 }
 
@@ -1017,56 +1021,56 @@ void TNFeXmlReader::LerTransp(No n) {
 void TNFeXmlReader::LerCobrPag(No inf) {
   if (No c = filhoNs(inf, "cobr")) {
     if (No f = filhoNs(c, "fat")) {
-      NFe->Cobr.Fat.nFat = txt(f, "nFat");
-      NFe->Cobr.Fat.vOrig = cur(f, "vOrig");
-      NFe->Cobr.Fat.vDesc = cur(f, "vDesc");
-      NFe->Cobr.Fat.vLiq = cur(f, "vLiq");
+      NFe->Cobr.Fat.nFat = txt<"nFat">(f);
+      NFe->Cobr.Fat.vOrig = cur<"vOrig">(f);
+      NFe->Cobr.Fat.vDesc = cur<"vDesc">(f);
+      NFe->Cobr.Fat.vLiq = cur<"vLiq">(f);
     }
     NFe->Cobr.Dup.Clear();
-    for (No d : filhos(c, "dup")) {
+    for (No d : filhos<"dup">(c)) {
       TDupCollectionItem &x = NFe->Cobr.Dup.New();
-      x.nDup = txt(d, "nDup");
-      x.dVenc = data(d, "dVenc");
-      x.vDup = cur(d, "vDup");
+      x.nDup = txt<"nDup">(d);
+      x.dVenc = data<"dVenc">(d);
+      x.vDup = cur<"vDup">(d);
     }
   }
   auto lerItem = [&](No p) {
     TpagCollectionItem &x = NFe->pag.New();
     bool ok = false;
-    x.indPag = StrToIndicadorPagamento(txt(p, "indPag"));
-    x.tPag = StrToTPag(ok, txt(p, "tPag"));
-    x.xPag = txt(p, "xPag");
-    x.vPag = cur(p, "vPag");
-    x.dPag = data(p, "dPag");
-    x.CNPJPag = txt(p, "CNPJPag");
-    x.UFPag = txt(p, "UFPag");
-    if (No c = filho(p, "card")) {
-      x.tpIntegra = pcn::StrToTtpIntegra(ok, txt(c, "tpIntegra"));
-      x.CNPJ = txt(c, "CNPJ");
-      const QString band = txt(c, "tBand");
+    x.indPag = StrToIndicadorPagamento(txt<"indPag">(p));
+    x.tPag = StrToTPag(ok, txt<"tPag">(p));
+    x.xPag = txt<"xPag">(p);
+    x.vPag = cur<"vPag">(p);
+    x.dPag = data<"dPag">(p);
+    x.CNPJPag = txt<"CNPJPag">(p);
+    x.UFPag = txt<"UFPag">(p);
+    if (No c = filho<"card">(p)) {
+      x.tpIntegra = pcn::StrToTtpIntegra(ok, txt<"tpIntegra">(c));
+      x.CNPJ = txt<"CNPJ">(c);
+      const QString band = txt<"tBand">(c);
       if (!band.isEmpty()) x.tBand = StrToTBand(ok, band);
-      x.cAut = txt(c, "cAut");
-      x.CNPJReceb = txt(c, "CNPJReceb");
-      x.idTermPag = txt(c, "idTermPag");
+      x.cAut = txt<"cAut">(c);
+      x.CNPJReceb = txt<"CNPJReceb">(c);
+      x.idTermPag = txt<"idTermPag">(c);
     }
   };
   if (NFe->infNFe.Versao >= 4.00) {
     NFe->pag.Clear();
     if (No p = filhoNs(inf, "pag")) {
-      NFe->pag.vTroco = cur(p, "vTroco");
+      NFe->pag.vTroco = cur<"vTroco">(p);
       for (No d : filhosNs(p, "detPag"))
         lerItem(d);
     }
   } else {
-    for (No p : filhos(inf, "pag"))
+    for (No p : filhos<"pag">(inf))
       lerItem(p);
   }
 }
 
 void TNFeXmlReader::LerInfIntermed(No n) {
   if (!n) return;
-  NFe->infIntermed.CNPJ = txt(n, "CNPJ");
-  NFe->infIntermed.idCadIntTran = txt(n, "idCadIntTran");
+  NFe->infIntermed.CNPJ = txt<"CNPJ">(n);
+  NFe->infIntermed.idCadIntTran = txt<"idCadIntTran">(n);
 }
 
 // ---------------------------------------------------------------- additional information, export, purchase, cane
@@ -1074,26 +1078,26 @@ void TNFeXmlReader::LerInfIntermed(No n) {
 void TNFeXmlReader::LerInfAdic(No n) {
   if (!n) return;
   TInfAdic &a = NFe->InfAdic;
-  a.infAdFisco = txt(n, "infAdFisco");
-  a.infCpl = txt(n, "infCpl");
+  a.infAdFisco = txt<"infAdFisco">(n);
+  a.infCpl = txt<"infCpl">(n);
   auto obs = [&](TobsContCollection &l, const char *nome) {
     l.Clear();
     for (No o : filhos(n, nome)) {
       TobsContCollectionItem &x = l.New();
       bool existe = false;
       x.xCampo = atributo(o, "xCampo", existe);
-      x.xTexto = txt(o, "xTexto");
+      x.xTexto = txt<"xTexto">(o);
     }
   };
   obs(a.obsCont, "obsCont");
   obs(a.obsFisco, "obsFisco");
   a.procRef.Clear();
-  for (No p : filhos(n, "procRef")) {
+  for (No p : filhos<"procRef">(n)) {
     TprocRefCollectionItem &x = a.procRef.New();
     bool ok = false;
-    x.nProc = txt(p, "nProc");
-    x.indProc = StrToIndProc(ok, txt(p, "indProc"));
-    const QString ato = txt(p, "tpAto");
+    x.nProc = txt<"nProc">(p);
+    x.indProc = StrToIndProc(ok, txt<"indProc">(p));
+    const QString ato = txt<"tpAto">(p);
     x.tpAto = ato.isEmpty() ? taNenhum : StrToTpAto(ok, ato);
   }
 }
@@ -1101,33 +1105,33 @@ void TNFeXmlReader::LerInfAdic(No n) {
 void TNFeXmlReader::LerExporta(No n) {
   if (!n) return;
   TExporta &e = NFe->exporta;
-  e.UFembarq = txt(n, "UFEmbarq");
-  e.xLocEmbarq = txt(n, "xLocEmbarq");
-  e.UFSaidaPais = txt(n, "UFSaidaPais");
-  e.xLocExporta = txt(n, "xLocExporta");
-  e.xLocDespacho = txt(n, "xLocDespacho");
+  e.UFembarq = txt<"UFEmbarq">(n);
+  e.xLocEmbarq = txt<"xLocEmbarq">(n);
+  e.UFSaidaPais = txt<"UFSaidaPais">(n);
+  e.xLocExporta = txt<"xLocExporta">(n);
+  e.xLocDespacho = txt<"xLocDespacho">(n);
 }
 
 void TNFeXmlReader::LerCompra(No n) {
   if (!n) return;
-  NFe->compra.xNEmp = txt(n, "xNEmp");
-  NFe->compra.xPed = txt(n, "xPed");
-  NFe->compra.xCont = txt(n, "xCont");
+  NFe->compra.xNEmp = txt<"xNEmp">(n);
+  NFe->compra.xPed = txt<"xPed">(n);
+  NFe->compra.xCont = txt<"xCont">(n);
 }
 
 void TNFeXmlReader::LerCana(No n) {
   if (!n) return;
   Tcana &c = NFe->cana;
-  c.safra = txt(n, "safra");
-  c.ref = txt(n, "ref");
-  c.qTotMes = dec(n, "qTotMes", tcDe10);
-  c.qTotAnt = dec(n, "qTotAnt", tcDe10);
-  c.qTotGer = dec(n, "qTotGer", tcDe10);
-  c.vFor = cur(n, "vFor");
-  c.vTotDed = cur(n, "vTotDed");
-  c.vLiqFor = cur(n, "vLiqFor");
+  c.safra = txt<"safra">(n);
+  c.ref = txt<"ref">(n);
+  c.qTotMes = dec<"qTotMes">(n, tcDe10);
+  c.qTotAnt = dec<"qTotAnt">(n, tcDe10);
+  c.qTotGer = dec<"qTotGer">(n, tcDe10);
+  c.vFor = cur<"vFor">(n);
+  c.vTotDed = cur<"vTotDed">(n);
+  c.vLiqFor = cur<"vLiqFor">(n);
   c.fordia.Clear();
-  for (No f : filhos(n, "forDia")) {
+  for (No f : filhos<"forDia">(n)) {
     bool existe = false;
     const QString dia = atributo(f, "dia", existe);
     bool ok = false;
@@ -1137,29 +1141,29 @@ void TNFeXmlReader::LerCana(No n) {
       throw ZEDIvIzidireva(QStringLiteral("Valor inválido para o atributo dia de forDia: \"") + dia + QLatin1Char('"'));
     TForDiaCollectionItem &x = c.fordia.New();
     x.dia = d;
-    x.qtde = cur(f, "qtde", tcDe10);
+    x.qtde = cur<"qtde">(f, tcDe10);
   }
   c.deduc.Clear();
-  for (No d : filhos(n, "deduc")) {
+  for (No d : filhos<"deduc">(n)) {
     TDeducCollectionItem &x = c.deduc.New();
-    x.xDed = txt(d, "xDed");
-    x.vDed = cur(d, "vDed");
+    x.xDed = txt<"xDed">(d);
+    x.vDed = cur<"vDed">(d);
   }
 }
 
 void TNFeXmlReader::LerAgropecuario(No n) {
   if (!n) return;
   Tagropecuario &a = NFe->agropecuario;
-  for (No d : filhos(n, "defensivo")) {
+  for (No d : filhos<"defensivo">(n)) {
     TdefensivoCollectionItem &x = a.defensivo.New();
     x.nReceituario = LerConteudoXml(filhoNs(d, "nReceituario"), tcStr).toString();
     x.CPFRespTec = LerConteudoXml(filhoNs(d, "CPFRespTec"), tcStr).toString();
   }
   if (No g = filhoNs(n, "guiaTransito")) {
-    a.guiaTransito.UFGuia = txt(g, "UFGuia");
-    a.guiaTransito.tpGuia = StrTotpGuia(txt(g, "tpGuia"));
-    a.guiaTransito.serieGuia = txt(g, "serieGuia");
-    a.guiaTransito.nGuia = QString::number(inteiro(g, "nGuia"));
+    a.guiaTransito.UFGuia = txt<"UFGuia">(g);
+    a.guiaTransito.tpGuia = StrTotpGuia(txt<"tpGuia">(g));
+    a.guiaTransito.serieGuia = txt<"serieGuia">(g);
+    a.guiaTransito.nGuia = QString::number(inteiro<"nGuia">(g));
   }
 }
 

@@ -9,8 +9,9 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <optional>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace dfe;
 
@@ -205,75 +206,85 @@ TEST_F(VORuXmlReaderFiles, LoadsFilesWithLineBreaksAndEncodings) {
 TEST(VORuXmlReader, ChildLookupsOnLibxmlNodes) {
   TVORuXmlDocument doc;
   doc.LoadFromXml(QByteArray("<r xmlns:p=\"urn:p\" Id=\" x1 \"><a>1</a><b> 2 </b><a>3</a><c><d>4</d></c>"
-                             "<p:e>5</p:e><nomeDeElementoComMaisDeTrintaCaracteres>6"
+                             "<p:e>5</p:e><!--a--><nomeDeElementoComMaisDeTrintaCaracteres>6"
                              "</nomeDeElementoComMaisDeTrintaCaracteres></r>"));
   const _xmlNode *raiz = doc.Root()->xmlNode();
   struct Row {
     const char *nome;
-    const char *texto; // first child of that name; null when none
-    int quantos;
+    const _xmlNode *primeiro;
+    std::size_t quantos;
   };
-  const Row rows[] = {
-      {"a", "1", 2},
-      {"b", "2", 1},
-      {"c", "4", 1},
-      {"d", nullptr, 0}, // held by the document, not by this element
-      {"zz", nullptr, 0},
-      {"e", "5", 1},
-      {"p:e", nullptr, 0},
-      {"nomeDeElementoComMaisDeTrintaCaracteres", "6", 1},
+  // Names known when compiling, asked twice: the second answer comes from
+  // the name interned by the first.
+  const auto porNome = [raiz](auto filho, auto filhos) {
+    std::vector<Row> r;
+    for (int vez = 0; vez < 2; ++vez) {
+      r.push_back({"a", filho.template operator()<"a">(raiz), filhos.template operator()<"a">(raiz).size()});
+      r.push_back({"b", filho.template operator()<"b">(raiz), filhos.template operator()<"b">(raiz).size()});
+      r.push_back({"c", filho.template operator()<"c">(raiz), filhos.template operator()<"c">(raiz).size()});
+      r.push_back({"d", filho.template operator()<"d">(raiz), filhos.template operator()<"d">(raiz).size()});
+      r.push_back({"zz", filho.template operator()<"zz">(raiz), filhos.template operator()<"zz">(raiz).size()});
+      r.push_back({"e", filho.template operator()<"e">(raiz), filhos.template operator()<"e">(raiz).size()});
+      r.push_back({"p:e", filho.template operator()<"p:e">(raiz), filhos.template operator()<"p:e">(raiz).size()});
+    }
+    return r;
   };
-  // The same answers with and without the interned names, asked twice so
-  // that the second answer comes from what the first one kept.
-  for (const bool internados : {false, true}) {
-    const std::optional<TNomesXmlInternados> nomes =
-        internados ? std::make_optional<TNomesXmlInternados>(doc.xmlDoc()) : std::nullopt;
-    for (int vez = 0; vez < 2; ++vez)
-      for (const Row &r : rows) {
-        const _xmlNode *f = FilhoXml(raiz, r.nome);
-        EXPECT_EQ(f ? LerTextoXml(f) : QString(), r.texto ? QString::fromLatin1(r.texto) : QString())
-            << r.nome << " internados " << internados;
-        EXPECT_EQ(int(FilhosXml(raiz, r.nome).size()), r.quantos) << r.nome << " internados " << internados;
-      }
-    EXPECT_EQ(LerInteiroXml(FilhoXml(FilhoXml(raiz, "c"), "d")), 4);
-    EXPECT_EQ(LerTextoXml(FilhoXmlAnyNs(raiz, "e")), QStringLiteral("5"));
-    EXPECT_EQ(FilhosXmlAnyNs(raiz, "a").size(), 2u);
+  const auto filhoFixo = []<NomeXml N>(const _xmlNode *n) { return FilhoXml<N>(n); };
+  const auto filhosFixo = []<NomeXml N>(const _xmlNode *n) { return FilhosXml<N>(n); };
+  const auto filhoVariavel = []<NomeXml N>(const _xmlNode *n) { return FilhoXml(n, N.texto); };
+  const auto filhosVariavel = []<NomeXml N>(const _xmlNode *n) { return FilhosXml(n, N.texto); };
 
-    // A name asked for from a buffer that then holds another name.
-    char nome[4] = "a";
-    EXPECT_EQ(LerTextoXml(FilhoXml(raiz, nome)), QStringLiteral("1"));
-    std::strcpy(nome, "b");
-    EXPECT_EQ(LerTextoXml(FilhoXml(raiz, nome)), QStringLiteral("2"));
-    std::strcpy(nome, "zz");
-    EXPECT_EQ(FilhoXml(raiz, nome), nullptr);
-    std::strcpy(nome, "c");
-    EXPECT_NE(FilhoXml(raiz, nome), nullptr);
-
-    bool existe = false;
-    EXPECT_EQ(LerAtributoXml(raiz, "Id", &existe), QStringLiteral("x1"));
-    EXPECT_TRUE(existe);
-    EXPECT_EQ(LerAtributoXml(raiz, "id", &existe), QString());
-    EXPECT_FALSE(existe);
+  const std::vector<Row> comparados = porNome(filhoVariavel, filhosVariavel);
+  const std::vector<Row> semEscopo = porNome(filhoFixo, filhosFixo);
+  std::vector<Row> internados;
+  {
+    const TNomesXmlInternados nomes(doc.xmlDoc());
+    internados = porNome(filhoFixo, filhosFixo);
   }
+  const std::map<std::string, std::pair<QString, std::size_t>> esperado = {
+      {"a", {QStringLiteral("1"), 2}}, {"b", {QStringLiteral("2"), 1}}, {"c", {QStringLiteral("4"), 1}},
+      {"d", {QString(), 0}},           {"zz", {QString(), 0}},          {"e", {QStringLiteral("5"), 1}},
+      {"p:e", {QString(), 0}}};
+  for (const std::vector<Row> *rows : {&comparados, &semEscopo, static_cast<const std::vector<Row> *>(&internados)})
+    for (const Row &r : *rows) {
+      EXPECT_EQ(r.primeiro ? LerTextoXml(r.primeiro) : QString(), esperado.at(r.nome).first) << r.nome;
+      EXPECT_EQ(r.quantos, esperado.at(r.nome).second) << r.nome;
+    }
+  EXPECT_EQ(LerInteiroXml(FilhoXml(raiz, "nomeDeElementoComMaisDeTrintaCaracteres")), 6);
+  EXPECT_EQ(LerInteiroXml(FilhoXml(FilhoXml(raiz, "c"), "d")), 4);
+  EXPECT_EQ(LerTextoXml(FilhoXmlAnyNs(raiz, "e")), QStringLiteral("5"));
+  EXPECT_EQ(FilhosXmlAnyNs(raiz, "a").size(), 2u);
 
-  // Nodes of another document, or of one built rather than parsed (no
-  // dictionary), are looked up by their names while a scope is open.
-  TVORuXmlDocument outro;
-  outro.LoadFromXml(QByteArray("<r><zz>7</zz></r>"));
+  bool existe = false;
+  EXPECT_EQ(LerAtributoXml(raiz, "Id", &existe), QStringLiteral("x1"));
+  EXPECT_TRUE(existe);
+  EXPECT_EQ(LerAtributoXml(raiz, "id", &existe), QString());
+  EXPECT_FALSE(existe);
+
+  // A name interned for one document is not taken for the next one read,
+  // even where that one lies at the same address; nodes of another
+  // document, or of one built rather than parsed (no dictionary), are
+  // looked up by their names while a scope is open.
+  for (const char *xml : {"<r><zz>7</zz></r>", "<r><a>8</a></r>", "<r/>"}) {
+    TVORuXmlDocument outro;
+    outro.LoadFromXml(QByteArray(xml));
+    const TNomesXmlInternados nomes(outro.xmlDoc());
+    const _xmlNode *r = outro.Root()->xmlNode();
+    EXPECT_EQ(FilhoXml<"zz">(r), FilhoXml(r, "zz")) << xml;
+    EXPECT_EQ(FilhoXml<"a">(r), FilhoXml(r, "a")) << xml;
+    EXPECT_EQ(LerTextoXml(FilhoXml<"a">(raiz)), QStringLiteral("1")) << xml;
+    EXPECT_EQ(FilhoXml<"zz">(raiz), nullptr) << xml;
+  }
   TVORuXmlDocument montado(QStringLiteral("r"));
   montado.Root()->AddChild(QStringLiteral("a"))->SetContent(QStringLiteral("8"));
-  const TNomesXmlInternados nomes(doc.xmlDoc());
-  EXPECT_EQ(FilhoXml(raiz, "zz"), nullptr);
-  EXPECT_EQ(LerInteiroXml(FilhoXml(outro.Root()->xmlNode(), "zz")), 7);
-  EXPECT_EQ(LerInteiroXml(FilhoXml(montado.Root()->xmlNode(), "a")), 8);
   {
-    const TNomesXmlInternados dentro(outro.xmlDoc());
-    EXPECT_EQ(LerInteiroXml(FilhoXml(raiz, "a")), 1);
-    EXPECT_EQ(LerInteiroXml(FilhoXml(outro.Root()->xmlNode(), "zz")), 7);
+    const TNomesXmlInternados nomes(doc.xmlDoc());
+    const TNomesXmlInternados dentro(montado.xmlDoc());
+    EXPECT_EQ(LerInteiroXml(FilhoXml<"a">(montado.Root()->xmlNode())), 8);
+    EXPECT_EQ(LerInteiroXml(FilhoXml<"a">(raiz)), 1);
   }
-  EXPECT_EQ(LerInteiroXml(FilhoXml(raiz, "a")), 1);
-  EXPECT_EQ(FilhoXml(nullptr, "a"), nullptr);
-  EXPECT_TRUE(FilhosXml(nullptr, "a").empty());
+  EXPECT_EQ(FilhoXml<"a">(nullptr), nullptr);
+  EXPECT_TRUE(FilhosXml<"a">(nullptr).empty());
   EXPECT_EQ(LerTextoXml(nullptr), QString());
   EXPECT_EQ(LerInteiroXml(nullptr), 0);
   EXPECT_EQ(LerDecimalXml(nullptr, tcDe2), 0.0);

@@ -90,13 +90,28 @@ const Lists &listsTSituacaoDFe() {
 
 } // namespace
 
+namespace {
+// QString::compare without case, in line for the ASCII codes of the lists.
+// Case folding maps each character to one of the same length, so texts of
+// another length never match.
+bool igualSemCaixa(const QString &a, const QString &b) {
+  if (a.size() != b.size()) return false;
+  const auto minuscula = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i].unicode();
+    const char16_t y = b[i].unicode();
+    if (x == y) continue;
+    if (x >= 0x80 || y >= 0x80) return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+    if (minuscula(x) != minuscula(y)) return false;
+  }
+  return true;
+}
+} // namespace
+
 int StrToEnumerado(bool &ok, const QString &value, const QStringList &texts, const QList<int> &values) {
   int result = -1;
-  // Case folding maps each character to one of the same length, so texts of
-  // another length never match: the cheap test first.
   for (int i = 0; i < texts.size() && i < values.size(); ++i)
-    if (texts[i].size() == value.size() && QString::compare(value, texts[i], Qt::CaseInsensitive) == 0)
-      result = values[i];
+    if (igualSemCaixa(value, texts[i])) result = values[i];
   ok = result != -1;
   if (!ok) result = values.isEmpty() ? -1 : values.first();
   return result;

@@ -171,11 +171,12 @@ TEST(PcnConversao, GenericListsLastMatchWins) {
   EXPECT_EQ(pcn::StrToEnumerado(ok, QStringLiteral("z"), texts, values), 7);
   EXPECT_FALSE(ok);
   // Only whole texts match, in any case.
-  const QStringList codigos{QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("1a")};
-  const QList<int> valores{0, 1, 2};
-  for (const auto &[texto, valor, achou] : {std::tuple{"01", 1, true}, std::tuple{"1A", 2, true},
-                                            std::tuple{"1", 0, false}, std::tuple{"01 ", 0, false}}) {
-    EXPECT_EQ(pcn::StrToEnumerado(ok, QString::fromLatin1(texto), codigos, valores), valor) << texto;
+  const QStringList codigos{QStringLiteral("0"), QStringLiteral("01"), QStringLiteral("1a"), QStringLiteral("ék")};
+  const QList<int> valores{0, 1, 2, 3};
+  for (const auto &[texto, valor, achou] :
+       {std::tuple{"01", 1, true}, std::tuple{"1A", 2, true}, std::tuple{"1", 0, false}, std::tuple{"01 ", 0, false},
+        std::tuple{"ÉK", 3, true}, std::tuple{"éK", 3, true}, std::tuple{"ek", 0, false}}) {
+    EXPECT_EQ(pcn::StrToEnumerado(ok, QString::fromUtf8(texto), codigos, valores), valor) << texto;
     EXPECT_EQ(ok, achou) << texto;
   }
   bool dfeOk = false;

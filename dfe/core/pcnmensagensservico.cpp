@@ -20,26 +20,12 @@ namespace {
 
 const QString kNameSpaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
-// A direct child by local name (null when absent) and its typed text.
-TVORuXmlNode *filho(const TVORuXmlNode *ANode, const QString &ANome) {
-  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
-}
-QString texto(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcStr).toString();
-}
-int inteiro(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcInt).toInt();
-}
+// Dates of a direct child by local name.
 QDateTime dataHora(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcDatHor).toDateTime();
+  return dfe::LerConteudoFilho(ANode, ANome, dfe::tcDatHor).toDateTime();
 }
 QDate data(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcDat).toDateTime().date();
-}
-QString atributo(const TVORuXmlNode *ANode, const QString &ANome) {
-  if (!ANode) return QString();
-  dfe::TVORuXmlAttribute *a = ANode->Attributes().Items(ANome);
-  return a ? dfe::LerConteudoAtributo(a).trimmed() : QString();
+  return dfe::LerConteudoFilho(ANode, ANome, dfe::tcDat).toDateTime().date();
 }
 
 // The environment code: strict refuses an unknown one, lenient takes the first member.
@@ -97,16 +83,16 @@ bool TRetConsStatServ::LerXml() {
     const auto doc = carregar(XmlRetorno);
     const TVORuXmlNode *r = doc->Root();
     if (!r) return false;
-    versao = atributo(r, QStringLiteral("versao"));
-    tpAmb = ambienteEstrito(texto(r, QStringLiteral("tpAmb")));
-    verAplic = texto(r, QStringLiteral("verAplic"));
-    cStat = inteiro(r, QStringLiteral("cStat"));
-    xMotivo = texto(r, QStringLiteral("xMotivo"));
-    cUF = inteiro(r, QStringLiteral("cUF"));
+    versao = dfe::LerAtributoNo(r, QStringLiteral("versao"));
+    tpAmb = ambienteEstrito(dfe::LerTextoFilho(r, QStringLiteral("tpAmb")));
+    verAplic = dfe::LerTextoFilho(r, QStringLiteral("verAplic"));
+    cStat = dfe::LerInteiroFilho(r, QStringLiteral("cStat"));
+    xMotivo = dfe::LerTextoFilho(r, QStringLiteral("xMotivo"));
+    cUF = dfe::LerInteiroFilho(r, QStringLiteral("cUF"));
     dhRecbto = dataHora(r, QStringLiteral("dhRecbto"));
-    tMed = inteiro(r, QStringLiteral("tMed"));
+    tMed = dfe::LerInteiroFilho(r, QStringLiteral("tMed"));
     dhRetorno = dataHora(r, QStringLiteral("dhRetorno"));
-    xObs = texto(r, QStringLiteral("xObs"));
+    xObs = dfe::LerTextoFilho(r, QStringLiteral("xObs"));
     return true;
   } catch (const std::exception &) {
     return false;
@@ -135,45 +121,45 @@ bool TRetConsCad::LerXML() {
     const auto doc = carregar(XmlRetorno);
     const TVORuXmlNode *r = doc->Root();
     if (!r) return false;
-    versao = atributo(r, QStringLiteral("versao"));
-    const TVORuXmlNode *inf = filho(r, QStringLiteral("infCons"));
+    versao = dfe::LerAtributoNo(r, QStringLiteral("versao"));
+    const TVORuXmlNode *inf = dfe::FilhoNo(r, QStringLiteral("infCons"));
     if (!inf) return true;
-    CNPJ = completar(texto(inf, QStringLiteral("CNPJ")), 14);
-    CPF = completar(texto(inf, QStringLiteral("CPF")), 11);
-    verAplic = texto(inf, QStringLiteral("verAplic"));
-    cStat = inteiro(inf, QStringLiteral("cStat"));
-    xMotivo = texto(inf, QStringLiteral("xMotivo"));
-    UF = texto(inf, QStringLiteral("UF"));
-    IE = texto(inf, QStringLiteral("IE"));
+    CNPJ = completar(dfe::LerTextoFilho(inf, QStringLiteral("CNPJ")), 14);
+    CPF = completar(dfe::LerTextoFilho(inf, QStringLiteral("CPF")), 11);
+    verAplic = dfe::LerTextoFilho(inf, QStringLiteral("verAplic"));
+    cStat = dfe::LerInteiroFilho(inf, QStringLiteral("cStat"));
+    xMotivo = dfe::LerTextoFilho(inf, QStringLiteral("xMotivo"));
+    UF = dfe::LerTextoFilho(inf, QStringLiteral("UF"));
+    IE = dfe::LerTextoFilho(inf, QStringLiteral("IE"));
     dhCons = dataHora(inf, QStringLiteral("dhCons"));
-    cUF = inteiro(inf, QStringLiteral("cUF"));
+    cUF = dfe::LerInteiroFilho(inf, QStringLiteral("cUF"));
     InfCad.Clear();
     for (const TVORuXmlNode *c : inf->Childrens().FindAllAnyNs(QStringLiteral("infCad"))) {
       TInfCadCollectionItem &i = InfCad.New();
-      i.CNPJ = completar(texto(c, QStringLiteral("CNPJ")), 14);
-      i.CPF = completar(texto(c, QStringLiteral("CPF")), 11);
-      i.IE = texto(c, QStringLiteral("IE"));
-      i.UF = texto(c, QStringLiteral("UF"));
-      i.cSit = inteiro(c, QStringLiteral("cSit"));
-      i.indCredNFe = inteiro(c, QStringLiteral("indCredNFe"));
-      i.indCredCTe = inteiro(c, QStringLiteral("indCredCTe"));
-      i.xNome = texto(c, QStringLiteral("xNome"));
-      i.xFant = texto(c, QStringLiteral("xFant"));
-      i.xRegApur = texto(c, QStringLiteral("xRegApur"));
-      i.CNAE = inteiro(c, QStringLiteral("CNAE"));
+      i.CNPJ = completar(dfe::LerTextoFilho(c, QStringLiteral("CNPJ")), 14);
+      i.CPF = completar(dfe::LerTextoFilho(c, QStringLiteral("CPF")), 11);
+      i.IE = dfe::LerTextoFilho(c, QStringLiteral("IE"));
+      i.UF = dfe::LerTextoFilho(c, QStringLiteral("UF"));
+      i.cSit = dfe::LerInteiroFilho(c, QStringLiteral("cSit"));
+      i.indCredNFe = dfe::LerInteiroFilho(c, QStringLiteral("indCredNFe"));
+      i.indCredCTe = dfe::LerInteiroFilho(c, QStringLiteral("indCredCTe"));
+      i.xNome = dfe::LerTextoFilho(c, QStringLiteral("xNome"));
+      i.xFant = dfe::LerTextoFilho(c, QStringLiteral("xFant"));
+      i.xRegApur = dfe::LerTextoFilho(c, QStringLiteral("xRegApur"));
+      i.CNAE = dfe::LerInteiroFilho(c, QStringLiteral("CNAE"));
       i.dIniAtiv = data(c, QStringLiteral("dIniAtiv"));
       i.dUltSit = data(c, QStringLiteral("dUltSit"));
       i.dBaixa = data(c, QStringLiteral("dBaixa"));
-      i.IEUnica = texto(c, QStringLiteral("IEUnica"));
-      i.IEAtual = texto(c, QStringLiteral("IEAtual"));
-      if (const TVORuXmlNode *e = filho(c, QStringLiteral("ender"))) {
-        i.xLgr = texto(e, QStringLiteral("xLgr"));
-        i.nro = texto(e, QStringLiteral("nro"));
-        i.xCpl = texto(e, QStringLiteral("xCpl"));
-        i.xBairro = texto(e, QStringLiteral("xBairro"));
-        i.cMun = inteiro(e, QStringLiteral("cMun"));
-        i.xMun = texto(e, QStringLiteral("xMun"));
-        i.CEP = texto(e, QStringLiteral("CEP"));
+      i.IEUnica = dfe::LerTextoFilho(c, QStringLiteral("IEUnica"));
+      i.IEAtual = dfe::LerTextoFilho(c, QStringLiteral("IEAtual"));
+      if (const TVORuXmlNode *e = dfe::FilhoNo(c, QStringLiteral("ender"))) {
+        i.xLgr = dfe::LerTextoFilho(e, QStringLiteral("xLgr"));
+        i.nro = dfe::LerTextoFilho(e, QStringLiteral("nro"));
+        i.xCpl = dfe::LerTextoFilho(e, QStringLiteral("xCpl"));
+        i.xBairro = dfe::LerTextoFilho(e, QStringLiteral("xBairro"));
+        i.cMun = dfe::LerInteiroFilho(e, QStringLiteral("cMun"));
+        i.xMun = dfe::LerTextoFilho(e, QStringLiteral("xMun"));
+        i.CEP = dfe::LerTextoFilho(e, QStringLiteral("CEP"));
       }
     }
     return true;
@@ -251,16 +237,16 @@ bool TretEnvDFe::LerXml() {
     const auto doc = carregar(XmlRetorno);
     const TVORuXmlNode *r = doc->Root();
     if (!r) return false;
-    versao = atributo(r, QStringLiteral("versao"));
-    tpAmb = ambienteEstrito(texto(r, QStringLiteral("tpAmb")));
-    cUF = inteiro(r, QStringLiteral("cUF"));
-    verAplic = texto(r, QStringLiteral("verAplic"));
-    cStat = inteiro(r, QStringLiteral("cStat"));
-    xMotivo = texto(r, QStringLiteral("xMotivo"));
-    const TVORuXmlNode *rec = filho(r, QStringLiteral("infRec"));
-    infRec.nRec = texto(rec, QStringLiteral("nRec"));
+    versao = dfe::LerAtributoNo(r, QStringLiteral("versao"));
+    tpAmb = ambienteEstrito(dfe::LerTextoFilho(r, QStringLiteral("tpAmb")));
+    cUF = dfe::LerInteiroFilho(r, QStringLiteral("cUF"));
+    verAplic = dfe::LerTextoFilho(r, QStringLiteral("verAplic"));
+    cStat = dfe::LerInteiroFilho(r, QStringLiteral("cStat"));
+    xMotivo = dfe::LerTextoFilho(r, QStringLiteral("xMotivo"));
+    const TVORuXmlNode *rec = dfe::FilhoNo(r, QStringLiteral("infRec"));
+    infRec.nRec = dfe::LerTextoFilho(rec, QStringLiteral("nRec"));
     infRec.dhRecbto = dataHora(rec, QStringLiteral("dhRecbto"));
-    infRec.tMed = inteiro(rec, QStringLiteral("tMed"));
+    infRec.tMed = dfe::LerInteiroFilho(rec, QStringLiteral("tMed"));
     return true;
   } catch (const std::exception &) {
     return false;

@@ -18,25 +18,11 @@ namespace dfe {
 
 namespace {
 
-TVORuXmlNode *filho(const TVORuXmlNode *ANode, const QString &ANome) {
-  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
-}
-QString texto(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), tcStr).toString();
-}
-int inteiro(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), tcInt).toInt();
-}
 QDateTime dataHora(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), tcDatHor).toDateTime();
+  return LerConteudoFilho(ANode, ANome, tcDatHor).toDateTime();
 }
 double decimal(const TVORuXmlNode *ANode, const QString &ANome, TVORuTipoCampo ATipo) {
-  return LerConteudoNode(filho(ANode, ANome), ATipo).toDouble();
-}
-QString atributo(const TVORuXmlNode *ANode, const QString &ANome) {
-  if (!ANode) return QString();
-  TVORuXmlAttribute *a = ANode->Attributes().Items(ANome);
-  return a ? LerConteudoAtributo(a).trimmed() : QString();
+  return LerConteudoFilho(ANode, ANome, ATipo).toDouble();
 }
 QString cnpjCpf(const TVORuXmlNode *ANode) { return ANode ? LerCNPJCPF(ANode) : QString(); }
 TVORuTipoAmbiente ambiente(const QString &ACodigo) {
@@ -165,15 +151,15 @@ bool TRetDistDFeInt::LerXml() {
     doc.LoadFromXml(XML);
     const TVORuXmlNode *r = doc.Root();
     if (r) {
-      versao = atributo(r, QStringLiteral("versao"));
-      tpAmb = ambiente(texto(r, QStringLiteral("tpAmb")));
-      verAplic = texto(r, QStringLiteral("verAplic"));
-      cStat = inteiro(r, QStringLiteral("cStat"));
-      xMotivo = texto(r, QStringLiteral("xMotivo"));
+      versao = LerAtributoNo(r, QStringLiteral("versao"));
+      tpAmb = ambiente(LerTextoFilho(r, QStringLiteral("tpAmb")));
+      verAplic = LerTextoFilho(r, QStringLiteral("verAplic"));
+      cStat = LerInteiroFilho(r, QStringLiteral("cStat"));
+      xMotivo = LerTextoFilho(r, QStringLiteral("xMotivo"));
       dhResp = dataHora(r, QStringLiteral("dhResp"));
-      ultNSU = texto(r, QStringLiteral("ultNSU"));
-      maxNSU = texto(r, QStringLiteral("maxNSU"));
-      if (const TVORuXmlNode *lote = filho(r, QStringLiteral("loteDistDFeInt"))) LerLoteDistDFeInt(lote);
+      ultNSU = LerTextoFilho(r, QStringLiteral("ultNSU"));
+      maxNSU = LerTextoFilho(r, QStringLiteral("maxNSU"));
+      if (const TVORuXmlNode *lote = FilhoNo(r, QStringLiteral("loteDistDFeInt"))) LerLoteDistDFeInt(lote);
     }
     return true;
   } catch (const std::exception &) {
@@ -186,8 +172,8 @@ void TRetDistDFeInt::LerLoteDistDFeInt(const TVORuXmlNode *ANode) {
   for (const TVORuXmlNode *z : ANode->Childrens().FindAllAnyNs(QStringLiteral("docZip"))) {
     docZip.push_back(std::make_unique<TdocZipCollectionItem>());
     TdocZipCollectionItem &item = *docZip.back();
-    item.NSU = atributo(z, QStringLiteral("NSU"));
-    item.schema = pcn::StrToSchemaDFe(atributo(z, QStringLiteral("schema")));
+    item.NSU = LerAtributoNo(z, QStringLiteral("NSU"));
+    item.schema = pcn::StrToSchemaDFe(LerAtributoNo(z, QStringLiteral("schema")));
     item.InfZip = z->Content().trimmed();
     const QByteArray zip = QByteArray::fromBase64(item.InfZip.toLatin1());
     LerDocumentoDecodificado(QString::fromUtf8(DescompactarGZip(zip)), item);
@@ -216,78 +202,78 @@ void TRetDistDFeInt::LerDocumentoDecodificado(const QString &ATexto, TdocZipColl
     LerDocumento(r, AItem);
   else if (nome == QStringLiteral("procEvento") + F) {
     LerEvento(r, AItem);
-    const TVORuXmlNode *evento = filho(r, QStringLiteral("evento"));
-    if (!evento) evento = filho(r, QStringLiteral("evento") + F);
-    LerGrupo_detEvento(filho(filho(evento, QStringLiteral("infEvento")), QStringLiteral("detEvento")), AItem);
-    LerGrupo_retEvento(filho(r, QStringLiteral("retEvento")), AItem);
-    LerGrupo_retEvento(filho(r, QStringLiteral("retEvento") + F), AItem);
+    const TVORuXmlNode *evento = FilhoNo(r, QStringLiteral("evento"));
+    if (!evento) evento = FilhoNo(r, QStringLiteral("evento") + F);
+    LerGrupo_detEvento(FilhoNo(FilhoNo(evento, QStringLiteral("infEvento")), QStringLiteral("detEvento")), AItem);
+    LerGrupo_retEvento(FilhoNo(r, QStringLiteral("retEvento")), AItem);
+    LerGrupo_retEvento(FilhoNo(r, QStringLiteral("retEvento") + F), AItem);
   }
 }
 
 void TRetDistDFeInt::LerResumo(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
   AItem.XML = comDeclaracao(ANode->OuterXml());
   TresDFe &d = AItem.resDFe;
-  d.chDFe = texto(ANode, QStringLiteral("ch") + tpDFe_);
+  d.chDFe = LerTextoFilho(ANode, QStringLiteral("ch") + tpDFe_);
   d.CNPJCPF = cnpjCpf(ANode);
-  d.xNome = texto(ANode, QStringLiteral("xNome"));
-  d.IE = texto(ANode, QStringLiteral("IE"));
+  d.xNome = LerTextoFilho(ANode, QStringLiteral("xNome"));
+  d.IE = LerTextoFilho(ANode, QStringLiteral("IE"));
   d.dhEmi = dataHora(ANode, QStringLiteral("dhEmi"));
   bool ok = false;
-  const TTipoNFe tp = pcn::StrToTpNF(ok, texto(ANode, QStringLiteral("tpNF")));
+  const TTipoNFe tp = pcn::StrToTpNF(ok, LerTextoFilho(ANode, QStringLiteral("tpNF")));
   d.tpNF = ok ? tp : tnEntrada;
   d.vNF = Currency::fromDouble(decimal(ANode, QStringLiteral("vNF"), tcDe2));
-  d.digVal = texto(ANode, QStringLiteral("digVal"));
+  d.digVal = LerTextoFilho(ANode, QStringLiteral("digVal"));
   d.dhRecbto = dataHora(ANode, QStringLiteral("dhRecbto"));
-  d.nProt = texto(ANode, QStringLiteral("nProt"));
-  const TSituacaoDFe s = pcn::StrToSituacaoDFe(ok, texto(ANode, QStringLiteral("cSitNFe")));
+  d.nProt = LerTextoFilho(ANode, QStringLiteral("nProt"));
+  const TSituacaoDFe s = pcn::StrToSituacaoDFe(ok, LerTextoFilho(ANode, QStringLiteral("cSitNFe")));
   if (ok) d.cSitDFe = s;
 }
 
 void TRetDistDFeInt::LerResumoEvento(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
   AItem.XML = comDeclaracao(ANode->OuterXml());
   TresEvento &e = AItem.resEvento;
-  e.chDFe = texto(ANode, QStringLiteral("ch") + tpDFe_);
+  e.chDFe = LerTextoFilho(ANode, QStringLiteral("ch") + tpDFe_);
   e.CNPJCPF = cnpjCpf(ANode);
-  e.cOrgao = inteiro(ANode, QStringLiteral("cOrgao"));
+  e.cOrgao = LerInteiroFilho(ANode, QStringLiteral("cOrgao"));
   e.dhEvento = dataHora(ANode, QStringLiteral("dhEvento"));
-  e.tpEvento = tipoEvento(texto(ANode, QStringLiteral("tpEvento")));
-  e.nSeqEvento = short(inteiro(ANode, QStringLiteral("nSeqEvento")));
-  e.xEvento = texto(ANode, QStringLiteral("xEvento"));
+  e.tpEvento = tipoEvento(LerTextoFilho(ANode, QStringLiteral("tpEvento")));
+  e.nSeqEvento = short(LerInteiroFilho(ANode, QStringLiteral("nSeqEvento")));
+  e.xEvento = LerTextoFilho(ANode, QStringLiteral("xEvento"));
   e.dhRecbto = dataHora(ANode, QStringLiteral("dhRecbto"));
-  e.nProt = texto(ANode, QStringLiteral("nProt"));
+  e.nProt = LerTextoFilho(ANode, QStringLiteral("nProt"));
 }
 
 void TRetDistDFeInt::LerDocumento(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
   AItem.XML = comDeclaracao(ANode->OuterXml());
   const QString &F = tpDFe_;
-  const TVORuXmlNode *documento = filho(ANode, F);
-  if (!documento && F == QLatin1String("CTe")) documento = filho(ANode, QStringLiteral("CTeOS"));
-  if (!documento && F == QLatin1String("CTe")) documento = filho(ANode, QStringLiteral("CTeSimp"));
-  if (!documento && F == QLatin1String("CTe")) documento = filho(ANode, QStringLiteral("GTVe"));
+  const TVORuXmlNode *documento = FilhoNo(ANode, F);
+  if (!documento && F == QLatin1String("CTe")) documento = FilhoNo(ANode, QStringLiteral("CTeOS"));
+  if (!documento && F == QLatin1String("CTe")) documento = FilhoNo(ANode, QStringLiteral("CTeSimp"));
+  if (!documento && F == QLatin1String("CTe")) documento = FilhoNo(ANode, QStringLiteral("GTVe"));
   const QString grupo = F == QLatin1String("CTe") ? QStringLiteral("infCte") : QStringLiteral("inf") + F;
-  const TVORuXmlNode *inf = filho(documento, grupo);
+  const TVORuXmlNode *inf = FilhoNo(documento, grupo);
   TresDFe &d = AItem.resDFe;
-  d.chDFe = atributo(inf, QStringLiteral("Id")).right(44);
-  const TVORuXmlNode *ide = filho(inf, QStringLiteral("ide"));
+  d.chDFe = LerAtributoNo(inf, QStringLiteral("Id")).right(44);
+  const TVORuXmlNode *ide = FilhoNo(inf, QStringLiteral("ide"));
   d.dhEmi = dataHora(ide, QStringLiteral("dhEmi"));
-  if (dataVazia(d.dhEmi)) d.dhEmi = LerConteudoNode(filho(ide, QStringLiteral("dEmi")), tcDat).toDateTime();
+  if (dataVazia(d.dhEmi)) d.dhEmi = LerConteudoNode(FilhoNo(ide, QStringLiteral("dEmi")), tcDat).toDateTime();
   bool ok = false;
-  const TTipoNFe tp = pcn::StrToTpNF(ok, texto(ide, QStringLiteral("tpNF")));
+  const TTipoNFe tp = pcn::StrToTpNF(ok, LerTextoFilho(ide, QStringLiteral("tpNF")));
   d.tpNF = ok ? tp : tnEntrada;
-  const TVORuXmlNode *emit = filho(inf, QStringLiteral("emit"));
+  const TVORuXmlNode *emit = FilhoNo(inf, QStringLiteral("emit"));
   d.CNPJCPF = cnpjCpf(emit);
-  d.xNome = texto(emit, QStringLiteral("xNome"));
-  d.IE = texto(emit, QStringLiteral("IE"));
-  if (const TVORuXmlNode *tot = filho(filho(inf, QStringLiteral("total")), QStringLiteral("ICMSTot")))
+  d.xNome = LerTextoFilho(emit, QStringLiteral("xNome"));
+  d.IE = LerTextoFilho(emit, QStringLiteral("IE"));
+  if (const TVORuXmlNode *tot = FilhoNo(FilhoNo(inf, QStringLiteral("total")), QStringLiteral("ICMSTot")))
     d.vNF = Currency::fromDouble(decimal(tot, QStringLiteral("vNF"), tcDe2));
-  if (const TVORuXmlNode *prest = filho(inf, QStringLiteral("vPrest")))
+  if (const TVORuXmlNode *prest = FilhoNo(inf, QStringLiteral("vPrest")))
     d.vNF = Currency::fromDouble(decimal(prest, QStringLiteral("vTPrest"), tcDe2));
-  const TVORuXmlNode *infProt = filho(filho(ANode, QStringLiteral("prot") + F), QStringLiteral("infProt"));
+  const TVORuXmlNode *infProt = FilhoNo(FilhoNo(ANode, QStringLiteral("prot") + F), QStringLiteral("infProt"));
   if (infProt) {
-    d.digVal = texto(infProt, QStringLiteral("digVal"));
+    d.digVal = LerTextoFilho(infProt, QStringLiteral("digVal"));
     d.dhRecbto = dataHora(infProt, QStringLiteral("dhRecbto"));
-    d.nProt = texto(infProt, QStringLiteral("nProt"));
-    switch (inteiro(infProt, QStringLiteral("cStat"))) {
+    d.nProt = LerTextoFilho(infProt, QStringLiteral("nProt"));
+    switch (LerInteiroFilho(infProt, QStringLiteral("cStat"))) {
     case 100:
       d.cSitDFe = snAutorizado;
       break;
@@ -308,75 +294,75 @@ void TRetDistDFeInt::LerDocumento(const TVORuXmlNode *ANode, TdocZipCollectionIt
 
 void TRetDistDFeInt::LerEvento(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
   AItem.XML = comDeclaracao(ANode->OuterXml());
-  const TVORuXmlNode *evento = filho(ANode, QStringLiteral("evento"));
-  if (!evento) evento = filho(ANode, QStringLiteral("evento") + tpDFe_);
-  const TVORuXmlNode *inf = filho(evento, QStringLiteral("infEvento"));
+  const TVORuXmlNode *evento = FilhoNo(ANode, QStringLiteral("evento"));
+  if (!evento) evento = FilhoNo(ANode, QStringLiteral("evento") + tpDFe_);
+  const TVORuXmlNode *inf = FilhoNo(evento, QStringLiteral("infEvento"));
   TprocEvento &p = AItem.procEvento;
-  p.Id = atributo(inf, QStringLiteral("Id"));
-  p.tpAmb = ambiente(texto(inf, QStringLiteral("tpAmb")));
+  p.Id = LerAtributoNo(inf, QStringLiteral("Id"));
+  p.tpAmb = ambiente(LerTextoFilho(inf, QStringLiteral("tpAmb")));
   p.CNPJ = cnpjCpf(inf);
-  p.chDFe = texto(inf, QStringLiteral("ch") + tpDFe_);
+  p.chDFe = LerTextoFilho(inf, QStringLiteral("ch") + tpDFe_);
   p.dhEvento = dataHora(inf, QStringLiteral("dhEvento"));
-  p.tpEvento = tipoEvento(texto(inf, QStringLiteral("tpEvento")));
-  p.nSeqEvento = inteiro(inf, QStringLiteral("nSeqEvento"));
-  p.verEvento = texto(inf, QStringLiteral("verEvento"));
+  p.tpEvento = tipoEvento(LerTextoFilho(inf, QStringLiteral("tpEvento")));
+  p.nSeqEvento = LerInteiroFilho(inf, QStringLiteral("nSeqEvento"));
+  p.verEvento = LerTextoFilho(inf, QStringLiteral("verEvento"));
 }
 
 void TRetDistDFeInt::LerGrupo_detEvento(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
   if (!ANode) return;
   TprocEvento_DetEvento &d = AItem.procEvento.detEvento;
-  d.versao = atributo(ANode, QStringLiteral("versao"));
-  d.nProt = texto(ANode, QStringLiteral("nProt"));
-  d.xJust = texto(ANode, QStringLiteral("xJust"));
-  d.xCorrecao = texto(ANode, QStringLiteral("xCorrecao"));
-  d.descEvento = texto(ANode, QStringLiteral("descEvento"));
-  d.tpAutor = inteiro(ANode, QStringLiteral("tpAutor"));
-  d.verAplic = texto(ANode, QStringLiteral("verAplic"));
-  if (const TVORuXmlNode *c = filho(ANode, QStringLiteral("CTe"))) {
-    d.CTe.chCTe = texto(c, QStringLiteral("chCTe"));
+  d.versao = LerAtributoNo(ANode, QStringLiteral("versao"));
+  d.nProt = LerTextoFilho(ANode, QStringLiteral("nProt"));
+  d.xJust = LerTextoFilho(ANode, QStringLiteral("xJust"));
+  d.xCorrecao = LerTextoFilho(ANode, QStringLiteral("xCorrecao"));
+  d.descEvento = LerTextoFilho(ANode, QStringLiteral("descEvento"));
+  d.tpAutor = LerInteiroFilho(ANode, QStringLiteral("tpAutor"));
+  d.verAplic = LerTextoFilho(ANode, QStringLiteral("verAplic"));
+  if (const TVORuXmlNode *c = FilhoNo(ANode, QStringLiteral("CTe"))) {
+    d.CTe.chCTe = LerTextoFilho(c, QStringLiteral("chCTe"));
     bool ok = false;
-    const TModal m = pcn::StrToTModal(ok, texto(c, QStringLiteral("modal")));
+    const TModal m = pcn::StrToTModal(ok, LerTextoFilho(c, QStringLiteral("modal")));
     if (ok) d.CTe.modal = m;
     d.CTe.dhEmi = dataHora(c, QStringLiteral("dhEmi"));
-    d.CTe.nProt = texto(c, QStringLiteral("nProt"));
+    d.CTe.nProt = LerTextoFilho(c, QStringLiteral("nProt"));
     d.CTe.dhRecbto = dataHora(c, QStringLiteral("dhRecbto"));
   }
-  if (const TVORuXmlNode *e = filho(ANode, QStringLiteral("emit"))) {
-    d.emit.CNPJ = texto(e, QStringLiteral("CNPJ"));
-    d.emit.IE = texto(e, QStringLiteral("IE"));
-    d.emit.xNome = texto(e, QStringLiteral("xNome"));
+  if (const TVORuXmlNode *e = FilhoNo(ANode, QStringLiteral("emit"))) {
+    d.emit.CNPJ = LerTextoFilho(e, QStringLiteral("CNPJ"));
+    d.emit.IE = LerTextoFilho(e, QStringLiteral("IE"));
+    d.emit.xNome = LerTextoFilho(e, QStringLiteral("xNome"));
   }
   d.itensAverbados.clear();
   for (const TVORuXmlNode *i : ANode->Childrens().FindAllAnyNs(QStringLiteral("itensAverbados"))) {
     TitensAverbadosCollectionItem it;
     it.dhEmbarque = dataHora(i, QStringLiteral("dhEmbarque"));
     it.dhAverbacao = dataHora(i, QStringLiteral("dhAverbacao"));
-    it.nDue = inteiro(i, QStringLiteral("nDue"));
-    it.nItem = inteiro(i, QStringLiteral("nItem"));
-    it.nItemDue = inteiro(i, QStringLiteral("nItemDue"));
+    it.nDue = LerInteiroFilho(i, QStringLiteral("nDue"));
+    it.nItem = LerInteiroFilho(i, QStringLiteral("nItem"));
+    it.nItemDue = LerInteiroFilho(i, QStringLiteral("nItemDue"));
     it.qItem = decimal(i, QStringLiteral("qItem"), tcDe4);
-    it.motAlteracao = inteiro(i, QStringLiteral("motAlteracao"));
+    it.motAlteracao = LerInteiroFilho(i, QStringLiteral("motAlteracao"));
     d.itensAverbados.push_back(it);
   }
 }
 
 void TRetDistDFeInt::LerGrupo_retEvento(const TVORuXmlNode *ANode, TdocZipCollectionItem &AItem) {
-  const TVORuXmlNode *inf = filho(ANode, QStringLiteral("infEvento"));
+  const TVORuXmlNode *inf = FilhoNo(ANode, QStringLiteral("infEvento"));
   if (!inf) return;
   TprocEvento_RetInfEvento &r = AItem.procEvento.RetinfEvento;
-  r.Id = atributo(inf, QStringLiteral("Id"));
-  r.tpAmb = ambiente(texto(inf, QStringLiteral("tpAmb")));
-  r.verAplic = texto(inf, QStringLiteral("verAplic"));
-  r.cOrgao = inteiro(inf, QStringLiteral("cOrgao"));
-  r.cStat = inteiro(inf, QStringLiteral("cStat"));
-  r.xMotivo = texto(inf, QStringLiteral("xMotivo"));
-  r.chDFe = texto(inf, QStringLiteral("ch") + tpDFe_);
-  r.tpEvento = tipoEvento(texto(inf, QStringLiteral("tpEvento")));
-  r.xEvento = texto(inf, QStringLiteral("xEvento"));
-  r.nSeqEvento = inteiro(inf, QStringLiteral("nSeqEvento"));
-  r.CNPJDest = texto(inf, QStringLiteral("CNPJDest"));
+  r.Id = LerAtributoNo(inf, QStringLiteral("Id"));
+  r.tpAmb = ambiente(LerTextoFilho(inf, QStringLiteral("tpAmb")));
+  r.verAplic = LerTextoFilho(inf, QStringLiteral("verAplic"));
+  r.cOrgao = LerInteiroFilho(inf, QStringLiteral("cOrgao"));
+  r.cStat = LerInteiroFilho(inf, QStringLiteral("cStat"));
+  r.xMotivo = LerTextoFilho(inf, QStringLiteral("xMotivo"));
+  r.chDFe = LerTextoFilho(inf, QStringLiteral("ch") + tpDFe_);
+  r.tpEvento = tipoEvento(LerTextoFilho(inf, QStringLiteral("tpEvento")));
+  r.xEvento = LerTextoFilho(inf, QStringLiteral("xEvento"));
+  r.nSeqEvento = LerInteiroFilho(inf, QStringLiteral("nSeqEvento"));
+  r.CNPJDest = LerTextoFilho(inf, QStringLiteral("CNPJDest"));
   r.dhRegEvento = dataHora(inf, QStringLiteral("dhRegEvento"));
-  r.nProt = texto(inf, QStringLiteral("nProt"));
+  r.nProt = LerTextoFilho(inf, QStringLiteral("nProt"));
 }
 
 QString TRetDistDFeInt::GerarPathDistribuicao(const TdocZipCollectionItem &AItem) {

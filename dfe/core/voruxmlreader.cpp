@@ -320,6 +320,30 @@ QString LerConteudoAtributo(const TVORuXmlAttribute *AAttribute) {
   return AAttribute ? AAttribute->Content().trimmed() : QString();
 }
 
+TVORuXmlNode *FilhoNo(const TVORuXmlNode *ANode, const QString &ANome) {
+  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
+}
+
+std::vector<TVORuXmlNode *> FilhosNo(const TVORuXmlNode *ANode, const QString &ANome) {
+  return ANode ? ANode->Childrens().FindAllAnyNs(ANome) : std::vector<TVORuXmlNode *>();
+}
+
+QVariant LerConteudoFilho(const TVORuXmlNode *ANode, const QString &ANome, TVORuTipoCampo Tipo) {
+  return LerConteudoNode(FilhoNo(ANode, ANome), Tipo);
+}
+
+QString LerTextoFilho(const TVORuXmlNode *ANode, const QString &ANome) {
+  return LerConteudoFilho(ANode, ANome, tcStr).toString();
+}
+
+int LerInteiroFilho(const TVORuXmlNode *ANode, const QString &ANome) {
+  return LerConteudoFilho(ANode, ANome, tcInt).toInt();
+}
+
+QString LerAtributoNo(const TVORuXmlNode *ANode, const QString &ANome) {
+  return ANode ? LerConteudoAtributo(ANode->Attributes().Items(ANome)) : QString();
+}
+
 TVORuXmlReader::TVORuXmlReader() : document_(std::make_unique<TVORuXmlDocument>()) {}
 
 TVORuXmlReader::~TVORuXmlReader() = default;

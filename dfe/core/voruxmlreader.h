@@ -28,6 +28,17 @@ QVariant LerConteudoNode(const TVORuXmlNode *ANode, TVORuTipoCampo Tipo);
 QString LerCNPJCPF(const TVORuXmlNode *ANode);
 QString LerConteudoAtributo(const TVORuXmlAttribute *AAttribute);
 
+// On wrappers, for the readers of short answers: the first child of that
+// local name whatever its namespace prefix (null when absent or ANode is
+// null), all of them, that child's text by type code, and the trimmed value
+// of the attribute of that exact name ('' when absent).
+TVORuXmlNode *FilhoNo(const TVORuXmlNode *ANode, const QString &ANome);
+std::vector<TVORuXmlNode *> FilhosNo(const TVORuXmlNode *ANode, const QString &ANome);
+QVariant LerConteudoFilho(const TVORuXmlNode *ANode, const QString &ANome, TVORuTipoCampo Tipo);
+QString LerTextoFilho(const TVORuXmlNode *ANode, const QString &ANome);
+int LerInteiroFilho(const TVORuXmlNode *ANode, const QString &ANome);
+QString LerAtributoNo(const TVORuXmlNode *ANode, const QString &ANome);
+
 // The same reading straight on libxml2's nodes, for readers that walk a whole
 // document and need no wrapper per node. Children are elements only; names
 // are compared as libxml2 keeps them (UTF-8), "AnyNs" on the local part.

@@ -21,22 +21,9 @@ namespace {
 
 const QString kNameSpaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
-TVORuXmlNode *filho(const TVORuXmlNode *ANode, const QString &ANome) {
-  return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
-}
-QString texto(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcStr).toString();
-}
-int inteiro(const TVORuXmlNode *ANode, const QString &ANome) {
-  return LerConteudoNode(filho(ANode, ANome), dfe::tcInt).toInt();
-}
-QString atributo(const TVORuXmlNode *ANode, const QString &ANome) {
-  if (!ANode) return QString();
-  return dfe::LerConteudoAtributo(ANode->Attributes().Items(ANome));
-}
 QString cnpjCpf(const TVORuXmlNode *ANode) {
-  const QString cnpj = texto(ANode, QStringLiteral("CNPJ"));
-  return cnpj.isEmpty() ? texto(ANode, QStringLiteral("CPF")) : cnpj;
+  const QString cnpj = dfe::LerTextoFilho(ANode, QStringLiteral("CNPJ"));
+  return cnpj.isEmpty() ? dfe::LerTextoFilho(ANode, QStringLiteral("CPF")) : cnpj;
 }
 // An unknown code reads as the first member, as the older readers do.
 dfe::TVORuTipoAmbiente ambiente(const QString &ACodigo) {
@@ -98,24 +85,24 @@ bool TRetInutNFe::LerXml() {
     const auto doc = carregar(XmlRetorno);
     const TVORuXmlNode *raiz = doc->Root();
     if (!raiz) return false;
-    versao = atributo(raiz, QStringLiteral("versao"));
-    const TVORuXmlNode *ret = filho(raiz, QStringLiteral("retInutNFe"));
-    const TVORuXmlNode *inf = filho(ret ? ret : raiz, QStringLiteral("infInut"));
-    Id = atributo(inf, QStringLiteral("Id"));
-    tpAmb = ambiente(texto(inf, QStringLiteral("tpAmb")));
-    verAplic = texto(inf, QStringLiteral("verAplic"));
-    cStat = inteiro(inf, QStringLiteral("cStat"));
-    xMotivo = texto(inf, QStringLiteral("xMotivo"));
-    cUF = inteiro(inf, QStringLiteral("cUF"));
-    ano = inteiro(inf, QStringLiteral("ano"));
+    versao = dfe::LerAtributoNo(raiz, QStringLiteral("versao"));
+    const TVORuXmlNode *ret = dfe::FilhoNo(raiz, QStringLiteral("retInutNFe"));
+    const TVORuXmlNode *inf = dfe::FilhoNo(ret ? ret : raiz, QStringLiteral("infInut"));
+    Id = dfe::LerAtributoNo(inf, QStringLiteral("Id"));
+    tpAmb = ambiente(dfe::LerTextoFilho(inf, QStringLiteral("tpAmb")));
+    verAplic = dfe::LerTextoFilho(inf, QStringLiteral("verAplic"));
+    cStat = dfe::LerInteiroFilho(inf, QStringLiteral("cStat"));
+    xMotivo = dfe::LerTextoFilho(inf, QStringLiteral("xMotivo"));
+    cUF = dfe::LerInteiroFilho(inf, QStringLiteral("cUF"));
+    ano = dfe::LerInteiroFilho(inf, QStringLiteral("ano"));
     CNPJ = cnpjCpf(inf);
-    Modelo = inteiro(inf, QStringLiteral("mod"));
-    Serie = inteiro(inf, QStringLiteral("serie"));
-    nNFIni = inteiro(inf, QStringLiteral("nNFIni"));
-    nNFFin = inteiro(inf, QStringLiteral("nNFFin"));
-    dhRecbto = LerConteudoNode(filho(inf, QStringLiteral("dhRecbto")), dfe::tcDatHor).toDateTime();
-    nProt = texto(inf, QStringLiteral("nProt"));
-    xJust = texto(inf, QStringLiteral("xJust"));
+    Modelo = dfe::LerInteiroFilho(inf, QStringLiteral("mod"));
+    Serie = dfe::LerInteiroFilho(inf, QStringLiteral("serie"));
+    nNFIni = dfe::LerInteiroFilho(inf, QStringLiteral("nNFIni"));
+    nNFFin = dfe::LerInteiroFilho(inf, QStringLiteral("nNFFin"));
+    dhRecbto = LerConteudoNode(dfe::FilhoNo(inf, QStringLiteral("dhRecbto")), dfe::tcDatHor).toDateTime();
+    nProt = dfe::LerTextoFilho(inf, QStringLiteral("nProt"));
+    xJust = dfe::LerTextoFilho(inf, QStringLiteral("xJust"));
     return true;
   } catch (const std::exception &) {
     return false;
@@ -164,20 +151,20 @@ bool TinutNFe::LerXMLFromString(const QString &AXML) {
       XML = AXML;
       const TVORuXmlNode *req = raiz;
       if (raiz->LocalName().toLower() == QLatin1String("procinutnfe")) {
-        Versao = atributo(raiz, QStringLiteral("versao"));
-        req = filho(raiz, QStringLiteral("inutNFe"));
+        Versao = dfe::LerAtributoNo(raiz, QStringLiteral("versao"));
+        req = dfe::FilhoNo(raiz, QStringLiteral("inutNFe"));
       }
-      const TVORuXmlNode *inf = filho(req, QStringLiteral("infInut"));
-      ID = atributo(inf, QStringLiteral("Id"));
-      tpAmb = ambiente(texto(inf, QStringLiteral("tpAmb")));
-      cUF = inteiro(inf, QStringLiteral("cUF"));
-      ano = inteiro(inf, QStringLiteral("ano"));
+      const TVORuXmlNode *inf = dfe::FilhoNo(req, QStringLiteral("infInut"));
+      ID = dfe::LerAtributoNo(inf, QStringLiteral("Id"));
+      tpAmb = ambiente(dfe::LerTextoFilho(inf, QStringLiteral("tpAmb")));
+      cUF = dfe::LerInteiroFilho(inf, QStringLiteral("cUF"));
+      ano = dfe::LerInteiroFilho(inf, QStringLiteral("ano"));
       CNPJ = cnpjCpf(inf);
-      modelo = inteiro(inf, QStringLiteral("mod"));
-      serie = inteiro(inf, QStringLiteral("serie"));
-      nNFIni = inteiro(inf, QStringLiteral("nNFIni"));
-      nNFFin = inteiro(inf, QStringLiteral("nNFFin"));
-      xJust = texto(inf, QStringLiteral("xJust"));
+      modelo = dfe::LerInteiroFilho(inf, QStringLiteral("mod"));
+      serie = dfe::LerInteiroFilho(inf, QStringLiteral("serie"));
+      nNFIni = dfe::LerInteiroFilho(inf, QStringLiteral("nNFIni"));
+      nNFFin = dfe::LerInteiroFilho(inf, QStringLiteral("nNFFin"));
+      xJust = dfe::LerTextoFilho(inf, QStringLiteral("xJust"));
       if (req) dfe::LerSignature(req->Childrens().Find(QStringLiteral("Signature")), *signature_);
     }
     TRetInutNFe ret;

@@ -13,33 +13,19 @@ namespace {
 
 using No = const TVORuXmlNode *;
 
-// Single elements are found whatever their namespace prefix.
-No filho(No no, const char *nome) {
-  return no ? const_cast<TVORuXmlNode *>(no)->Childrens().FindAnyNs(QLatin1String(nome)) : nullptr;
-}
-
-// Repeated elements too: a prefixed retEvento is an answer like any other.
-TVORuXmlNodeArray todos(No no, const char *nome) {
-  return no ? const_cast<TVORuXmlNode *>(no)->Childrens().FindAllAnyNs(QLatin1String(nome)) : TVORuXmlNodeArray();
-}
-
-QString txt(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcStr).toString(); }
-int inteiro(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcInt).toInt(); }
+// Elements single or repeated are found whatever their namespace prefix: a
+// prefixed retEvento is an answer like any other.
 double decimal(No no, const char *nome, TVORuTipoCampo tipo) {
-  return LerConteudoNode(filho(no, nome), tipo).toDouble();
+  return LerConteudoFilho(no, QLatin1String(nome), tipo).toDouble();
 }
 Currency dinheiro(No no, const char *nome, TVORuTipoCampo tipo) {
   return Currency::fromDouble(decimal(no, nome, tipo));
 }
 QDateTime dataHora(No no, const char *nome, TVORuTipoCampo tipo = tcDatHor) {
-  const QDateTime dt = LerConteudoNode(filho(no, nome), tipo).toDateTime();
+  const QDateTime dt = LerConteudoFilho(no, QLatin1String(nome), tipo).toDateTime();
   return !dt.isValid() || dt == DataZero() ? QDateTime() : dt;
 }
 
-QString atributo(No no, const char *nome) {
-  TVORuXmlAttribute *a = const_cast<TVORuXmlNode *>(no)->Attributes()[QLatin1String(nome)];
-  return a ? LerConteudoAtributo(a) : QString();
-}
 
 // Text conversions of the layout: a code outside the table gives the first member.
 template <class T> T conv(T (*f)(bool &, const QString &), const QString &v) {
@@ -63,20 +49,20 @@ bool TRetEventoNFe::LerXml() {
     bool conhecida = false;
     if (nome == QLatin1String("procEventoNFe") || nome == QLatin1String("envEvento")) {
       conhecida = true;
-      versao = atributo(raiz, "versao");
-      No evento = filho(raiz, "evento");
+      versao = LerAtributoNo(raiz, "versao");
+      No evento = FilhoNo(raiz, "evento");
       if (!evento) throw FalhaLeitura();
-      LerInfEvento(filho(evento, "infEvento"));
+      LerInfEvento(FilhoNo(evento, "infEvento"));
       LerRetEnvEvento(raiz);
     }
     if (nome == QLatin1String("NFeDFe")) {
       conhecida = true;
-      No p = filho(filho(raiz, "procEventoNFe"), "procEventoNFe");
+      No p = FilhoNo(FilhoNo(raiz, "procEventoNFe"), "procEventoNFe");
       if (!p) throw FalhaLeitura();
-      versao = atributo(p, "versao");
-      No evento = filho(p, "evento");
+      versao = LerAtributoNo(p, "versao");
+      No evento = FilhoNo(p, "evento");
       if (!evento) throw FalhaLeitura();
-      LerInfEvento(filho(evento, "infEvento"));
+      LerInfEvento(FilhoNo(evento, "infEvento"));
       LerRetEnvEvento(p);
     }
     if (nome == QLatin1String("retEnvEvento")) {
@@ -85,7 +71,7 @@ bool TRetEventoNFe::LerXml() {
     }
     if (nome == QLatin1String("evento")) {
       conhecida = true;
-      LerInfEvento(filho(raiz, "infEvento"));
+      LerInfEvento(FilhoNo(raiz, "infEvento"));
     }
     // Any other document is not an event answer: reading it as an empty
     // success would let a wrong answer pass for an accepted one.
@@ -100,100 +86,100 @@ bool TRetEventoNFe::LerXml() {
 
 void TRetEventoNFe::LerRetEnvEvento(No ANode) {
   if (!ANode) return;
-  versao = atributo(ANode, "versao");
-  idLote = LerConteudoNode(filho(ANode, "idLote"), tcInt64).toLongLong();
-  const QString amb = txt(ANode, "tpAmb");
+  versao = LerAtributoNo(ANode, "versao");
+  idLote = LerConteudoNode(FilhoNo(ANode, "idLote"), tcInt64).toLongLong();
+  const QString amb = LerTextoFilho(ANode, "tpAmb");
   if (!amb.isEmpty()) tpAmb = conv(pcn::StrToTpAmb, amb);
-  verAplic = txt(ANode, "verAplic");
-  cOrgao = inteiro(ANode, "cOrgao");
-  cStat = inteiro(ANode, "cStat");
-  xMotivo = txt(ANode, "xMotivo");
-  for (No ret : todos(ANode, "retEvento"))
-    LerRetInfEvento(filho(ret, "infEvento"));
+  verAplic = LerTextoFilho(ANode, "verAplic");
+  cOrgao = LerInteiroFilho(ANode, "cOrgao");
+  cStat = LerInteiroFilho(ANode, "cStat");
+  xMotivo = LerTextoFilho(ANode, "xMotivo");
+  for (No ret : FilhosNo(ANode, "retEvento"))
+    LerRetInfEvento(FilhoNo(ret, "infEvento"));
 }
 
 void TRetEventoNFe::LerRetInfEvento(No ANode) {
   if (!ANode) return;
   TRetInfEvento &r = retEvento.New().RetInfEvento;
   r.XML = ANode->OuterXml().toUtf8();
-  r.Id = atributo(ANode, "Id");
-  r.tpAmb = conv(pcn::StrToTpAmb, txt(ANode, "tpAmb"));
-  r.verAplic = txt(ANode, "verAplic");
-  r.cOrgao = inteiro(ANode, "cOrgao");
-  r.cStat = inteiro(ANode, "cStat");
-  r.xMotivo = txt(ANode, "xMotivo");
-  r.chNFe = txt(ANode, "chNFe");
-  r.tpEvento = conv(StrToTpEventoNFe, txt(ANode, "tpEvento"));
-  r.xEvento = txt(ANode, "xEvento");
-  r.nSeqEvento = inteiro(ANode, "nSeqEvento");
-  r.CNPJDest = txt(ANode, "CNPJDest");
-  if (r.CNPJDest.isEmpty()) r.CNPJDest = txt(ANode, "CPFDest");
-  r.emailDest = txt(ANode, "emailDest");
-  r.cOrgaoAutor = inteiro(ANode, "cOrgaoAutor");
+  r.Id = LerAtributoNo(ANode, "Id");
+  r.tpAmb = conv(pcn::StrToTpAmb, LerTextoFilho(ANode, "tpAmb"));
+  r.verAplic = LerTextoFilho(ANode, "verAplic");
+  r.cOrgao = LerInteiroFilho(ANode, "cOrgao");
+  r.cStat = LerInteiroFilho(ANode, "cStat");
+  r.xMotivo = LerTextoFilho(ANode, "xMotivo");
+  r.chNFe = LerTextoFilho(ANode, "chNFe");
+  r.tpEvento = conv(StrToTpEventoNFe, LerTextoFilho(ANode, "tpEvento"));
+  r.xEvento = LerTextoFilho(ANode, "xEvento");
+  r.nSeqEvento = LerInteiroFilho(ANode, "nSeqEvento");
+  r.CNPJDest = LerTextoFilho(ANode, "CNPJDest");
+  if (r.CNPJDest.isEmpty()) r.CNPJDest = LerTextoFilho(ANode, "CPFDest");
+  r.emailDest = LerTextoFilho(ANode, "emailDest");
+  r.cOrgaoAutor = LerInteiroFilho(ANode, "cOrgaoAutor");
   r.dhRegEvento = dataHora(ANode, "dhRegEvento");
-  r.nProt = txt(ANode, "nProt");
+  r.nProt = LerTextoFilho(ANode, "nProt");
   LerchNFePend(ANode, r);
 }
 
 void TRetEventoNFe::LerchNFePend(No ANode, TRetInfEvento &ARetInfEvento) {
-  for (No p : todos(ANode, "chNFePend"))
+  for (No p : FilhosNo(ANode, "chNFePend"))
     ARetInfEvento.chNFePend.New().ChavePend = LerConteudoNode(p, tcStr).toString();
 }
 
 void TRetEventoNFe::LerInfEvento(No ANode) {
   if (!ANode) return;
   TInfEvento &e = InfEvento;
-  e.id = atributo(ANode, "Id");
-  e.setcOrgao(inteiro(ANode, "cOrgao"));
-  e.tpAmb = conv(pcn::StrToTpAmb, txt(ANode, "tpAmb"));
+  e.id = LerAtributoNo(ANode, "Id");
+  e.setcOrgao(LerInteiroFilho(ANode, "cOrgao"));
+  e.tpAmb = conv(pcn::StrToTpAmb, LerTextoFilho(ANode, "tpAmb"));
   e.CNPJ = LerCNPJCPF(ANode);
-  e.chNFe = txt(ANode, "chNFe");
+  e.chNFe = LerTextoFilho(ANode, "chNFe");
   e.dhEvento = dataHora(ANode, "dhEvento");
-  e.tpEvento = conv(StrToTpEventoNFe, txt(ANode, "tpEvento"));
-  e.nSeqEvento = inteiro(ANode, "nSeqEvento");
-  e.versaoEvento = txt(ANode, "verEvento");
-  LerDetEvento(filho(ANode, "detEvento"));
+  e.tpEvento = conv(StrToTpEventoNFe, LerTextoFilho(ANode, "tpEvento"));
+  e.nSeqEvento = LerInteiroFilho(ANode, "nSeqEvento");
+  e.versaoEvento = LerTextoFilho(ANode, "verEvento");
+  LerDetEvento(FilhoNo(ANode, "detEvento"));
 }
 
 void TRetEventoNFe::LerDetEvento(No ANode) {
   if (!ANode) return;
   TDetEvento &d = InfEvento.detEvento;
-  d.versao = atributo(ANode, "versao");
-  d.descEvento = txt(ANode, "descEvento");
-  d.xCorrecao = txt(ANode, "xCorrecao");
-  d.setxCondUso(txt(ANode, "xCondUso"));
-  d.nProt = txt(ANode, "nProt");
-  d.xJust = txt(ANode, "xJust");
-  d.cOrgaoAutor = inteiro(ANode, "cOrgaoAutor");
-  const QString autor = txt(ANode, "tpAutor");
+  d.versao = LerAtributoNo(ANode, "versao");
+  d.descEvento = LerTextoFilho(ANode, "descEvento");
+  d.xCorrecao = LerTextoFilho(ANode, "xCorrecao");
+  d.setxCondUso(LerTextoFilho(ANode, "xCondUso"));
+  d.nProt = LerTextoFilho(ANode, "nProt");
+  d.xJust = LerTextoFilho(ANode, "xJust");
+  d.cOrgaoAutor = LerInteiroFilho(ANode, "cOrgaoAutor");
+  const QString autor = LerTextoFilho(ANode, "tpAutor");
   if (!autor.isEmpty()) d.tpAutor = conv(StrToTpAutor, autor);
-  d.verAplic = txt(ANode, "verAplic");
+  d.verAplic = LerTextoFilho(ANode, "verAplic");
   d.dhEmi = dataHora(ANode, "dhEmi");
-  const QString tpNF = txt(ANode, "tpNF");
+  const QString tpNF = LerTextoFilho(ANode, "tpNF");
   if (!tpNF.isEmpty()) d.tpNF = conv(pcn::StrToTpNF, tpNF);
-  d.IE = txt(ANode, "IE");
+  d.IE = LerTextoFilho(ANode, "IE");
   d.dhEntrega = dataHora(ANode, "dhEntrega");
-  d.nDoc = txt(ANode, "nDoc");
-  d.xNome = txt(ANode, "xNome");
+  d.nDoc = LerTextoFilho(ANode, "nDoc");
+  d.xNome = LerTextoFilho(ANode, "xNome");
   d.latGPS = decimal(ANode, "latGPS", tcDe6);
   d.longGPS = decimal(ANode, "longGPS", tcDe6);
-  d.hashComprovante = txt(ANode, "hashComprovante");
+  d.hashComprovante = LerTextoFilho(ANode, "hashComprovante");
   d.dhHashComprovante = dataHora(ANode, "dhHashComprovante");
-  d.nProtEvento = txt(ANode, "nProtEvento");
-  d.idPedidoCancelado = txt(ANode, "idPedidoCancelado");
-  const QString aut = txt(ANode, "tpAutorizacao");
+  d.nProtEvento = LerTextoFilho(ANode, "nProtEvento");
+  d.idPedidoCancelado = LerTextoFilho(ANode, "idPedidoCancelado");
+  const QString aut = LerTextoFilho(ANode, "tpAutorizacao");
   if (!aut.isEmpty()) d.tpAutorizacao = conv(StrToTpAutorizacao, aut);
   d.dhTentativaEntrega = dataHora(ANode, "dhTentativaEntrega");
-  d.nTentativa = inteiro(ANode, "nTentativa");
-  d.tpMotivo = conv(StrToTpMotivo, txt(ANode, "tpMotivo"));
-  d.xJustMotivo = txt(ANode, "xJustMotivo");
-  d.hashTentativaEntrega = txt(ANode, "hashTentativaEntrega");
+  d.nTentativa = LerInteiroFilho(ANode, "nTentativa");
+  d.tpMotivo = conv(StrToTpMotivo, LerTextoFilho(ANode, "tpMotivo"));
+  d.xJustMotivo = LerTextoFilho(ANode, "xJustMotivo");
+  d.hashTentativaEntrega = LerTextoFilho(ANode, "hashTentativaEntrega");
   d.dhHashTentativaEntrega = dataHora(ANode, "dhHashTentativaEntrega");
-  LerDest(filho(ANode, "dest"));
-  LerautXML(filho(ANode, "autXML"));
-  for (No n : todos(ANode, "itemPedido"))
+  LerDest(FilhoNo(ANode, "dest"));
+  LerautXML(FilhoNo(ANode, "autXML"));
+  for (No n : FilhosNo(ANode, "itemPedido"))
     LeritemPedido(n);
-  for (No n : todos(ANode, "detPag"))
+  for (No n : FilhosNo(ANode, "detPag"))
     LerdetPag(n);
 
   // Item numbers are the position among the groups of that name.
@@ -201,7 +187,7 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
   // its position stands in only when the attribute is missing or not a number.
   auto grupos = [&](const char *nomeGrupo, void (TRetEventoNFe::*ler)(No, int)) {
     int i = 0;
-    for (No n : todos(ANode, nomeGrupo)) {
+    for (No n : FilhosNo(ANode, nomeGrupo)) {
       ++i;
       bool ok = false;
       const TVORuXmlAttribute *a = n->Attributes().Items(QStringLiteral("nItem"));
@@ -211,11 +197,11 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
   };
   switch (InfEvento.tpEvento) {
   case teCancSubst:
-    d.chNFeRef = txt(ANode, "chNFeRef");
+    d.chNFeRef = LerTextoFilho(ANode, "chNFeRef");
     break;
   case teCancGenerico:
-    d.tpEventoAut = txt(ANode, "tpEventoAut");
-    d.nProtEvento = txt(ANode, "nProtEvento");
+    d.tpEventoAut = LerTextoFilho(ANode, "tpEventoAut");
+    d.nProtEvento = LerTextoFilho(ANode, "nProtEvento");
     break;
   case teImporALCZFM:
     grupos("gConsumo", &TRetEventoNFe::LergConsumoZFM);
@@ -240,7 +226,7 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
   case teAceiteDebitoApuracaoNotaCredito:
   case teManifPedTransfCredIBSSucessao:
   case teManifPedTransfCredCBSSucessao:
-    d.setindAceitacao(StrToIndAceitacao(txt(ANode, "indAceitacao")));
+    d.setindAceitacao(StrToIndAceitacao(LerTextoFilho(ANode, "indAceitacao")));
     break;
   case teImobilizacaoItem:
     grupos("gImobilizacao", &TRetEventoNFe::LergImobilizacao);
@@ -262,10 +248,10 @@ void TRetEventoNFe::LerDetEvento(No ANode) {
 void TRetEventoNFe::LerDest(No ANode) {
   if (!ANode) return;
   TDetEvento &d = InfEvento.detEvento;
-  d.dest.UF = txt(ANode, "UF");
+  d.dest.UF = LerTextoFilho(ANode, "UF");
   d.dest.CNPJCPF = LerCNPJCPF(ANode);
-  d.dest.idEstrangeiro = txt(ANode, "idEstrangeiro");
-  d.dest.IE = txt(ANode, "IE");
+  d.dest.idEstrangeiro = LerTextoFilho(ANode, "idEstrangeiro");
+  d.dest.IE = LerTextoFilho(ANode, "IE");
   d.vNF = dinheiro(ANode, "vNF", tcDe2);
   d.vICMS = dinheiro(ANode, "vICMS", tcDe2);
   d.vST = dinheiro(ANode, "vST", tcDe2);
@@ -278,39 +264,39 @@ void TRetEventoNFe::LerautXML(No ANode) {
 
 void TRetEventoNFe::LeritemPedido(No ANode) {
   TitemPedidoCollectionItem &i = InfEvento.detEvento.itemPedido.New();
-  i.numItem = inteiro(ANode, "numItem");
+  i.numItem = LerInteiroFilho(ANode, "numItem");
   i.qtdeItem = dinheiro(ANode, "qtdeItem", tcDe4);
 }
 
 void TRetEventoNFe::LerdetPag(No ANode) {
   TdetPagCollectionItem &p = InfEvento.detEvento.detPag.New();
-  p.indPag = StrToIndicadorPagamento(txt(ANode, "indPag"));
-  const QString tPag = txt(ANode, "tPag");
+  p.indPag = StrToIndicadorPagamento(LerTextoFilho(ANode, "indPag"));
+  const QString tPag = LerTextoFilho(ANode, "tPag");
   if (!tPag.isEmpty()) p.tPag = conv(StrToTPag, tPag);
-  p.xPag = txt(ANode, "xPag");
+  p.xPag = LerTextoFilho(ANode, "xPag");
   p.vPag = dinheiro(ANode, "vPag", tcDe2);
   p.dPag = dataHora(ANode, "dPag", tcDat);
-  p.CNPJPag = txt(ANode, "CNPJPag");
-  p.UFPag = txt(ANode, "UFPag");
-  p.CNPJIF = txt(ANode, "CNPJIF");
-  const QString tBand = txt(ANode, "tBand");
+  p.CNPJPag = LerTextoFilho(ANode, "CNPJPag");
+  p.UFPag = LerTextoFilho(ANode, "UFPag");
+  p.CNPJIF = LerTextoFilho(ANode, "CNPJIF");
+  const QString tBand = LerTextoFilho(ANode, "tBand");
   if (!tBand.isEmpty()) p.tBand = conv(StrToTBand, tBand);
-  p.cAut = txt(ANode, "cAut");
-  p.CNPJReceb = txt(ANode, "CNPJReceb");
-  p.UFReceb = txt(ANode, "UFReceb");
+  p.cAut = LerTextoFilho(ANode, "cAut");
+  p.CNPJReceb = LerTextoFilho(ANode, "CNPJReceb");
+  p.UFReceb = LerTextoFilho(ANode, "UFReceb");
 }
 
 void TRetEventoNFe::LergCredPres(No ANode, int AItem) {
   TgCredPresCollectionItem &i = InfEvento.detEvento.gCredPres.New();
   i.nItem = AItem;
-  const bool esquema = filho(ANode, "vBC") != nullptr;
+  const bool esquema = FilhoNo(ANode, "vBC") != nullptr;
   i.vBCCredPres = decimal(ANode, esquema ? "vBC" : "vBCCredPres", tcDe2);
-  i.cCredPres = StrTocCredPres(txt(ANode, "cCredPres"));
+  i.cCredPres = StrTocCredPres(LerTextoFilho(ANode, "cCredPres"));
   for (const auto &[nome, antigo, destino] :
        {std::tuple{"gIBS", "gIBSCredPres", &i.gIBSCredPres}, std::tuple{"gCBS", "gCBSCredPres", &i.gCBSCredPres}}) {
-    No g = filho(ANode, esquema ? nome : antigo);
+    No g = FilhoNo(ANode, esquema ? nome : antigo);
     if (!g) continue;
-    if (esquema && i.cCredPres == cpNenhum) i.cCredPres = StrTocCredPres(txt(g, "cCredPres"));
+    if (esquema && i.cCredPres == cpNenhum) i.cCredPres = StrTocCredPres(LerTextoFilho(g, "cCredPres"));
     destino->pCredPres = decimal(g, "pCredPres", tcDe2);
     destino->vCredPres = decimal(g, "vCredPres", tcDe2);
   }
@@ -321,13 +307,13 @@ void TRetEventoNFe::LergConsumo(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qConsumo = decimal(g, "qConsumo", tcDe4);
-    i.gControleEstoque.uConsumo = txt(g, "uConsumo");
+    i.gControleEstoque.uConsumo = LerTextoFilho(g, "uConsumo");
   }
-  if (No g = filho(ANode, "DFeReferenciado")) {
-    i.DFeReferenciado.nItem = inteiro(g, "nItem");
-    i.DFeReferenciado.chaveAcesso = txt(g, "chaveAcesso");
+  if (No g = FilhoNo(ANode, "DFeReferenciado")) {
+    i.DFeReferenciado.nItem = LerInteiroFilho(g, "nItem");
+    i.DFeReferenciado.chaveAcesso = LerTextoFilho(g, "chaveAcesso");
   }
 }
 
@@ -336,9 +322,9 @@ void TRetEventoNFe::LergConsumoZFM(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qtde = decimal(g, "qtde", tcDe4);
-    i.gControleEstoque.unidade = txt(g, "unidade");
+    i.gControleEstoque.unidade = LerTextoFilho(g, "unidade");
   }
 }
 
@@ -347,9 +333,9 @@ void TRetEventoNFe::LergPerecimento(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qPerecimento = decimal(g, "qPerecimento", tcDe4);
-    i.gControleEstoque.uPerecimento = txt(g, "uPerecimento");
+    i.gControleEstoque.uPerecimento = LerTextoFilho(g, "uPerecimento");
   }
 }
 
@@ -358,9 +344,9 @@ void TRetEventoNFe::LergPerecimentoForn(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qPerecimento = decimal(g, "qPerecimento", tcDe4);
-    i.gControleEstoque.uPerecimento = txt(g, "uPerecimento");
+    i.gControleEstoque.uPerecimento = LerTextoFilho(g, "uPerecimento");
     i.gControleEstoque.vIBS = decimal(g, "vIBS", tcDe2);
     i.gControleEstoque.vCBS = decimal(g, "vCBS", tcDe2);
   }
@@ -371,9 +357,9 @@ void TRetEventoNFe::LergItemNaoFornecido(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qNaoFornecida = decimal(g, "qNaoFornecida", tcDe4);
-    i.gControleEstoque.uNaoFornecida = txt(g, "uNaoFornecida");
+    i.gControleEstoque.uNaoFornecida = LerTextoFilho(g, "uNaoFornecida");
   }
 }
 
@@ -382,9 +368,9 @@ void TRetEventoNFe::LergImobilizacao(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qImobilizado = decimal(g, "qImobilizado", tcDe4);
-    i.gControleEstoque.uImobilizado = txt(g, "uImobilizado");
+    i.gControleEstoque.uImobilizado = LerTextoFilho(g, "uImobilizado");
   }
 }
 
@@ -393,9 +379,9 @@ void TRetEventoNFe::LergConsumoComb(No ANode, int AItem) {
   i.nItem = AItem;
   i.vIBS = decimal(ANode, "vIBS", tcDe2);
   i.vCBS = decimal(ANode, "vCBS", tcDe2);
-  if (No g = filho(ANode, "gControleEstoque")) {
+  if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qComb = decimal(g, "qComb", tcDe4);
-    i.gControleEstoque.uComb = txt(g, "uComb");
+    i.gControleEstoque.uComb = LerTextoFilho(g, "uComb");
   }
 }
 

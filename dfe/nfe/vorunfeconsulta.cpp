@@ -24,18 +24,13 @@ const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe
 
 using No = const TVORuXmlNode *;
 
-No filho(No no, const char *nome) {
-  return no ? const_cast<TVORuXmlNode *>(no)->Childrens().FindAnyNs(QLatin1String(nome)) : nullptr;
-}
-QString txt(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcStr).toString(); }
-int inteiro(No no, const char *nome) { return LerConteudoNode(filho(no, nome), tcInt).toInt(); }
 QDateTime dataHora(No no, const char *nome) {
-  const QDateTime dt = LerConteudoNode(filho(no, nome), tcDatHor).toDateTime();
+  const QDateTime dt = LerConteudoFilho(no, QLatin1String(nome), tcDatHor).toDateTime();
   return !dt.isValid() || dt == DataZero() ? QDateTime() : dt;
 }
 TVORuTipoAmbiente ambiente(No no) {
   bool ok = false;
-  return pcn::StrToTpAmb(ok, txt(no, "tpAmb"));
+  return pcn::StrToTpAmb(ok, LerTextoFilho(no, "tpAmb"));
 }
 
 QString semDeclaracao(const QString &AXml) {
@@ -96,44 +91,44 @@ bool TRetConsSitNFe::LerXml() {
     if (!raiz) return false;
     if (TVORuXmlAttribute *a = const_cast<TVORuXmlNode *>(raiz)->Attributes()[QStringLiteral("versao")])
       versao = LerConteudoAtributo(a);
-    verAplic = txt(raiz, "verAplic");
+    verAplic = LerTextoFilho(raiz, "verAplic");
     tpAmb = ambiente(raiz);
-    cUF = inteiro(raiz, "cUF");
-    nRec = txt(raiz, "nRec");
-    cStat = inteiro(raiz, "cStat");
-    xMotivo = txt(raiz, "xMotivo");
+    cUF = LerInteiroFilho(raiz, "cUF");
+    nRec = LerTextoFilho(raiz, "nRec");
+    cStat = LerInteiroFilho(raiz, "cStat");
+    xMotivo = LerTextoFilho(raiz, "xMotivo");
     dhRecbto = dataHora(raiz, "dhRecbto");
-    chNfe = txt(raiz, "chNFe");
+    chNfe = LerTextoFilho(raiz, "chNFe");
 
     const bool comProtocolo =
         cStat == 100 || cStat == 101 || cStat == 104 || cStat == 150 || cStat == 151 || cStat == 155;
-    if (No prot = filho(raiz, "protNFe"); comProtocolo && prot) {
+    if (No prot = FilhoNo(raiz, "protNFe"); comProtocolo && prot) {
       XMLprotNFe = prot->OuterXml();
-      if (No inf = filho(prot, "infProt")) {
+      if (No inf = FilhoNo(prot, "infProt")) {
         protNFe.tpAmb = ambiente(inf);
-        protNFe.verAplic = txt(inf, "verAplic");
-        protNFe.chDFe = txt(inf, "chNFe");
+        protNFe.verAplic = LerTextoFilho(inf, "verAplic");
+        protNFe.chDFe = LerTextoFilho(inf, "chNFe");
         protNFe.dhRecbto = dataHora(inf, "dhRecbto");
-        protNFe.nProt = txt(inf, "nProt");
-        protNFe.digVal = txt(inf, "digVal");
-        protNFe.cStat = inteiro(inf, "cStat");
-        protNFe.xMotivo = txt(inf, "xMotivo");
-        protNFe.cMsg = inteiro(inf, "cMsg");
-        protNFe.xMsg = txt(inf, "xMsg");
+        protNFe.nProt = LerTextoFilho(inf, "nProt");
+        protNFe.digVal = LerTextoFilho(inf, "digVal");
+        protNFe.cStat = LerInteiroFilho(inf, "cStat");
+        protNFe.xMotivo = LerTextoFilho(inf, "xMotivo");
+        protNFe.cMsg = LerInteiroFilho(inf, "cMsg");
+        protNFe.xMsg = LerTextoFilho(inf, "xMsg");
       }
     }
 
     retCancNFe.cStat = 0;
     if (cStat == 101 || cStat == 151 || cStat == 155) {
-      if (No inf = filho(filho(raiz, "retCancNFe"), "infCanc")) {
+      if (No inf = FilhoNo(FilhoNo(raiz, "retCancNFe"), "infCanc")) {
         retCancNFe.tpAmb = ambiente(inf);
-        retCancNFe.verAplic = txt(inf, "verAplic");
-        retCancNFe.cStat = inteiro(inf, "cStat");
-        retCancNFe.xMotivo = txt(inf, "xMotivo");
-        retCancNFe.cUF = inteiro(inf, "cUF");
-        retCancNFe.chNFE = txt(inf, "chNFe");
+        retCancNFe.verAplic = LerTextoFilho(inf, "verAplic");
+        retCancNFe.cStat = LerInteiroFilho(inf, "cStat");
+        retCancNFe.xMotivo = LerTextoFilho(inf, "xMotivo");
+        retCancNFe.cUF = LerInteiroFilho(inf, "cUF");
+        retCancNFe.chNFE = LerTextoFilho(inf, "chNFe");
         retCancNFe.dhRecbto = dataHora(inf, "dhRecbto");
-        retCancNFe.nProt = txt(inf, "nProt");
+        retCancNFe.nProt = LerTextoFilho(inf, "nProt");
       }
     }
 

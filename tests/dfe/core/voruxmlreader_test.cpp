@@ -289,3 +289,32 @@ TEST(VORuXmlReader, ChildLookupsOnLibxmlNodes) {
   EXPECT_EQ(LerInteiroXml(nullptr), 0);
   EXPECT_EQ(LerDecimalXml(nullptr, tcDe2), 0.0);
 }
+
+TEST(VORuXmlReader, ChildrenOfWrappersByLocalName) {
+  TVORuXmlDocument doc;
+  doc.LoadFromXml(QByteArray("<n:r xmlns:n=\"urn:n\" versao=\" 1.00 \"><n:cStat> 100 </n:cStat><xMotivo>ok</xMotivo>"
+                             "<n:item>1</n:item><item>2</item></n:r>"));
+  const TVORuXmlNode *raiz = doc.Root();
+  struct Row {
+    const TVORuXmlNode *no;
+    const char *nome;
+    QString texto;
+    int inteiro;
+    std::size_t quantos;
+  };
+  const Row rows[] = {
+      {raiz, "cStat", QStringLiteral("100"), 100, 1}, {raiz, "xMotivo", QStringLiteral("ok"), 0, 1},
+      {raiz, "item", QStringLiteral("1"), 1, 2},      {raiz, "n:cStat", QString(), 0, 0},
+      {raiz, "falta", QString(), 0, 0},               {nullptr, "cStat", QString(), 0, 0},
+  };
+  for (const Row &r : rows) {
+    EXPECT_EQ(FilhoNo(r.no, QLatin1String(r.nome)) != nullptr, r.quantos > 0) << r.nome;
+    EXPECT_EQ(FilhosNo(r.no, QLatin1String(r.nome)).size(), r.quantos) << r.nome;
+    EXPECT_EQ(LerTextoFilho(r.no, QLatin1String(r.nome)), r.texto) << r.nome;
+    EXPECT_EQ(LerInteiroFilho(r.no, QLatin1String(r.nome)), r.inteiro) << r.nome;
+  }
+  EXPECT_EQ(LerConteudoFilho(raiz, QStringLiteral("cStat"), tcDe2).toDouble(), 100.0);
+  EXPECT_EQ(LerAtributoNo(raiz, QStringLiteral("versao")), QStringLiteral("1.00"));
+  EXPECT_EQ(LerAtributoNo(raiz, QStringLiteral("Id")), QString());
+  EXPECT_EQ(LerAtributoNo(nullptr, QStringLiteral("versao")), QString());
+}

@@ -5,7 +5,6 @@
 #include "dfe/core/voruxmldocument.h"
 #include "dfe/nfe/pcnnfexmlreader.h"
 
-
 namespace nfe {
 
 using namespace dfe;

@@ -26,7 +26,6 @@ QDateTime dataHora(No no, const char *nome, TVORuTipoCampo tipo = tcDatHor) {
   return !dt.isValid() || dt == DataZero() ? QDateTime() : dt;
 }
 
-
 // Text conversions of the layout: a code outside the table gives the first member.
 template <class T> T conv(T (*f)(bool &, const QString &), const QString &v) {
   bool ok = false;

@@ -303,9 +303,12 @@ TEST(VORuXmlReader, ChildrenOfWrappersByLocalName) {
     std::size_t quantos;
   };
   const Row rows[] = {
-      {raiz, "cStat", QStringLiteral("100"), 100, 1}, {raiz, "xMotivo", QStringLiteral("ok"), 0, 1},
-      {raiz, "item", QStringLiteral("1"), 1, 2},      {raiz, "n:cStat", QString(), 0, 0},
-      {raiz, "falta", QString(), 0, 0},               {nullptr, "cStat", QString(), 0, 0},
+      {raiz, "cStat", QStringLiteral("100"), 100, 1},
+      {raiz, "xMotivo", QStringLiteral("ok"), 0, 1},
+      {raiz, "item", QStringLiteral("1"), 1, 2},
+      {raiz, "n:cStat", QString(), 0, 0},
+      {raiz, "falta", QString(), 0, 0},
+      {nullptr, "cStat", QString(), 0, 0},
   };
   for (const Row &r : rows) {
     EXPECT_EQ(FilhoNo(r.no, QLatin1String(r.nome)) != nullptr, r.quantos > 0) << r.nome;

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/exception.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace pcn {
@@ -109,9 +110,13 @@ bool igualSemCaixa(const QString &a, const QString &b) {
 } // namespace
 
 int StrToEnumerado(bool &ok, const QString &value, const QStringList &texts, const QList<int> &values) {
+  // The last matching text wins: the first found from the end.
   int result = -1;
-  for (int i = 0; i < texts.size() && i < values.size(); ++i)
-    if (igualSemCaixa(value, texts[i])) result = values[i];
+  for (qsizetype i = std::min(texts.size(), values.size()) - 1; i >= 0; --i)
+    if (igualSemCaixa(value, texts[i])) {
+      result = values[i];
+      break;
+    }
   ok = result != -1;
   if (!ok) result = values.isEmpty() ? -1 : values.first();
   return result;

@@ -21,7 +21,6 @@
 
 #include <openssl/evp.h>
 
-#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -121,33 +120,10 @@ int c14nEmpurrarXml(xmlSecTransformPtr t, xmlSecNodeSetPtr nodes, xmlSecTransfor
   return r < 0 ? -1 : 0;
 }
 
-// When the next transform pulls: the node set is taken from the previous one
-// and its canonical form handed out in pieces.
-int c14nPuxarBin(xmlSecTransformPtr t, xmlSecByte *dados, xmlSecSize maximo, xmlSecSize *tamanho,
-                 xmlSecTransformCtxPtr ctx) {
-  if (t->status == xmlSecTransformStatusNone) {
-    xmlSecNodeSetPtr nodes = nullptr;
-    if (!t->prev || xmlSecTransformPopXml(t->prev, &nodes, ctx) < 0 || !nodes) return -1;
-    QByteArray saida;
-    if (!TDFeSSLXmlSignXmlSec::CanonicalizarConjunto(nodes, c14nModo(t), privado(t)->prefixos, saida) ||
-        xmlSecBufferAppend(&t->outBuf, reinterpret_cast<const xmlSecByte *>(saida.constData()),
-                           static_cast<xmlSecSize>(saida.size())) < 0)
-      return -1;
-    t->status = xmlSecTransformStatusWorking;
-  }
-  *tamanho = 0;
-  if (t->status == xmlSecTransformStatusFinished) return 0;
-  if (t->status != xmlSecTransformStatusWorking) return -1;
-  const xmlSecSize n = std::min(xmlSecBufferGetSize(&t->outBuf), maximo);
-  if (n > 0) {
-    std::memcpy(dados, xmlSecBufferGetData(&t->outBuf), n);
-    if (xmlSecBufferRemoveHead(&t->outBuf, n) < 0) return -1;
-  } else {
-    t->status = xmlSecTransformStatusFinished;
-  }
-  *tamanho = n;
-  return 0;
-}
+// The signature contexts push the node set into the transform; this only
+// makes xmlsec1 take the transform's output as binary. Pulling from it is
+// refused (it fails the signature, never passes one).
+int c14nPuxarBin(xmlSecTransformPtr, xmlSecByte *, xmlSecSize, xmlSecSize *, xmlSecTransformCtxPtr) { return -1; }
 
 void montarC14N(_xmlSecTransformKlass &k, xmlSecTransformId original, bool exclusivo) {
   k = _xmlSecTransformKlass{};

@@ -4,6 +4,7 @@
 #include "dfe/core/vorudfeopenssl.h"
 #include "dfe/core/voruxmlseguro.h"
 
+#include <libxml/c14n.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <xmlsec/base64.h>
@@ -11,13 +12,17 @@
 #include <xmlsec/errors.h>
 #include <xmlsec/keys.h>
 #include <xmlsec/keysmngr.h>
+#include <xmlsec/nodeset.h>
 #include <xmlsec/openssl/evp.h>
+#include <xmlsec/transforms.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
 
 #include <openssl/evp.h>
 
 #include <mutex>
+#include <vector>
 
 namespace dfe {
 
@@ -57,7 +62,165 @@ QByteArray conteudoNo(xmlNode *no) {
   return r;
 }
 
+// ---- C14N transforms of our own for inclusive and exclusive C14N 1.0
+// without comments. xmlsec1's own ones ask xmlsec1, for every node of the
+// document (the whole document even for SignedInfo), whether it belongs to
+// the node set, walking its ancestors through libxml2's node-set lookups;
+// that test costs more than the canonical form itself. These write the same
+// canonical form through libxml2 and take the place of xmlsec1's among the
+// transforms it knows.
+
+// What a transform of ours holds after xmlsec1's own part.
+struct PrivadoC14N {
+  xmlChar *prefixos; // the PrefixList of exclusive C14N, as written
+};
+
+PrivadoC14N *privado(xmlSecTransformPtr t) {
+  return reinterpret_cast<PrivadoC14N *>(reinterpret_cast<xmlSecByte *>(t) + sizeof(xmlSecTransform));
+}
+
+_xmlSecTransformKlass c14nInclusivo, c14nExclusivo;
+
+int c14nIniciar(xmlSecTransformPtr t) {
+  privado(t)->prefixos = nullptr;
+  return 0;
+}
+
+void c14nFinalizar(xmlSecTransformPtr t) {
+  xmlFree(privado(t)->prefixos);
+  privado(t)->prefixos = nullptr;
+}
+
+// The InclusiveNamespaces child of an exclusive C14N transform; any other
+// child is refused.
+int c14nLerNo(xmlSecTransformPtr t, xmlNodePtr no, xmlSecTransformCtxPtr) {
+  xmlNodePtr c = xmlSecGetNextElementNode(no->children);
+  if (c && xmlSecCheckNodeName(c, xmlSecNodeInclusiveNamespaces, xmlSecNsExcC14N)) {
+    xmlFree(privado(t)->prefixos);
+    privado(t)->prefixos = xmlGetProp(c, xmlSecAttrPrefixList);
+    if (!privado(t)->prefixos) return -1;
+    c = xmlSecGetNextElementNode(c->next);
+  }
+  return c ? -1 : 0;
+}
+
+int c14nModo(xmlSecTransformPtr t) { return t->id == &c14nInclusivo ? XML_C14N_1_0 : XML_C14N_EXCLUSIVE_1_0; }
+
+int c14nEmpurrarXml(xmlSecTransformPtr t, xmlSecNodeSetPtr nodes, xmlSecTransformCtxPtr ctx) {
+  if (t->status == xmlSecTransformStatusWorking || t->status == xmlSecTransformStatusFinished) return 0;
+  if (t->status != xmlSecTransformStatusNone || !nodes) return -1;
+  t->status = xmlSecTransformStatusWorking;
+  QByteArray saida;
+  if (!TDFeSSLXmlSignXmlSec::CanonicalizarConjunto(nodes, c14nModo(t), privado(t)->prefixos, saida)) return -1;
+  const auto *dados = reinterpret_cast<const xmlSecByte *>(saida.constData());
+  const auto tamanho = static_cast<xmlSecSize>(saida.size());
+  const int r = t->next ? xmlSecTransformPushBin(t->next, dados, tamanho, 1, ctx)
+                        : xmlSecBufferAppend(&t->outBuf, dados, tamanho);
+  t->status = xmlSecTransformStatusFinished;
+  return r < 0 ? -1 : 0;
+}
+
+// The signature contexts push the node set into the transform; this only
+// makes xmlsec1 take the transform's output as binary. Pulling from it is
+// refused (it fails the signature, never passes one).
+int c14nPuxarBin(xmlSecTransformPtr, xmlSecByte *, xmlSecSize, xmlSecSize *, xmlSecTransformCtxPtr) { return -1; }
+
+void montarC14N(_xmlSecTransformKlass &k, xmlSecTransformId original, bool exclusivo) {
+  k = _xmlSecTransformKlass{};
+  k.klassSize = sizeof(_xmlSecTransformKlass);
+  k.objSize = sizeof(xmlSecTransform) + sizeof(PrivadoC14N);
+  k.name = original->name;
+  k.href = original->href;
+  k.usage = original->usage;
+  k.initialize = &c14nIniciar;
+  k.finalize = &c14nFinalizar;
+  k.readNode = exclusivo ? &c14nLerNo : nullptr;
+  k.getDataType = &xmlSecTransformDefaultGetDataType;
+  k.popBin = &c14nPuxarBin;
+  k.pushXml = &c14nEmpurrarXml;
+}
+
+// Ours take the place of xmlsec1's two C14N 1.0 transforms among those it
+// knows, so that the Algorithm names of SignedInfo and of the References
+// find them.
+bool montarTransformacoes() {
+  montarC14N(c14nInclusivo, xmlSecTransformInclC14NId, false);
+  montarC14N(c14nExclusivo, xmlSecTransformExclC14NId, true);
+  xmlSecPtrListPtr todas = xmlSecTransformIdsGet();
+  int trocadas = 0;
+  for (xmlSecSize i = 0; i < xmlSecPtrListGetSize(todas); ++i) {
+    const auto id = static_cast<xmlSecTransformId>(xmlSecPtrListGetItem(todas, i));
+    _xmlSecTransformKlass *nosso = id == xmlSecTransformInclC14NId   ? &c14nInclusivo
+                                   : id == xmlSecTransformExclC14NId ? &c14nExclusivo
+                                                                     : nullptr;
+    if (nosso && xmlSecPtrListSet(todas, nosso, i) >= 0) ++trocadas;
+  }
+  return trocadas == 2;
+}
+
+// The one node of a node set, when it holds a single element.
+xmlNode *unico(xmlSecNodeSetPtr c) {
+  if (!c->nodes || c->nodes->nodeNr != 1 || !c->nodes->nodeTab) return nullptr;
+  xmlNode *n = c->nodes->nodeTab[0];
+  return n && n->type == XML_ELEMENT_NODE && n->doc == c->doc ? n : nullptr;
+}
+
+bool arvore(xmlSecNodeSetPtr c) { return c->type == xmlSecNodeSetTree || c->type == xmlSecNodeSetTreeWithoutComments; }
+
 } // namespace
+
+bool TDFeSSLXmlSignXmlSec::CanonicalizarConjunto(_xmlSecNodeSet *nodes, int modo, const unsigned char *prefixos,
+                                                 QByteArray &saida) {
+  // The whole document or a subtree of it, less at most another subtree,
+  // as sets met one after another (each one intersected with those before).
+  xmlNode *dentro = nullptr, *fora = nullptr;
+  bool simples = !prefixos;
+  xmlSecNodeSetPtr c = nodes;
+  do {
+    const bool invertida = c->type == xmlSecNodeSetTreeInvert || c->type == xmlSecNodeSetTreeWithoutCommentsInvert;
+    xmlNode *no = unico(c);
+    if (c->type == xmlSecNodeSetNormal && !c->nodes && c->op == xmlSecNodeSetIntersection)
+      ; // every node
+    else if (arvore(c) && no && !dentro && c->op == xmlSecNodeSetIntersection)
+      dentro = no;
+    else if (no && !fora &&
+             ((invertida && c->op == xmlSecNodeSetIntersection) || (arvore(c) && c->op == xmlSecNodeSetSubtraction)))
+      fora = no;
+    else
+      simples = false;
+    c = c->next;
+  } while (simples && c != nodes);
+  // The left-out subtree must not hold the chosen one.
+  for (xmlNode *a = dentro; simples && a; a = a->parent)
+    simples = a != fora;
+  if (simples) {
+    try {
+      saida = dentro && !fora ? CanonicalizarPequeno(nodes->doc, dentro, modo)
+                              : Canonicalizar(nodes->doc, dentro, fora, modo);
+      return true;
+    } catch (const EVORuDFeException &) {
+      // Written again below, where libxml2's reason reaches the caller.
+    }
+  }
+  std::vector<QByteArray> lista;
+  std::vector<xmlChar *> ponteiros;
+  if (prefixos) {
+    for (const QByteArray &p : QByteArray(reinterpret_cast<const char *>(prefixos)).simplified().split(' '))
+      if (!p.isEmpty()) lista.push_back(p);
+    for (QByteArray &p : lista)
+      ponteiros.push_back(reinterpret_cast<xmlChar *>(p.data()));
+    ponteiros.push_back(nullptr);
+  }
+  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+  if (!buf) return false;
+  const int r = xmlC14NExecute(nodes->doc, reinterpret_cast<xmlC14NIsVisibleCallback>(&xmlSecNodeSetContains), nodes,
+                               modo, ponteiros.empty() ? nullptr : ponteiros.data(), 0, buf);
+  if (r >= 0)
+    saida = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                       qsizetype(xmlOutputBufferGetSize(buf)));
+  xmlOutputBufferClose(buf);
+  return r >= 0;
+}
 
 TDFeSSLXmlSignXmlSec::~TDFeSSLXmlSignXmlSec() {
   LiberarChave();
@@ -80,8 +243,8 @@ void TDFeSSLXmlSignXmlSec::InicializarXmlSec() {
     xmlSecErrorsDefaultCallbackEnableOutput(0);
     // Base64 on one line: the result must carry no line breaks.
     xmlSecBase64SetDefaultLineSize(0);
-    pronto =
-        xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0 && xmlSecCryptoInit() >= 0;
+    pronto = xmlSecInit() >= 0 && xmlSecCheckVersion() == 1 && xmlSecCryptoAppInit(nullptr) >= 0 &&
+             xmlSecCryptoInit() >= 0 && montarTransformacoes();
   });
   if (!pronto) throw EVORuDFeException(QStringLiteral("Erro ao inicializar a Biblioteca XMLSec"));
 }

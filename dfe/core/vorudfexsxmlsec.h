@@ -7,6 +7,7 @@
 
 struct _xmlSecKeysMngr;
 struct _xmlSecKey;
+struct _xmlSecNodeSet;
 struct evp_pkey_st;
 
 namespace dfe {
@@ -23,6 +24,14 @@ public:
   bool VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
                            const QString &SignatureNode, const QString &SelectionNamespaces, const QString &IdSignature,
                            const QString &IdAttr) override;
+
+  // The canonical form (libxml2 C14N `modo`, without comments) of a node set
+  // as xmlsec1 hands it to its C14N transforms. The sets a Reference to an
+  // element or SignedInfo give (a subtree, less the enveloped signature)
+  // are written without xmlsec1's per-node membership test; any other set
+  // (or an exclusive PrefixList) goes through that test. False on failure,
+  // with libxml2's reason left for the caller's capture.
+  static bool CanonicalizarConjunto(_xmlSecNodeSet *nodes, int modo, const unsigned char *prefixos, QByteArray &saida);
 
 private:
   void InicializarXmlSec();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -169,61 +170,72 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   char e[64];
   const auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
   const char *ePos = std::find(e, r.ptr, 'e');
-  std::string digits;
-  digits.reserve(64);
-  for (const char *p = e; p < ePos; ++p)
-    if (*p != '.') digits += *p;
   int exponent = 0;
   std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), r.ptr, exponent);
+  // The digits on the stack, with room before them for the leading zeros of
+  // a small value (down to 1e-324) and after them for a large one's.
+  constexpr int kAntes = 330;
+  QVarLengthArray<char, 800> buffer(kAntes + 16 + 330 + decimals + 2);
+  char *digits = buffer.data() + kAntes;
+  int n = 0;
+  for (const char *p = e; p < ePos; ++p)
+    if (*p != '.') digits[n++] = *p;
   const bool sobe = digits[15] >= '5';
-  digits.resize(15);
+  n = 15;
   if (sobe) {
     int k = 14;
-    for (; k >= 0 && digits[std::size_t(k)] == '9'; --k)
-      digits[std::size_t(k)] = '0';
+    for (; k >= 0 && digits[k] == '9'; --k)
+      digits[k] = '0';
     if (k >= 0) {
-      ++digits[std::size_t(k)];
+      ++digits[k];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.resize(15);
+      *--digits = '1';
       ++exponent;
     }
   }
   // digits holds d.dddd...; place the point after exponent+1 digits.
   int intLen = exponent + 1;
   if (intLen <= 0) {
-    digits.insert(0, std::size_t(-intLen + 1), '0');
+    for (int z = 0; z < -intLen + 1; ++z)
+      *--digits = '0';
+    n += -intLen + 1;
     intLen = 1;
   }
-  if (int(digits.size()) < intLen + decimals + 1)
-    digits.append(std::size_t(intLen + decimals + 1 - int(digits.size())), '0');
-  std::string kept = digits.substr(0, std::size_t(intLen + decimals));
-  if (digits[std::size_t(intLen + decimals)] >= '5') {
-    int k = int(kept.size()) - 1;
+  while (n < intLen + decimals + 1)
+    digits[n++] = '0';
+  // kept: the first intLen + decimals digits, rounded half up on the next;
+  // a carry out of the first digit adds a '1' in front.
+  char *kept = digits;
+  int keptLen = intLen + decimals;
+  if (digits[keptLen] >= '5') {
+    int k = keptLen - 1;
     for (; k >= 0; --k) {
-      if (kept[std::size_t(k)] == '9') {
-        kept[std::size_t(k)] = '0';
+      if (kept[k] == '9') {
+        kept[k] = '0';
       } else {
-        ++kept[std::size_t(k)];
+        ++kept[k];
         break;
       }
     }
     if (k < 0) {
-      kept.insert(kept.begin(), '1');
+      *--kept = '1';
+      ++keptLen;
       ++intLen;
     }
   }
-  std::size_t inicio = 0;
-  while (int(inicio) < intLen - 1 && kept[inicio] == '0')
+  int inicio = 0;
+  while (inicio < intLen - 1 && kept[inicio] == '0')
     ++inicio;
-  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  bool zero = true;
+  for (int k = 0; k < keptLen && zero; ++k)
+    zero = kept[k] == '0';
   QString out;
-  out.reserve(int(kept.size()) + 3);
+  out.reserve(keptLen + 3);
   if (value < 0 && !zero) out += QLatin1Char('-');
-  out += QLatin1String(kept.data() + inicio, qsizetype(intLen) - qsizetype(inicio));
+  out += QLatin1String(kept + inicio, qsizetype(intLen) - qsizetype(inicio));
   if (decimals > 0) {
     out += decimalChar;
-    out += QLatin1String(kept.data() + intLen, qsizetype(decimals));
+    out += QLatin1String(kept + intLen, qsizetype(decimals));
   }
   return out;
 }

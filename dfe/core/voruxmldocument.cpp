@@ -112,9 +112,28 @@ void TVORuXMLNodeList::load() const {
   qsizetype count = 0;
   for (xmlNodePtr c = element->children; c; c = c->next)
     ++count;
-  items_.reserve(count);
-  for (xmlNodePtr c = element->children; c; c = c->next)
-    items_.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+  if (items_.isEmpty()) {
+    items_.reserve(count);
+    for (xmlNodePtr c = element->children; c; c = c->next)
+      items_.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+    return;
+  }
+  // Children appended before the list was first asked for already have
+  // their wrappers, in document order; the others get theirs now.
+  Wrappers all;
+  all.reserve(count);
+  qsizetype j = 0;
+  for (xmlNodePtr c = element->children; c; c = c->next) {
+    if (j < items_.size() && items_[j]->xmlNode_ == c)
+      all.push_back(items_[j++]);
+    else
+      all.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+  }
+  // A wrapper whose node left the element keeps its place at the end, as an
+  // appended one did before.
+  for (; j < items_.size(); ++j)
+    all.push_back(items_[j]);
+  items_ = std::move(all);
 }
 
 void TVORuXMLAttributeList::load() const {
@@ -388,11 +407,29 @@ TVORuXmlNode *TVORuXmlNode::AddChild(const QString &aName, const QString &aNames
 
 TVORuXmlNode *TVORuXmlNode::AppendChild(std::unique_ptr<TVORuXmlNode> aNode) {
   if (!aNode || !aNode->xmlNode_) return nullptr;
-  TVORuXMLNodeList::Wrappers &items = childrens_.wrappers();
+  // The list is not made here: a written document is seldom walked, and
+  // when it is, the wrappers appended so far are taken over.
+  TVORuXMLNodeList::Wrappers &items = childrens_.items_;
   linkLastChild(xmlNode_, aNode->xmlNode_);
   aNode->document_ = document_;
   items.push_back(aNode.get());
   return aNode.release();
+}
+
+void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype aLength) {
+  xmlNodePtr element = xmlNewDocNode(document_->xmlDoc(), nullptr, reinterpret_cast<const xmlChar *>(aName), nullptr);
+  if (!element) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+  if (aLength > 0) {
+    xmlNodePtr text = xmlNewDocTextLen(document_->xmlDoc(), reinterpret_cast<const xmlChar *>(aText), int(aLength));
+    if (!text) {
+      xmlFreeNode(element);
+      throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+    }
+    text->parent = element;
+    element->children = element->last = text;
+  }
+  linkLastChild(xmlNode_, element);
+  if (childrens_.loaded_) childrens_.items_.push_back(new TVORuXmlNode(document_, element));
 }
 
 void TVORuXmlNode::SetAttribute(const QString &aName, const QString &aContent) {

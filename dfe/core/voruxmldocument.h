@@ -231,6 +231,10 @@ public:
                          const QString &aPrefix = QString());
   // Takes ownership; returns the appended node (null when ignored).
   TVORuXmlNode *AppendChild(std::unique_ptr<TVORuXmlNode> aNode);
+  // Appends an element holding only text (UTF-8, taken as it is; none when
+  // aLength is 0) straight into the tree: its wrapper is made only if the
+  // children are walked. The writers' fast path for simple fields.
+  void AddTextChild(const char *aName, const char *aText, qsizetype aLength);
   void SetAttribute(const QString &aName, const QString &aContent);
   void SetNamespace(const QString &aHref, const QString &aPrefix = QString());
   void SetText(const QString &aContent);

@@ -975,7 +975,7 @@ static TNFeXmlWriter::No gerarPISCOFINS(TNFeXmlWriter &w, const Gemeos &g, int C
   auto no = w.CreateElement(TextoFixo(g.grupo));
   auto campo = [&](TVORuXmlNode *p, TVORuTipoCampo t, int i, const char *tag, int mn, int mx, const QVariant &val,
                    const char *desc) {
-    p->AppendChild(w.AddNode(t, TextoFixo(g.ids[i]), TextoFixo(tag), short(mn), short(mx), 1, val, TextoFixo(desc)));
+    w.Campo(p, t, g.ids[i], tag, mn, mx, 1, val, desc);
   };
   QString filho;
   if (codigo == 1 || codigo == 2)

@@ -420,7 +420,21 @@ void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype 
   xmlNodePtr element = xmlNewDocNode(document_->xmlDoc(), nullptr, reinterpret_cast<const xmlChar *>(aName), nullptr);
   if (!element) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
   if (aLength > 0) {
-    xmlNodePtr text = xmlNewDocTextLen(document_->xmlDoc(), reinterpret_cast<const xmlChar *>(aText), int(aLength));
+    xmlNodePtr text = nullptr;
+    if (aLength < qsizetype(2 * sizeof(void *))) {
+      // A short text lies in the node itself, in the two pointers a text
+      // node does not use, as libxml2's own parser keeps it; every libxml2
+      // call that frees or replaces a text knows that form.
+      text = xmlNewDocText(document_->xmlDoc(), nullptr);
+      if (text) {
+        xmlChar *inline_ = reinterpret_cast<xmlChar *>(&text->properties);
+        std::memcpy(inline_, aText, size_t(aLength));
+        inline_[aLength] = 0;
+        text->content = inline_;
+      }
+    } else {
+      text = xmlNewDocTextLen(document_->xmlDoc(), reinterpret_cast<const xmlChar *>(aText), int(aLength));
+    }
     if (!text) {
       xmlFreeNode(element);
       throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));

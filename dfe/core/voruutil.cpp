@@ -167,21 +167,37 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   // buffer: the writers format every amount of a document through here.
   // Forty digits, then rounded to fifteen with ties going up, as the
   // shortest-digits routines of Qt do (to_chars would send ties to even).
-  char e[64];
-  const auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
-  const char *ePos = std::find(e, r.ptr, 'e');
-  int exponent = 0;
-  std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), r.ptr, exponent);
   // The digits on the stack, with room before them for the leading zeros of
   // a small value (down to 1e-324) and after them for a large one's.
   constexpr int kAntes = 330;
-  QVarLengthArray<char, 800> buffer(kAntes + 16 + 330 + decimals + 2);
+  QVarLengthArray<char, 800> buffer(kAntes + 64 + 330 + decimals + 2);
   char *digits = buffer.data() + kAntes;
   int n = 0;
-  for (const char *p = e; p < ePos; ++p)
-    if (*p != '.') digits[n++] = *p;
-  const bool sobe = digits[15] >= '5';
-  n = 15;
+  int exponent = 0;
+  const auto lerDigitos = [&](const char *e, const char *fim) {
+    const char *ePos = std::find(e, fim, 'e');
+    std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), fim, exponent);
+    n = 0;
+    for (const char *p = e; p < ePos; ++p)
+      if (*p != '.') digits[n++] = *p;
+  };
+  char e[64];
+  // The shortest digits that read back as the value are its fifteen
+  // significant digits when there are no more than fifteen of them: a
+  // double's spacing is under a tenth of the fifteenth digit, so the exact
+  // value lies within that of them. The common amount takes this way.
+  auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific);
+  lerDigitos(e, r.ptr);
+  bool sobe = false;
+  if (n <= 15) {
+    while (n < 15)
+      digits[n++] = '0';
+  } else {
+    r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
+    lerDigitos(e, r.ptr);
+    sobe = digits[15] >= '5';
+    n = 15;
+  }
   if (sobe) {
     int k = 14;
     for (; k >= 0 && digits[k] == '9'; --k)

@@ -228,6 +228,43 @@ TEST(VORuXmlDocument, RemoveDeletesTheSubtreeAndKeepsTheOrder) {
             QStringLiteral("Item não se encontra na lista."));
 }
 
+TEST(VORuXmlDocument, TextChildrenAddedStraightJoinTheListInDocumentOrder) {
+  auto doc = writerDoc(QStringLiteral("r"));
+  TVORuXmlNode *root = doc->Root();
+  // Short texts lie in the text node itself, long ones apart: both kinds
+  // read, change and free alike.
+  const QByteArray longo(40, 'L');
+  root->AddTextChild("a", "1.00", 4);
+  TVORuXmlNode *g = root->AddChild(QStringLiteral("g"));
+  g->AddTextChild("b", "", 0);
+  root->AddTextChild("c", longo.constData(), longo.size());
+  root->AddTextChild("d", "x&<y", 4);
+  TVORuXmlNode *h = root->AddChild(QStringLiteral("h"));
+  EXPECT_EQ(doc->Xml(), "<r><a>1.00</a><g><b></b></g><c>" + longo + "</c><d>x&amp;&lt;y</d><h></h></r>\n");
+
+  auto &kids = root->Childrens();
+  ASSERT_EQ(kids.Count(), 5);
+  const char *names[] = {"a", "g", "c", "d", "h"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(kids.Items(i)->Name(), QLatin1String(names[i])) << i;
+  // The wrappers appended before the walk are the ones listed.
+  EXPECT_EQ(kids.Items(1), g);
+  EXPECT_EQ(kids.Items(4), h);
+  EXPECT_EQ(kids.Items(0)->Content(), QStringLiteral("1.00"));
+  EXPECT_EQ(kids.Items(2)->Content(), QString::fromLatin1(longo));
+  EXPECT_EQ(g->Childrens().Count(), 1);
+
+  // Added after the walk: listed at once.
+  root->AddTextChild("e", "5", 1);
+  ASSERT_EQ(kids.Count(), 6);
+  EXPECT_EQ(kids.Items(5)->Content(), QStringLiteral("5"));
+
+  kids.Items(0)->SetText(QStringLiteral("2.00"));
+  kids.Items(3)->SetContent(QStringLiteral("z"));
+  kids.Remove(kids.Items(2));
+  EXPECT_EQ(doc->Xml(), "<r><a>2.00</a><g><b></b></g><d>x&amp;&lt;yz</d><h></h><e>5</e></r>\n");
+}
+
 TEST(VORuXmlDocument, SetTextReplacesTheFirstTextChild) {
   TVORuXmlDocument doc;
   doc.SetSaveOptions(TSaveOptions(soNoDecl));

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
@@ -666,7 +667,217 @@ void TVORuXmlDocument::SetRoot(std::unique_ptr<TVORuXmlNode> root) {
 
 QString TVORuXmlDocument::Name() const { return doc_ && doc_->name ? QString::fromUtf8(doc_->name) : QString(); }
 
+namespace {
+
+// The text of a document grown in place, without libxml2's buffers and the
+// copy out of them.
+class SaidaXml {
+public:
+  explicit SaidaXml(QByteArray &bytes) : bytes_(bytes) {
+    bytes_.resize(1 << 16);
+    p_ = bytes_.data();
+    fim_ = p_ + bytes_.size();
+  }
+  void put(const char *s, std::size_t n) {
+    if (std::size_t(fim_ - p_) < n) grow(n);
+    std::memcpy(p_, s, n);
+    p_ += n;
+  }
+  template <std::size_t N> void lit(const char (&s)[N]) { put(s, N - 1); }
+  void put(char c) {
+    if (p_ == fim_) grow(1);
+    *p_++ = c;
+  }
+  void str(const xmlChar *s) {
+    const char *c = reinterpret_cast<const char *>(s);
+    put(c, std::strlen(c));
+  }
+  void finish() { bytes_.resize(p_ - bytes_.data()); }
+
+private:
+  void grow(std::size_t n) {
+    const qsizetype used = p_ - bytes_.data();
+    qsizetype cap = bytes_.size();
+    while (cap - used < qsizetype(n))
+      cap *= 2;
+    bytes_.resize(cap);
+    p_ = bytes_.data() + used;
+    fim_ = bytes_.data() + cap;
+  }
+  QByteArray &bytes_;
+  char *p_;
+  char *fim_;
+};
+
+// Escapes a text as libxml2 does for element content: < > & and CR.
+void escaparTexto(SaidaXml &o, const xmlChar *s) {
+  const char *c = reinterpret_cast<const char *>(s);
+  const char *run = c;
+  for (;; ++c) {
+    const char ch = *c;
+    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '\r') continue;
+    if (c != run) o.put(run, std::size_t(c - run));
+    switch (ch) {
+    case 0:
+      return;
+    case '<':
+      o.lit("&lt;");
+      break;
+    case '>':
+      o.lit("&gt;");
+      break;
+    case '&':
+      o.lit("&amp;");
+      break;
+    default:
+      o.lit("&#13;");
+      break;
+    }
+    run = c + 1;
+  }
+}
+
+// Escapes an attribute value as libxml2 does when the document's encoding is
+// set: the markup characters, the quote and the line and tab characters.
+void escaparAtributo(SaidaXml &o, const xmlChar *s) {
+  const char *c = reinterpret_cast<const char *>(s);
+  const char *run = c;
+  for (;; ++c) {
+    const char ch = *c;
+    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '"' && ch != '\n' && ch != '\r' && ch != '\t')
+      continue;
+    if (c != run) o.put(run, std::size_t(c - run));
+    switch (ch) {
+    case 0:
+      return;
+    case '<':
+      o.lit("&lt;");
+      break;
+    case '>':
+      o.lit("&gt;");
+      break;
+    case '&':
+      o.lit("&amp;");
+      break;
+    case '"':
+      o.lit("&quot;");
+      break;
+    case '\n':
+      o.lit("&#10;");
+      break;
+    case '\r':
+      o.lit("&#13;");
+      break;
+    default:
+      o.lit("&#9;");
+      break;
+    }
+    run = c + 1;
+  }
+}
+
+void nomeElemento(SaidaXml &o, xmlNodePtr cur) {
+  if (cur->ns && cur->ns->prefix) {
+    o.str(cur->ns->prefix);
+    o.put(':');
+  }
+  o.str(cur->name);
+}
+
+// Writes the subtree as xmlSaveDoc does in UTF-8 without indentation; false
+// at the first node of a kind left to libxml2 itself.
+bool escreverNo(SaidaXml &o, xmlNodePtr cur, xmlDocPtr doc, bool semVazias) {
+  switch (cur->type) {
+  case XML_TEXT_NODE:
+    if (cur->name == xmlStringTextNoenc) return false;
+    if (cur->content) escaparTexto(o, cur->content);
+    return true;
+  case XML_CDATA_SECTION_NODE:
+    if (!cur->content || !*cur->content) {
+      o.lit("<![CDATA[]]>");
+      return true;
+    }
+    if (std::strstr(reinterpret_cast<const char *>(cur->content), "]]>")) return false;
+    o.lit("<![CDATA[");
+    o.str(cur->content);
+    o.lit("]]>");
+    return true;
+  case XML_ELEMENT_NODE:
+    break;
+  default:
+    return false;
+  }
+  o.put('<');
+  nomeElemento(o, cur);
+  for (xmlNsPtr ns = cur->nsDef; ns; ns = ns->next) {
+    if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) continue;
+    if (ns->prefix && std::strcmp(reinterpret_cast<const char *>(ns->prefix), "xml") == 0) continue;
+    // A quote in the address changes libxml2's quoting.
+    if (std::strchr(reinterpret_cast<const char *>(ns->href), '"')) return false;
+    if (ns->prefix) {
+      o.lit(" xmlns:");
+      o.str(ns->prefix);
+    } else {
+      o.lit(" xmlns");
+    }
+    o.lit("=\"");
+    o.str(ns->href);
+    o.put('"');
+  }
+  for (xmlAttrPtr a = cur->properties; a; a = a->next) {
+    // Another document's attribute would be written by that one's encoding.
+    if (a->type != XML_ATTRIBUTE_NODE || a->doc != doc) return false;
+    o.put(' ');
+    if (a->ns && a->ns->prefix) {
+      o.str(a->ns->prefix);
+      o.put(':');
+    }
+    o.str(a->name);
+    o.lit("=\"");
+    for (xmlNodePtr t = a->children; t; t = t->next) {
+      if (t->type != XML_TEXT_NODE) return false;
+      if (t->content) escaparAtributo(o, t->content);
+    }
+    o.put('"');
+  }
+  if (!cur->children) {
+    if (semVazias) {
+      o.lit("></");
+      nomeElemento(o, cur);
+      o.put('>');
+    } else {
+      o.lit("/>");
+    }
+    return true;
+  }
+  o.put('>');
+  for (xmlNodePtr c = cur->children; c; c = c->next)
+    if (!escreverNo(o, c, doc, semVazias)) return false;
+  o.lit("</");
+  nomeElemento(o, cur);
+  o.put('>');
+  return true;
+}
+
+} // namespace
+
 QByteArray TVORuXmlDocument::Xml() const {
+  // The writers' form (no declaration, no indentation) is written here in
+  // one pass; any other form or node kind goes through libxml2.
+  const TSaveOptions proprio = TSaveOptions(soNoDecl) | soNoEmptyTags;
+  if (doc_ && doc_->children && (saveOptions_ & soNoDecl) && !(saveOptions_ & ~proprio)) {
+    QByteArray bytes;
+    SaidaXml o(bytes);
+    bool ok = true;
+    for (xmlNodePtr c = doc_->children; c && ok; c = c->next) {
+      ok = c->type == XML_ELEMENT_NODE && escreverNo(o, c, doc_, saveOptions_.testFlag(soNoEmptyTags));
+      o.put('\n');
+    }
+    if (ok) {
+      o.finish();
+      return bytes;
+    }
+  }
   CapturaErrosLibXml2 captured;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(saveOptions_.toInt()));

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
 using namespace dfe;
 
@@ -74,6 +76,50 @@ TEST(VORuXmlDocument, EscapesTextAndAttributesAndKeepsNonAscii) {
   EXPECT_EQ(quoted->Xml(), QByteArray("<x v=\"a&quot;&lt;&amp;&gt;\"></x>\n"));
   quoted->Root()->Attributes()[QStringLiteral("v")]->SetContent(QStringLiteral("&lt;"));
   EXPECT_EQ(quoted->Root()->Attributes()[QStringLiteral("v")]->Content(), QStringLiteral("&lt;"));
+}
+
+// The writers' form is written in one pass; every kind of node and every
+// escape gives the text libxml2 itself gives for the same tree, and forms or
+// nodes that pass are left to libxml2.
+TEST(VORuXmlDocument, WritersFormIsLibXml2sText) {
+  const auto libxml2 = [](const TVORuXmlDocument &d) {
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(d.SaveOptions().toInt()));
+    xmlSaveDoc(ctxt, d.xmlDoc());
+    xmlSaveClose(ctxt);
+    QByteArray b(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    return b;
+  };
+  const QByteArray texto = QByteArray("<r xmlns=\"urn:a\" xmlns:p=\"urn:p\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">"
+                                      "<p:e a=\"1\" p:b=\"x&#10;&#13;&#9;&quot;&lt;&gt;&amp;'\xc3\xa7\">"
+                                      "t&amp;&lt;&gt;&#13;\n\xc3\xa7\xe2\x82\xac\"'</p:e>"
+                                      "<v/><w></w><c><![CDATA[<b>]]></c><c2><![CDATA[]]></c2></r>");
+  for (const TSaveOptions opcoes : {TSaveOptions(soNoDecl) | soNoEmptyTags, TSaveOptions(soNoDecl),
+                                    TSaveOptions(soNoDecl) | soFormat, TSaveOptions(soAsXml)}) {
+    TVORuXmlDocument d;
+    d.LoadFromXml(texto);
+    d.SetSaveOptions(opcoes);
+    d.Root()->AddTextChild("n", "12", 2);
+    d.Root()->AddChild(QStringLiteral("ns2:q"))->SetAttribute(QStringLiteral("k"), QStringLiteral("é\t"));
+    EXPECT_EQ(d.Xml(), libxml2(d)) << opcoes.toInt();
+  }
+  // Kinds left to libxml2: a comment, a CDATA section holding its end mark,
+  // an entity reference in an attribute, a DTD.
+  for (const char *outro : {"<r><!--c--></r>", "<r><?pi x?></r>"}) {
+    TVORuXmlDocument d;
+    d.LoadFromXml(QByteArray(outro));
+    d.SetSaveOptions(TSaveOptions(soNoDecl) | soNoEmptyTags);
+    EXPECT_EQ(d.Xml(), libxml2(d)) << outro;
+  }
+  auto d = writerDoc(QStringLiteral("r"));
+  d->Root()->AppendChild(d->CreateCDATA(QStringLiteral("a]]>b")));
+  xmlSetProp(d->Root()->xmlNode(), BAD_CAST "k", BAD_CAST "v");
+  xmlAddChild(reinterpret_cast<xmlNodePtr>(d->Root()->xmlNode()->properties), xmlNewReference(d->xmlDoc(), BAD_CAST "&amp;"));
+  EXPECT_EQ(d->Xml(), libxml2(*d));
+  auto comDtd = writerDoc(QStringLiteral("r"));
+  xmlCreateIntSubset(comDtd->xmlDoc(), BAD_CAST "r", nullptr, nullptr);
+  EXPECT_EQ(comDtd->Xml(), libxml2(*comDtd));
 }
 
 TEST(VORuXmlDocument, ContentAppendsAndCDataTakesOnlyTheMarkedSection) {

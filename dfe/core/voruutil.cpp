@@ -37,6 +37,7 @@ QString TiraAcentos(const QString &text) {
 
 QString OnlyNumber(const QString &text) {
   QString out;
+  out.reserve(text.size());
   for (const QChar c : text)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out += c;
   return out;
@@ -245,13 +246,18 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   bool zero = true;
   for (int k = 0; k < keptLen && zero; ++k)
     zero = kept[k] == '0';
-  QString out;
-  out.reserve(keptLen + 3);
-  if (value < 0 && !zero) out += QLatin1Char('-');
-  out += QLatin1String(kept + inicio, qsizetype(intLen) - qsizetype(inicio));
+  // Sign, whole part, separator and decimals in one string.
+  const bool negativo = value < 0 && !zero;
+  const qsizetype inteiros = qsizetype(intLen) - qsizetype(inicio);
+  QString out(qsizetype(negativo) + inteiros + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+  QChar *o = out.data();
+  if (negativo) *o++ = QLatin1Char('-');
+  for (qsizetype k = 0; k < inteiros; ++k)
+    *o++ = QLatin1Char(kept[inicio + k]);
   if (decimals > 0) {
-    out += decimalChar;
-    out += QLatin1String(kept + intLen, qsizetype(decimals));
+    *o++ = decimalChar;
+    for (int k = 0; k < decimals; ++k)
+      *o++ = QLatin1Char(kept[intLen + k]);
   }
   return out;
 }

@@ -168,6 +168,50 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   // buffer: the writers format every amount of a document through here.
   // Forty digits, then rounded to fifteen with ties going up, as the
   // shortest-digits routines of Qt do (to_chars would send ties to even).
+  // Most amounts are a whole number of ten-thousandths (a Currency): when
+  // that decimal reads back as the value it is the value's fifteen-digit
+  // decimal (see below), and is rounded here in integers.
+  if (std::fabs(value) < 1e11) {
+    const long long r = std::llround(value * 10000.0);
+    if (double(r) / 10000.0 == value) {
+      unsigned long long m = static_cast<unsigned long long>(r < 0 ? -r : r);
+      int fracao = 4;
+      if (decimals < 4) {
+        unsigned long long passo = 1;
+        for (int k = decimals; k < 4; ++k)
+          passo *= 10;
+        m = (m + passo / 2) / passo;
+        fracao = decimals;
+      }
+      // m holds the amount in units of 10^-fracao.
+      char digitos[32];
+      int nd = 0;
+      do {
+        digitos[nd++] = char('0' + m % 10);
+        m /= 10;
+      } while (m);
+      while (nd <= fracao)
+        digitos[nd++] = '0';
+      bool nulo = true;
+      for (int k = 0; k < nd && nulo; ++k)
+        nulo = digitos[k] == '0';
+      const bool negativo = r < 0 && !nulo;
+      const int inteiros = nd - fracao;
+      QString out(qsizetype(negativo) + inteiros + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+      QChar *o = out.data();
+      if (negativo) *o++ = QLatin1Char('-');
+      for (int k = nd - 1; k >= fracao; --k)
+        *o++ = QLatin1Char(digitos[k]);
+      if (decimals > 0) {
+        *o++ = decimalChar;
+        for (int k = fracao - 1; k >= 0; --k)
+          *o++ = QLatin1Char(digitos[k]);
+        for (int k = fracao; k < decimals; ++k)
+          *o++ = QLatin1Char('0');
+      }
+      return out;
+    }
+  }
   // The digits on the stack, with room before them for the leading zeros of
   // a small value (down to 1e-324) and after them for a large one's.
   constexpr int kAntes = 330;
@@ -183,10 +227,10 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
       if (*p != '.') digits[n++] = *p;
   };
   char e[64];
-  // The shortest digits that read back as the value are its fifteen
-  // significant digits when there are no more than fifteen of them: a
-  // double's spacing is under a tenth of the fifteenth digit, so the exact
-  // value lies within that of them. The common amount takes this way.
+  // Any decimal of no more than fifteen significant digits that reads back
+  // as the value is the value's fifteen-digit decimal: a double's spacing is
+  // under a tenth of the fifteenth digit, so the exact value lies within
+  // that of it. The shortest such digits are tried first.
   auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific);
   lerDigitos(e, r.ptr);
   bool sobe = false;

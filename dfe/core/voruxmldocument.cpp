@@ -28,6 +28,38 @@ void ensureLibXml() { PrepararLibXml2(); }
 
 const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
 
+// The UTF-8 of a text for one libxml2 call: a short ASCII text (names,
+// numbers, codes) is narrowed on the stack instead of in a new array.
+class Utf8 {
+public:
+  explicit Utf8(const QString &s) {
+    const qsizetype n = s.size();
+    if (n < qsizetype(sizeof curto_)) {
+      const QChar *c = s.constData();
+      qsizetype i = 0;
+      for (; i < n && c[i].unicode() < 0x80; ++i)
+        curto_[i] = char(c[i].unicode());
+      if (i == n) {
+        curto_[n] = 0;
+        p_ = curto_;
+        size_ = n;
+        return;
+      }
+    }
+    longo_ = s.toUtf8();
+    p_ = longo_.constData();
+    size_ = longo_.size();
+  }
+  const xmlChar *x() const { return reinterpret_cast<const xmlChar *>(p_); }
+  qsizetype size() const { return size_; }
+
+private:
+  char curto_[96];
+  QByteArray longo_;
+  const char *p_;
+  qsizetype size_;
+};
+
 QString fromXmlChars(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
 bool ascii(const char *s, qsizetype n) {
@@ -379,7 +411,7 @@ void TVORuXmlNode::SetContent(const QString &value) {
   // The text added here gets no wrapper of its own: the children are listed
   // as they stand before it.
   childrens_.wrappers();
-  xmlNodeAddContent(xmlNode_, bx(value.toUtf8()));
+  xmlNodeAddContent(xmlNode_, Utf8(value).x());
 }
 
 QString TVORuXmlNode::OuterXml() const {
@@ -449,7 +481,7 @@ void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype 
 
 void TVORuXmlNode::SetAttribute(const QString &aName, const QString &aContent) {
   TVORuXMLAttributeList::Wrappers &items = attributes_.wrappers();
-  xmlAttrPtr attr = xmlSetProp(xmlNode_, bx(aName.toUtf8()), bx(aContent.toUtf8()));
+  xmlAttrPtr attr = xmlSetProp(xmlNode_, Utf8(aName).x(), Utf8(aContent).x());
   if (!attr) throw EVORuXmlException(QStringLiteral("Erro ao adicionar atributo"));
   for (const auto &a : items)
     if (a->attr_ == attr) return;
@@ -641,7 +673,7 @@ TVORuXmlDocument::~TVORuXmlDocument() {
 
 std::unique_ptr<TVORuXmlNode> TVORuXmlDocument::CreateElement(const QString &aName, const QString &aNamespace,
                                                               const QString &aPrefix) {
-  xmlNodePtr node = doc_ ? xmlNewDocNode(doc_, nullptr, bx(aName.toUtf8()), nullptr) : nullptr;
+  xmlNodePtr node = doc_ ? xmlNewDocNode(doc_, nullptr, Utf8(aName).x(), nullptr) : nullptr;
   auto wrapper = std::make_unique<TVORuXmlNode>(this, node);
   if (!aNamespace.isEmpty()) wrapper->SetNamespace(aNamespace, aPrefix);
   return wrapper;

@@ -483,7 +483,10 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
     };
     const Prop *p = nullptr;
     for (const Prop &x : props)
-      if (qstrcmp(x.tag, tag) == 0) p = &x;
+      if (qstrcmp(x.tag, tag) == 0) {
+        p = &x;
+        break;
+      }
     Q_ASSERT(p);
     TVORuTipoCampo t = tipo;
     int maxi = mx;

@@ -450,7 +450,12 @@ TVORuXmlNode *TVORuXmlNode::AppendChild(std::unique_ptr<TVORuXmlNode> aNode) {
 }
 
 void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype aLength) {
-  xmlNodePtr element = xmlNewDocNode(document_->xmlDoc(), nullptr, reinterpret_cast<const xmlChar *>(aName), nullptr);
+  // A document written field by field keeps its element names once, in a
+  // dictionary of its own as a parsed document does, instead of a copy per
+  // element; libxml2 frees each name by whether the dictionary holds it.
+  xmlDocPtr doc = document_->xmlDoc();
+  if (!doc->dict) doc->dict = xmlDictCreate();
+  xmlNodePtr element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar *>(aName), nullptr);
   if (!element) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
   if (aLength > 0) {
     xmlNodePtr text = nullptr;

@@ -725,9 +725,16 @@ public:
     if (p_ == fim_) grow(1);
     *p_++ = c;
   }
+  // Copied as it is read: names and short texts need no length first.
   void str(const xmlChar *s) {
     const char *c = reinterpret_cast<const char *>(s);
-    put(c, std::strlen(c));
+    for (;;) {
+      while (p_ != fim_) {
+        if (!*c) return;
+        *p_++ = *c++;
+      }
+      grow(1);
+    }
   }
   void finish() { bytes_.resize(p_ - bytes_.data()); }
 

@@ -14,6 +14,7 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -453,9 +454,9 @@ void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype 
   // A document written field by field keeps its element names once, in a
   // dictionary of its own as a parsed document does, instead of a copy per
   // element; libxml2 frees each name by whether the dictionary holds it.
-  xmlDocPtr doc = document_->xmlDoc();
-  if (!doc->dict) doc->dict = xmlDictCreate();
-  xmlNodePtr element = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar *>(aName), nullptr);
+  const xmlChar *nome = document_->nomeInterno(aName);
+  xmlNodePtr element = nome ? xmlNewDocNodeEatName(document_->xmlDoc(), nullptr, const_cast<xmlChar *>(nome), nullptr)
+                            : nullptr;
   if (!element) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
   if (aLength > 0) {
     xmlNodePtr text = nullptr;
@@ -948,6 +949,33 @@ void TVORuXmlDocument::SaveToFile(const QString &aFilename) const {
 
 void TVORuXmlDocument::SaveToStream(QIODevice &aStream) const { aStream.write(Xml()); }
 
+const unsigned char *TVORuXmlDocument::nomeInterno(const char *literal) {
+  if (!doc_->dict) {
+    doc_->dict = xmlDictCreate();
+    if (!doc_->dict) return nullptr;
+  }
+  if (nomes_.empty()) nomes_.assign(256, NomeInterno{nullptr, nullptr});
+  const std::size_t mascara = nomes_.size() - 1;
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(literal) >> 3) & mascara;
+  for (;; i = (i + 1) & mascara) {
+    NomeInterno &n = nomes_[i];
+    if (n.literal == literal) return n.nome;
+    if (!n.literal) break;
+  }
+  const xmlChar *nome = xmlDictLookup(doc_->dict, reinterpret_cast<const xmlChar *>(literal), -1);
+  if (!nome) return nullptr;
+  // Kept at most half full; past that the table starts over.
+  if (++nomesUsados_ > int(nomes_.size() / 2)) {
+    nomes_.assign(nomes_.size() * 2, NomeInterno{nullptr, nullptr});
+    nomesUsados_ = 1;
+    i = (reinterpret_cast<std::uintptr_t>(literal) >> 3) & (nomes_.size() - 1);
+    while (nomes_[i].literal)
+      i = (i + 1) & (nomes_.size() - 1);
+  }
+  nomes_[i] = NomeInterno{literal, nome};
+  return nome;
+}
+
 void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   if (!xmlDocGetRootElement(parsed)) {
     const QString message = lastErrorMessage(xmlGetLastError());
@@ -961,6 +989,8 @@ void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   }
   if (doc_) xmlFreeDoc(doc_);
   doc_ = parsed;
+  nomes_.clear();
+  nomesUsados_ = 0;
   root_ = std::make_unique<TVORuXmlNode>(this, xmlDocGetRootElement(doc_));
 }
 

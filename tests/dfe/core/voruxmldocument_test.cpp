@@ -4,6 +4,7 @@
 #include "support/tempdir.h"
 
 #include <QBuffer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
@@ -304,6 +305,19 @@ TEST(VORuXmlDocument, TextChildrenAddedStraightJoinTheListInDocumentOrder) {
   root->AddTextChild("e", "5", 1);
   ASSERT_EQ(kids.Count(), 6);
   EXPECT_EQ(kids.Items(5)->Content(), QStringLiteral("5"));
+
+  // Many names: each is looked up once and found again by its address.
+  static char nomes[300][8];
+  auto muitos = writerDoc(QStringLiteral("m"));
+  for (int rodada = 1; rodada <= 2; ++rodada)
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(nomes[i], sizeof nomes[i], "n%d", i);
+      muitos->Root()->AddTextChild(nomes[i], rodada == 1 ? "1" : "2", 1);
+    }
+  const QByteArray m = muitos->Xml();
+  EXPECT_TRUE(m.startsWith("<m><n0>1</n0><n1>1</n1>")) << m.left(40).constData();
+  EXPECT_TRUE(m.endsWith("<n298>2</n298><n299>2</n299></m>\n"));
+  EXPECT_EQ(m.count("<n150>"), 2);
 
   kids.Items(0)->SetText(QStringLiteral("2.00"));
   kids.Items(3)->SetContent(QStringLiteral("z"));

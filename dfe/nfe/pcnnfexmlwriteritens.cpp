@@ -63,10 +63,15 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
       (NFe.Ide.modelo == 65 || (NFe.Ide.modelo == 55 && NFe.Ide.tpImp == tiSimplificadoTipo2)))
     p.xProd = QString::fromUtf8(kHomologacaoProd);
 
+  // cEANTrib is most often cEAN again: its check is not repeated.
+  QString gtinVisto, erroVisto;
   auto gtin = [&](const QString &valor, const char *id, const char *tag, const char *desc) {
     if (valor.isEmpty() || valor == QLatin1String("SEM GTIN")) return;
-    const QString erro = erroGTIN(valor);
-    if (!erro.isEmpty()) wAlerta(QString::fromUtf8(id), QString::fromUtf8(tag), QString::fromUtf8(desc), erro);
+    if (gtinVisto.isNull() || valor != gtinVisto) {
+      gtinVisto = valor;
+      erroVisto = erroGTIN(valor);
+    }
+    if (!erroVisto.isEmpty()) wAlerta(QString::fromUtf8(id), QString::fromUtf8(tag), QString::fromUtf8(desc), erroVisto);
   };
 
   auto no = CreateElement(QStringLiteral("prod"));

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -36,6 +37,7 @@ QString TiraAcentos(const QString &text) {
 
 QString OnlyNumber(const QString &text) {
   QString out;
+  out.reserve(text.size());
   for (const QChar c : text)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out += c;
   return out;
@@ -166,64 +168,140 @@ QString FormatarDecimal(double value, int decimals, QChar decimalChar) {
   // buffer: the writers format every amount of a document through here.
   // Forty digits, then rounded to fifteen with ties going up, as the
   // shortest-digits routines of Qt do (to_chars would send ties to even).
-  char e[64];
-  const auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
-  const char *ePos = std::find(e, r.ptr, 'e');
-  std::string digits;
-  digits.reserve(64);
-  for (const char *p = e; p < ePos; ++p)
-    if (*p != '.') digits += *p;
+  // Most amounts are a whole number of ten-thousandths (a Currency): when
+  // that decimal reads back as the value it is the value's fifteen-digit
+  // decimal (see below), and is rounded here in integers.
+  if (std::fabs(value) < 1e11) {
+    const long long r = std::llround(value * 10000.0);
+    if (double(r) / 10000.0 == value) {
+      unsigned long long m = static_cast<unsigned long long>(r < 0 ? -r : r);
+      int fracao = 4;
+      if (decimals < 4) {
+        unsigned long long passo = 1;
+        for (int k = decimals; k < 4; ++k)
+          passo *= 10;
+        m = (m + passo / 2) / passo;
+        fracao = decimals;
+      }
+      // m holds the amount in units of 10^-fracao.
+      char digitos[32];
+      int nd = 0;
+      do {
+        digitos[nd++] = char('0' + m % 10);
+        m /= 10;
+      } while (m);
+      while (nd <= fracao)
+        digitos[nd++] = '0';
+      bool nulo = true;
+      for (int k = 0; k < nd && nulo; ++k)
+        nulo = digitos[k] == '0';
+      const bool negativo = r < 0 && !nulo;
+      const int inteiros = nd - fracao;
+      QString out(qsizetype(negativo) + inteiros + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+      QChar *o = out.data();
+      if (negativo) *o++ = QLatin1Char('-');
+      for (int k = nd - 1; k >= fracao; --k)
+        *o++ = QLatin1Char(digitos[k]);
+      if (decimals > 0) {
+        *o++ = decimalChar;
+        for (int k = fracao - 1; k >= 0; --k)
+          *o++ = QLatin1Char(digitos[k]);
+        for (int k = fracao; k < decimals; ++k)
+          *o++ = QLatin1Char('0');
+      }
+      return out;
+    }
+  }
+  // The digits on the stack, with room before them for the leading zeros of
+  // a small value (down to 1e-324) and after them for a large one's.
+  constexpr int kAntes = 330;
+  QVarLengthArray<char, 800> buffer(kAntes + 64 + 330 + decimals + 2);
+  char *digits = buffer.data() + kAntes;
+  int n = 0;
   int exponent = 0;
-  std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), r.ptr, exponent);
-  const bool sobe = digits[15] >= '5';
-  digits.resize(15);
+  const auto lerDigitos = [&](const char *e, const char *fim) {
+    const char *ePos = std::find(e, fim, 'e');
+    std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), fim, exponent);
+    n = 0;
+    for (const char *p = e; p < ePos; ++p)
+      if (*p != '.') digits[n++] = *p;
+  };
+  char e[64];
+  // Any decimal of no more than fifteen significant digits that reads back
+  // as the value is the value's fifteen-digit decimal: a double's spacing is
+  // under a tenth of the fifteenth digit, so the exact value lies within
+  // that of it. The shortest such digits are tried first.
+  auto r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific);
+  lerDigitos(e, r.ptr);
+  bool sobe = false;
+  if (n <= 15) {
+    while (n < 15)
+      digits[n++] = '0';
+  } else {
+    r = std::to_chars(e, e + sizeof e, std::fabs(value), std::chars_format::scientific, 40);
+    lerDigitos(e, r.ptr);
+    sobe = digits[15] >= '5';
+    n = 15;
+  }
   if (sobe) {
     int k = 14;
-    for (; k >= 0 && digits[std::size_t(k)] == '9'; --k)
-      digits[std::size_t(k)] = '0';
+    for (; k >= 0 && digits[k] == '9'; --k)
+      digits[k] = '0';
     if (k >= 0) {
-      ++digits[std::size_t(k)];
+      ++digits[k];
     } else {
-      digits.insert(digits.begin(), '1');
-      digits.resize(15);
+      *--digits = '1';
       ++exponent;
     }
   }
   // digits holds d.dddd...; place the point after exponent+1 digits.
   int intLen = exponent + 1;
   if (intLen <= 0) {
-    digits.insert(0, std::size_t(-intLen + 1), '0');
+    for (int z = 0; z < -intLen + 1; ++z)
+      *--digits = '0';
+    n += -intLen + 1;
     intLen = 1;
   }
-  if (int(digits.size()) < intLen + decimals + 1)
-    digits.append(std::size_t(intLen + decimals + 1 - int(digits.size())), '0');
-  std::string kept = digits.substr(0, std::size_t(intLen + decimals));
-  if (digits[std::size_t(intLen + decimals)] >= '5') {
-    int k = int(kept.size()) - 1;
+  while (n < intLen + decimals + 1)
+    digits[n++] = '0';
+  // kept: the first intLen + decimals digits, rounded half up on the next;
+  // a carry out of the first digit adds a '1' in front.
+  char *kept = digits;
+  int keptLen = intLen + decimals;
+  if (digits[keptLen] >= '5') {
+    int k = keptLen - 1;
     for (; k >= 0; --k) {
-      if (kept[std::size_t(k)] == '9') {
-        kept[std::size_t(k)] = '0';
+      if (kept[k] == '9') {
+        kept[k] = '0';
       } else {
-        ++kept[std::size_t(k)];
+        ++kept[k];
         break;
       }
     }
     if (k < 0) {
-      kept.insert(kept.begin(), '1');
+      *--kept = '1';
+      ++keptLen;
       ++intLen;
     }
   }
-  std::size_t inicio = 0;
-  while (int(inicio) < intLen - 1 && kept[inicio] == '0')
+  int inicio = 0;
+  while (inicio < intLen - 1 && kept[inicio] == '0')
     ++inicio;
-  const bool zero = kept.find_first_not_of('0') == std::string::npos;
-  QString out;
-  out.reserve(int(kept.size()) + 3);
-  if (value < 0 && !zero) out += QLatin1Char('-');
-  out += QLatin1String(kept.data() + inicio, qsizetype(intLen) - qsizetype(inicio));
+  bool zero = true;
+  for (int k = 0; k < keptLen && zero; ++k)
+    zero = kept[k] == '0';
+  // Sign, whole part, separator and decimals in one string.
+  const bool negativo = value < 0 && !zero;
+  const qsizetype inteiros = qsizetype(intLen) - qsizetype(inicio);
+  QString out(qsizetype(negativo) + inteiros + (decimals > 0 ? 1 + decimals : 0), Qt::Uninitialized);
+  QChar *o = out.data();
+  if (negativo) *o++ = QLatin1Char('-');
+  for (qsizetype k = 0; k < inteiros; ++k)
+    *o++ = QLatin1Char(kept[inicio + k]);
   if (decimals > 0) {
-    out += decimalChar;
-    out += QLatin1String(kept.data() + intLen, qsizetype(decimals));
+    *o++ = decimalChar;
+    for (int k = 0; k < decimals; ++k)
+      *o++ = QLatin1Char(kept[intLen + k]);
   }
   return out;
 }

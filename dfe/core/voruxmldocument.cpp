@@ -8,11 +8,13 @@
 #include <QStringDecoder>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -26,6 +28,38 @@ namespace {
 void ensureLibXml() { PrepararLibXml2(); }
 
 const xmlChar *bx(const QByteArray &b) { return reinterpret_cast<const xmlChar *>(b.constData()); }
+
+// The UTF-8 of a text for one libxml2 call: a short ASCII text (names,
+// numbers, codes) is narrowed on the stack instead of in a new array.
+class Utf8 {
+public:
+  explicit Utf8(const QString &s) {
+    const qsizetype n = s.size();
+    if (n < qsizetype(sizeof curto_)) {
+      const QChar *c = s.constData();
+      qsizetype i = 0;
+      for (; i < n && c[i].unicode() < 0x80; ++i)
+        curto_[i] = char(c[i].unicode());
+      if (i == n) {
+        curto_[n] = 0;
+        p_ = curto_;
+        size_ = n;
+        return;
+      }
+    }
+    longo_ = s.toUtf8();
+    p_ = longo_.constData();
+    size_ = longo_.size();
+  }
+  const xmlChar *x() const { return reinterpret_cast<const xmlChar *>(p_); }
+  qsizetype size() const { return size_; }
+
+private:
+  char curto_[96];
+  QByteArray longo_;
+  const char *p_;
+  qsizetype size_;
+};
 
 QString fromXmlChars(const xmlChar *s) { return s ? QString::fromUtf8(reinterpret_cast<const char *>(s)) : QString(); }
 
@@ -112,9 +146,28 @@ void TVORuXMLNodeList::load() const {
   qsizetype count = 0;
   for (xmlNodePtr c = element->children; c; c = c->next)
     ++count;
-  items_.reserve(count);
-  for (xmlNodePtr c = element->children; c; c = c->next)
-    items_.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+  if (items_.isEmpty()) {
+    items_.reserve(count);
+    for (xmlNodePtr c = element->children; c; c = c->next)
+      items_.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+    return;
+  }
+  // Children appended before the list was first asked for already have
+  // their wrappers, in document order; the others get theirs now.
+  Wrappers all;
+  all.reserve(count);
+  qsizetype j = 0;
+  for (xmlNodePtr c = element->children; c; c = c->next) {
+    if (j < items_.size() && items_[j]->xmlNode_ == c)
+      all.push_back(items_[j++]);
+    else
+      all.push_back(std::make_unique<TVORuXmlNode>(parent_->document_, c).release());
+  }
+  // A wrapper whose node left the element keeps its place at the end, as an
+  // appended one did before.
+  for (; j < items_.size(); ++j)
+    all.push_back(items_[j]);
+  items_ = std::move(all);
 }
 
 void TVORuXMLAttributeList::load() const {
@@ -365,7 +418,7 @@ void TVORuXmlNode::SetContent(const QString &value) {
   // The text added here gets no wrapper of its own: the children are listed
   // as they stand before it.
   childrens_.wrappers();
-  xmlNodeAddContent(xmlNode_, bx(value.toUtf8()));
+  xmlNodeAddContent(xmlNode_, Utf8(value).x());
 }
 
 QString TVORuXmlNode::OuterXml() const {
@@ -394,16 +447,53 @@ TVORuXmlNode *TVORuXmlNode::AddChild(const QString &aName, const QString &aNames
 
 TVORuXmlNode *TVORuXmlNode::AppendChild(std::unique_ptr<TVORuXmlNode> aNode) {
   if (!aNode || !aNode->xmlNode_) return nullptr;
-  TVORuXMLNodeList::Wrappers &items = childrens_.wrappers();
+  // The list is not made here: a written document is seldom walked, and
+  // when it is, the wrappers appended so far are taken over.
+  TVORuXMLNodeList::Wrappers &items = childrens_.items_;
   linkLastChild(xmlNode_, aNode->xmlNode_);
   aNode->document_ = document_;
   items.push_back(aNode.get());
   return aNode.release();
 }
 
+void TVORuXmlNode::AddTextChild(const char *aName, const char *aText, qsizetype aLength) {
+  // A document written field by field keeps its element names once, in a
+  // dictionary of its own as a parsed document does, instead of a copy per
+  // element; libxml2 frees each name by whether the dictionary holds it.
+  const xmlChar *nome = document_->nomeInterno(aName);
+  xmlNodePtr element = nome ? xmlNewDocNodeEatName(document_->xmlDoc(), nullptr, const_cast<xmlChar *>(nome), nullptr)
+                            : nullptr;
+  if (!element) throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+  if (aLength > 0) {
+    xmlNodePtr text = nullptr;
+    if (aLength < qsizetype(2 * sizeof(void *))) {
+      // A short text lies in the node itself, in the two pointers a text
+      // node does not use, as libxml2's own parser keeps it; every libxml2
+      // call that frees or replaces a text knows that form.
+      text = xmlNewDocText(document_->xmlDoc(), nullptr);
+      if (text) {
+        xmlChar *inline_ = reinterpret_cast<xmlChar *>(&text->properties);
+        std::memcpy(inline_, aText, size_t(aLength));
+        inline_[aLength] = 0;
+        text->content = inline_;
+      }
+    } else {
+      text = xmlNewDocTextLen(document_->xmlDoc(), reinterpret_cast<const xmlChar *>(aText), int(aLength));
+    }
+    if (!text) {
+      xmlFreeNode(element);
+      throw EVORuXmlException(QStringLiteral("XmlNode não pode ser nulo."));
+    }
+    text->parent = element;
+    element->children = element->last = text;
+  }
+  linkLastChild(xmlNode_, element);
+  if (childrens_.loaded_) childrens_.items_.push_back(new TVORuXmlNode(document_, element));
+}
+
 void TVORuXmlNode::SetAttribute(const QString &aName, const QString &aContent) {
   TVORuXMLAttributeList::Wrappers &items = attributes_.wrappers();
-  xmlAttrPtr attr = xmlSetProp(xmlNode_, bx(aName.toUtf8()), bx(aContent.toUtf8()));
+  xmlAttrPtr attr = xmlSetProp(xmlNode_, Utf8(aName).x(), Utf8(aContent).x());
   if (!attr) throw EVORuXmlException(QStringLiteral("Erro ao adicionar atributo"));
   for (const auto &a : items)
     if (a->attr_ == attr) return;
@@ -593,7 +683,7 @@ TVORuXmlDocument::~TVORuXmlDocument() {
 
 std::unique_ptr<TVORuXmlNode> TVORuXmlDocument::CreateElement(const QString &aName, const QString &aNamespace,
                                                               const QString &aPrefix) {
-  xmlNodePtr node = doc_ ? xmlNewDocNode(doc_, nullptr, bx(aName.toUtf8()), nullptr) : nullptr;
+  xmlNodePtr node = doc_ ? xmlNewDocNode(doc_, nullptr, Utf8(aName).x(), nullptr) : nullptr;
   auto wrapper = std::make_unique<TVORuXmlNode>(this, node);
   if (!aNamespace.isEmpty()) wrapper->SetNamespace(aNamespace, aPrefix);
   return wrapper;
@@ -619,7 +709,224 @@ void TVORuXmlDocument::SetRoot(std::unique_ptr<TVORuXmlNode> root) {
 
 QString TVORuXmlDocument::Name() const { return doc_ && doc_->name ? QString::fromUtf8(doc_->name) : QString(); }
 
+namespace {
+
+// The text of a document grown in place, without libxml2's buffers and the
+// copy out of them.
+class SaidaXml {
+public:
+  explicit SaidaXml(QByteArray &bytes) : bytes_(bytes) {
+    bytes_.resize(1 << 16);
+    p_ = bytes_.data();
+    fim_ = p_ + bytes_.size();
+  }
+  void put(const char *s, std::size_t n) {
+    if (std::size_t(fim_ - p_) < n) grow(n);
+    std::memcpy(p_, s, n);
+    p_ += n;
+  }
+  template <std::size_t N> void lit(const char (&s)[N]) { put(s, N - 1); }
+  void put(char c) {
+    if (p_ == fim_) grow(1);
+    *p_++ = c;
+  }
+  // Copied as it is read: names and short texts need no length first.
+  void str(const xmlChar *s) {
+    const char *c = reinterpret_cast<const char *>(s);
+    for (;;) {
+      while (p_ != fim_) {
+        if (!*c) return;
+        *p_++ = *c++;
+      }
+      grow(1);
+    }
+  }
+  void finish() { bytes_.resize(p_ - bytes_.data()); }
+
+private:
+  void grow(std::size_t n) {
+    const qsizetype used = p_ - bytes_.data();
+    qsizetype cap = bytes_.size();
+    while (cap - used < qsizetype(n))
+      cap *= 2;
+    bytes_.resize(cap);
+    p_ = bytes_.data() + used;
+    fim_ = bytes_.data() + cap;
+  }
+  QByteArray &bytes_;
+  char *p_;
+  char *fim_;
+};
+
+// Escapes a text as libxml2 does for element content: < > & and CR.
+void escaparTexto(SaidaXml &o, const xmlChar *s) {
+  const char *c = reinterpret_cast<const char *>(s);
+  const char *run = c;
+  for (;; ++c) {
+    const char ch = *c;
+    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '\r') continue;
+    if (c != run) o.put(run, std::size_t(c - run));
+    switch (ch) {
+    case 0:
+      return;
+    case '<':
+      o.lit("&lt;");
+      break;
+    case '>':
+      o.lit("&gt;");
+      break;
+    case '&':
+      o.lit("&amp;");
+      break;
+    default:
+      o.lit("&#13;");
+      break;
+    }
+    run = c + 1;
+  }
+}
+
+// Escapes an attribute value as libxml2 does when the document's encoding is
+// set: the markup characters, the quote and the line and tab characters.
+void escaparAtributo(SaidaXml &o, const xmlChar *s) {
+  const char *c = reinterpret_cast<const char *>(s);
+  const char *run = c;
+  for (;; ++c) {
+    const char ch = *c;
+    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '"' && ch != '\n' && ch != '\r' && ch != '\t')
+      continue;
+    if (c != run) o.put(run, std::size_t(c - run));
+    switch (ch) {
+    case 0:
+      return;
+    case '<':
+      o.lit("&lt;");
+      break;
+    case '>':
+      o.lit("&gt;");
+      break;
+    case '&':
+      o.lit("&amp;");
+      break;
+    case '"':
+      o.lit("&quot;");
+      break;
+    case '\n':
+      o.lit("&#10;");
+      break;
+    case '\r':
+      o.lit("&#13;");
+      break;
+    default:
+      o.lit("&#9;");
+      break;
+    }
+    run = c + 1;
+  }
+}
+
+void nomeElemento(SaidaXml &o, xmlNodePtr cur) {
+  if (cur->ns && cur->ns->prefix) {
+    o.str(cur->ns->prefix);
+    o.put(':');
+  }
+  o.str(cur->name);
+}
+
+// Writes the subtree as xmlSaveDoc does in UTF-8 without indentation; false
+// at the first node of a kind left to libxml2 itself.
+bool escreverNo(SaidaXml &o, xmlNodePtr cur, xmlDocPtr doc, bool semVazias) {
+  switch (cur->type) {
+  case XML_TEXT_NODE:
+    if (cur->name == xmlStringTextNoenc) return false;
+    if (cur->content) escaparTexto(o, cur->content);
+    return true;
+  case XML_CDATA_SECTION_NODE:
+    if (!cur->content || !*cur->content) {
+      o.lit("<![CDATA[]]>");
+      return true;
+    }
+    if (std::strstr(reinterpret_cast<const char *>(cur->content), "]]>")) return false;
+    o.lit("<![CDATA[");
+    o.str(cur->content);
+    o.lit("]]>");
+    return true;
+  case XML_ELEMENT_NODE:
+    break;
+  default:
+    return false;
+  }
+  o.put('<');
+  nomeElemento(o, cur);
+  for (xmlNsPtr ns = cur->nsDef; ns; ns = ns->next) {
+    if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) continue;
+    if (ns->prefix && std::strcmp(reinterpret_cast<const char *>(ns->prefix), "xml") == 0) continue;
+    // A quote in the address changes libxml2's quoting.
+    if (std::strchr(reinterpret_cast<const char *>(ns->href), '"')) return false;
+    if (ns->prefix) {
+      o.lit(" xmlns:");
+      o.str(ns->prefix);
+    } else {
+      o.lit(" xmlns");
+    }
+    o.lit("=\"");
+    o.str(ns->href);
+    o.put('"');
+  }
+  for (xmlAttrPtr a = cur->properties; a; a = a->next) {
+    // Another document's attribute would be written by that one's encoding.
+    if (a->type != XML_ATTRIBUTE_NODE || a->doc != doc) return false;
+    o.put(' ');
+    if (a->ns && a->ns->prefix) {
+      o.str(a->ns->prefix);
+      o.put(':');
+    }
+    o.str(a->name);
+    o.lit("=\"");
+    for (xmlNodePtr t = a->children; t; t = t->next) {
+      if (t->type != XML_TEXT_NODE) return false;
+      if (t->content) escaparAtributo(o, t->content);
+    }
+    o.put('"');
+  }
+  if (!cur->children) {
+    if (semVazias) {
+      o.lit("></");
+      nomeElemento(o, cur);
+      o.put('>');
+    } else {
+      o.lit("/>");
+    }
+    return true;
+  }
+  o.put('>');
+  for (xmlNodePtr c = cur->children; c; c = c->next)
+    if (!escreverNo(o, c, doc, semVazias)) return false;
+  o.lit("</");
+  nomeElemento(o, cur);
+  o.put('>');
+  return true;
+}
+
+} // namespace
+
 QByteArray TVORuXmlDocument::Xml() const {
+  // The writers' form (no declaration, no indentation) is written here in
+  // one pass; any other form or node kind goes through libxml2.
+  const TSaveOptions proprio = TSaveOptions(soNoDecl) | soNoEmptyTags;
+  if (doc_ && doc_->children && (saveOptions_ & soNoDecl) && !(saveOptions_ & ~proprio)) {
+    QByteArray bytes;
+    SaidaXml o(bytes);
+    bool ok = true;
+    for (xmlNodePtr c = doc_->children; c && ok; c = c->next) {
+      ok = c->type == XML_ELEMENT_NODE && escreverNo(o, c, doc_, saveOptions_.testFlag(soNoEmptyTags));
+      o.put('\n');
+    }
+    if (ok) {
+      o.finish();
+      return bytes;
+    }
+  }
   CapturaErrosLibXml2 captured;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(saveOptions_.toInt()));
@@ -646,6 +953,33 @@ void TVORuXmlDocument::SaveToFile(const QString &aFilename) const {
 
 void TVORuXmlDocument::SaveToStream(QIODevice &aStream) const { aStream.write(Xml()); }
 
+const unsigned char *TVORuXmlDocument::nomeInterno(const char *literal) {
+  if (!doc_->dict) {
+    doc_->dict = xmlDictCreate();
+    if (!doc_->dict) return nullptr;
+  }
+  if (nomes_.empty()) nomes_.assign(256, NomeInterno{nullptr, nullptr});
+  const std::size_t mascara = nomes_.size() - 1;
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(literal) >> 3) & mascara;
+  for (;; i = (i + 1) & mascara) {
+    NomeInterno &n = nomes_[i];
+    if (n.literal == literal) return n.nome;
+    if (!n.literal) break;
+  }
+  const xmlChar *nome = xmlDictLookup(doc_->dict, reinterpret_cast<const xmlChar *>(literal), -1);
+  if (!nome) return nullptr;
+  // Kept at most half full; past that the table starts over.
+  if (++nomesUsados_ > int(nomes_.size() / 2)) {
+    nomes_.assign(nomes_.size() * 2, NomeInterno{nullptr, nullptr});
+    nomesUsados_ = 1;
+    i = (reinterpret_cast<std::uintptr_t>(literal) >> 3) & (nomes_.size() - 1);
+    while (nomes_[i].literal)
+      i = (i + 1) & (nomes_.size() - 1);
+  }
+  nomes_[i] = NomeInterno{literal, nome};
+  return nome;
+}
+
 void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   if (!xmlDocGetRootElement(parsed)) {
     const QString message = lastErrorMessage(xmlGetLastError());
@@ -659,6 +993,8 @@ void TVORuXmlDocument::replaceWith(_xmlDoc *parsed) {
   }
   if (doc_) xmlFreeDoc(doc_);
   doc_ = parsed;
+  nomes_.clear();
+  nomesUsados_ = 0;
   root_ = std::make_unique<TVORuXmlNode>(this, xmlDocGetRootElement(doc_));
 }
 

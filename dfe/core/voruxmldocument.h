@@ -237,6 +237,11 @@ public:
                          const QString &aPrefix = QString());
   // Takes ownership; returns the appended node (null when ignored).
   TVORuXmlNode *AppendChild(std::unique_ptr<TVORuXmlNode> aNode);
+  // Appends an element holding only text (UTF-8, taken as it is; none when
+  // aLength is 0) straight into the tree: its wrapper is made only if the
+  // children are walked. The writers' fast path for simple fields. aName is
+  // a string literal: the document remembers it by its address.
+  void AddTextChild(const char *aName, const char *aText, qsizetype aLength);
   void SetAttribute(const QString &aName, const QString &aContent);
   void SetNamespace(const QString &aHref, const QString &aPrefix = QString());
   void SetText(const QString &aContent);
@@ -364,7 +369,19 @@ private:
   void replaceWith(_xmlDoc *parsed);
   void freeRoot();
 
+  friend class TVORuXmlNode;
+  // The name of AddTextChild's literal in the document's dictionary.
+  const unsigned char *nomeInterno(const char *literal);
+
   _xmlDoc *doc_ = nullptr;
+  // Literal addresses and their dictionary names, open addressing; emptied
+  // when the document (and so its dictionary) is replaced.
+  struct NomeInterno {
+    const char *literal;
+    const unsigned char *nome;
+  };
+  std::vector<NomeInterno> nomes_;
+  int nomesUsados_ = 0;
   std::unique_ptr<TVORuXmlNode> root_;
   TSaveOptions saveOptions_ = TSaveOptions(soFormat) | soAsXml;
 };

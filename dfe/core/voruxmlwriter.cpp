@@ -4,7 +4,9 @@
 #include "dfe/core/voruutil.h"
 #include "dfe/core/voruxmldocument.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace dfe {
@@ -56,7 +58,17 @@ bool isZeroDate(const QDateTime &dt) { return !dt.isValid() || dt.date() == Data
 TCampoRegra AplicarRegraCampo(TVORuTipoCampo Tipo, short min, short max, short ocorrencias, const QVariant &valor,
                               bool SuprimirDecimais, QChar DecimalChar, bool CamadaAntiga) {
   TCampoRegra r;
-  const QString asText = valor.isNull() ? QString() : valor.toString();
+  // The value's own text, made only where a rule or an alert uses it: for
+  // amounts that is the rare alert.
+  QString asTextValor;
+  bool asTextFeito = false;
+  const auto asText = [&]() -> const QString & {
+    if (!asTextFeito) {
+      asTextValor = valor.isNull() ? QString() : valor.toString();
+      asTextFeito = true;
+    }
+    return asTextValor;
+  };
   const int decimais = decimaisDe(Tipo, CamadaAntiga);
   int vmin = min;
   int vmax = max;
@@ -79,22 +91,22 @@ TCampoRegra AplicarRegraCampo(TVORuTipoCampo Tipo, short min, short max, short o
   } else {
     switch (Tipo) {
     case tcStr:
-      r.Texto = asText.trimmed();
+      r.Texto = asText().trimmed();
       r.Vazio = r.Texto.isEmpty();
       break;
     case tcStrOrig:
-      r.Texto = asText;
+      r.Texto = asText();
       r.Vazio = r.Texto.isEmpty();
       break;
     case tcNumStr:
-      r.Texto = asText.trimmed();
+      r.Texto = asText().trimmed();
       r.Vazio = r.Texto.isEmpty();
       r.Texto = padLeft(r.Texto, vmin);
       break;
     case tcInt:
     case tcInt64: {
       bool ok = false;
-      const QString t = asText.trimmed();
+      const QString t = asText().trimmed();
       if (Tipo == tcInt) {
         const int n = t.toInt(&ok);
         r.Texto = ok ? QString::number(n) : QStringLiteral("0");
@@ -107,7 +119,7 @@ TCampoRegra AplicarRegraCampo(TVORuTipoCampo Tipo, short min, short max, short o
       break;
     }
     case tcEsp:
-      r.Texto = asText.trimmed();
+      r.Texto = asText().trimmed();
       r.Vazio = r.Texto.isEmpty();
       r.ConteudoInvalido = r.Texto.isEmpty() || OnlyNumber(r.Texto) != r.Texto;
       break;
@@ -170,7 +182,7 @@ TCampoRegra AplicarRegraCampo(TVORuTipoCampo Tipo, short min, short max, short o
     r.Alerta = ERR_MSG_MENOR();
   if (r.Texto.size() > vmax) r.Alerta = ERR_MSG_MAIOR();
   if (!r.Alerta.isEmpty() && !r.Alerta.contains(ERR_MSG_VAZIO()) && !r.Vazio)
-    r.Alerta += QStringLiteral(" [") + asText + QLatin1Char(']');
+    r.Alerta += QStringLiteral(" [") + asText() + QLatin1Char(']');
   return r;
 }
 
@@ -215,23 +227,18 @@ std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::CreateElement(const QString &aName
   return document_->CreateElement(name, aNamespace, aPrefix);
 }
 
-std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::AddNode(TVORuTipoCampo Tipo, const QString &ID, const QString &TAG,
-                                                      short min, short max, short ocorrencias, const QVariant &valor,
-                                                      const QString &Descricao, bool ParseTextoXML,
-                                                      const QString &Atributo) {
-  if (ocorrencias < 0) return nullptr;
-  const QString id = ID.trimmed();
-  const QString tag = TAG.trimmed();
-  const QString atributo = Atributo.trimmed();
+template <class Alertar>
+TVORuXmlWriter::Saida TVORuXmlWriter::regraCampo(TVORuTipoCampo Tipo, short min, short max, short ocorrencias,
+                                                 const QVariant &valor, bool ParseTextoXML, Alertar &&alertar,
+                                                 QString &texto) {
   TVORuXmlWriterOptions &o = Opcoes();
-  const TCampoRegra r = AplicarRegraCampo(Tipo, min, max, ocorrencias, valor, o.SuprimirDecimais, o.DecimalChar, false);
-  if (r.ConteudoInvalido) wAlerta(id, tag, Descricao, ERR_MSG_INVALIDO());
-  wAlerta(id, tag, Descricao, r.Alerta);
-  if (o.SomenteValidar) return nullptr;
-  if (ocorrencias == 1 && r.Vazio) return CreateElement(tag);
-  if (ocorrencias != 1 && r.Vazio) return nullptr;
-  auto node = CreateElement(tag);
-  QString texto = r.Texto;
+  TCampoRegra r = AplicarRegraCampo(Tipo, min, max, ocorrencias, valor, o.SuprimirDecimais, o.DecimalChar, false);
+  if (r.ConteudoInvalido) alertar(ERR_MSG_INVALIDO());
+  alertar(r.Alerta);
+  if (o.SomenteValidar) return Saida::Nada;
+  if (ocorrencias == 1 && r.Vazio) return Saida::Vazio;
+  if (ocorrencias != 1 && r.Vazio) return Saida::Nada;
+  texto = std::move(r.Texto);
   if (ParseTextoXML) {
     // Plain ASCII on one line without double blanks (every number, most
     // texts) comes out of the treatment as it went in, but trimmed.
@@ -246,19 +253,91 @@ std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::AddNode(TVORuTipoCampo Tipo, const
       anterior = c;
     }
     if (simples) {
-      texto = texto.trimmed();
+      texto = std::move(texto).trimmed();
     } else {
       if (o.RetirarAcentos) texto = TiraAcentos(texto);
       if (o.RetirarEspacos) texto = RemoverEspacosDuplos(texto);
       texto = ChangeLineBreak(texto, o.QuebraLinha).trimmed();
     }
   }
+  return Saida::Texto;
+}
+
+std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::AddNode(TVORuTipoCampo Tipo, const QString &ID, const QString &TAG,
+                                                      short min, short max, short ocorrencias, const QVariant &valor,
+                                                      const QString &Descricao, bool ParseTextoXML,
+                                                      const QString &Atributo) {
+  if (ocorrencias < 0) return nullptr;
+  const QString id = ID.trimmed();
+  const QString tag = TAG.trimmed();
+  QString texto;
+  const Saida saida = regraCampo(
+      Tipo, min, max, ocorrencias, valor, ParseTextoXML,
+      [&](const QString &alerta) { wAlerta(id, tag, Descricao, alerta); }, texto);
+  if (saida == Saida::Nada) return nullptr;
+  auto node = CreateElement(tag);
+  if (saida == Saida::Vazio) return node;
   node->SetContent(texto);
+  const QString atributo = Atributo.trimmed();
   if (!atributo.isEmpty()) {
     const auto [name, value] = SepararAtributo(atributo);
     node->SetAttribute(name, value);
   }
   return node;
+}
+
+void TVORuXmlWriter::AddCampo(TVORuXmlNode *Pai, TVORuTipoCampo Tipo, const char *ID, const char *TAG, short min,
+                              short max, short ocorrencias, const QVariant &valor, const char *Descricao) {
+  if (ocorrencias < 0) return;
+  QString texto;
+  const Saida saida = regraCampo(
+      Tipo, min, max, ocorrencias, valor, true,
+      [&](const QString &alerta) {
+        // The texts of an alert are made only when there is one.
+        if (alerta.isEmpty()) return;
+        wAlerta(QString::fromUtf8(ID).trimmed(), QString::fromUtf8(TAG).trimmed(), QString::fromUtf8(Descricao),
+                alerta);
+      },
+      texto);
+  if (saida == Saida::Nada) return;
+  // UTF-8 of the text, on the stack for the usual short ASCII field.
+  char curto[128];
+  const char *bytes = curto;
+  qsizetype tamanho = texto.size();
+  QByteArray longo;
+  bool marcacao = false;
+  if (tamanho <= qsizetype(sizeof curto)) {
+    const QChar *c = texto.constData();
+    for (qsizetype i = 0; i < tamanho; ++i) {
+      const char16_t u = c[i].unicode();
+      if (u >= 0x80) {
+        bytes = nullptr;
+        break;
+      }
+      marcacao |= u == u'<';
+      curto[i] = char(u);
+    }
+  } else {
+    bytes = nullptr;
+  }
+  if (!bytes) {
+    longo = texto.toUtf8();
+    bytes = longo.constData();
+    tamanho = longo.size();
+    marcacao = longo.contains('<');
+  }
+  // A prefixed name, a tag with blanks or a CDATA section take the
+  // general path.
+  const qsizetype n = qsizetype(std::strlen(TAG));
+  const bool nomeSimples = PrefixoPadrao.isEmpty() && n > 0 && !std::isspace(static_cast<unsigned char>(TAG[0])) &&
+                           !std::isspace(static_cast<unsigned char>(TAG[n - 1]));
+  if (!nomeSimples || (marcacao && texto.contains(QLatin1String("<![CDATA[")))) {
+    auto node = CreateElement(QString::fromUtf8(TAG).trimmed());
+    if (saida == Saida::Texto) node->SetContent(texto);
+    Pai->AppendChild(std::move(node));
+    return;
+  }
+  Pai->AddTextChild(TAG, bytes, saida == Saida::Texto ? tamanho : 0);
 }
 
 std::unique_ptr<TVORuXmlNode> TVORuXmlWriter::AddNodeCNPJCPF(const QString &IDCNPJ, const QString &IDCPF,

@@ -85,8 +85,21 @@ public:
 protected:
   // Called once, on first use of Opcoes: the family's options object.
   virtual std::unique_ptr<TVORuXmlWriterOptions> CreateOptions() = 0;
+  // AddNode's field rule and alerts, with the element appended to Pai
+  // straight in the tree and no wrapper made for it. For writers whose IDs,
+  // tags and descriptions are UTF-8 literals and that keep the base's
+  // CreateElement.
+  void AddCampo(TVORuXmlNode *Pai, TVORuTipoCampo Tipo, const char *ID, const char *TAG, short min, short max,
+                short ocorrencias, const QVariant &valor, const char *Descricao);
 
 private:
+  enum class Saida { Nada, Vazio, Texto };
+  // What a field writes (nothing, an empty element or its text in texto),
+  // the alerts given to alertar.
+  template <class Alertar>
+  Saida regraCampo(TVORuTipoCampo Tipo, short min, short max, short ocorrencias, const QVariant &valor,
+                   bool ParseTextoXML, Alertar &&alertar, QString &texto);
+
   std::unique_ptr<TVORuXmlDocument> document_;
   std::unique_ptr<TVORuXmlWriterOptions> options_;
 };

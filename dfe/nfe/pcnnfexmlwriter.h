@@ -58,6 +58,11 @@ public:
   // The 44-digit key of the document being written.
   const QString &ChaveNFe() const { return pChaveNFe; }
 
+  // Field rule on a parent: the element goes in unless AddNode's rule drops
+  // it. ID, TAG and Descricao are UTF-8 literals.
+  void Campo(dfe::TVORuXmlNode *Pai, dfe::TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,
+             int ocorrencias, const QVariant &valor, const char *Descricao = "");
+
 protected:
   std::unique_ptr<dfe::TVORuXmlWriterOptions> CreateOptions() override;
 
@@ -113,9 +118,6 @@ protected:
   No GerarCana();
   No GerarAgropecuario();
 
-  // Field rule on a parent: the element goes in unless AddNode drops it.
-  void Campo(dfe::TVORuXmlNode *Pai, dfe::TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,
-             int ocorrencias, const QVariant &valor, const char *Descricao = "");
   // The list-limit alert: all items are still written.
   void AlertaMaximo(const char *ID, const char *TAG, const char *Descricao, int Maximo);
   // Date-time of the layout: 25 characters with the configured UTC offset.

@@ -36,8 +36,7 @@ const QString &TextoFixo(const char *literal) {
 
 void TNFeXmlWriter::Campo(TVORuXmlNode *Pai, TVORuTipoCampo Tipo, const char *ID, const char *TAG, int min, int max,
                           int ocorrencias, const QVariant &valor, const char *Descricao) {
-  Pai->AppendChild(AddNode(Tipo, TextoFixo(ID), TextoFixo(TAG), short(min), short(max), short(ocorrencias), valor,
-                           TextoFixo(Descricao)));
+  AddCampo(Pai, Tipo, ID, TAG, short(min), short(max), short(ocorrencias), valor, Descricao);
 }
 
 void TNFeXmlWriter::AlertaMaximo(const char *ID, const char *TAG, const char *Descricao, int Maximo) {

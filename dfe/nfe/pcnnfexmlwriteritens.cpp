@@ -63,10 +63,15 @@ TNFeXmlWriter::No TNFeXmlWriter::GerarProd(int Index) {
       (NFe.Ide.modelo == 65 || (NFe.Ide.modelo == 55 && NFe.Ide.tpImp == tiSimplificadoTipo2)))
     p.xProd = QString::fromUtf8(kHomologacaoProd);
 
+  // cEANTrib is most often cEAN again: its check is not repeated.
+  QString gtinVisto, erroVisto;
   auto gtin = [&](const QString &valor, const char *id, const char *tag, const char *desc) {
     if (valor.isEmpty() || valor == QLatin1String("SEM GTIN")) return;
-    const QString erro = erroGTIN(valor);
-    if (!erro.isEmpty()) wAlerta(QString::fromUtf8(id), QString::fromUtf8(tag), QString::fromUtf8(desc), erro);
+    if (gtinVisto.isNull() || valor != gtinVisto) {
+      gtinVisto = valor;
+      erroVisto = erroGTIN(valor);
+    }
+    if (!erroVisto.isEmpty()) wAlerta(QString::fromUtf8(id), QString::fromUtf8(tag), QString::fromUtf8(desc), erroVisto);
   };
 
   auto no = CreateElement(QStringLiteral("prod"));
@@ -483,7 +488,10 @@ void TNFeXmlWriter::GerarVarianteICMS(TVORuXmlNode *Icms, int Index) {
     };
     const Prop *p = nullptr;
     for (const Prop &x : props)
-      if (qstrcmp(x.tag, tag) == 0) p = &x;
+      if (qstrcmp(x.tag, tag) == 0) {
+        p = &x;
+        break;
+      }
     Q_ASSERT(p);
     TVORuTipoCampo t = tipo;
     int maxi = mx;
@@ -975,7 +983,7 @@ static TNFeXmlWriter::No gerarPISCOFINS(TNFeXmlWriter &w, const Gemeos &g, int C
   auto no = w.CreateElement(TextoFixo(g.grupo));
   auto campo = [&](TVORuXmlNode *p, TVORuTipoCampo t, int i, const char *tag, int mn, int mx, const QVariant &val,
                    const char *desc) {
-    p->AppendChild(w.AddNode(t, TextoFixo(g.ids[i]), TextoFixo(tag), short(mn), short(mx), 1, val, TextoFixo(desc)));
+    w.Campo(p, t, g.ids[i], tag, mn, mx, 1, val, desc);
   };
   QString filho;
   if (codigo == 1 || codigo == 2)

@@ -4,8 +4,11 @@
 #include "support/tempdir.h"
 
 #include <QBuffer>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
 
 using namespace dfe;
 
@@ -74,6 +77,50 @@ TEST(VORuXmlDocument, EscapesTextAndAttributesAndKeepsNonAscii) {
   EXPECT_EQ(quoted->Xml(), QByteArray("<x v=\"a&quot;&lt;&amp;&gt;\"></x>\n"));
   quoted->Root()->Attributes()[QStringLiteral("v")]->SetContent(QStringLiteral("&lt;"));
   EXPECT_EQ(quoted->Root()->Attributes()[QStringLiteral("v")]->Content(), QStringLiteral("&lt;"));
+}
+
+// The writers' form is written in one pass; every kind of node and every
+// escape gives the text libxml2 itself gives for the same tree, and forms or
+// nodes that pass are left to libxml2.
+TEST(VORuXmlDocument, WritersFormIsLibXml2sText) {
+  const auto libxml2 = [](const TVORuXmlDocument &d) {
+    xmlBufferPtr buf = xmlBufferCreate();
+    xmlSaveCtxtPtr ctxt = xmlSaveToBuffer(buf, "UTF-8", int(d.SaveOptions().toInt()));
+    xmlSaveDoc(ctxt, d.xmlDoc());
+    xmlSaveClose(ctxt);
+    QByteArray b(reinterpret_cast<const char *>(xmlBufferContent(buf)), xmlBufferLength(buf));
+    xmlBufferFree(buf);
+    return b;
+  };
+  const QByteArray texto = QByteArray("<r xmlns=\"urn:a\" xmlns:p=\"urn:p\" xmlns:xml=\"http://www.w3.org/XML/1998/namespace\">"
+                                      "<p:e a=\"1\" p:b=\"x&#10;&#13;&#9;&quot;&lt;&gt;&amp;'\xc3\xa7\">"
+                                      "t&amp;&lt;&gt;&#13;\n\xc3\xa7\xe2\x82\xac\"'</p:e>"
+                                      "<v/><w></w><c><![CDATA[<b>]]></c><c2><![CDATA[]]></c2></r>");
+  for (const TSaveOptions opcoes : {TSaveOptions(soNoDecl) | soNoEmptyTags, TSaveOptions(soNoDecl),
+                                    TSaveOptions(soNoDecl) | soFormat, TSaveOptions(soAsXml)}) {
+    TVORuXmlDocument d;
+    d.LoadFromXml(texto);
+    d.SetSaveOptions(opcoes);
+    d.Root()->AddTextChild("n", "12", 2);
+    d.Root()->AddChild(QStringLiteral("ns2:q"))->SetAttribute(QStringLiteral("k"), QStringLiteral("é\t"));
+    EXPECT_EQ(d.Xml(), libxml2(d)) << opcoes.toInt();
+  }
+  // Kinds left to libxml2: a comment, a CDATA section holding its end mark,
+  // an entity reference in an attribute, a DTD.
+  for (const char *outro : {"<r><!--c--></r>", "<r><?pi x?></r>"}) {
+    TVORuXmlDocument d;
+    d.LoadFromXml(QByteArray(outro));
+    d.SetSaveOptions(TSaveOptions(soNoDecl) | soNoEmptyTags);
+    EXPECT_EQ(d.Xml(), libxml2(d)) << outro;
+  }
+  auto d = writerDoc(QStringLiteral("r"));
+  d->Root()->AppendChild(d->CreateCDATA(QStringLiteral("a]]>b")));
+  xmlSetProp(d->Root()->xmlNode(), BAD_CAST "k", BAD_CAST "v");
+  xmlAddChild(reinterpret_cast<xmlNodePtr>(d->Root()->xmlNode()->properties), xmlNewReference(d->xmlDoc(), BAD_CAST "&amp;"));
+  EXPECT_EQ(d->Xml(), libxml2(*d));
+  auto comDtd = writerDoc(QStringLiteral("r"));
+  xmlCreateIntSubset(comDtd->xmlDoc(), BAD_CAST "r", nullptr, nullptr);
+  EXPECT_EQ(comDtd->Xml(), libxml2(*comDtd));
 }
 
 TEST(VORuXmlDocument, ContentAppendsAndCDataTakesOnlyTheMarkedSection) {
@@ -226,6 +273,56 @@ TEST(VORuXmlDocument, RemoveDeletesTheSubtreeAndKeepsTheOrder) {
   EXPECT_EQ(messageOf([&] { kids.Remove(stranger); }), QStringLiteral("Item não se encontra na lista."));
   EXPECT_EQ(messageOf([&] { doc.Root()->Namespaces().Remove(nullptr); }),
             QStringLiteral("Item não se encontra na lista."));
+}
+
+TEST(VORuXmlDocument, TextChildrenAddedStraightJoinTheListInDocumentOrder) {
+  auto doc = writerDoc(QStringLiteral("r"));
+  TVORuXmlNode *root = doc->Root();
+  // Short texts lie in the text node itself, long ones apart: both kinds
+  // read, change and free alike.
+  const QByteArray longo(40, 'L');
+  root->AddTextChild("a", "1.00", 4);
+  TVORuXmlNode *g = root->AddChild(QStringLiteral("g"));
+  g->AddTextChild("b", "", 0);
+  root->AddTextChild("c", longo.constData(), longo.size());
+  root->AddTextChild("d", "x&<y", 4);
+  TVORuXmlNode *h = root->AddChild(QStringLiteral("h"));
+  EXPECT_EQ(doc->Xml(), "<r><a>1.00</a><g><b></b></g><c>" + longo + "</c><d>x&amp;&lt;y</d><h></h></r>\n");
+
+  auto &kids = root->Childrens();
+  ASSERT_EQ(kids.Count(), 5);
+  const char *names[] = {"a", "g", "c", "d", "h"};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(kids.Items(i)->Name(), QLatin1String(names[i])) << i;
+  // The wrappers appended before the walk are the ones listed.
+  EXPECT_EQ(kids.Items(1), g);
+  EXPECT_EQ(kids.Items(4), h);
+  EXPECT_EQ(kids.Items(0)->Content(), QStringLiteral("1.00"));
+  EXPECT_EQ(kids.Items(2)->Content(), QString::fromLatin1(longo));
+  EXPECT_EQ(g->Childrens().Count(), 1);
+
+  // Added after the walk: listed at once.
+  root->AddTextChild("e", "5", 1);
+  ASSERT_EQ(kids.Count(), 6);
+  EXPECT_EQ(kids.Items(5)->Content(), QStringLiteral("5"));
+
+  // Many names: each is looked up once and found again by its address.
+  static char nomes[300][8];
+  auto muitos = writerDoc(QStringLiteral("m"));
+  for (int rodada = 1; rodada <= 2; ++rodada)
+    for (int i = 0; i < 300; ++i) {
+      std::snprintf(nomes[i], sizeof nomes[i], "n%d", i);
+      muitos->Root()->AddTextChild(nomes[i], rodada == 1 ? "1" : "2", 1);
+    }
+  const QByteArray m = muitos->Xml();
+  EXPECT_TRUE(m.startsWith("<m><n0>1</n0><n1>1</n1>")) << m.left(40).constData();
+  EXPECT_TRUE(m.endsWith("<n298>2</n298><n299>2</n299></m>\n"));
+  EXPECT_EQ(m.count("<n150>"), 2);
+
+  kids.Items(0)->SetText(QStringLiteral("2.00"));
+  kids.Items(3)->SetContent(QStringLiteral("z"));
+  kids.Remove(kids.Items(2));
+  EXPECT_EQ(doc->Xml(), "<r><a>2.00</a><g><b></b></g><d>x&amp;&lt;yz</d><h></h><e>5</e></r>\n");
 }
 
 TEST(VORuXmlDocument, SetTextReplacesTheFirstTextChild) {

@@ -15,6 +15,7 @@ namespace {
 class TTestWriter : public TVORuXmlWriter {
 public:
   bool GerarXml() override { return true; }
+  using TVORuXmlWriter::AddCampo;
 
 protected:
   std::unique_ptr<TVORuXmlWriterOptions> CreateOptions() override { return std::make_unique<TVORuXmlWriterOptions>(); }
@@ -150,6 +151,74 @@ TEST(VORuXmlWriter, FieldRuleWritesAndAlertsByType) {
         << row.name;
     EXPECT_EQ(v.ListaDeAlertas, w.ListaDeAlertas) << row.name;
   }
+}
+
+// The field added straight to its parent writes and alerts as AddNode does,
+// the tag with blanks and the CDATA section included.
+TEST(VORuXmlWriter, FieldAddedToItsParentAgreesWithAddNode) {
+  for (const auto &row : fieldRows()) {
+    if (!row.parse || !row.atributo.isEmpty()) continue;
+    for (const char *tag : {"x", " x "}) {
+      TTestWriter w;
+      if (row.options) row.options(w.Opcoes());
+      auto node = w.AddNode(row.tipo, QStringLiteral("B02"), QString::fromLatin1(tag), row.min, row.max,
+                            row.ocorrencias, row.valor, QStringLiteral("Campo"));
+      const QString esperado =
+          QStringLiteral("<p>") + (node ? written(w, std::move(node)) : QString()) + QStringLiteral("</p>");
+
+      TTestWriter c;
+      if (row.options) row.options(c.Opcoes());
+      c.Document()->SetRoot(c.CreateElement(QStringLiteral("p")));
+      c.AddCampo(c.Document()->Root(), row.tipo, "B02", tag, row.min, row.max, row.ocorrencias, row.valor, "Campo");
+      EXPECT_EQ(QString::fromUtf8(c.Document()->Xml()).chopped(1), esperado) << row.name << " [" << tag << "]";
+      EXPECT_EQ(c.ListaDeAlertas, w.ListaDeAlertas) << row.name << " [" << tag << "]";
+    }
+  }
+  // Non-ASCII text, a text longer than the stack copy, a prefixed name.
+  TTestWriter w;
+  w.Opcoes().RetirarAcentos = false;
+  w.Document()->SetRoot(w.CreateElement(QStringLiteral("p")));
+  const QString longo = QString(200, QLatin1Char('y')) + QStringLiteral(" ção");
+  w.AddCampo(w.Document()->Root(), tcStr, "B03", "y", 1, 300, 1, longo, "");
+  w.AddCampo(w.Document()->Root(), tcStr, "B04", "z", 1, 60, 1, QStringLiteral("é"), "");
+  w.PrefixoPadrao = QStringLiteral("ns2");
+  w.AddCampo(w.Document()->Root(), tcInt, "B05", "cUF", 2, 2, 1, 35, "");
+  EXPECT_EQ(QString::fromUtf8(w.Document()->Xml()),
+            QStringLiteral("<p><y>") + longo + QStringLiteral("</y><z>é</z><ns2:cUF>35</ns2:cUF></p>\n"));
+  EXPECT_TRUE(w.ListaDeAlertas.isEmpty());
+}
+
+// Amounts are first taken to fifteen significant digits, then rounded half
+// up: values with few digits and those needing all seventeen alike.
+TEST(VORuXmlWriter, AmountsRoundTheirFifteenDigitDecimalHalfUp) {
+  const struct {
+    double valor;
+    int decimais;
+    const char *texto;
+  } rows[] = {
+      {0, 0, "0"},
+      {0.125, 2, "0.13"},
+      {1.005, 2, "1.01"},
+      {2.675, 2, "2.68"},
+      {-2.675, 2, "-2.68"},
+      {8.325, 2, "8.33"},
+      {0.1 + 0.2, 2, "0.30"},
+      {999.995, 2, "1000.00"},
+      {99.99999999999999, 10, "100.0000000000"},
+      {1.0000000000000002, 10, "1.0000000000"},
+      {0.0049999999999, 2, "0.00"},
+      {0.0049999999999, 3, "0.005"},
+      {-0.004, 2, "0.00"},
+      {123456789012.345, 2, "123456789012.35"},
+      {1234567.891, 4, "1234567.8910"},
+      {12345678901234567.0, 2, "12345678901234600.00"},
+      {2.5e-5, 10, "0.0000250000"},
+  };
+  for (const auto &r : rows)
+    EXPECT_EQ(FormatarDecimal(r.valor, r.decimais), QLatin1String(r.texto)) << r.valor << " " << r.decimais;
+  EXPECT_EQ(FormatarDecimal(1e300, 2).size(), 304);
+  EXPECT_TRUE(FormatarDecimal(1e300, 2).startsWith(QLatin1String("10000")));
+  EXPECT_EQ(FormatarDecimal(5e-324, 4), QStringLiteral("0.0000"));
 }
 
 TEST(GeradorAntigo, FieldRuleAgreesWithTheTreeWriter) {

@@ -335,6 +335,21 @@ TEST_F(GruposNFe, ItensEProdutos) {
          ASSERT_EQ(e.de("I03").size(), 1);
          EXPECT_TRUE(e.de("I03")[0].contains(QStringLiteral("Código GTIN inválido.")));
        }},
+      {"o mesmo GTIN errado no item e na tributação alerta nos dois; um certo na tributação, só no item",
+       [](TNFe &n) {
+         n.Det.Items(0).Prod.cEAN = QStringLiteral("7891000315508");
+         n.Det.Items(0).Prod.cEANTrib = QStringLiteral("7891000315508");
+         TDetCollectionItem &d2 = n.Det.New();
+         d2 = n.Det.Items(0);
+         d2.Prod.nItem = 2;
+         d2.Prod.cEANTrib = QStringLiteral("7891000315507");
+       },
+       [](const Escrita &e, TNFe &) {
+         ASSERT_EQ(e.de("I03").size(), 2);
+         ASSERT_EQ(e.de("I12").size(), 1);
+         EXPECT_TRUE(e.de("I12")[0].contains(QStringLiteral("cEANTrib")));
+         EXPECT_TRUE(e.de("I12")[0].contains(QStringLiteral("Código GTIN inválido.")));
+       }},
       {"CEST com pontos vira os sete dígitos; sem CEST não há indEscala",
        [](TNFe &n) {
          n.Det.Items(0).Prod.CEST = QStringLiteral("01.003.00");

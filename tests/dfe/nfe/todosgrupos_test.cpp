@@ -395,6 +395,16 @@ TEST(TodosOsGrupos, EsquemaDaReformaAceitaELidoDeVoltaIgual) {
   w.GerarXml();
   EXPECT_TRUE(w.ListaDeAlertas.isEmpty()) << w.ListaDeAlertas.join(QLatin1Char('\n')).toStdString();
   const QString xml = QString::fromUtf8(w.Document()->Xml());
+  // The document's text is libxml2's own serialisation of its tree (with
+  // an option that changes nothing in an XML document, the document hands
+  // the writing to libxml2).
+  {
+    dfe::TVORuXmlDocument &doc = *w.Document();
+    const dfe::TSaveOptions proprias = doc.SaveOptions();
+    doc.SetSaveOptions(proprias | dfe::soAsXml);
+    EXPECT_EQ(QString::fromUtf8(doc.Xml()), xml);
+    doc.SetSaveOptions(proprias);
+  }
   for (const char *grupo : {"<NFref>",
                             "<refNF>",
                             "<refNFP>",

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include <libxml/c14n.h>
@@ -665,7 +666,40 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
   if (!signedInfo) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
   const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
   const QByteArray valor = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
-  return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
+  const QByteArray certificado = FpDFeSSL->DadosCertificado().DERBase64.toLatin1();
+  const QString r = ConcluirAssinatura(p, digest, valor, certificado);
+  GuardarAssinado(p, r, valor, certificado);
+  return r;
+}
+
+void TDFeSSLXmlSignLibXml2::GuardarAssinado(Preparado &p, const QString &texto, const QByteArray &valor,
+                                            const QByteArray &certificado) {
+  // Only the digest is in the tree yet; the other two values go where their
+  // place-holders are, as in the text. Anything else found there and the
+  // tree is not kept.
+  const std::tuple<const char *, const QByteArray *, const QByteArray *> lugares[] = {
+      {"SignatureValue", &p.marcaValor, &valor}, {"X509Certificate", &p.marcaCertificado, &certificado}};
+  xmlNode *nos[2] = {};
+  int n = 0;
+  for (const auto &[nome, marca, v] : lugares) {
+    xmlNode *no = LocalizarNo(p.assinatura, QString::fromLatin1(nome));
+    if (!no || !no->children || no->children->next || no->children->type != XML_TEXT_NODE ||
+        *marca != reinterpret_cast<const char *>(no->children->content))
+      return;
+    nos[n++] = no;
+  }
+  n = 0;
+  for (const auto &[nome, marca, v] : lugares)
+    xmlNodeSetContent(nos[n++], bx(*v));
+  while (assinados_.size() >= 4)
+    assinados_.pop_back();
+  assinados_.push_front(Assinado{texto, std::move(p.doc)});
+}
+
+xmlDoc *TDFeSSLXmlSignLibXml2::ArvoreDoAssinado(const QString &texto) const {
+  for (const Assinado &a : assinados_)
+    if (a.texto == texto) return a.doc.get();
+  return nullptr;
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
@@ -740,13 +774,20 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
 bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
-  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
-    MsgErro = ruim;
-    return false;
+  // The text just signed here was checked and read then: its tree is that
+  // reading.
+  DocPtr lido;
+  xmlDoc *doc = ArvoreDoAssinado(ConteudoXML);
+  if (!doc) {
+    if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+      MsgErro = ruim;
+      return false;
+    }
+    lido.reset(LerXml(ConteudoXML.toUtf8(), MsgErro));
+    if (!lido) return false;
+    doc = lido.get();
   }
-  DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
-  if (!doc) return false;
-  if (!xmlDocGetRootElement(doc.get())) {
+  if (!xmlDocGetRootElement(doc)) {
     MsgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;
   }
@@ -786,7 +827,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
     MsgErro = textoErro(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"), erro);
   } else {
     xmlSchemaSetValidStructuredErrors(vctx, reinterpret_cast<xmlStructuredErrorFunc>(&guardarErro), &erro);
-    ok = xmlSchemaValidateDoc(vctx, doc.get()) == 0;
+    ok = xmlSchemaValidateDoc(vctx, doc) == 0;
     if (!ok)
       MsgErro = erro.codigo ? textoErro(QString(), erro)
                             : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");

@@ -12,6 +12,7 @@
 #include "dfe/core/vorudfessl.h"
 
 #include <QDateTime>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -82,7 +83,23 @@ protected:
 
   bool FLibXml2Inicializada = false;
 
+  // The tree read from a text this back end returned signed, when that is
+  // the exact text given; null otherwise. Schema validation of the text just
+  // signed uses it instead of reading the same text once more.
+  xmlDoc *ArvoreDoAssinado(const QString &texto) const;
+
 private:
+  // Keeps the tree of `p` (now holding the signature values too) as the
+  // reading of `texto`, the text returned for it.
+  void GuardarAssinado(Preparado &p, const QString &texto, const QByteArray &valor, const QByteArray &certificado);
+  struct Assinado {
+    QString texto;
+    DocPtr doc;
+  };
+  // The last few signed, newest first: a lot is signed whole before it is
+  // validated.
+  std::deque<Assinado> assinados_;
+
   // Compiled schemas by file: compiling the NF-e layout costs several times
   // more than validating a document against it. A file changed on disk is
   // compiled again.

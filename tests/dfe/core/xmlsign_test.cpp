@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -360,6 +361,55 @@ TEST(XmlSignSelfCheck, ASignatureThatWouldNotVerifyIsAnError) {
             QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
 }
 
+// Lets a test see the tree the back end keeps for the text it signed.
+class ArvoreExposta : public TDFeSSLXmlSignLibXml2 {
+public:
+  using TDFeSSLXmlSignLibXml2::ArvoreDoAssinado;
+  using TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2;
+};
+
+// Every node of a tree, comments included, in canonical form.
+QByteArray canonico(xmlDoc *doc) {
+  xmlChar *saida = nullptr;
+  const int n = doc ? xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 1, &saida) : -1;
+  const QByteArray r = n < 0 ? QByteArray("falhou") : QByteArray(reinterpret_cast<const char *>(saida), n);
+  xmlFree(saida);
+  return r;
+}
+
+TEST(XmlSignKeptTree, TheKeptTreeIsTheReadingOfTheReturnedTextAndOfNothingElse) {
+  auto ssl = facadeComCertificado();
+  ArvoreExposta assinador(ssl.get());
+  const QString semDeclaracao = nfe().mid(nfe().indexOf(QLatin1String("<NFe")));
+  const QString entradas[] = {nfe(), semDeclaracao, QString::fromUtf8(amostra("NFe.xml")),
+                              QString::fromUtf8(amostra("nfe_layout4.xml")),
+                              QString::fromUtf8(amostra("2017protocoled.xml"))};
+  QStringList assinados;
+  for (const QString &entrada : entradas) {
+    const QString assinado = assinador.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"), QString(),
+                                               QString(), QString(), QString(), QString());
+    assinados << assinado;
+    xmlDoc *guardado = assinador.ArvoreDoAssinado(assinado);
+    ASSERT_NE(guardado, nullptr) << assinado.toStdString();
+    QString erro;
+    xmlDoc *lido = LerXmlSeguro(assinado.toUtf8(), "UTF-8", XML_PARSE_COMPACT, erro);
+    EXPECT_EQ(canonico(guardado), canonico(lido)) << assinado.toStdString();
+    xmlFreeDoc(lido);
+    // A text that differs by one character, or by its declaration, has none.
+    QString outro = assinado;
+    const qsizetype v = outro.indexOf(QLatin1String("<SignatureValue>")) + 16;
+    outro[v] = outro.at(v) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_EQ(assinador.ArvoreDoAssinado(outro), nullptr);
+    EXPECT_EQ(assinador.ArvoreDoAssinado(assinado.startsWith(QLatin1String("<?xml"))
+                                             ? assinado.mid(assinado.indexOf(QLatin1String("?>")) + 2)
+                                             : QStringLiteral("<?xml version=\"1.0\"?>") + assinado),
+              nullptr);
+  }
+  // Only the last few are kept; the newest are still there.
+  EXPECT_EQ(assinador.ArvoreDoAssinado(assinados.first()), nullptr);
+  EXPECT_NE(assinador.ArvoreDoAssinado(assinados.last()), nullptr);
+}
+
 TEST(XmlSignMutations, EverySignedResultVerifiesAndEveryOtherInputRaises) {
   // Seeded mutations of documents: signing either gives a text whose
   // signature checks, or raises; it never crashes nor hands back a signature
@@ -594,4 +644,41 @@ TEST_F(XmlSchema, SchemaProblemsGiveTheirMessages) {
   TDFeSSL neutro;
   EXPECT_EQ(mensagemDe([&] { neutro.Validar(QStringLiteral("<a/>"), xsd, msg); }),
             QStringLiteral("\"Validar\" não suportado em: TDFeSSLXmlSignClass"));
+}
+
+TEST_F(XmlSchema, EachTextIsJudgedOnItsOwnContentRightAfterSigning) {
+  // The texts just signed are validated from the tree kept when signing;
+  // one changed afterwards is read anew and judged on what it says.
+  const QString comAssinatura = writeFile(
+      QStringLiteral("assinado.xsd"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:teste\" "
+      "targetNamespace=\"urn:teste\" elementFormDefault=\"qualified\">"
+      "<xs:include schemaLocation=\"tipos.xsd\"/>"
+      "<xs:element name=\"pedido\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"numero\" type=\"TNumero\"/><xs:element name=\"cliente\" type=\"xs:string\"/>"
+      "<xs:any namespace=\"##other\" processContents=\"skip\" minOccurs=\"0\"/>"
+      "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element></xs:schema>");
+  auto assinante = facadeComCertificado();
+  assinante->SetSSLXmlSignLib(xsLibXml2);
+  const auto assinar = [&](const char *numero) {
+    return assinante->Assinar(QStringLiteral("<pedido xmlns=\"urn:teste\" Id=\"P1\"><numero>%1</numero>"
+                                             "<cliente>Ana</cliente></pedido>")
+                                  .arg(QLatin1String(numero)),
+                              QStringLiteral("pedido"), QStringLiteral("pedido"));
+  };
+  const QString bom = assinar("123"), ruim = assinar("12a");
+  QString corrigido = ruim, estragado = bom;
+  corrigido.replace(QStringLiteral(">12a<"), QStringLiteral(">123<"));
+  estragado.replace(QStringLiteral(">123<"), QStringLiteral(">12a<"));
+  struct Case {
+    QString xml;
+    bool valido;
+  };
+  const Case cases[] = {{bom, true}, {ruim, false}, {estragado, false}, {corrigido, true}, {bom, true}};
+  for (const Case &c : cases) {
+    QString msg;
+    EXPECT_EQ(assinante->Validar(c.xml, comAssinatura, msg), c.valido) << c.xml.toStdString() << msg.toStdString();
+    EXPECT_EQ(msg.contains(QStringLiteral("'12a' is not accepted by the pattern")), !c.valido) << msg.toStdString();
+  }
 }

@@ -108,29 +108,72 @@ void removerFormatacao(xmlNode *elemento) {
 
 bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Appends s[i, f) with every line break (CR LF, CR or LF, one break each)
-// written as `troca`.
-void copiarSemQuebras(QByteArray &out, const char *s, qsizetype i, qsizetype f, const char *troca) {
-  qsizetype inicio = i;
-  while (i < f) {
-    if (s[i] != '\r' && s[i] != '\n') {
-      ++i;
-      continue;
-    }
-    out.append(s + inicio, i - inicio);
-    out.append(troca);
-    i += (s[i] == '\r' && i + 1 < f && s[i + 1] == '\n') ? 2 : 1;
-    inicio = i;
-  }
-  out.append(s + inicio, f - inicio);
-}
-
 qsizetype procurar(const char *s, qsizetype i, qsizetype n, const char *fim) {
   const qsizetype t = qsizetype(std::strlen(fim));
   for (qsizetype j = i; j + t <= n; ++j)
     if (s[j] == fim[0] && std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
   return -1;
 }
+
+// The text to be signed, written from the input as it is read: what stays
+// as it was is copied in whole runs when something changes, not byte by
+// byte (a document this program wrote changes in one place only).
+class TextoReescrito {
+public:
+  TextoReescrito(const QByteArray &entrada, qsizetype extra) : s_(entrada.constData()), n_(entrada.size()) {
+    out_.reserve(n_ + extra);
+    quebras_ = std::memchr(s_, '\n', size_t(n_)) || std::memchr(s_, '\r', size_t(n_));
+  }
+  // Where input position i lands in the output.
+  qsizetype posicao(qsizetype i) const { return out_.size() + (i - de_); }
+  // Every line break (CR LF, CR or LF, one break each) in [i, f) written as `troca`.
+  void semQuebras(qsizetype i, qsizetype f, const char *troca) {
+    if (!quebras_) return;
+    for (; i < f; ++i) {
+      if (s_[i] != '\r' && s_[i] != '\n') continue;
+      const qsizetype t = (s_[i] == '\r' && i + 1 < f && s_[i + 1] == '\n') ? 2 : 1;
+      out_.append(s_ + de_, i - de_);
+      out_.append(troca);
+      de_ = i + t;
+      i += t - 1;
+    }
+  }
+  // [i, f) of the input is left out.
+  void pular(qsizetype i, qsizetype f) {
+    out_.append(s_ + de_, i - de_);
+    de_ = f;
+  }
+  void inserir(qsizetype i, const QByteArray &texto) {
+    out_.append(s_ + de_, i - de_);
+    out_.append(texto);
+    de_ = i;
+  }
+  // The output with the ranges `remover` (output positions, sorted, not
+  // overlapping) left out.
+  void concluir(const std::vector<std::pair<qsizetype, qsizetype>> &remover, QByteArray &saida) {
+    out_.append(s_ + de_, n_ - de_);
+    de_ = n_;
+    if (remover.empty()) {
+      saida = std::move(out_);
+      return;
+    }
+    saida.clear();
+    saida.reserve(out_.size());
+    qsizetype de = 0;
+    for (const auto &[ini, fim] : remover) {
+      saida.append(out_.constData() + de, ini - de);
+      de = fim;
+    }
+    saida.append(out_.constData() + de, out_.size() - de);
+  }
+
+private:
+  const char *s_;
+  qsizetype n_;
+  qsizetype de_ = 0; // input from here on not yet in out_
+  bool quebras_;
+  QByteArray out_;
+};
 
 // One pass over the text of a document that gives the text to be signed:
 // - formatting whitespace (text of blanks only in an element that has
@@ -148,8 +191,7 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
                       QByteArray &saida) {
   const char *s = entrada.constData();
   const qsizetype n = entrada.size();
-  QByteArray out;
-  out.reserve(n + modelo.size() + 256);
+  TextoReescrito out(entrada, modelo.size() + 256);
   struct Aberto {
     qsizetype nome, tamanho;
     bool temElemento, alvo;
@@ -158,6 +200,11 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
   std::vector<Aberto> pilha;
   std::vector<std::pair<qsizetype, qsizetype>> brancos, remover;
   bool alvoVisto = false, inserido = modelo.isEmpty();
+  const auto nomeLocal = [&](qsizetype nome, qsizetype tamanho, const char *outro, qsizetype tamanhoOutro) {
+    const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
+    const qsizetype ini = dois ? dois + 1 - s : nome;
+    return nome + tamanho - ini == tamanhoOutro && std::memcmp(s + ini, outro, size_t(tamanhoOutro)) == 0;
+  };
   qsizetype i = 0;
   while (i < n) {
     if (s[i] != '<') {
@@ -168,10 +215,11 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
         soBrancos = branco(s[j]);
       if (pilha.empty()) {
         if (!soBrancos) return false;
+        out.pular(i, f);
       } else {
-        const qsizetype ini = out.size();
-        copiarSemQuebras(out, s, i, f, "&#10;");
-        if (soBrancos) brancos.emplace_back(ini, out.size());
+        const qsizetype ini = out.posicao(i);
+        out.semQuebras(i, f, "&#10;");
+        if (soBrancos) brancos.emplace_back(ini, out.posicao(f));
       }
       i = f;
       continue;
@@ -179,18 +227,22 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
     qsizetype f;
     if (n - i >= 4 && std::memcmp(s + i, "<!--", 4) == 0) {
       if ((f = procurar(s, i + 4, n, "-->")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     } else if (n - i >= 9 && std::memcmp(s + i, "<![CDATA[", 9) == 0) {
       if (pilha.empty() || (f = procurar(s, i + 9, n, "]]>")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, "]]>&#10;<![CDATA[");
+      out.semQuebras(i, f, "]]>&#10;<![CDATA[");
     } else if (n - i >= 2 && s[i + 1] == '?') {
       if ((f = procurar(s, i + 2, n, "?>")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     } else if (n - i >= 2 && s[i + 1] == '!') {
       return false;
     } else {
+      // Most tags hold no quoted value: their end is the first '>'.
+      const char *gt = static_cast<const char *>(std::memchr(s + i, '>', size_t(n - i)));
+      if (!gt) return false;
+      const size_t ate = size_t(gt - (s + i));
       char aspas = 0;
-      f = i + 1;
+      f = std::memchr(s + i, '"', ate) || std::memchr(s + i, '\'', ate) ? i + 1 : gt - s;
       while (f < n && (aspas || s[f] != '>')) {
         if (aspas && s[f] == aspas)
           aspas = 0;
@@ -206,15 +258,12 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
       while (nome + tamanho < f && !branco(s[nome + tamanho]) && s[nome + tamanho] != '>' && s[nome + tamanho] != '/')
         ++tamanho;
       if (tamanho == 0) return false;
-      const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
-      const QByteArray local =
-          dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
       if (fim) {
         if (pilha.empty()) return false;
         Aberto topo = pilha.back();
         if (topo.tamanho != tamanho || std::memcmp(s + topo.nome, s + nome, size_t(tamanho)) != 0) return false;
         if (topo.alvo && !inserido) {
-          out += modelo;
+          out.inserir(i, modelo);
           inserido = true;
           topo.temElemento = true;
         }
@@ -222,9 +271,10 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
         brancos.resize(topo.brancos);
         pilha.pop_back();
       } else {
-        if (semAssinaturas && local == "Signature") return false;
+        if (semAssinaturas && nomeLocal(nome, tamanho, "Signature", 9)) return false;
         if (!pilha.empty()) pilha.back().temElemento = true;
-        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty() : local == alvo);
+        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty()
+                                                          : nomeLocal(nome, tamanho, alvo.constData(), alvo.size()));
         alvoVisto = alvoVisto || ehAlvo;
         if (s[f - 2] == '/') {
           if (ehAlvo && !inserido) return false;
@@ -233,20 +283,13 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
           pilha.push_back({nome, tamanho, false, ehAlvo, brancos.size()});
         }
       }
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     }
     i = f;
   }
   if (!pilha.empty() || !inserido) return false;
   std::sort(remover.begin(), remover.end());
-  saida.clear();
-  saida.reserve(out.size());
-  qsizetype de = 0;
-  for (const auto &[ini, fim] : remover) {
-    saida.append(out.constData() + de, ini - de);
-    de = fim;
-  }
-  saida.append(out.constData() + de, out.size() - de);
+  out.concluir(remover, saida);
   return true;
 }
 
@@ -333,7 +376,19 @@ void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString &SignatureNode, QString 
 QString TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(const QString &xml) {
   const QChar *d = xml.constData();
   const qsizetype n = xml.size();
-  for (qsizetype i = 0; i < n; ++i) {
+  // Sound text has no surrogate and no replacement character at all in
+  // most documents: blocks free of both are passed over whole.
+  constexpr qsizetype bloco = 64;
+  qsizetype inicio = 0;
+  for (; inicio + bloco <= n; inicio += bloco) {
+    bool suspeito = false;
+    for (qsizetype k = 0; k < bloco; ++k) {
+      const char16_t c = d[inicio + k].unicode();
+      suspeito |= char16_t(c - 0xD800) < 0x800 || c == 0xFFFD;
+    }
+    if (suspeito) break;
+  }
+  for (qsizetype i = inicio; i < n; ++i) {
     const char16_t c = d[i].unicode();
     bool ruim = c == 0xFFFD;
     if (QChar::isHighSurrogate(c)) {

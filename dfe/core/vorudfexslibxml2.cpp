@@ -358,9 +358,216 @@ QString atributo(xmlNode *no, const char *nome) {
   return r;
 }
 
+// A namespace name libxml2's C14N accepts: absolute (a scheme first) or empty.
+bool uriAbsoluta(const xmlChar *href) {
+  if (!href || !*href) return true;
+  const xmlChar *c = href;
+  if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) return false;
+  for (++c; *c && *c != ':'; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '+' ||
+          *c == '-' || *c == '.'))
+      return false;
+  return *c == ':';
+}
+
+int compararPrefixo(const xmlChar *a, const xmlChar *b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  return xmlStrcmp(a, b);
+}
+
+// Inclusive canonical XML 1.0 without comments of one element's subtree,
+// leaving out `excluido`, written straight from the tree in one walk.
+// False, with nothing decided, for what it does not take on: xml:*
+// attributes the element would inherit, a namespace name libxml2 refuses,
+// an explicit xml namespace, entity references or other node kinds.
+class C14NDireto {
+public:
+  explicit C14NDireto(xmlNode *excluido) : excluido_(excluido) {}
+
+  bool escrever(xmlNode *apice, QByteArray &saida) {
+    for (xmlNode *a = apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+      for (xmlAttr *at = a->properties; at; at = at->next)
+        if (at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml"))) return false;
+    // The namespaces in scope where the element stands, nearest first.
+    std::vector<xmlNs *> emEscopo;
+    for (xmlNode *a = apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+      for (xmlNs *ns = a->nsDef; ns; ns = ns->next) {
+        bool sombreado = false;
+        for (xmlNs *v : emEscopo)
+          sombreado = sombreado || compararPrefixo(v->prefix, ns->prefix) == 0;
+        if (!sombreado) emEscopo.push_back(ns);
+      }
+    out_.reserve(64 * 1024);
+    if (!elemento(apice, &emEscopo)) return false;
+    saida = std::move(out_);
+    return true;
+  }
+
+private:
+  struct Declarado {
+    const xmlChar *prefixo, *href;
+  };
+
+  // The value last written for a prefix; null when none (or the empty default).
+  const xmlChar *declarado(const xmlChar *prefixo) const {
+    for (auto i = declarados_.rbegin(); i != declarados_.rend(); ++i)
+      if (compararPrefixo(i->prefixo, prefixo) == 0) return i->href;
+    return nullptr;
+  }
+
+  void texto(const xmlChar *t, bool atributo) {
+    const char *c = reinterpret_cast<const char *>(t);
+    if (!c) return;
+    const char *de = c;
+    for (; *c; ++c) {
+      const char *troca = nullptr;
+      switch (*c) {
+      case '&': troca = "&amp;"; break;
+      case '<': troca = "&lt;"; break;
+      case '>': troca = atributo ? nullptr : "&gt;"; break;
+      case '"': troca = atributo ? "&quot;" : nullptr; break;
+      case '\t': troca = atributo ? "&#x9;" : nullptr; break;
+      case '\n': troca = atributo ? "&#xA;" : nullptr; break;
+      case '\r': troca = "&#xD;"; break;
+      default: break;
+      }
+      if (!troca) continue;
+      out_.append(de, c - de);
+      out_.append(troca);
+      de = c + 1;
+    }
+    out_.append(de, c - de);
+  }
+
+  void nome(const xmlChar *prefixo, const xmlChar *local) {
+    if (prefixo) {
+      out_.append(reinterpret_cast<const char *>(prefixo));
+      out_.append(':');
+    }
+    out_.append(reinterpret_cast<const char *>(local));
+  }
+
+  // `acima`: at the top element, the namespaces in scope from above it.
+  bool elemento(xmlNode *e, const std::vector<xmlNs *> *acima) {
+    const size_t marca = declarados_.size();
+    std::vector<Declarado> novos;
+    const auto considerar = [&](xmlNs *ns) {
+      if (ns->type != XML_NAMESPACE_DECL || !uriAbsoluta(ns->href)) return false;
+      if (ns->prefix && xmlStrEqual(ns->prefix, bx("xml"))) return false;
+      const xmlChar *href = ns->href && *ns->href ? ns->href : nullptr;
+      const xmlChar *atual = declarado(ns->prefix);
+      if (href ? (atual && xmlStrEqual(atual, href)) : !atual) return true;
+      novos.push_back({ns->prefix, href});
+      return true;
+    };
+    for (xmlNs *ns = e->nsDef; ns; ns = ns->next)
+      if (!considerar(ns)) return false;
+    if (acima)
+      for (xmlNs *ns : *acima) {
+        bool proprio = false;
+        for (xmlNs *d = e->nsDef; d && !proprio; d = d->next)
+          proprio = compararPrefixo(d->prefix, ns->prefix) == 0;
+        if (!proprio && !considerar(ns)) return false;
+      }
+    std::sort(novos.begin(), novos.end(),
+              [](const Declarado &a, const Declarado &b) { return compararPrefixo(a.prefixo, b.prefixo) < 0; });
+
+    out_.append('<');
+    nome(e->ns ? e->ns->prefix : nullptr, e->name);
+    for (const Declarado &d : novos) {
+      out_.append(" xmlns");
+      if (d.prefixo) {
+        out_.append(':');
+        out_.append(reinterpret_cast<const char *>(d.prefixo));
+      }
+      out_.append("=\"");
+      texto(d.href, true);
+      out_.append('"');
+      declarados_.push_back(d);
+    }
+    xmlAttr *atributos[16];
+    std::vector<xmlAttr *> muitos;
+    size_t n = 0;
+    for (xmlAttr *a = e->properties; a; a = a->next, ++n) {
+      if (a->type != XML_ATTRIBUTE_NODE) return false;
+      for (xmlNode *c = a->children; c; c = c->next)
+        if (c->type != XML_TEXT_NODE) return false;
+      if (n < 16)
+        atributos[n] = a;
+      else {
+        if (muitos.empty()) muitos.assign(atributos, atributos + 16);
+        muitos.push_back(a);
+      }
+    }
+    xmlAttr **lista = muitos.empty() ? atributos : muitos.data();
+    // By namespace name (none first), then by local name.
+    std::sort(lista, lista + n, [](xmlAttr *a, xmlAttr *b) {
+      const int c = compararPrefixo(a->ns ? a->ns->href : nullptr, b->ns ? b->ns->href : nullptr);
+      return c != 0 ? c < 0 : xmlStrcmp(a->name, b->name) < 0;
+    });
+    for (size_t i = 0; i < n; ++i) {
+      xmlAttr *a = lista[i];
+      out_.append(' ');
+      nome(a->ns ? a->ns->prefix : nullptr, a->name);
+      out_.append("=\"");
+      if (a->children && !a->children->next) {
+        texto(a->children->content, true);
+      } else {
+        for (xmlNode *c = a->children; c; c = c->next)
+          texto(c->content, true);
+      }
+      out_.append('"');
+    }
+    out_.append('>');
+    for (xmlNode *c = e->children; c; c = c->next) {
+      if (c == excluido_) continue;
+      switch (c->type) {
+      case XML_ELEMENT_NODE:
+        if (!elemento(c, nullptr)) return false;
+        break;
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        texto(c->content, false);
+        break;
+      case XML_COMMENT_NODE:
+        break;
+      case XML_PI_NODE:
+        out_.append("<?");
+        out_.append(reinterpret_cast<const char *>(c->name));
+        if (c->content && *c->content) {
+          out_.append(' ');
+          for (const xmlChar *x = c->content; *x; ++x)
+            if (*x == '\r')
+              out_.append("&#xD;");
+            else
+              out_.append(char(*x));
+        }
+        out_.append("?>");
+        break;
+      default:
+        return false;
+      }
+    }
+    out_.append("</");
+    nome(e->ns ? e->ns->prefix : nullptr, e->name);
+    out_.append('>');
+    declarados_.resize(marca);
+    return true;
+  }
+
+  xmlNode *excluido_;
+  std::vector<Declarado> declarados_;
+  QByteArray out_;
+};
+
 } // namespace
 
 void TDFeSSLXmlSignLibXml2::DocFree::operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+
+bool TDFeSSLXmlSignLibXml2::CanonicoDireto(xmlNode *no, xmlNode *excluido, QByteArray &saida) {
+  if (!no || no->type != XML_ELEMENT_NODE) return false;
+  return C14NDireto(excluido).escrever(no, saida);
+}
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
@@ -496,6 +703,10 @@ int TDFeSSLXmlSignLibXml2::ModoC14N() const {
 
 QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo,
                                                 bool comentarios) {
+  if (modo == XML_C14N_1_0 && !comentarios) {
+    QByteArray direto;
+    if (CanonicoDireto(no, excluido, direto)) return direto;
+  }
   CapturaErrosLibXml2 captura;
   Visibilidade v{no, excluido};
   // Inclusive C14N is exclusive C14N with every prefix of the document kept
@@ -555,6 +766,10 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
 }
 
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios) {
+  if (modo == XML_C14N_1_0 && !comentarios) {
+    QByteArray direto;
+    if (CanonicoDireto(no, nullptr, direto)) return direto;
+  }
   // libxml2's C14N walks the whole document whatever part it writes, so a
   // small element (SignedInfo) is copied out with the namespaces in scope
   // where it stands. An xml:* attribute above it would be inherited too:

@@ -75,6 +75,11 @@ protected:
   // document when null), leaving out the subtree `excluido` (the enveloped
   // signature). `modo` is libxml2's C14N mode.
   static QByteArray Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo, bool comentarios = false);
+  // Inclusive canonical XML 1.0 without comments of the element `no`
+  // (`excluido` left out), written from the tree in one walk; false for the
+  // rare shapes it leaves to libxml2 (see the implementation). Canonicalizar
+  // takes this way first.
+  static bool CanonicoDireto(xmlNode *no, xmlNode *excluido, QByteArray &saida);
   // The same for a small element, copied out so that the whole document is not walked.
   static QByteArray CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios = false);
   int ModoC14N() const;

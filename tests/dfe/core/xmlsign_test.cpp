@@ -410,6 +410,95 @@ TEST(XmlSignKeptTree, TheKeptTreeIsTheReadingOfTheReturnedTextAndOfNothingElse) 
   EXPECT_NE(assinador.ArvoreDoAssinado(assinados.last()), nullptr);
 }
 
+class CanonicoExposto : public TDFeSSLXmlSignLibXml2 {
+public:
+  using TDFeSSLXmlSignLibXml2::CanonicoDireto;
+};
+
+struct Subconjunto {
+  xmlNode *no, *excluido;
+};
+
+int dentroDoSubconjunto(void *dados, xmlNodePtr n, xmlNodePtr pai) {
+  const auto *v = static_cast<const Subconjunto *>(dados);
+  for (xmlNodePtr x = n->type == XML_NAMESPACE_DECL ? pai : n; x; x = x->parent) {
+    if (x == v->excluido) return 0;
+    if (x == v->no) return 1;
+  }
+  return 0;
+}
+
+QByteArray c14nDaLibXml2(xmlDoc *doc, xmlNode *no, xmlNode *excluido) {
+  Subconjunto v{no, excluido};
+  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+  const int r = xmlC14NExecute(doc, &dentroDoSubconjunto, &v, XML_C14N_1_0, nullptr, 0, buf);
+  const QByteArray saida = r < 0 ? QByteArray("recusado")
+                                 : QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                                              qsizetype(xmlOutputBufferGetSize(buf)));
+  xmlOutputBufferClose(buf);
+  return saida;
+}
+
+void elementos(xmlNode *no, std::vector<xmlNode *> &saida) {
+  for (; no; no = no->next)
+    if (no->type == XML_ELEMENT_NODE) {
+      saida.push_back(no);
+      elementos(no->children, saida);
+    }
+}
+
+TEST(XmlSignCanonicalForm, TheDirectWalkWritesWhatLibxml2WritesOrLeavesItToLibxml2) {
+  // Every element of each document, alone and with a child left out as the
+  // enveloped signature is: the canonical form written straight from the
+  // tree is byte for byte libxml2's; the shapes it does not take on are
+  // handed back (and must not be taken on where listed).
+  struct Case {
+    QByteArray xml;
+    bool todosDiretos;
+  };
+  const Case cases[] = {
+      {QByteArray(kNFe), true},
+      {amostra("NFe.xml"), true},
+      {amostra("nfe_layout4.xml"), true},
+      {amostra("2017protocoled.xml"), true},
+      {amostra("nfce.xml"), true},
+      {"<r xmlns=\"urn:a\" xmlns:b=\"urn:b\"><b:x b:z=\"1\" a=\"2\" xmlns:c=\"urn:c\" c:y=\"&lt;&quot;&#9;&#10;&#13;"
+       "&amp;>'\" z=\"\" b=\"\xc3\xa9\">t&amp;&lt;&gt;&#13;\"'<![CDATA[c<d>\r]]><?pi  dados\r?><?vazio?><!--c-->"
+       "<e xmlns=\"\"><f xmlns=\"urn:a\"/><g xmlns=\"\"/></e><b:g xmlns:b=\"urn:b\"/><b:h xmlns:b=\"urn:b2\" "
+       "xmlns:a=\"urn:a\" xmlns=\"urn:z\"><i/></b:h></b:x><k c:q=\"1\" xmlns:c=\"urn:c\" b:q=\"2\" p=\"3\"/></r>",
+       true},
+      {"<r xmlns:x=\"urn:x\"><s xmlns=\"\"><t/></s><x:u xmlns:x=\"urn:y\"><v x:a=\"1\"/></x:u></r>", true},
+      {"<r xml:lang=\"pt\"><s><t/></s></r>", false},
+      {"<r xmlns:a=\"relativo\"><s/></r>", false},
+  };
+  for (const Case &c : cases) {
+    QString erro;
+    xmlDoc *doc = LerXmlSeguro(c.xml, "UTF-8", XML_PARSE_COMPACT, erro);
+    ASSERT_NE(doc, nullptr) << erro.toStdString();
+    std::vector<xmlNode *> todos;
+    elementos(xmlDocGetRootElement(doc), todos);
+    int diretos = 0, tentativas = 0;
+    for (xmlNode *no : todos) {
+      xmlNode *filho = no->children;
+      while (filho && filho->type != XML_ELEMENT_NODE)
+        filho = filho->next;
+      for (xmlNode *excluido : {static_cast<xmlNode *>(nullptr), filho}) {
+        ++tentativas;
+        QByteArray direto;
+        if (!CanonicoExposto::CanonicoDireto(no, excluido, direto)) continue;
+        ++diretos;
+        ASSERT_EQ(direto, c14nDaLibXml2(doc, no, excluido)) << c.xml.left(200).toStdString() << "\nno "
+                                                            << reinterpret_cast<const char *>(no->name);
+      }
+    }
+    if (c.todosDiretos)
+      EXPECT_EQ(diretos, tentativas) << c.xml.left(200).toStdString();
+    else
+      EXPECT_LT(diretos, tentativas) << c.xml.left(200).toStdString();
+    xmlFreeDoc(doc);
+  }
+}
+
 TEST(XmlSignMutations, EverySignedResultVerifiesAndEveryOtherInputRaises) {
   // Seeded mutations of documents: signing either gives a text whose
   // signature checks, or raises; it never crashes nor hands back a signature

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -399,7 +400,7 @@ public:
       }
     out_.reserve(64 * 1024);
     if (!elemento(apice, &emEscopo)) return false;
-    saida = std::move(out_);
+    saida = QByteArray(out_.data(), qsizetype(out_.size()));
     return true;
   }
 
@@ -419,7 +420,7 @@ private:
     const char *c = reinterpret_cast<const char *>(t);
     if (!c) return;
     const char *de = c;
-    for (; *c; ++c) {
+    for (; *(c += std::strcspn(c, "&<>\"\t\n\r")); ++c) {
       const char *troca = nullptr;
       switch (*c) {
       case '&': troca = "&amp;"; break;
@@ -442,7 +443,7 @@ private:
   void nome(const xmlChar *prefixo, const xmlChar *local) {
     if (prefixo) {
       out_.append(reinterpret_cast<const char *>(prefixo));
-      out_.append(':');
+      out_.push_back(':');
     }
     out_.append(reinterpret_cast<const char *>(local));
   }
@@ -472,17 +473,17 @@ private:
     std::sort(novos.begin(), novos.end(),
               [](const Declarado &a, const Declarado &b) { return compararPrefixo(a.prefixo, b.prefixo) < 0; });
 
-    out_.append('<');
+    out_.push_back('<');
     nome(e->ns ? e->ns->prefix : nullptr, e->name);
     for (const Declarado &d : novos) {
       out_.append(" xmlns");
       if (d.prefixo) {
-        out_.append(':');
+        out_.push_back(':');
         out_.append(reinterpret_cast<const char *>(d.prefixo));
       }
       out_.append("=\"");
       texto(d.href, true);
-      out_.append('"');
+      out_.push_back('"');
       declarados_.push_back(d);
     }
     xmlAttr *atributos[16];
@@ -507,7 +508,7 @@ private:
     });
     for (size_t i = 0; i < n; ++i) {
       xmlAttr *a = lista[i];
-      out_.append(' ');
+      out_.push_back(' ');
       nome(a->ns ? a->ns->prefix : nullptr, a->name);
       out_.append("=\"");
       if (a->children && !a->children->next) {
@@ -516,9 +517,9 @@ private:
         for (xmlNode *c = a->children; c; c = c->next)
           texto(c->content, true);
       }
-      out_.append('"');
+      out_.push_back('"');
     }
-    out_.append('>');
+    out_.push_back('>');
     for (xmlNode *c = e->children; c; c = c->next) {
       if (c == excluido_) continue;
       switch (c->type) {
@@ -535,12 +536,12 @@ private:
         out_.append("<?");
         out_.append(reinterpret_cast<const char *>(c->name));
         if (c->content && *c->content) {
-          out_.append(' ');
+          out_.push_back(' ');
           for (const xmlChar *x = c->content; *x; ++x)
             if (*x == '\r')
               out_.append("&#xD;");
             else
-              out_.append(char(*x));
+              out_.push_back(char(*x));
         }
         out_.append("?>");
         break;
@@ -550,14 +551,14 @@ private:
     }
     out_.append("</");
     nome(e->ns ? e->ns->prefix : nullptr, e->name);
-    out_.append('>');
+    out_.push_back('>');
     declarados_.resize(marca);
     return true;
   }
 
   xmlNode *excluido_;
   std::vector<Declarado> declarados_;
-  QByteArray out_;
+  std::string out_;
 };
 
 } // namespace

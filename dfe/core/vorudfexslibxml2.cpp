@@ -587,12 +587,13 @@ QString TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(const QString &xml) {
   // Sound text has no surrogate and no replacement character at all in
   // most documents: blocks free of both are passed over whole.
   constexpr qsizetype bloco = 64;
+  const char16_t *u = reinterpret_cast<const char16_t *>(xml.utf16());
   qsizetype inicio = 0;
   for (; inicio + bloco <= n; inicio += bloco) {
-    bool suspeito = false;
+    unsigned suspeito = 0;
     for (qsizetype k = 0; k < bloco; ++k) {
-      const char16_t c = d[inicio + k].unicode();
-      suspeito |= char16_t(c - 0xD800) < 0x800 || c == 0xFFFD;
+      const unsigned c = u[inicio + k];
+      suspeito |= unsigned((c - 0xD800u) < 0x800u) | unsigned(c == 0xFFFDu);
     }
     if (suspeito) break;
   }

@@ -640,6 +640,25 @@ TEST_P(XmlSign, TextThatWasNotValidUtf8IsRefused) {
   EXPECT_EQ(msg, esperado);
 }
 
+TEST(XmlSignUnicode, EveryUnsoundCharacterIsFoundWhereverItStands) {
+  // The text is looked at in blocks: what sits at a block's edge, or a pair
+  // split across two blocks, counts as it does anywhere else.
+  const QChar alto(char16_t(0xD83D)), baixo(char16_t(0xDE00));
+  for (const qsizetype pos : {qsizetype(0), qsizetype(62), qsizetype(63), qsizetype(64), qsizetype(127),
+                              qsizetype(128), qsizetype(250), qsizetype(298)}) {
+    const QString base(300, QLatin1Char('a'));
+    const auto com = [&](const QString &parte) { return QString(base).insert(pos, parte); };
+    const QString erro = QStringLiteral("XML com caracteres inválidos: o conteúdo não é UTF-8 válido (posição %1)")
+                             .arg(pos + 1);
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QChar(0xFFFD))), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(alto)), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(baixo)), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QString(baixo) + alto)), erro) << pos;
+    EXPECT_TRUE(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QString(alto) + baixo)).isEmpty()) << pos;
+  }
+  EXPECT_TRUE(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(QString()).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, XmlSign, ::testing::Values(xsLibXml2, xsXmlSec),
                          [](const auto &info) { return info.param == xsLibXml2 ? "LibXml2" : "XmlSec"; });
 

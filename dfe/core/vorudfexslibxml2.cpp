@@ -201,19 +201,24 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
   std::vector<Aberto> pilha;
   std::vector<std::pair<qsizetype, qsizetype>> brancos, remover;
   bool alvoVisto = false, inserido = modelo.isEmpty();
+  // The local name (after the first ':') is `outro`. Looked at from the
+  // end first: most names differ there.
   const auto nomeLocal = [&](qsizetype nome, qsizetype tamanho, const char *outro, qsizetype tamanhoOutro) {
-    const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
-    const qsizetype ini = dois ? dois + 1 - s : nome;
-    return nome + tamanho - ini == tamanhoOutro && std::memcmp(s + ini, outro, size_t(tamanhoOutro)) == 0;
+    if (tamanho < tamanhoOutro || std::memcmp(s + nome + tamanho - tamanhoOutro, outro, size_t(tamanhoOutro)) != 0)
+      return false;
+    const qsizetype prefixo = tamanho - tamanhoOutro;
+    return prefixo == 0 || (s[nome + prefixo - 1] == ':' && !std::memchr(s + nome, ':', size_t(prefixo - 1)));
   };
   qsizetype i = 0;
   while (i < n) {
     if (s[i] != '<') {
-      const char *lt = static_cast<const char *>(std::memchr(s + i, '<', size_t(n - i)));
-      const qsizetype f = lt ? lt - s : n;
+      // Values are short: a plain walk to the next '<' beats a call per value.
+      qsizetype f = i;
       bool soBrancos = true;
-      for (qsizetype j = i; j < f && soBrancos; ++j)
-        soBrancos = branco(s[j]);
+      while (f < n && s[f] != '<') {
+        soBrancos = soBrancos && branco(s[f]);
+        ++f;
+      }
       if (pilha.empty()) {
         if (!soBrancos) return false;
         out.pular(i, f);
@@ -238,12 +243,8 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
     } else if (n - i >= 2 && s[i + 1] == '!') {
       return false;
     } else {
-      // Most tags hold no quoted value: their end is the first '>'.
-      const char *gt = static_cast<const char *>(std::memchr(s + i, '>', size_t(n - i)));
-      if (!gt) return false;
-      const size_t ate = size_t(gt - (s + i));
       char aspas = 0;
-      f = std::memchr(s + i, '"', ate) || std::memchr(s + i, '\'', ate) ? i + 1 : gt - s;
+      f = i + 1;
       while (f < n && (aspas || s[f] != '>')) {
         if (aspas && s[f] == aspas)
           aspas = 0;

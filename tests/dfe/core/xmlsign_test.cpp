@@ -468,6 +468,9 @@ TEST(XmlSignCanonicalForm, TheDirectWalkWritesWhatLibxml2WritesOrLeavesItToLibxm
        "xmlns:a=\"urn:a\" xmlns=\"urn:z\"><i/></b:h></b:x><k c:q=\"1\" xmlns:c=\"urn:c\" b:q=\"2\" p=\"3\"/></r>",
        true},
       {"<r xmlns:x=\"urn:x\"><s xmlns=\"\"><t/></s><x:u xmlns:x=\"urn:y\"><v x:a=\"1\"/></x:u></r>", true},
+      {"<r><muitos s=\"1\" r=\"2\" q=\"3\" p=\"4\" o=\"5\" n=\"6\" m=\"7\" l=\"8\" k=\"9\" j=\"10\" i=\"11\" "
+       "h=\"12\" g=\"13\" f=\"14\" e=\"15\" d=\"16\" c=\"17\" b=\"18\" a=\"19\"/></r>",
+       true},
       {"<r xml:lang=\"pt\"><s><t/></s></r>", false},
       {"<r xmlns:a=\"relativo\"><s/></r>", false},
   };

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include <libxml/c14n.h>
@@ -107,29 +109,72 @@ void removerFormatacao(xmlNode *elemento) {
 
 bool branco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Appends s[i, f) with every line break (CR LF, CR or LF, one break each)
-// written as `troca`.
-void copiarSemQuebras(QByteArray &out, const char *s, qsizetype i, qsizetype f, const char *troca) {
-  qsizetype inicio = i;
-  while (i < f) {
-    if (s[i] != '\r' && s[i] != '\n') {
-      ++i;
-      continue;
-    }
-    out.append(s + inicio, i - inicio);
-    out.append(troca);
-    i += (s[i] == '\r' && i + 1 < f && s[i + 1] == '\n') ? 2 : 1;
-    inicio = i;
-  }
-  out.append(s + inicio, f - inicio);
-}
-
 qsizetype procurar(const char *s, qsizetype i, qsizetype n, const char *fim) {
   const qsizetype t = qsizetype(std::strlen(fim));
   for (qsizetype j = i; j + t <= n; ++j)
     if (s[j] == fim[0] && std::memcmp(s + j, fim, size_t(t)) == 0) return j + t;
   return -1;
 }
+
+// The text to be signed, written from the input as it is read: what stays
+// as it was is copied in whole runs when something changes, not byte by
+// byte (a document this program wrote changes in one place only).
+class TextoReescrito {
+public:
+  TextoReescrito(const QByteArray &entrada, qsizetype extra) : s_(entrada.constData()), n_(entrada.size()) {
+    out_.reserve(n_ + extra);
+    quebras_ = std::memchr(s_, '\n', size_t(n_)) || std::memchr(s_, '\r', size_t(n_));
+  }
+  // Where input position i lands in the output.
+  qsizetype posicao(qsizetype i) const { return out_.size() + (i - de_); }
+  // Every line break (CR LF, CR or LF, one break each) in [i, f) written as `troca`.
+  void semQuebras(qsizetype i, qsizetype f, const char *troca) {
+    if (!quebras_) return;
+    for (; i < f; ++i) {
+      if (s_[i] != '\r' && s_[i] != '\n') continue;
+      const qsizetype t = (s_[i] == '\r' && i + 1 < f && s_[i + 1] == '\n') ? 2 : 1;
+      out_.append(s_ + de_, i - de_);
+      out_.append(troca);
+      de_ = i + t;
+      i += t - 1;
+    }
+  }
+  // [i, f) of the input is left out.
+  void pular(qsizetype i, qsizetype f) {
+    out_.append(s_ + de_, i - de_);
+    de_ = f;
+  }
+  void inserir(qsizetype i, const QByteArray &texto) {
+    out_.append(s_ + de_, i - de_);
+    out_.append(texto);
+    de_ = i;
+  }
+  // The output with the ranges `remover` (output positions, sorted, not
+  // overlapping) left out.
+  void concluir(const std::vector<std::pair<qsizetype, qsizetype>> &remover, QByteArray &saida) {
+    out_.append(s_ + de_, n_ - de_);
+    de_ = n_;
+    if (remover.empty()) {
+      saida = std::move(out_);
+      return;
+    }
+    saida.clear();
+    saida.reserve(out_.size());
+    qsizetype de = 0;
+    for (const auto &[ini, fim] : remover) {
+      saida.append(out_.constData() + de, ini - de);
+      de = fim;
+    }
+    saida.append(out_.constData() + de, out_.size() - de);
+  }
+
+private:
+  const char *s_;
+  qsizetype n_;
+  qsizetype de_ = 0; // input from here on not yet in out_
+  bool quebras_;
+  QByteArray out_;
+};
 
 // One pass over the text of a document that gives the text to be signed:
 // - formatting whitespace (text of blanks only in an element that has
@@ -147,8 +192,7 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
                       QByteArray &saida) {
   const char *s = entrada.constData();
   const qsizetype n = entrada.size();
-  QByteArray out;
-  out.reserve(n + modelo.size() + 256);
+  TextoReescrito out(entrada, modelo.size() + 256);
   struct Aberto {
     qsizetype nome, tamanho;
     bool temElemento, alvo;
@@ -157,20 +201,31 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
   std::vector<Aberto> pilha;
   std::vector<std::pair<qsizetype, qsizetype>> brancos, remover;
   bool alvoVisto = false, inserido = modelo.isEmpty();
+  // The local name (after the first ':') is `outro`. Looked at from the
+  // end first: most names differ there.
+  const auto nomeLocal = [&](qsizetype nome, qsizetype tamanho, const char *outro, qsizetype tamanhoOutro) {
+    if (tamanho < tamanhoOutro || std::memcmp(s + nome + tamanho - tamanhoOutro, outro, size_t(tamanhoOutro)) != 0)
+      return false;
+    const qsizetype prefixo = tamanho - tamanhoOutro;
+    return prefixo == 0 || (s[nome + prefixo - 1] == ':' && !std::memchr(s + nome, ':', size_t(prefixo - 1)));
+  };
   qsizetype i = 0;
   while (i < n) {
     if (s[i] != '<') {
-      const char *lt = static_cast<const char *>(std::memchr(s + i, '<', size_t(n - i)));
-      const qsizetype f = lt ? lt - s : n;
+      // Values are short: a plain walk to the next '<' beats a call per value.
+      qsizetype f = i;
       bool soBrancos = true;
-      for (qsizetype j = i; j < f && soBrancos; ++j)
-        soBrancos = branco(s[j]);
+      while (f < n && s[f] != '<') {
+        soBrancos = soBrancos && branco(s[f]);
+        ++f;
+      }
       if (pilha.empty()) {
         if (!soBrancos) return false;
+        out.pular(i, f);
       } else {
-        const qsizetype ini = out.size();
-        copiarSemQuebras(out, s, i, f, "&#10;");
-        if (soBrancos) brancos.emplace_back(ini, out.size());
+        const qsizetype ini = out.posicao(i);
+        out.semQuebras(i, f, "&#10;");
+        if (soBrancos) brancos.emplace_back(ini, out.posicao(f));
       }
       i = f;
       continue;
@@ -178,13 +233,13 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
     qsizetype f;
     if (n - i >= 4 && std::memcmp(s + i, "<!--", 4) == 0) {
       if ((f = procurar(s, i + 4, n, "-->")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     } else if (n - i >= 9 && std::memcmp(s + i, "<![CDATA[", 9) == 0) {
       if (pilha.empty() || (f = procurar(s, i + 9, n, "]]>")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, "]]>&#10;<![CDATA[");
+      out.semQuebras(i, f, "]]>&#10;<![CDATA[");
     } else if (n - i >= 2 && s[i + 1] == '?') {
       if ((f = procurar(s, i + 2, n, "?>")) < 0) return false;
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     } else if (n - i >= 2 && s[i + 1] == '!') {
       return false;
     } else {
@@ -205,15 +260,12 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
       while (nome + tamanho < f && !branco(s[nome + tamanho]) && s[nome + tamanho] != '>' && s[nome + tamanho] != '/')
         ++tamanho;
       if (tamanho == 0) return false;
-      const char *dois = static_cast<const char *>(std::memchr(s + nome, ':', size_t(tamanho)));
-      const QByteArray local =
-          dois ? QByteArray(dois + 1, s + nome + tamanho - dois - 1) : QByteArray(s + nome, tamanho);
       if (fim) {
         if (pilha.empty()) return false;
         Aberto topo = pilha.back();
         if (topo.tamanho != tamanho || std::memcmp(s + topo.nome, s + nome, size_t(tamanho)) != 0) return false;
         if (topo.alvo && !inserido) {
-          out += modelo;
+          out.inserir(i, modelo);
           inserido = true;
           topo.temElemento = true;
         }
@@ -221,9 +273,10 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
         brancos.resize(topo.brancos);
         pilha.pop_back();
       } else {
-        if (semAssinaturas && local == "Signature") return false;
+        if (semAssinaturas && nomeLocal(nome, tamanho, "Signature", 9)) return false;
         if (!pilha.empty()) pilha.back().temElemento = true;
-        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty() : local == alvo);
+        const bool ehAlvo = !alvoVisto && (alvo.isEmpty() ? pilha.empty()
+                                                          : nomeLocal(nome, tamanho, alvo.constData(), alvo.size()));
         alvoVisto = alvoVisto || ehAlvo;
         if (s[f - 2] == '/') {
           if (ehAlvo && !inserido) return false;
@@ -232,20 +285,13 @@ bool textoParaAssinar(const QByteArray &entrada, const QByteArray &alvo, const Q
           pilha.push_back({nome, tamanho, false, ehAlvo, brancos.size()});
         }
       }
-      copiarSemQuebras(out, s, i, f, " ");
+      out.semQuebras(i, f, " ");
     }
     i = f;
   }
   if (!pilha.empty() || !inserido) return false;
   std::sort(remover.begin(), remover.end());
-  saida.clear();
-  saida.reserve(out.size());
-  qsizetype de = 0;
-  for (const auto &[ini, fim] : remover) {
-    saida.append(out.constData() + de, ini - de);
-    de = fim;
-  }
-  saida.append(out.constData() + de, out.size() - de);
+  out.concluir(remover, saida);
   return true;
 }
 
@@ -314,9 +360,216 @@ QString atributo(xmlNode *no, const char *nome) {
   return r;
 }
 
+// A namespace name libxml2's C14N accepts: absolute (a scheme first) or empty.
+bool uriAbsoluta(const xmlChar *href) {
+  if (!href || !*href) return true;
+  const xmlChar *c = href;
+  if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z'))) return false;
+  for (++c; *c && *c != ':'; ++c)
+    if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '+' ||
+          *c == '-' || *c == '.'))
+      return false;
+  return *c == ':';
+}
+
+int compararPrefixo(const xmlChar *a, const xmlChar *b) {
+  if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
+  return xmlStrcmp(a, b);
+}
+
+// Inclusive canonical XML 1.0 without comments of one element's subtree,
+// leaving out `excluido`, written straight from the tree in one walk.
+// False, with nothing decided, for what it does not take on: xml:*
+// attributes the element would inherit, a namespace name libxml2 refuses,
+// an explicit xml namespace, entity references or other node kinds.
+class C14NDireto {
+public:
+  explicit C14NDireto(xmlNode *excluido) : excluido_(excluido) {}
+
+  bool escrever(xmlNode *apice, QByteArray &saida) {
+    for (xmlNode *a = apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+      for (xmlAttr *at = a->properties; at; at = at->next)
+        if (at->ns && at->ns->prefix && xmlStrEqual(at->ns->prefix, bx("xml"))) return false;
+    // The namespaces in scope where the element stands, nearest first.
+    std::vector<xmlNs *> emEscopo;
+    for (xmlNode *a = apice->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+      for (xmlNs *ns = a->nsDef; ns; ns = ns->next) {
+        bool sombreado = false;
+        for (xmlNs *v : emEscopo)
+          sombreado = sombreado || compararPrefixo(v->prefix, ns->prefix) == 0;
+        if (!sombreado) emEscopo.push_back(ns);
+      }
+    out_.reserve(64 * 1024);
+    if (!elemento(apice, &emEscopo)) return false;
+    saida = QByteArray(out_.data(), qsizetype(out_.size()));
+    return true;
+  }
+
+private:
+  struct Declarado {
+    const xmlChar *prefixo, *href;
+  };
+
+  // The value last written for a prefix; null when none (or the empty default).
+  const xmlChar *declarado(const xmlChar *prefixo) const {
+    for (auto i = declarados_.rbegin(); i != declarados_.rend(); ++i)
+      if (compararPrefixo(i->prefixo, prefixo) == 0) return i->href;
+    return nullptr;
+  }
+
+  void texto(const xmlChar *t, bool atributo) {
+    const char *c = reinterpret_cast<const char *>(t);
+    if (!c) return;
+    const char *de = c;
+    for (; *(c += std::strcspn(c, "&<>\"\t\n\r")); ++c) {
+      const char *troca = nullptr;
+      switch (*c) {
+      case '&': troca = "&amp;"; break;
+      case '<': troca = "&lt;"; break;
+      case '>': troca = atributo ? nullptr : "&gt;"; break;
+      case '"': troca = atributo ? "&quot;" : nullptr; break;
+      case '\t': troca = atributo ? "&#x9;" : nullptr; break;
+      case '\n': troca = atributo ? "&#xA;" : nullptr; break;
+      case '\r': troca = "&#xD;"; break;
+      default: break;
+      }
+      if (!troca) continue;
+      out_.append(de, c - de);
+      out_.append(troca);
+      de = c + 1;
+    }
+    out_.append(de, c - de);
+  }
+
+  void nome(const xmlChar *prefixo, const xmlChar *local) {
+    if (prefixo) {
+      out_.append(reinterpret_cast<const char *>(prefixo));
+      out_.push_back(':');
+    }
+    out_.append(reinterpret_cast<const char *>(local));
+  }
+
+  // `acima`: at the top element, the namespaces in scope from above it.
+  bool elemento(xmlNode *e, const std::vector<xmlNs *> *acima) {
+    const size_t marca = declarados_.size();
+    std::vector<Declarado> novos;
+    const auto considerar = [&](xmlNs *ns) {
+      if (ns->type != XML_NAMESPACE_DECL || !uriAbsoluta(ns->href)) return false;
+      if (ns->prefix && xmlStrEqual(ns->prefix, bx("xml"))) return false;
+      const xmlChar *href = ns->href && *ns->href ? ns->href : nullptr;
+      const xmlChar *atual = declarado(ns->prefix);
+      if (href ? (atual && xmlStrEqual(atual, href)) : !atual) return true;
+      novos.push_back({ns->prefix, href});
+      return true;
+    };
+    for (xmlNs *ns = e->nsDef; ns; ns = ns->next)
+      if (!considerar(ns)) return false;
+    if (acima)
+      for (xmlNs *ns : *acima) {
+        bool proprio = false;
+        for (xmlNs *d = e->nsDef; d && !proprio; d = d->next)
+          proprio = compararPrefixo(d->prefix, ns->prefix) == 0;
+        if (!proprio && !considerar(ns)) return false;
+      }
+    std::sort(novos.begin(), novos.end(),
+              [](const Declarado &a, const Declarado &b) { return compararPrefixo(a.prefixo, b.prefixo) < 0; });
+
+    out_.push_back('<');
+    nome(e->ns ? e->ns->prefix : nullptr, e->name);
+    for (const Declarado &d : novos) {
+      out_.append(" xmlns");
+      if (d.prefixo) {
+        out_.push_back(':');
+        out_.append(reinterpret_cast<const char *>(d.prefixo));
+      }
+      out_.append("=\"");
+      texto(d.href, true);
+      out_.push_back('"');
+      declarados_.push_back(d);
+    }
+    xmlAttr *atributos[16];
+    std::vector<xmlAttr *> muitos;
+    size_t n = 0;
+    for (xmlAttr *a = e->properties; a; a = a->next, ++n) {
+      if (a->type != XML_ATTRIBUTE_NODE) return false;
+      for (xmlNode *c = a->children; c; c = c->next)
+        if (c->type != XML_TEXT_NODE) return false;
+      if (n < 16)
+        atributos[n] = a;
+      else {
+        if (muitos.empty()) muitos.assign(atributos, atributos + 16);
+        muitos.push_back(a);
+      }
+    }
+    xmlAttr **lista = muitos.empty() ? atributos : muitos.data();
+    // By namespace name (none first), then by local name.
+    std::sort(lista, lista + n, [](xmlAttr *a, xmlAttr *b) {
+      const int c = compararPrefixo(a->ns ? a->ns->href : nullptr, b->ns ? b->ns->href : nullptr);
+      return c != 0 ? c < 0 : xmlStrcmp(a->name, b->name) < 0;
+    });
+    for (size_t i = 0; i < n; ++i) {
+      xmlAttr *a = lista[i];
+      out_.push_back(' ');
+      nome(a->ns ? a->ns->prefix : nullptr, a->name);
+      out_.append("=\"");
+      if (a->children && !a->children->next) {
+        texto(a->children->content, true);
+      } else {
+        for (xmlNode *c = a->children; c; c = c->next)
+          texto(c->content, true);
+      }
+      out_.push_back('"');
+    }
+    out_.push_back('>');
+    for (xmlNode *c = e->children; c; c = c->next) {
+      if (c == excluido_) continue;
+      switch (c->type) {
+      case XML_ELEMENT_NODE:
+        if (!elemento(c, nullptr)) return false;
+        break;
+      case XML_TEXT_NODE:
+      case XML_CDATA_SECTION_NODE:
+        texto(c->content, false);
+        break;
+      case XML_COMMENT_NODE:
+        break;
+      case XML_PI_NODE:
+        out_.append("<?");
+        out_.append(reinterpret_cast<const char *>(c->name));
+        if (c->content && *c->content) {
+          out_.push_back(' ');
+          for (const xmlChar *x = c->content; *x; ++x)
+            if (*x == '\r')
+              out_.append("&#xD;");
+            else
+              out_.push_back(char(*x));
+        }
+        out_.append("?>");
+        break;
+      default:
+        return false;
+      }
+    }
+    out_.append("</");
+    nome(e->ns ? e->ns->prefix : nullptr, e->name);
+    out_.push_back('>');
+    declarados_.resize(marca);
+    return true;
+  }
+
+  xmlNode *excluido_;
+  std::vector<Declarado> declarados_;
+  std::string out_;
+};
+
 } // namespace
 
 void TDFeSSLXmlSignLibXml2::DocFree::operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+
+bool TDFeSSLXmlSignLibXml2::CanonicoDireto(xmlNode *no, xmlNode *excluido, QByteArray &saida) {
+  if (!no || no->type != XML_ELEMENT_NODE) return false;
+  return C14NDireto(excluido).escrever(no, saida);
+}
 
 void TDFeSSLXmlSignLibXml2::InicializarLibXml2() {
   if (FLibXml2Inicializada) return;
@@ -332,7 +585,20 @@ void TDFeSSLXmlSignLibXml2::AjustarNoAssinatura(QString &SignatureNode, QString 
 QString TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(const QString &xml) {
   const QChar *d = xml.constData();
   const qsizetype n = xml.size();
-  for (qsizetype i = 0; i < n; ++i) {
+  // Sound text has no surrogate and no replacement character at all in
+  // most documents: blocks free of both are passed over whole.
+  constexpr qsizetype bloco = 64;
+  const char16_t *u = reinterpret_cast<const char16_t *>(xml.utf16());
+  qsizetype inicio = 0;
+  for (; inicio + bloco <= n; inicio += bloco) {
+    unsigned suspeito = 0;
+    for (qsizetype k = 0; k < bloco; ++k) {
+      const unsigned c = u[inicio + k];
+      suspeito |= unsigned((c - 0xD800u) < 0x800u) | unsigned(c == 0xFFFDu);
+    }
+    if (suspeito) break;
+  }
+  for (qsizetype i = inicio; i < n; ++i) {
     const char16_t c = d[i].unicode();
     bool ruim = c == 0xFFFD;
     if (QChar::isHighSurrogate(c)) {
@@ -440,6 +706,10 @@ int TDFeSSLXmlSignLibXml2::ModoC14N() const {
 
 QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo,
                                                 bool comentarios) {
+  if (modo == XML_C14N_1_0 && !comentarios) {
+    QByteArray direto;
+    if (CanonicoDireto(no, excluido, direto)) return direto;
+  }
   CapturaErrosLibXml2 captura;
   Visibilidade v{no, excluido};
   // Inclusive C14N is exclusive C14N with every prefix of the document kept
@@ -499,6 +769,10 @@ QByteArray TDFeSSLXmlSignLibXml2::Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNod
 }
 
 QByteArray TDFeSSLXmlSignLibXml2::CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios) {
+  if (modo == XML_C14N_1_0 && !comentarios) {
+    QByteArray direto;
+    if (CanonicoDireto(no, nullptr, direto)) return direto;
+  }
   // libxml2's C14N walks the whole document whatever part it writes, so a
   // small element (SignedInfo) is copied out with the namespaces in scope
   // where it stands. An xml:* attribute above it would be inherited too:
@@ -665,7 +939,40 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
   if (!signedInfo) throw EVORuDFeException(QStringLiteral("Node SignedInfo não encontrado"));
   const QByteArray si = CanonicalizarPequeno(p.doc.get(), signedInfo, ModoC14N());
   const QByteArray valor = FpDFeSSL->CalcHash(si, dgst, outBase64, true);
-  return ConcluirAssinatura(p, digest, valor, FpDFeSSL->DadosCertificado().DERBase64.toLatin1());
+  const QByteArray certificado = FpDFeSSL->DadosCertificado().DERBase64.toLatin1();
+  const QString r = ConcluirAssinatura(p, digest, valor, certificado);
+  GuardarAssinado(p, r, valor, certificado);
+  return r;
+}
+
+void TDFeSSLXmlSignLibXml2::GuardarAssinado(Preparado &p, const QString &texto, const QByteArray &valor,
+                                            const QByteArray &certificado) {
+  // Only the digest is in the tree yet; the other two values go where their
+  // place-holders are, as in the text. Anything else found there and the
+  // tree is not kept.
+  const std::tuple<const char *, const QByteArray *, const QByteArray *> lugares[] = {
+      {"SignatureValue", &p.marcaValor, &valor}, {"X509Certificate", &p.marcaCertificado, &certificado}};
+  xmlNode *nos[2] = {};
+  int n = 0;
+  for (const auto &[nome, marca, v] : lugares) {
+    xmlNode *no = LocalizarNo(p.assinatura, QString::fromLatin1(nome));
+    if (!no || !no->children || no->children->next || no->children->type != XML_TEXT_NODE ||
+        *marca != reinterpret_cast<const char *>(no->children->content))
+      return;
+    nos[n++] = no;
+  }
+  n = 0;
+  for (const auto &[nome, marca, v] : lugares)
+    xmlNodeSetContent(nos[n++], bx(*v));
+  while (assinados_.size() >= 4)
+    assinados_.pop_back();
+  assinados_.push_front(Assinado{texto, std::move(p.doc)});
+}
+
+xmlDoc *TDFeSSLXmlSignLibXml2::ArvoreDoAssinado(const QString &texto) const {
+  for (const Assinado &a : assinados_)
+    if (a.texto == texto) return a.doc.get();
+  return nullptr;
 }
 
 bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro, const QString &infElement,
@@ -740,13 +1047,20 @@ bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QStr
 bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &ArqSchema, QString &MsgErro) {
   InicializarLibXml2();
   MsgErro.clear();
-  if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
-    MsgErro = ruim;
-    return false;
+  // The text just signed here was checked and read then: its tree is that
+  // reading.
+  DocPtr lido;
+  xmlDoc *doc = ArvoreDoAssinado(ConteudoXML);
+  if (!doc) {
+    if (const QString ruim = VerificarTextoUnicode(ConteudoXML); !ruim.isEmpty()) {
+      MsgErro = ruim;
+      return false;
+    }
+    lido.reset(LerXml(ConteudoXML.toUtf8(), MsgErro));
+    if (!lido) return false;
+    doc = lido.get();
   }
-  DocPtr doc(LerXml(ConteudoXML.toUtf8(), MsgErro));
-  if (!doc) return false;
-  if (!xmlDocGetRootElement(doc.get())) {
+  if (!xmlDocGetRootElement(doc)) {
     MsgErro = QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
     return false;
   }
@@ -786,7 +1100,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
     MsgErro = textoErro(QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema"), erro);
   } else {
     xmlSchemaSetValidStructuredErrors(vctx, reinterpret_cast<xmlStructuredErrorFunc>(&guardarErro), &erro);
-    ok = xmlSchemaValidateDoc(vctx, doc.get()) == 0;
+    ok = xmlSchemaValidateDoc(vctx, doc) == 0;
     if (!ok)
       MsgErro = erro.codigo ? textoErro(QString(), erro)
                             : QStringLiteral("Erro indefinido, ao validar o Documento com o Schema");

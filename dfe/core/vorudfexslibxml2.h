@@ -12,6 +12,7 @@
 #include "dfe/core/vorudfessl.h"
 
 #include <QDateTime>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -74,6 +75,11 @@ protected:
   // document when null), leaving out the subtree `excluido` (the enveloped
   // signature). `modo` is libxml2's C14N mode.
   static QByteArray Canonicalizar(xmlDoc *doc, xmlNode *no, xmlNode *excluido, int modo, bool comentarios = false);
+  // Inclusive canonical XML 1.0 without comments of the element `no`
+  // (`excluido` left out), written from the tree in one walk; false for the
+  // rare shapes it leaves to libxml2 (see the implementation). Canonicalizar
+  // takes this way first.
+  static bool CanonicoDireto(xmlNode *no, xmlNode *excluido, QByteArray &saida);
   // The same for a small element, copied out so that the whole document is not walked.
   static QByteArray CanonicalizarPequeno(xmlDoc *doc, xmlNode *no, int modo, bool comentarios = false);
   int ModoC14N() const;
@@ -82,7 +88,23 @@ protected:
 
   bool FLibXml2Inicializada = false;
 
+  // The tree read from a text this back end returned signed, when that is
+  // the exact text given; null otherwise. Schema validation of the text just
+  // signed uses it instead of reading the same text once more.
+  xmlDoc *ArvoreDoAssinado(const QString &texto) const;
+
 private:
+  // Keeps the tree of `p` (now holding the signature values too) as the
+  // reading of `texto`, the text returned for it.
+  void GuardarAssinado(Preparado &p, const QString &texto, const QByteArray &valor, const QByteArray &certificado);
+  struct Assinado {
+    QString texto;
+    DocPtr doc;
+  };
+  // The last few signed, newest first: a lot is signed whole before it is
+  // validated.
+  std::deque<Assinado> assinados_;
+
   // Compiled schemas by file: compiling the NF-e layout costs several times
   // more than validating a document against it. A file changed on disk is
   // compiled again.

@@ -92,7 +92,7 @@ TNFeFormatoTexto &NotaFiscal::Formatos() {
 
 void NotaFiscal::setXMLOriginal(const QString &AValue) {
   FXMLOriginal = ParaConvencaoUTF8(AValue);
-  if (FXMLOriginal.toLower().contains(QLatin1String("<signature")))
+  if (FXMLOriginal.contains(QLatin1String("<signature"), Qt::CaseInsensitive))
     FXMLAssinado = FXMLOriginal;
   else
     FXMLAssinado.clear();
@@ -154,9 +154,19 @@ void NotaFiscal::Assinar() {
   FXMLAssinado = assinado;
   FXMLOriginal = assinado;
 
+  // The values are read from the signature just appended (the last one in
+  // the text), not from a copy of the whole document per field.
+  qsizetype inicioAssinatura = assinado.size();
+  for (;;) {
+    inicioAssinatura = assinado.lastIndexOf(QLatin1String("<Signature"), inicioAssinatura - 1);
+    const QChar depois = inicioAssinatura >= 0 && inicioAssinatura + 10 < assinado.size()
+                             ? assinado.at(inicioAssinatura + 10)
+                             : QChar();
+    if (inicioAssinatura <= 0 || depois == QLatin1Char(' ') || depois == QLatin1Char('>')) break;
+  }
   pcn::TLeitor leitor;
-  leitor.Arquivo = assinado;
-  leitor.Grupo = assinado;
+  leitor.Arquivo = inicioAssinatura < 0 ? assinado : assinado.mid(inicioAssinatura);
+  leitor.Grupo = leitor.Arquivo;
   dfe::TSignature &sig = FNFe->signature;
   sig.URI = leitor.rAtributo(QStringLiteral("Reference URI="));
   sig.DigestValue = leitor.rCampo(dfe::tcStr, QStringLiteral("DigestValue")).toString();
@@ -181,8 +191,14 @@ void NotaFiscal::Assinar() {
 QString NotaFiscal::GrupoNFe() {
   const QString xml = !FXMLAssinado.isEmpty() ? FXMLAssinado : FXMLOriginal;
   // A text that is the NFe group already needs no cutting (the common case,
-  // and cutting reads and writes the whole document once more).
-  const QString corpo = RemoverDeclaracao(xml).trimmed();
+  // and cutting reads and writes the whole document once more). It is
+  // looked at in place: the text is returned as it is, the very text signed.
+  QStringView corpo(xml);
+  if (const qsizetype i = corpo.indexOf(QLatin1String("<?")); i >= 0) {
+    if (const qsizetype f = corpo.indexOf(QLatin1String("?>"), i); f >= 0)
+      if (corpo.first(i).trimmed().isEmpty()) corpo = corpo.sliced(f + 2);
+  }
+  corpo = corpo.trimmed();
   if ((corpo.startsWith(QLatin1String("<NFe ")) || corpo.startsWith(QLatin1String("<NFe>"))) &&
       corpo.endsWith(QLatin1String("</NFe>")) && corpo.indexOf(QLatin1String("<NFe"), 1) < 0 &&
       corpo.contains(QLatin1String("xmlns=\"http://www.portalfiscal.inf.br/nfe\"")))

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -360,6 +361,147 @@ TEST(XmlSignSelfCheck, ASignatureThatWouldNotVerifyIsAnError) {
             QStringLiteral("Erro: a assinatura gerada não confere com o certificado; o XML não foi assinado"));
 }
 
+// Lets a test see the tree the back end keeps for the text it signed.
+class ArvoreExposta : public TDFeSSLXmlSignLibXml2 {
+public:
+  using TDFeSSLXmlSignLibXml2::ArvoreDoAssinado;
+  using TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2;
+};
+
+// Every node of a tree, comments included, in canonical form.
+QByteArray canonico(xmlDoc *doc) {
+  xmlChar *saida = nullptr;
+  const int n = doc ? xmlC14NDocDumpMemory(doc, nullptr, XML_C14N_1_0, nullptr, 1, &saida) : -1;
+  const QByteArray r = n < 0 ? QByteArray("falhou") : QByteArray(reinterpret_cast<const char *>(saida), n);
+  xmlFree(saida);
+  return r;
+}
+
+TEST(XmlSignKeptTree, TheKeptTreeIsTheReadingOfTheReturnedTextAndOfNothingElse) {
+  auto ssl = facadeComCertificado();
+  ArvoreExposta assinador(ssl.get());
+  const QString semDeclaracao = nfe().mid(nfe().indexOf(QLatin1String("<NFe")));
+  const QString entradas[] = {nfe(), semDeclaracao, QString::fromUtf8(amostra("NFe.xml")),
+                              QString::fromUtf8(amostra("nfe_layout4.xml")),
+                              QString::fromUtf8(amostra("2017protocoled.xml"))};
+  QStringList assinados;
+  for (const QString &entrada : entradas) {
+    const QString assinado = assinador.Assinar(entrada, QStringLiteral("NFe"), QStringLiteral("infNFe"), QString(),
+                                               QString(), QString(), QString(), QString());
+    assinados << assinado;
+    xmlDoc *guardado = assinador.ArvoreDoAssinado(assinado);
+    ASSERT_NE(guardado, nullptr) << assinado.toStdString();
+    QString erro;
+    xmlDoc *lido = LerXmlSeguro(assinado.toUtf8(), "UTF-8", XML_PARSE_COMPACT, erro);
+    EXPECT_EQ(canonico(guardado), canonico(lido)) << assinado.toStdString();
+    xmlFreeDoc(lido);
+    // A text that differs by one character, or by its declaration, has none.
+    QString outro = assinado;
+    const qsizetype v = outro.indexOf(QLatin1String("<SignatureValue>")) + 16;
+    outro[v] = outro.at(v) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_EQ(assinador.ArvoreDoAssinado(outro), nullptr);
+    EXPECT_EQ(assinador.ArvoreDoAssinado(assinado.startsWith(QLatin1String("<?xml"))
+                                             ? assinado.mid(assinado.indexOf(QLatin1String("?>")) + 2)
+                                             : QStringLiteral("<?xml version=\"1.0\"?>") + assinado),
+              nullptr);
+  }
+  // Only the last few are kept; the newest are still there.
+  EXPECT_EQ(assinador.ArvoreDoAssinado(assinados.first()), nullptr);
+  EXPECT_NE(assinador.ArvoreDoAssinado(assinados.last()), nullptr);
+}
+
+class CanonicoExposto : public TDFeSSLXmlSignLibXml2 {
+public:
+  using TDFeSSLXmlSignLibXml2::CanonicoDireto;
+};
+
+struct Subconjunto {
+  xmlNode *no, *excluido;
+};
+
+int dentroDoSubconjunto(void *dados, xmlNodePtr n, xmlNodePtr pai) {
+  const auto *v = static_cast<const Subconjunto *>(dados);
+  for (xmlNodePtr x = n->type == XML_NAMESPACE_DECL ? pai : n; x; x = x->parent) {
+    if (x == v->excluido) return 0;
+    if (x == v->no) return 1;
+  }
+  return 0;
+}
+
+QByteArray c14nDaLibXml2(xmlDoc *doc, xmlNode *no, xmlNode *excluido) {
+  Subconjunto v{no, excluido};
+  xmlOutputBufferPtr buf = xmlAllocOutputBuffer(nullptr);
+  const int r = xmlC14NExecute(doc, &dentroDoSubconjunto, &v, XML_C14N_1_0, nullptr, 0, buf);
+  const QByteArray saida = r < 0 ? QByteArray("recusado")
+                                 : QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(buf)),
+                                              qsizetype(xmlOutputBufferGetSize(buf)));
+  xmlOutputBufferClose(buf);
+  return saida;
+}
+
+void elementos(xmlNode *no, std::vector<xmlNode *> &saida) {
+  for (; no; no = no->next)
+    if (no->type == XML_ELEMENT_NODE) {
+      saida.push_back(no);
+      elementos(no->children, saida);
+    }
+}
+
+TEST(XmlSignCanonicalForm, TheDirectWalkWritesWhatLibxml2WritesOrLeavesItToLibxml2) {
+  // Every element of each document, alone and with a child left out as the
+  // enveloped signature is: the canonical form written straight from the
+  // tree is byte for byte libxml2's; the shapes it does not take on are
+  // handed back (and must not be taken on where listed).
+  struct Case {
+    QByteArray xml;
+    bool todosDiretos;
+  };
+  const Case cases[] = {
+      {QByteArray(kNFe), true},
+      {amostra("NFe.xml"), true},
+      {amostra("nfe_layout4.xml"), true},
+      {amostra("2017protocoled.xml"), true},
+      {amostra("nfce.xml"), true},
+      {"<r xmlns=\"urn:a\" xmlns:b=\"urn:b\"><b:x b:z=\"1\" a=\"2\" xmlns:c=\"urn:c\" c:y=\"&lt;&quot;&#9;&#10;&#13;"
+       "&amp;>'\" z=\"\" b=\"\xc3\xa9\">t&amp;&lt;&gt;&#13;\"'<![CDATA[c<d>\r]]><?pi  dados\r?><?vazio?><!--c-->"
+       "<e xmlns=\"\"><f xmlns=\"urn:a\"/><g xmlns=\"\"/></e><b:g xmlns:b=\"urn:b\"/><b:h xmlns:b=\"urn:b2\" "
+       "xmlns:a=\"urn:a\" xmlns=\"urn:z\"><i/></b:h></b:x><k c:q=\"1\" xmlns:c=\"urn:c\" b:q=\"2\" p=\"3\"/></r>",
+       true},
+      {"<r xmlns:x=\"urn:x\"><s xmlns=\"\"><t/></s><x:u xmlns:x=\"urn:y\"><v x:a=\"1\"/></x:u></r>", true},
+      {"<r><muitos s=\"1\" r=\"2\" q=\"3\" p=\"4\" o=\"5\" n=\"6\" m=\"7\" l=\"8\" k=\"9\" j=\"10\" i=\"11\" "
+       "h=\"12\" g=\"13\" f=\"14\" e=\"15\" d=\"16\" c=\"17\" b=\"18\" a=\"19\"/></r>",
+       true},
+      {"<r xml:lang=\"pt\"><s><t/></s></r>", false},
+      {"<r xmlns:a=\"relativo\"><s/></r>", false},
+  };
+  for (const Case &c : cases) {
+    QString erro;
+    xmlDoc *doc = LerXmlSeguro(c.xml, "UTF-8", XML_PARSE_COMPACT, erro);
+    ASSERT_NE(doc, nullptr) << erro.toStdString();
+    std::vector<xmlNode *> todos;
+    elementos(xmlDocGetRootElement(doc), todos);
+    int diretos = 0, tentativas = 0;
+    for (xmlNode *no : todos) {
+      xmlNode *filho = no->children;
+      while (filho && filho->type != XML_ELEMENT_NODE)
+        filho = filho->next;
+      for (xmlNode *excluido : {static_cast<xmlNode *>(nullptr), filho}) {
+        ++tentativas;
+        QByteArray direto;
+        if (!CanonicoExposto::CanonicoDireto(no, excluido, direto)) continue;
+        ++diretos;
+        ASSERT_EQ(direto, c14nDaLibXml2(doc, no, excluido)) << c.xml.left(200).toStdString() << "\nno "
+                                                            << reinterpret_cast<const char *>(no->name);
+      }
+    }
+    if (c.todosDiretos)
+      EXPECT_EQ(diretos, tentativas) << c.xml.left(200).toStdString();
+    else
+      EXPECT_LT(diretos, tentativas) << c.xml.left(200).toStdString();
+    xmlFreeDoc(doc);
+  }
+}
+
 TEST(XmlSignMutations, EverySignedResultVerifiesAndEveryOtherInputRaises) {
   // Seeded mutations of documents: signing either gives a text whose
   // signature checks, or raises; it never crashes nor hands back a signature
@@ -501,6 +643,25 @@ TEST_P(XmlSign, TextThatWasNotValidUtf8IsRefused) {
   EXPECT_EQ(msg, esperado);
 }
 
+TEST(XmlSignUnicode, EveryUnsoundCharacterIsFoundWhereverItStands) {
+  // The text is looked at in blocks: what sits at a block's edge, or a pair
+  // split across two blocks, counts as it does anywhere else.
+  const QChar alto(char16_t(0xD83D)), baixo(char16_t(0xDE00));
+  for (const qsizetype pos : {qsizetype(0), qsizetype(62), qsizetype(63), qsizetype(64), qsizetype(127),
+                              qsizetype(128), qsizetype(250), qsizetype(298)}) {
+    const QString base(300, QLatin1Char('a'));
+    const auto com = [&](const QString &parte) { return QString(base).insert(pos, parte); };
+    const QString erro = QStringLiteral("XML com caracteres inválidos: o conteúdo não é UTF-8 válido (posição %1)")
+                             .arg(pos + 1);
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QChar(0xFFFD))), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(alto)), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(baixo)), erro) << pos;
+    EXPECT_EQ(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QString(baixo) + alto)), erro) << pos;
+    EXPECT_TRUE(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(com(QString(alto) + baixo)).isEmpty()) << pos;
+  }
+  EXPECT_TRUE(TDFeSSLXmlSignLibXml2::VerificarTextoUnicode(QString()).isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, XmlSign, ::testing::Values(xsLibXml2, xsXmlSec),
                          [](const auto &info) { return info.param == xsLibXml2 ? "LibXml2" : "XmlSec"; });
 
@@ -594,4 +755,41 @@ TEST_F(XmlSchema, SchemaProblemsGiveTheirMessages) {
   TDFeSSL neutro;
   EXPECT_EQ(mensagemDe([&] { neutro.Validar(QStringLiteral("<a/>"), xsd, msg); }),
             QStringLiteral("\"Validar\" não suportado em: TDFeSSLXmlSignClass"));
+}
+
+TEST_F(XmlSchema, EachTextIsJudgedOnItsOwnContentRightAfterSigning) {
+  // The texts just signed are validated from the tree kept when signing;
+  // one changed afterwards is read anew and judged on what it says.
+  const QString comAssinatura = writeFile(
+      QStringLiteral("assinado.xsd"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns=\"urn:teste\" "
+      "targetNamespace=\"urn:teste\" elementFormDefault=\"qualified\">"
+      "<xs:include schemaLocation=\"tipos.xsd\"/>"
+      "<xs:element name=\"pedido\"><xs:complexType><xs:sequence>"
+      "<xs:element name=\"numero\" type=\"TNumero\"/><xs:element name=\"cliente\" type=\"xs:string\"/>"
+      "<xs:any namespace=\"##other\" processContents=\"skip\" minOccurs=\"0\"/>"
+      "</xs:sequence><xs:attribute name=\"Id\" type=\"xs:ID\"/></xs:complexType></xs:element></xs:schema>");
+  auto assinante = facadeComCertificado();
+  assinante->SetSSLXmlSignLib(xsLibXml2);
+  const auto assinar = [&](const char *numero) {
+    return assinante->Assinar(QStringLiteral("<pedido xmlns=\"urn:teste\" Id=\"P1\"><numero>%1</numero>"
+                                             "<cliente>Ana</cliente></pedido>")
+                                  .arg(QLatin1String(numero)),
+                              QStringLiteral("pedido"), QStringLiteral("pedido"));
+  };
+  const QString bom = assinar("123"), ruim = assinar("12a");
+  QString corrigido = ruim, estragado = bom;
+  corrigido.replace(QStringLiteral(">12a<"), QStringLiteral(">123<"));
+  estragado.replace(QStringLiteral(">123<"), QStringLiteral(">12a<"));
+  struct Case {
+    QString xml;
+    bool valido;
+  };
+  const Case cases[] = {{bom, true}, {ruim, false}, {estragado, false}, {corrigido, true}, {bom, true}};
+  for (const Case &c : cases) {
+    QString msg;
+    EXPECT_EQ(assinante->Validar(c.xml, comAssinatura, msg), c.valido) << c.xml.toStdString() << msg.toStdString();
+    EXPECT_EQ(msg.contains(QStringLiteral("'12a' is not accepted by the pattern")), !c.valido) << msg.toStdString();
+  }
 }

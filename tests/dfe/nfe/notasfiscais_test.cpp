@@ -178,7 +178,12 @@ TEST_F(NotasFiscais, DuasNFeAssinadasValidadasGravadasELidasDeVolta) {
     EXPECT_EQ(lido.Det, orig.Det);
     EXPECT_EQ(lido.Total, orig.Total);
     EXPECT_EQ(lido.pag, orig.pag);
+    // What signing took from the signature is what the file carries.
+    EXPECT_FALSE(orig.signature.SignatureValue.isEmpty());
     EXPECT_EQ(lido.signature.DigestValue, orig.signature.DigestValue);
+    EXPECT_EQ(lido.signature.SignatureValue, orig.signature.SignatureValue);
+    EXPECT_EQ(lido.signature.X509Certificate, orig.signature.X509Certificate);
+    EXPECT_EQ(lido.signature.URI, orig.signature.URI);
     EXPECT_EQ(outro.NotasFiscais()[i].NomeArq, i == 0 ? arq1 : arq2);
     EXPECT_EQ(outro.NotasFiscais()[i].XMLAssinado(), notas[i].XMLAssinado());
   }

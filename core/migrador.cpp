@@ -197,6 +197,24 @@ void TMigrador::Preparar() {
 void TMigrador::PrepararLivro() {
   FLivroDisponivel = false;
   FTravaDisponivel = false;
+  // An up-to-date database already has the ledger, the lock table and its
+  // row: they are read for, so that a start with nothing to do writes nothing.
+  try {
+    if (FConexao.TableExists(QStringLiteral("SCHEMA_MIGRACAO")) &&
+        FConexao.TableExists(QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) {
+      db::Query q(FConexao);
+      q.Open(QStringLiteral("SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1"));
+      const bool linha = !q.IsEmpty();
+      q.Close();
+      if (linha) {
+        FLivroDisponivel = true;
+        FTravaDisponivel = true;
+        return;
+      }
+    }
+  } catch (const std::exception &) {
+    // The statements below tell what is wrong.
+  }
   try {
     FConexao.ExecSQL(kCriaLivro);
     CommitSeAberta(FConexao);

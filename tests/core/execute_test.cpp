@@ -214,6 +214,30 @@ TEST_F(SpineTest, AFailingStatementFailsItsStepAndTheRestOfTheStepIsNotRun) {
   EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
 }
 
+TEST_F(SpineTest, TheLedgerCheckCreatesWhateverPartIsMissing) {
+  struct Caso {
+    const char *nome;
+    const char *remove; // what an older or damaged database lacks
+  };
+  const Caso casos[] = {{"up to date", nullptr},
+                        {"lock row", "DELETE FROM SCHEMA_MIGRACAO_LOCK"},
+                        {"lock table", "DROP TABLE SCHEMA_MIGRACAO_LOCK"},
+                        {"ledger", "DROP TABLE SCHEMA_MIGRACAO"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TMigrador(conn(), false).PrepararLivro();
+    if (c.remove) conn().ExecSQL(QString::fromLatin1(c.remove));
+    TMigrador m(conn(), false);
+    m.PrepararLivro();
+    EXPECT_TRUE(m.LivroDisponivel());
+    EXPECT_TRUE(m.TravaDisponivel());
+    EXPECT_EQ(m.Avisos(), 0) << m.Log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(conn().TableExists(QStringLiteral("SCHEMA_MIGRACAO")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1")), "1");
+    EXPECT_FALSE(conn().InTransaction());
+  }
+}
+
 TEST_F(SpineTest, ALockWaitThatGivesUpAppliesNothingAndDoesNotReportSuccess) {
   conn().ExecSQL(QStringLiteral("CREATE TABLE MARCAS (A VARCHAR(20))"));
   writeBancoIni();

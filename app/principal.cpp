@@ -11,6 +11,7 @@
 #include "core/dados.h"
 #include "core/esmaecerfundo.h"
 #include "core/execute.h"
+#include "core/migrador.h"
 #include "core/msgconfirmacao.h"
 #include "core/numerador.h"
 #include "core/terminal.h"
@@ -386,6 +387,8 @@ void TfrmPrincipal::FormCreate() {
   Dados->vTarvendo = true;
   Dados->vFechaPrograma = false;
   AplicaMigracoes();
+  // The start-up's last reading of the migration script is done.
+  TMigrador::EsquecerFontesLidas();
   Dados->qryTerminal->Close();
   Dados->nometerminal = TDados::Getcomputer();
   Dados->qryTerminal->ParamByName(QStringLiteral("NOME")).SetAsString(Dados->nometerminal);

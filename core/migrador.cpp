@@ -19,6 +19,7 @@
 #include <QtMath>
 #include <cmath>
 #include <condition_variable>
+#include <malloc.h>
 #include <thread>
 
 bool ModoVerificacao = false;
@@ -55,6 +56,26 @@ QDateTime DataDoExecutavel() {
 
 void CommitSeAberta(db::Connection &c) {
   if (c.InTransaction()) c.Commit();
+}
+
+struct TFonteLida {
+  QStringList linhas, avisos;
+};
+
+QHash<QString, TFonteLida> &FontesLidas() {
+  static QHash<QString, TFonteLida> lidas;
+  return lidas;
+}
+
+struct TUltimaLeitura {
+  QStringList linhas;
+  std::vector<TMigracao> migracoes;
+  QStringList avisos;
+};
+
+TUltimaLeitura &UltimaLeitura() {
+  static TUltimaLeitura ultimo;
+  return ultimo;
 }
 
 } // namespace
@@ -127,16 +148,13 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else {
     // The program's own resources cannot change during a run, and the start-up
     // reads the script three times: it is read and expanded once.
-    struct TFonteLida {
-      QStringList linhas, avisos;
-    };
     const auto ler = [&f] {
       TFonteLida lida;
       lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
                                    [&lida](const QString &texto) { lida.avisos.append(texto); });
       return lida;
     };
-    static QHash<QString, TFonteLida> lidas;
+    QHash<QString, TFonteLida> &lidas = FontesLidas();
     TFonteLida avulsa;
     const TFonteLida *fonte = &avulsa;
     if (recurso.startsWith(QLatin1String(":/"))) {
@@ -161,6 +179,13 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
 
 void TMigrador::DefinirFonte(const QStringList &linhas) { FComandosUsuario = linhas; }
 
+void TMigrador::EsquecerFontesLidas() {
+  FontesLidas().clear();
+  UltimaLeitura() = {};
+  // The expanded script is megabytes of small strings: their pages go back to the system.
+  malloc_trim(0);
+}
+
 void TMigrador::Preparar() {
   if (FSomenteVerificar)
     FLivroDisponivel = true;
@@ -169,14 +194,10 @@ void TMigrador::Preparar() {
   try {
     // The start-up parses the same shared script three times: the steps of
     // the last script parsed are kept while it is the very same list.
-    static struct {
-      QStringList linhas;
-      std::vector<TMigracao> migracoes;
-      QStringList avisos;
-    } ultimo;
+    TUltimaLeitura &ultimo = UltimaLeitura();
     if (FComandosUsuario.isEmpty() || !FComandosUsuario.isSharedWith(ultimo.linhas)) {
       ultimo.avisos.clear();
-      ultimo.migracoes = LerMigracoes(FComandosUsuario, [](const QString &t) { ultimo.avisos.append(t); });
+      ultimo.migracoes = LerMigracoes(FComandosUsuario, [&ultimo](const QString &t) { ultimo.avisos.append(t); });
       ultimo.linhas = FComandosUsuario;
     }
     FMigracoes = ultimo.migracoes;

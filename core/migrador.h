@@ -57,6 +57,8 @@ public:
   void CarregarFonte(const QString &recurso, const QString &sqlAvulso = {});
   // The script given as text (tests, tools).
   void DefinirFonte(const QStringList &linhas);
+  // Drops the script kept from the start-up's readings; a later runner reads it again.
+  static void EsquecerFontesLidas();
 
   // Ledger, parsing and comparison (nothing applied).
   void Preparar();

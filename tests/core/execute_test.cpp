@@ -84,6 +84,10 @@ TEST_F(SpineTest, AnEmptyDatabaseComesUpCompleteAndASecondRunAppliesNothing) {
   int qtd = -1;
   EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
   EXPECT_EQ(qtd, 0);
+  // Once the start-up lets go of the script, the next reading has it whole again.
+  TMigrador::EsquecerFontesLidas();
+  EXPECT_EQ(TfrmExecute::LevantarEstado().size(), steps);
+  EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
 }
 
 TEST_F(SpineTest, ANewerReferenceTableReachesAnExistingDatabaseWithoutDuplicatingRows) {

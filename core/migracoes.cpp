@@ -407,6 +407,8 @@ constexpr int kComandosPorBloco = 60; // one EXECUTE BLOCK of ~85 upserts exceed
 
 // One line of a comma-separated file: fields may be quoted, with "" for a quote.
 QStringList CamposCsv(const QString &linha) {
+  // Most lines quote nothing: their fields are the plain pieces between commas.
+  if (!linha.contains(QLatin1Char('"'))) return linha.split(QLatin1Char(','));
   QStringList campos;
   QString atual;
   bool entreAspas = false;
@@ -438,6 +440,7 @@ QStringList CamposCsv(const QString &linha) {
 
 QString LiteralSql(const QString &valor) {
   if (valor.isEmpty()) return QStringLiteral("NULL");
+  if (!valor.contains(QLatin1Char('\''))) return QLatin1Char('\'') + valor + QLatin1Char('\'');
   QString v = valor;
   v.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QLatin1Char('\'') + v + QLatin1Char('\'');

@@ -19,6 +19,7 @@
 #include <QtMath>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <malloc.h>
 #include <thread>
 
@@ -76,6 +77,31 @@ struct TUltimaLeitura {
 TUltimaLeitura &UltimaLeitura() {
   static TUltimaLeitura ultimo;
   return ultimo;
+}
+
+// The program's script read, expanded and parsed on a worker thread while the
+// start-up connects to the database.
+struct TLeituraPronta {
+  bool lida = false;
+  TFonteLida fonte;
+  TUltimaLeitura passos;
+};
+
+struct TLeituraAntecipada {
+  QString recurso;
+  std::future<TLeituraPronta> pronta;
+};
+
+TLeituraAntecipada &Antecipada() {
+  static TLeituraAntecipada antecipada;
+  return antecipada;
+}
+
+TFonteLida LerFonte(QFile &f) {
+  TFonteLida lida;
+  lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                               [&lida](const QString &texto) { lida.avisos.append(texto); });
+  return lida;
 }
 
 } // namespace
@@ -148,21 +174,25 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else {
     // The program's own resources cannot change during a run, and the start-up
     // reads the script three times: it is read and expanded once.
-    const auto ler = [&f] {
-      TFonteLida lida;
-      lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
-                                   [&lida](const QString &texto) { lida.avisos.append(texto); });
-      return lida;
-    };
     QHash<QString, TFonteLida> &lidas = FontesLidas();
     TFonteLida avulsa;
     const TFonteLida *fonte = &avulsa;
     if (recurso.startsWith(QLatin1String(":/"))) {
       auto it = lidas.find(recurso);
-      if (it == lidas.end()) it = lidas.insert(recurso, ler());
+      if (it == lidas.end()) {
+        TLeituraAntecipada &antecipada = Antecipada();
+        if (antecipada.pronta.valid() && antecipada.recurso == recurso) {
+          TLeituraPronta pronta = antecipada.pronta.get();
+          if (pronta.lida) {
+            it = lidas.insert(recurso, pronta.fonte);
+            UltimaLeitura() = pronta.passos; // shares the lines: Preparar finds them parsed
+          }
+        }
+        if (it == lidas.end()) it = lidas.insert(recurso, LerFonte(f));
+      }
       fonte = &*it;
     } else {
-      avulsa = ler();
+      avulsa = LerFonte(f);
     }
     FComandosUsuario = fonte->linhas;
     for (const QString &a : fonte->avisos)
@@ -179,7 +209,26 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
 
 void TMigrador::DefinirFonte(const QStringList &linhas) { FComandosUsuario = linhas; }
 
+void TMigrador::AnteciparLeitura(const QString &recurso) {
+  TLeituraAntecipada &antecipada = Antecipada();
+  if (antecipada.pronta.valid() || FontesLidas().contains(recurso) || !recurso.startsWith(QLatin1String(":/"))) return;
+  antecipada.recurso = recurso;
+  antecipada.pronta = std::async(std::launch::async, [recurso] {
+    TLeituraPronta r;
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    r.fonte = LerFonte(f);
+    r.passos.linhas = r.fonte.linhas;
+    r.passos.migracoes = LerMigracoes(r.passos.linhas, [&r](const QString &t) { r.passos.avisos.append(t); });
+    r.lida = true;
+    return r;
+  });
+}
+
 void TMigrador::EsquecerFontesLidas() {
+  TLeituraAntecipada &antecipada = Antecipada();
+  if (antecipada.pronta.valid()) antecipada.pronta.wait();
+  antecipada.pronta = {};
   FontesLidas().clear();
   UltimaLeitura() = {};
   // The expanded script is megabytes of small strings: their pages go back to the system.

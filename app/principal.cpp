@@ -11,6 +11,7 @@
 #include "core/dados.h"
 #include "core/esmaecerfundo.h"
 #include "core/execute.h"
+#include "core/migrador.h"
 #include "core/msgconfirmacao.h"
 #include "core/numerador.h"
 #include "core/terminal.h"
@@ -25,24 +26,24 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
-#include <QThread>
-#include <QThreadPool>
-#include <QTimer>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
 #include <QStackedLayout>
 #include <QStatusBar>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -118,9 +119,12 @@ const AtalhoBarra kBarra[] = {
 
 // Menu entries with a picture besides those the toolbar shares with them.
 const std::pair<const char *, const char *> kIconesMenu[] = {
-    {"MnUsuarios", "system-users"},        {"MnTroca", "system-users"},
-    {"MnEmpresa", "applications-office"},  {"MnEstadoBanco", "preferences-system"},
-    {"MnConfigFiscais", "preferences-system"}, {"MnTeinamentos", "help-browser"},
+    {"MnUsuarios", "system-users"},
+    {"MnTroca", "system-users"},
+    {"MnEmpresa", "applications-office"},
+    {"MnEstadoBanco", "preferences-system"},
+    {"MnConfigFiscais", "preferences-system"},
+    {"MnTeinamentos", "help-browser"},
     {"MnGrupo", "emblem-package"},
 };
 
@@ -383,6 +387,8 @@ void TfrmPrincipal::FormCreate() {
   Dados->vTarvendo = true;
   Dados->vFechaPrograma = false;
   AplicaMigracoes();
+  // The start-up's last reading of the migration script is done.
+  TMigrador::EsquecerFontesLidas();
   Dados->qryTerminal->Close();
   Dados->nometerminal = TDados::Getcomputer();
   Dados->qryTerminal->ParamByName(QStringLiteral("NOME")).SetAsString(Dados->nometerminal);
@@ -545,12 +551,27 @@ void TfrmPrincipal::CarregaCabecalho() {
 void TfrmPrincipal::InsereTela() {
   try {
     db::Connection &c = *Dados->Conexao;
-    QHash<QString, int> codigos;
+    // A row as the screen's entry has it: "NIVEL|PAI|NOME" (empty when a value is missing).
+    const auto descreve = [](int nivel, int pai, const QString &nome) -> QString {
+      return QStringLiteral("%1|%2|").arg(nivel).arg(pai) + nome;
+    };
+    struct TTela {
+      int codigo;
+      QString linha;
+    };
+    QHash<QString, TTela> codigos;
     {
       db::Query telas(c);
-      telas.Open(QStringLiteral("SELECT CODIGO, TELA FROM TELAS"));
-      for (telas.First(); !telas.Eof(); telas.Next())
-        codigos.insert(campo(telas, "TELA"), telas.FieldByName(QStringLiteral("CODIGO")).AsInteger());
+      telas.Open(QStringLiteral("SELECT CODIGO, TELA, NIVEL, PAI, NOME FROM TELAS"));
+      for (telas.First(); !telas.Eof(); telas.Next()) {
+        const db::Field &nivel = telas.FieldByName(QStringLiteral("NIVEL"));
+        const db::Field &pai = telas.FieldByName(QStringLiteral("PAI"));
+        const db::Field &nome = telas.FieldByName(QStringLiteral("NOME"));
+        codigos.insert(campo(telas, "TELA"), {telas.FieldByName(QStringLiteral("CODIGO")).AsInteger(),
+                                              nivel.IsNull() || pai.IsNull() || nome.IsNull()
+                                                  ? QString()
+                                                  : descreve(nivel.AsInteger(), pai.AsInteger(), nome.AsString())});
+      }
     }
     db::Query &u = *Dados->qryUpdate;
     for (int nivel = 0; nivel <= 3; ++nivel) {
@@ -558,18 +579,22 @@ void TfrmPrincipal::InsereTela() {
         if (NivelEntrada(e) != nivel || e.tipo == TTipoEntrada::Separador) continue;
         const QString legenda = Entrada(e.nome)->text();
         const auto achado = codigos.constFind(e.nome);
+        // A row that already says the same is not written again: each login
+        // would otherwise pay a write transaction per screen.
+        if (achado != codigos.cend() && achado->linha == descreve(nivel, GrupoEntrada(e), RemoveAcentos(legenda)))
+          continue;
         u.Close();
         if (achado != codigos.cend()) {
           u.SetSQL(QStringLiteral("UPDATE OR INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME) "
                                   "VALUES (:CODIGO, :TELA, :NIVEL, :PAI, :NOME) MATCHING (CODIGO)"));
-          u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(*achado);
+          u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(achado->codigo);
         } else {
           u.SetSQL(QStringLiteral("UPDATE OR INSERT INTO TELAS (CODIGO, TELA, NIVEL, PAI, NOME, FLAG) "
                                   "VALUES (:CODIGO, :TELA, :NIVEL, :PAI, :NOME, 'S') MATCHING (CODIGO)"));
           const int codigo = Numerador(c, QStringLiteral("TELAS"), QStringLiteral("CODIGO"), QStringLiteral("N"),
                                        QString(), QString());
           u.ParamByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-          codigos.insert(e.nome, codigo);
+          codigos.insert(e.nome, {codigo, QString()});
         }
         u.ParamByName(QStringLiteral("TELA")).SetAsString(e.nome);
         u.ParamByName(QStringLiteral("NIVEL")).SetAsInteger(nivel);
@@ -938,8 +963,8 @@ void TfrmPrincipal::MostrarNotificacao(const QString &texto, const QColor &cor, 
                                      .arg(c.blue()));
   };
   if (pnNotificacao->isVisible()) {
-    lbNotificacao->setText(lbNotificacao->text() + QStringLiteral("\r\n") + QString(30, u'-') +
-                           QStringLiteral("\r\n") + texto);
+    lbNotificacao->setText(lbNotificacao->text() + QStringLiteral("\r\n") + QString(30, u'-') + QStringLiteral("\r\n") +
+                           texto);
     if (cor == CorAviso::Urgente) pintar(cor);
     if (segundos > 0) FTimerNotificacao->start(segundos * 1000);
     return;

@@ -1,10 +1,10 @@
 #include "programa.h"
 
 #include "consultatransacoessupertef.h"
+#include "core/estoque.h"
 #include "dadossped.h"
 #include "dadosweb.h"
 #include "dmcte.h"
-#include "core/estoque.h"
 #include "dmforte.h"
 #include "dmimpressao.h"
 #include "dmmdfe.h"
@@ -22,6 +22,7 @@
 
 #include "core/dados.h"
 #include "core/execute.h"
+#include "core/migrador.h"
 
 #include "platform/ui/messages.h"
 
@@ -69,6 +70,8 @@ void TPrograma::Encerrar() {
     criados_.pop_back();
   instancia_.reset();
   sinais_.reset();
+  // A reading started for a start-up that ended early is waited for here.
+  TMigrador::EsquecerFontesLidas();
 }
 
 int TPrograma::Executar() {
@@ -84,6 +87,8 @@ int TPrograma::Executar() {
   QApplication::setApplicationName(TituloDoSistema);
   QApplication::setApplicationDisplayName(TituloDoSistema);
 
+  // The migration check's script is read while the data module connects.
+  TMigrador::AnteciparLeitura(TfrmExecute::RecursoMigracoes());
   Criar(std::make_unique<TDados>());
   sinais_->Retomar(); // the database client has installed its own handlers by now
   if (Dados->vFechaPrograma) {

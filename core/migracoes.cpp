@@ -41,16 +41,16 @@ QString SufixoDemorado(const QString &palavra) {
 
 bool EmBranco(const QStringList &linhas) {
   for (const QString &l : linhas)
-    if (!l.trimmed().isEmpty()) return false;
+    if (!QStringView(l).trimmed().isEmpty()) return false;
   return true;
 }
 
 // Right-trims characters up to code 32, as the checksum normalisation asks.
-QString SemFinal(const QString &s) {
-  int n = s.size();
+QStringView SemFinal(const QString &s) {
+  qsizetype n = s.size();
   while (n > 0 && s[n - 1].unicode() <= 32)
     --n;
-  return s.left(n);
+  return QStringView(s).left(n);
 }
 
 // Where the reading of the script stands between lines: inside a quoted
@@ -67,9 +67,10 @@ struct Lexico {
 bool Avancar(const QString &linha, Lexico &e) {
   bool pontoEVirgula = false;
   const qsizetype n = linha.size();
+  const QChar *texto = linha.constData();
   for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = linha[i];
-    const QChar proximo = i + 1 < n ? linha[i + 1] : QChar();
+    const QChar c = texto[i];
+    const QChar proximo = i + 1 < n ? texto[i + 1] : QChar();
     if (e.emComentario) {
       if (c == QLatin1Char('*') && proximo == QLatin1Char('/')) {
         e.emComentario = false;
@@ -163,8 +164,12 @@ QString DescreverBloco(const QStringList &linhas) {
 
 QString ChecksumCorpo(const QStringList &corpo) {
   QString texto;
+  qsizetype tamanho = 0;
+  for (const QString &l : corpo)
+    tamanho += l.size() + 1;
+  texto.reserve(tamanho);
   for (const QString &l : corpo) {
-    const QString s = SemFinal(l);
+    const QStringView s = SemFinal(l);
     if (s.isEmpty()) continue;
     texto += s;
     texto += QLatin1Char('\n');
@@ -238,12 +243,11 @@ std::vector<TMigracao> LerMigracoes(const QStringList &linhas, const TAvisoMigra
 
   for (int n = 0; n < linhas.size(); ++n) {
     const QString &linha = linhas[n];
-    const QString t = linha.trimmed();
-    const QString u = t.toUpper();
     // A header or a COMMIT counts only where a statement could begin: not
     // inside a literal or a block comment left open by an earlier line.
     const bool livre = lexico.livre();
-    if (livre && u.startsWith(kCabecalho)) {
+    if (livre && QStringView(linha).trimmed().startsWith(kCabecalho, Qt::CaseInsensitive)) {
+      const QString t = linha.trimmed();
       fecharBloco();
       viuCabecalho = true;
       const QString resto = t.mid(kCabecalho.size()).trimmed();
@@ -403,6 +407,8 @@ constexpr int kComandosPorBloco = 60; // one EXECUTE BLOCK of ~85 upserts exceed
 
 // One line of a comma-separated file: fields may be quoted, with "" for a quote.
 QStringList CamposCsv(const QString &linha) {
+  // Most lines quote nothing: their fields are the plain pieces between commas.
+  if (!linha.contains(QLatin1Char('"'))) return linha.split(QLatin1Char(','));
   QStringList campos;
   QString atual;
   bool entreAspas = false;
@@ -434,6 +440,7 @@ QStringList CamposCsv(const QString &linha) {
 
 QString LiteralSql(const QString &valor) {
   if (valor.isEmpty()) return QStringLiteral("NULL");
+  if (!valor.contains(QLatin1Char('\''))) return QLatin1Char('\'') + valor + QLatin1Char('\'');
   QString v = valor;
   v.replace(QLatin1Char('\''), QStringLiteral("''"));
   return QLatin1Char('\'') + v + QLatin1Char('\'');
@@ -490,11 +497,11 @@ QStringList ExpandirCargas(const QStringList &linhas, const TLerReferencia &ler,
   QStringList saida;
   saida.reserve(linhas.size());
   for (const QString &linha : linhas) {
-    const QString t = linha.trimmed();
-    if (!t.startsWith(QLatin1String("--#carga"), Qt::CaseInsensitive)) {
+    if (!QStringView(linha).trimmed().startsWith(QLatin1String("--#carga"), Qt::CaseInsensitive)) {
       saida.append(linha);
       continue;
     }
+    const QString t = linha.trimmed();
     const auto falhar = [&](const QString &motivo) {
       if (aviso) aviso(motivo);
       saida.append(linha);

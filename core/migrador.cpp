@@ -19,6 +19,8 @@
 #include <QtMath>
 #include <cmath>
 #include <condition_variable>
+#include <future>
+#include <malloc.h>
 #include <thread>
 
 bool ModoVerificacao = false;
@@ -55,6 +57,51 @@ QDateTime DataDoExecutavel() {
 
 void CommitSeAberta(db::Connection &c) {
   if (c.InTransaction()) c.Commit();
+}
+
+struct TFonteLida {
+  QStringList linhas, avisos;
+};
+
+QHash<QString, TFonteLida> &FontesLidas() {
+  static QHash<QString, TFonteLida> lidas;
+  return lidas;
+}
+
+struct TUltimaLeitura {
+  QStringList linhas;
+  std::vector<TMigracao> migracoes;
+  QStringList avisos;
+};
+
+TUltimaLeitura &UltimaLeitura() {
+  static TUltimaLeitura ultimo;
+  return ultimo;
+}
+
+// The program's script read, expanded and parsed on a worker thread while the
+// start-up connects to the database.
+struct TLeituraPronta {
+  bool lida = false;
+  TFonteLida fonte;
+  TUltimaLeitura passos;
+};
+
+struct TLeituraAntecipada {
+  QString recurso;
+  std::future<TLeituraPronta> pronta;
+};
+
+TLeituraAntecipada &Antecipada() {
+  static TLeituraAntecipada antecipada;
+  return antecipada;
+}
+
+TFonteLida LerFonte(QFile &f) {
+  TFonteLida lida;
+  lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
+                               [&lida](const QString &texto) { lida.avisos.append(texto); });
+  return lida;
 }
 
 } // namespace
@@ -127,24 +174,25 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
   } else {
     // The program's own resources cannot change during a run, and the start-up
     // reads the script three times: it is read and expanded once.
-    struct TFonteLida {
-      QStringList linhas, avisos;
-    };
-    const auto ler = [&f] {
-      TFonteLida lida;
-      lida.linhas = ExpandirCargas(LinhasDoScript(QString::fromUtf8(f.readAll())), LerReferenciaDoPrograma,
-                                   [&lida](const QString &texto) { lida.avisos.append(texto); });
-      return lida;
-    };
-    static QHash<QString, TFonteLida> lidas;
+    QHash<QString, TFonteLida> &lidas = FontesLidas();
     TFonteLida avulsa;
     const TFonteLida *fonte = &avulsa;
     if (recurso.startsWith(QLatin1String(":/"))) {
       auto it = lidas.find(recurso);
-      if (it == lidas.end()) it = lidas.insert(recurso, ler());
+      if (it == lidas.end()) {
+        TLeituraAntecipada &antecipada = Antecipada();
+        if (antecipada.pronta.valid() && antecipada.recurso == recurso) {
+          TLeituraPronta pronta = antecipada.pronta.get();
+          if (pronta.lida) {
+            it = lidas.insert(recurso, pronta.fonte);
+            UltimaLeitura() = pronta.passos; // shares the lines: Preparar finds them parsed
+          }
+        }
+        if (it == lidas.end()) it = lidas.insert(recurso, LerFonte(f));
+      }
       fonte = &*it;
     } else {
-      avulsa = ler();
+      avulsa = LerFonte(f);
     }
     FComandosUsuario = fonte->linhas;
     for (const QString &a : fonte->avisos)
@@ -161,6 +209,32 @@ void TMigrador::CarregarFonte(const QString &recurso, const QString &sqlAvulso) 
 
 void TMigrador::DefinirFonte(const QStringList &linhas) { FComandosUsuario = linhas; }
 
+void TMigrador::AnteciparLeitura(const QString &recurso) {
+  TLeituraAntecipada &antecipada = Antecipada();
+  if (antecipada.pronta.valid() || FontesLidas().contains(recurso) || !recurso.startsWith(QLatin1String(":/"))) return;
+  antecipada.recurso = recurso;
+  antecipada.pronta = std::async(std::launch::async, [recurso] {
+    TLeituraPronta r;
+    QFile f(recurso);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    r.fonte = LerFonte(f);
+    r.passos.linhas = r.fonte.linhas;
+    r.passos.migracoes = LerMigracoes(r.passos.linhas, [&r](const QString &t) { r.passos.avisos.append(t); });
+    r.lida = true;
+    return r;
+  });
+}
+
+void TMigrador::EsquecerFontesLidas() {
+  TLeituraAntecipada &antecipada = Antecipada();
+  if (antecipada.pronta.valid()) antecipada.pronta.wait();
+  antecipada.pronta = {};
+  FontesLidas().clear();
+  UltimaLeitura() = {};
+  // The expanded script is megabytes of small strings: their pages go back to the system.
+  malloc_trim(0);
+}
+
 void TMigrador::Preparar() {
   if (FSomenteVerificar)
     FLivroDisponivel = true;
@@ -169,14 +243,10 @@ void TMigrador::Preparar() {
   try {
     // The start-up parses the same shared script three times: the steps of
     // the last script parsed are kept while it is the very same list.
-    static struct {
-      QStringList linhas;
-      std::vector<TMigracao> migracoes;
-      QStringList avisos;
-    } ultimo;
+    TUltimaLeitura &ultimo = UltimaLeitura();
     if (FComandosUsuario.isEmpty() || !FComandosUsuario.isSharedWith(ultimo.linhas)) {
       ultimo.avisos.clear();
-      ultimo.migracoes = LerMigracoes(FComandosUsuario, [](const QString &t) { ultimo.avisos.append(t); });
+      ultimo.migracoes = LerMigracoes(FComandosUsuario, [&ultimo](const QString &t) { ultimo.avisos.append(t); });
       ultimo.linhas = FComandosUsuario;
     }
     FMigracoes = ultimo.migracoes;
@@ -197,6 +267,24 @@ void TMigrador::Preparar() {
 void TMigrador::PrepararLivro() {
   FLivroDisponivel = false;
   FTravaDisponivel = false;
+  // An up-to-date database already has the ledger, the lock table and its
+  // row: they are read for, so that a start with nothing to do writes nothing.
+  try {
+    if (FConexao.TableExists(QStringLiteral("SCHEMA_MIGRACAO")) &&
+        FConexao.TableExists(QStringLiteral("SCHEMA_MIGRACAO_LOCK"))) {
+      db::Query q(FConexao);
+      q.Open(QStringLiteral("SELECT 1 FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1"));
+      const bool linha = !q.IsEmpty();
+      q.Close();
+      if (linha) {
+        FLivroDisponivel = true;
+        FTravaDisponivel = true;
+        return;
+      }
+    }
+  } catch (const std::exception &) {
+    // The statements below tell what is wrong.
+  }
   try {
     FConexao.ExecSQL(kCriaLivro);
     CommitSeAberta(FConexao);

@@ -57,6 +57,11 @@ public:
   void CarregarFonte(const QString &recurso, const QString &sqlAvulso = {});
   // The script given as text (tests, tools).
   void DefinirFonte(const QStringList &linhas);
+  // Starts reading and parsing the program's script (a ":/" resource) on a
+  // worker thread; the first runner that loads it takes the result.
+  static void AnteciparLeitura(const QString &recurso);
+  // Drops the script kept from the start-up's readings; a later runner reads it again.
+  static void EsquecerFontesLidas();
 
   // Ledger, parsing and comparison (nothing applied).
   void Preparar();

@@ -71,13 +71,19 @@ void CriaTerminal(db::Query &q, const TEstacao &estacao) {
   q.ParamByName(QStringLiteral("NOME")).SetAsString(estacao.nome);
   q.Open();
   if (q.Locate(QStringLiteral("NOME"), estacao.nome)) {
-    q.Edit();
-    q.FieldByName(QStringLiteral("IP")).SetAsString(estacao.ip);
-    if (q.FieldByName(QStringLiteral("TARVENDO")).IsNull())
-      q.FieldByName(QStringLiteral("TARVENDO")).SetAsString(estacao.programa);
-    db::Field &data = q.FieldByName(QStringLiteral("DATA_SISTEMA"));
-    if (data.IsNull() || data.AsDate() < hoje) data.SetAsDate(hoje);
-    q.Post();
+    // A row that already says all this is left alone: the usual start writes nothing.
+    const bool ip =
+        q.FieldByName(QStringLiteral("IP")).IsNull() || q.FieldByName(QStringLiteral("IP")).AsString() != estacao.ip;
+    const bool programa = q.FieldByName(QStringLiteral("TARVENDO")).IsNull();
+    const db::Field &dataAtual = q.FieldByName(QStringLiteral("DATA_SISTEMA"));
+    const bool data = dataAtual.IsNull() || dataAtual.AsDate() < hoje;
+    if (ip || programa || data) {
+      q.Edit();
+      if (ip) q.FieldByName(QStringLiteral("IP")).SetAsString(estacao.ip);
+      if (programa) q.FieldByName(QStringLiteral("TARVENDO")).SetAsString(estacao.programa);
+      if (data) q.FieldByName(QStringLiteral("DATA_SISTEMA")).SetAsDate(hoje);
+      q.Post();
+    }
   } else {
     q.Append();
     const auto s = [&](const char *campo, const QString &v) { q.FieldByName(QLatin1String(campo)).SetAsString(v); };

@@ -90,6 +90,39 @@ ITransaction *TransactionPrivate::ensure() {
   return tra;
 }
 
+bool TransactionPrivate::readsApart() const {
+  return autoCommit && !explicitStart && !options.readOnly && options.isolation == Isolation::ReadCommitted;
+}
+
+ITransaction *TransactionPrivate::ensureRead() {
+  if (!readTra) {
+    static const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                         isc_tpb_nowait};
+    IAttachment *att = connection->Private()->attachment();
+    readTra = fbCall([&](ThrowStatusWrapper *st) { return att->startTransaction(st, sizeof kTpb, kTpb); });
+  }
+  return readTra;
+}
+
+void TransactionPrivate::readDone(bool ok) {
+  if (readCursors == 0) endRead(ok);
+}
+
+void TransactionPrivate::endRead(bool commit) {
+  if (!readTra) return;
+  ITransaction *t = readTra;
+  readTra = nullptr;
+  try {
+    if (commit)
+      t->commit(fbStatus());
+    else
+      t->rollback(fbStatus());
+  } catch (const FbException &e) {
+    t->release();
+    throwDatabaseError(e);
+  }
+}
+
 void TransactionPrivate::statementDone(bool ok) {
   if (!tra || explicitStart || !autoCommit) return;
   if (!ok) {
@@ -125,8 +158,10 @@ void TransactionPrivate::rollback() {
 
 void TransactionPrivate::abandon() {
   fbRelease(tra);
+  fbRelease(readTra);
   explicitStart = false;
   openCursors = 0;
+  readCursors = 0;
 }
 
 Transaction::Transaction(Connection &connection, TransactionOptions options) : d(new TransactionPrivate) {
@@ -137,11 +172,13 @@ Transaction::Transaction(Connection &connection, TransactionOptions options) : d
 
 Transaction::~Transaction() {
   if (d->connection) {
-    if (d->tra) {
+    if (d->tra || d->readTra) {
       try {
+        d->endRead(false);
         d->rollback();
       } catch (const DatabaseError &) {
         // The connection may be gone; nothing left to undo.
+        d->abandon();
       }
     }
     d->connection->Private()->transactions.erase(d.get());
@@ -159,10 +196,22 @@ void Transaction::StartTransaction() {
   d->explicitStart = true;
 }
 
-void Transaction::Commit() { d->commit(false); }
+// The reads' own transaction ends with the work, as a cursor in the one
+// transaction did.
+void Transaction::Commit() {
+  d->commit(false);
+  d->endRead(true);
+}
 void Transaction::CommitRetaining() { d->commit(true); }
-void Transaction::Rollback() { d->rollback(); }
-bool Transaction::InTransaction() const { return d->tra != nullptr; }
+void Transaction::Rollback() {
+  try {
+    d->endRead(false);
+  } catch (const DatabaseError &) {
+    // Only reads were undone: the work's own rollback decides.
+  }
+  d->rollback();
+}
+bool Transaction::InTransaction() const { return d->tra != nullptr || d->readTra != nullptr; }
 bool Transaction::Explicit() const { return d->explicitStart; }
 bool Transaction::AutoCommit() const { return d->autoCommit; }
 void Transaction::SetAutoCommit(bool on) { d->autoCommit = on; }
@@ -178,10 +227,11 @@ void ConnectionPrivate::releaseHandles(bool talkToServer) {
   for (QueryPrivate *q : queries)
     queryReleaseHandles(q);
   for (TransactionPrivate *t : transactions) {
-    if (!t->tra) continue;
+    if (!t->tra && !t->readTra) continue;
     if (talkToServer) {
       try {
         t->commit(false);
+        t->endRead(true);
       } catch (const DatabaseError &) {
         t->abandon();
       }

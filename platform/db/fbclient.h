@@ -46,15 +46,29 @@ struct TransactionPrivate {
   bool explicitStart = false;
   bool autoCommit = true;
   int openCursors = 0; // forward-only cursors that keep an implicit transaction alive
+  // Plain reads outside an explicit transaction run in a read-only
+  // read-committed transaction of their own: the engine starts and ends such a
+  // transaction without forcing its header and inventory pages to disk, where
+  // every write transaction costs synchronous page writes.
+  Firebird::ITransaction *readTra = nullptr;
+  int readCursors = 0; // forward-only cursors open in readTra
 
   QByteArray tpb() const;
   // The handle a statement runs in, started when there is none.
   Firebird::ITransaction *ensure();
+  // Whether a plain read may run in readTra now: committed-at-once statements
+  // of a read-committed, writable transaction (what it reads is the same).
+  bool readsApart() const;
+  Firebird::ITransaction *ensureRead();
+  // After a read in readTra: ended once no cursor holds it.
+  void readDone(bool ok);
+  // Ends readTra (open read cursors with it).
+  void endRead(bool commit);
   // After a statement outside an explicit transaction: commit (or roll back) it.
   void statementDone(bool ok);
   void commit(bool retaining);
   void rollback();
-  // Drops the handle without talking to the server (dead attachment).
+  // Drops the handles without talking to the server (dead attachment).
   void abandon();
 };
 

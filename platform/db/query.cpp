@@ -483,7 +483,9 @@ struct QueryPrivate {
   QByteArray inBuf;
   IResultSet *rs = nullptr;
   bool cursorHoldsTransaction = false;
-  QHash<QString, IStatement *> dml; // generated statements, prepared once
+  bool cursorInRead = false;         // the open cursor is in the reads' own transaction
+  ITransaction *cursorTra = nullptr; // the transaction the open cursor reads in
+  QHash<QString, IStatement *> dml;  // generated statements, prepared once
 
   std::vector<Column> cols;
   std::vector<std::unique_ptr<Field>> fields;
@@ -545,6 +547,9 @@ struct QueryPrivate {
   void invalidate() { parsed = false; }
   Transaction &tx() const { return transaction ? *transaction : connection->DefaultTransaction(); }
   TransactionPrivate *txp() const;
+  // A SELECT (not FOR UPDATE) whose parameters write nothing: may run read-only.
+  bool plainRead() const;
+  void openIn(TransactionPrivate *t, bool apart);
   void prepare(ITransaction *tra);
   void bindParams(IAttachment *att, ITransaction *tra);
   void releaseStatement();
@@ -654,9 +659,14 @@ void QueryPrivate::releaseStatement() {
 
 void QueryPrivate::releaseHandles() {
   if (cursorHoldsTransaction && connection) {
-    --txp()->openCursors;
+    if (cursorInRead)
+      --txp()->readCursors;
+    else
+      --txp()->openCursors;
     cursorHoldsTransaction = false;
   }
+  cursorInRead = false;
+  cursorTra = nullptr;
   releaseStatement();
   for (IStatement *s : std::as_const(dml))
     s->release();
@@ -833,8 +843,15 @@ void QueryPrivate::closeCursor(bool ok) {
   }
   if (cursorHoldsTransaction) {
     cursorHoldsTransaction = false;
-    --txp()->openCursors;
-    txp()->statementDone(ok);
+    cursorTra = nullptr;
+    if (cursorInRead) {
+      cursorInRead = false;
+      --txp()->readCursors;
+      txp()->readDone(ok);
+    } else {
+      --txp()->openCursors;
+      txp()->statementDone(ok);
+    }
   }
 }
 
@@ -850,54 +867,96 @@ template <class F> auto QueryPrivate::withReconnect(F &&f) {
   return f();
 }
 
+bool QueryPrivate::plainRead() const {
+  if (stmtType != isc_info_sql_stmt_select) return false;
+  // A blob parameter is written before the statement runs.
+  for (size_t i = 0; i < inCols.size(); ++i)
+    if (inCols[i].type == SQL_BLOB && !placeholderParams[i]->Value().IsNull()) return false;
+  return true;
+}
+
 void QueryPrivate::openInternal() {
   if (!connection) throw DatabaseError(QStringLiteral("A consulta não tem conexão"));
   withReconnect([&] {
     TransactionPrivate *t = txp();
-    ITransaction *tra = t->ensure();
-    IAttachment *att = connection->Private()->attachment();
+    bool apart = t->readsApart();
     try {
-      prepare(tra);
-      if (!outMeta || fbCall([&](ThrowStatusWrapper *st) { return outMeta->getCount(st); }) == 0)
-        throw DatabaseError(QStringLiteral("A instrução não devolve registros"));
-      bindParams(att, tra);
-      describeResult();
-      const bool select = stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd;
-      if (select) {
-        rs =
-            fbCall([&](ThrowStatusWrapper *st) { return stmt->openCursor(st, tra, inMeta, inBuf.data(), outMeta, 0); });
-        if (unidirectional) {
-          cursorHoldsTransaction = true;
-          ++t->openCursors;
-          rowCount = fetchOne(att, tra) ? 1 : 0;
-          if (rowCount == 0) closeCursor(true);
-          return;
-        }
-        fetchAll(att, tra);
-        fbCall([&](ThrowStatusWrapper *st) { rs->close(st); });
-        rs = nullptr;
-      } else {
-        // EXECUTE PROCEDURE or a statement with RETURNING: one row.
-        clearRows();
-        msg.assign(rowLen, 0);
-        fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
-        rowsAffected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
-        blobs.assign(size_t(blobCols), QByteArray());
-        loadBlobs(att, tra, msg.data(), blobs.data());
-        rowAt.push_back(packRow(msg.data()));
-        rowCount = 1;
-      }
-      t->statementDone(true);
-    } catch (...) {
-      fbRelease(rs);
-      if (cursorHoldsTransaction) {
-        cursorHoldsTransaction = false;
-        --t->openCursors;
-      }
-      t->statementDone(false);
-      throw;
+      openIn(t, apart);
+    } catch (const DatabaseError &e) {
+      // A selectable procedure may write: it runs again as any other statement.
+      if (!apart || !e.ErrorCodes().contains(isc_read_only_trans)) throw;
+      apart = false;
+      openIn(t, apart);
     }
   });
+}
+
+void QueryPrivate::openIn(TransactionPrivate *t, bool apart) {
+  ITransaction *tra = apart ? t->ensureRead() : t->ensure();
+  IAttachment *att = connection->Private()->attachment();
+  // What ends the statement's transaction, once it is known which one it ran in.
+  const auto done = [&](bool ok) {
+    if (apart)
+      t->readDone(ok);
+    else
+      t->statementDone(ok);
+  };
+  try {
+    prepare(tra);
+    if (apart && !plainRead()) {
+      // Prepared in the reads' transaction; it runs in the statement's own.
+      t->readDone(true);
+      apart = false;
+      tra = t->ensure();
+    }
+    if (!outMeta || fbCall([&](ThrowStatusWrapper *st) { return outMeta->getCount(st); }) == 0)
+      throw DatabaseError(QStringLiteral("A instrução não devolve registros"));
+    bindParams(att, tra);
+    describeResult();
+    const bool select = stmtType == isc_info_sql_stmt_select || stmtType == isc_info_sql_stmt_select_for_upd;
+    if (select) {
+      rs = fbCall([&](ThrowStatusWrapper *st) { return stmt->openCursor(st, tra, inMeta, inBuf.data(), outMeta, 0); });
+      if (unidirectional) {
+        cursorHoldsTransaction = true;
+        cursorInRead = apart;
+        cursorTra = tra;
+        if (apart)
+          ++t->readCursors;
+        else
+          ++t->openCursors;
+        rowCount = fetchOne(att, tra) ? 1 : 0;
+        if (rowCount == 0) closeCursor(true);
+        return;
+      }
+      fetchAll(att, tra);
+      fbCall([&](ThrowStatusWrapper *st) { rs->close(st); });
+      rs = nullptr;
+    } else {
+      // EXECUTE PROCEDURE or a statement with RETURNING: one row.
+      clearRows();
+      msg.assign(rowLen, 0);
+      fbCall([&](ThrowStatusWrapper *st) { stmt->execute(st, tra, inMeta, inBuf.data(), outMeta, msg.data()); });
+      rowsAffected = fbCall([&](ThrowStatusWrapper *st) { return qint64(stmt->getAffectedRecords(st)); });
+      blobs.assign(size_t(blobCols), QByteArray());
+      loadBlobs(att, tra, msg.data(), blobs.data());
+      rowAt.push_back(packRow(msg.data()));
+      rowCount = 1;
+    }
+    done(true);
+  } catch (...) {
+    fbRelease(rs);
+    if (cursorHoldsTransaction) {
+      cursorHoldsTransaction = false;
+      cursorTra = nullptr;
+      if (cursorInRead)
+        --t->readCursors;
+      else
+        --t->openCursors;
+      cursorInRead = false;
+    }
+    done(false);
+    throw;
+  }
 }
 
 qint64 QueryPrivate::execInternal() {
@@ -1610,7 +1669,7 @@ void Query::Next() {
       return;
     }
     IAttachment *att = d->connection->Private()->attachment();
-    if (!d->fetchOne(att, d->txp()->tra)) {
+    if (!d->fetchOne(att, d->cursorTra)) {
       d->eof = true;
       d->closeCursor(true);
       d->clearRows();

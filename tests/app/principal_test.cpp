@@ -1,7 +1,7 @@
 #include "principalfixture.h"
 
-#include "app/correcoes.h"
 #include "app/consempresa.h"
+#include "app/correcoes.h"
 #include "app/empresa.h"
 #include "app/filatransmissaonfce.h"
 #include "app/menu.h"
@@ -17,11 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QImage>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSet>
@@ -126,9 +126,22 @@ TEST_F(PrincipalTest, TheRegistryAndTelasAgreeAfterStartUpAndAfterASwitchOfUser)
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PEMISSOES")),
             scalar(QStringLiteral("SELECT COUNT(*) FROM TELAS")));
 
+  // The next load rewrites only a row that no longer says what its entry does.
+  exec(QStringLiteral("UPDATE TELAS SET NOME = 'Outro' WHERE TELA = 'MnContasPagar'"));
+  const auto versoes = [&] {
+    return column(QStringLiteral("SELECT RDB$RECORD_VERSION FROM TELAS WHERE TELA <> 'MnContasPagar' ORDER BY TELA"))
+        .join(u',');
+  };
+  const auto versaoAlterada = [&] {
+    return scalar(QStringLiteral("SELECT RDB$RECORD_VERSION FROM TELAS WHERE TELA = 'MnContasPagar'"));
+  };
+  const QString antes = versoes(), alteradaAntes = versaoAlterada();
+
   w->MnTrocaClick();
   conferir();
   EXPECT_EQ(column(QStringLiteral("SELECT CODIGO FROM TELAS ORDER BY TELA")).join(u','), codigos);
+  EXPECT_EQ(versoes(), antes);
+  EXPECT_NE(versaoAlterada(), alteradaAntes);
   // No configured title: each load appends the trade name once more.
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Vorpex Sistema | Fantasia | Fantasia"));
 }

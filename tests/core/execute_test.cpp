@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -84,6 +85,10 @@ TEST_F(SpineTest, AnEmptyDatabaseComesUpCompleteAndASecondRunAppliesNothing) {
   int qtd = -1;
   EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
   EXPECT_EQ(qtd, 0);
+  // Once the start-up lets go of the script, the next reading has it whole again.
+  TMigrador::EsquecerFontesLidas();
+  EXPECT_EQ(TfrmExecute::LevantarEstado().size(), steps);
+  EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
 }
 
 TEST_F(SpineTest, ANewerReferenceTableReachesAnExistingDatabaseWithoutDuplicatingRows) {
@@ -212,6 +217,61 @@ TEST_F(SpineTest, AFailingStatementFailsItsStepAndTheRestOfTheStepIsNotRun) {
                                   "FROM SCHEMA_MIGRACAO ORDER BY ORDEM")),
             (QStringList{"tres:O:2:", "bloco:O:2:", "depois:O:1:"}));
   EXPECT_FALSE(TfrmExecute::HaPendentes(qtd));
+}
+
+TEST_F(SpineTest, AScriptReadAheadIsTheScriptReadOnTheSpot) {
+  writeBancoIni();
+  abrirDados();
+  const QString recurso = QStringLiteral(":/MIGRACOES");
+  // Each step as "ID checksum"; the parsed lines and warnings with them.
+  const auto ler = [&](bool antecipar, const QString &avulso) {
+    TMigrador::EsquecerFontesLidas();
+    if (antecipar) TMigrador::AnteciparLeitura(recurso);
+    TMigrador m(conn(), true);
+    m.CarregarFonte(recurso, avulso);
+    m.Preparar();
+    QStringList passos;
+    for (const TMigracao &p : m.Migracoes())
+      passos << p.ID + QLatin1Char(' ') + p.Checksum;
+    return std::make_tuple(passos, m.Comandos(), m.Log().size(), m.Pendentes());
+  };
+  const QString avulso = QStringLiteral("--#migracao zz_avulsa | Avulsa\nSELECT 1 FROM RDB$DATABASE;\n");
+  for (const QString &sql : {QString(), avulso}) {
+    SCOPED_TRACE(sql.toStdString());
+    const auto noLugar = ler(false, sql);
+    const auto antecipada = ler(true, sql);
+    ASSERT_FALSE(std::get<0>(noLugar).isEmpty());
+    EXPECT_EQ(std::get<0>(antecipada), std::get<0>(noLugar));
+    EXPECT_EQ(std::get<1>(antecipada), std::get<1>(noLugar));
+    EXPECT_EQ(std::get<2>(antecipada), std::get<2>(noLugar));
+    EXPECT_EQ(std::get<3>(antecipada), std::get<3>(noLugar));
+  }
+  EXPECT_TRUE(std::get<0>(ler(true, avulso)).last().startsWith(QStringLiteral("zz_avulsa ")));
+  TMigrador::EsquecerFontesLidas();
+}
+
+TEST_F(SpineTest, TheLedgerCheckCreatesWhateverPartIsMissing) {
+  struct Caso {
+    const char *nome;
+    const char *remove; // what an older or damaged database lacks
+  };
+  const Caso casos[] = {{"up to date", nullptr},
+                        {"lock row", "DELETE FROM SCHEMA_MIGRACAO_LOCK"},
+                        {"lock table", "DROP TABLE SCHEMA_MIGRACAO_LOCK"},
+                        {"ledger", "DROP TABLE SCHEMA_MIGRACAO"}};
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nome);
+    TMigrador(conn(), false).PrepararLivro();
+    if (c.remove) conn().ExecSQL(QString::fromLatin1(c.remove));
+    TMigrador m(conn(), false);
+    m.PrepararLivro();
+    EXPECT_TRUE(m.LivroDisponivel());
+    EXPECT_TRUE(m.TravaDisponivel());
+    EXPECT_EQ(m.Avisos(), 0) << m.Log().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(conn().TableExists(QStringLiteral("SCHEMA_MIGRACAO")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO_LOCK WHERE ID = 1")), "1");
+    EXPECT_FALSE(conn().InTransaction());
+  }
 }
 
 TEST_F(SpineTest, ALockWaitThatGivesUpAppliesNothingAndDoesNotReportSuccess) {

@@ -86,6 +86,22 @@ TEST_F(TerminalTest, LaterStartsRefreshOnlyAddressProgramAndSystemDate) {
   EXPECT_EQ(coluna("TARVENDO"), "Outro");
 }
 
+TEST_F(TerminalTest, ARowThatAlreadySaysItAllIsNotWrittenAgain) {
+  CriaTerminal(*qryTerminal, estacao(agora));
+  CriaTerminal(*qryTerminal, estacao(agora)); // fills the program's name
+  const auto versao = [this] { return valor("SELECT RDB$RECORD_VERSION FROM VENDAS_TERMINAIS"); };
+  const QString antes = versao();
+  CriaTerminal(*qryTerminal, estacao(agora));
+  EXPECT_EQ(versao(), antes);
+  EXPECT_EQ(qryTerminal->FieldByName("NOME").AsString(), "CAIXA01");
+
+  TEstacao outra = estacao(agora);
+  outra.ip = "10.0.0.9";
+  CriaTerminal(*qryTerminal, outra);
+  EXPECT_NE(versao(), antes);
+  EXPECT_EQ(coluna("IP"), "10.0.0.9");
+}
+
 TEST_F(TerminalTest, TheSystemDateMovesForwardOnly) {
   struct Caso {
     const char *gravada; // NULL: empty

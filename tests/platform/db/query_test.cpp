@@ -6,6 +6,7 @@
 #include "qtprint.h"
 
 #include <QStringList>
+#include <functional>
 
 using db::Query;
 
@@ -348,6 +349,90 @@ TEST_F(QueryTest, IsolationDecidesWhatAnOpenTransactionSees) {
     EXPECT_EQ(q.Fields().front()->AsInteger() - before, c.seenAfterOtherCommit - 6);
     t.Commit();
   }
+}
+
+TEST_F(QueryTest, PlainReadsOutsideAnExplicitTransactionRunReadOnly) {
+  // Whether the statement's own transaction is read-only, as the server sees it.
+  const QString sql = QStringLiteral("SELECT T.MON$READ_ONLY FROM MON$TRANSACTIONS T "
+                                     "WHERE T.MON$TRANSACTION_ID = CURRENT_TRANSACTION");
+  struct Case {
+    const char *name;
+    std::function<void(db::Transaction &)> setUp;
+    int readOnly;
+  };
+  const Case cases[] = {
+      {"committed at once", [](db::Transaction &) {}, 1},
+      {"explicit", [](db::Transaction &t) { t.StartTransaction(); }, 0},
+      {"auto-commit off", [](db::Transaction &t) { t.SetAutoCommit(false); }, 0},
+      {"snapshot",
+       [](db::Transaction &t) {
+         t.SetOptions({db::Isolation::Snapshot, true, 0, false});
+       },
+       0},
+      {"read-only work",
+       [](db::Transaction &t) {
+         t.SetOptions({db::Isolation::ReadCommitted, true, 0, true});
+       },
+       1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    db::Transaction t(conn());
+    c.setUp(t);
+    Query q(conn(), &t);
+    q.Open(sql);
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.Fields().front()->AsInteger(), c.readOnly);
+    q.Close();
+    if (t.InTransaction()) t.Commit();
+  }
+  // Inside its own work a read sees what that work has not committed yet.
+  conn().StartTransaction();
+  conn().ExecSQL("DELETE FROM PRODUTO WHERE EMPRESA = 2");
+  Query q(conn());
+  q.Open("SELECT COUNT(*) FROM PRODUTO");
+  EXPECT_EQ(q.Fields().front()->AsInteger(), 3);
+  conn().Rollback();
+  q.Open("SELECT COUNT(*) FROM PRODUTO");
+  EXPECT_EQ(q.Fields().front()->AsInteger(), 6);
+}
+
+TEST_F(QueryTest, ReadsThatWriteAndWritesBesideAnOpenReadCursor) {
+  // A selectable procedure that writes is run as any other statement: its row comes back and stays.
+  conn().ExecSQL("CREATE PROCEDURE GRAVA_E_DEVOLVE RETURNS (CODIGO INTEGER) AS BEGIN "
+                 "INSERT INTO PRODUTO (CODIGO, EMPRESA) VALUES (50, 5); CODIGO = 50; SUSPEND; END");
+  {
+    Query q(conn());
+    q.Open("SELECT CODIGO FROM GRAVA_E_DEVOLVE");
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.Fields().front()->AsInteger(), 50);
+    EXPECT_FALSE(conn().InTransaction());
+  }
+  EXPECT_EQ(table().size(), 7);
+
+  // A forward-only read keeps its cursor while a write beside it commits.
+  Query leitura(conn());
+  leitura.SetUnidirectional(true);
+  leitura.Open("SELECT CODIGO FROM PRODUTO WHERE EMPRESA = 1 ORDER BY CODIGO");
+  EXPECT_TRUE(conn().InTransaction());
+  conn().ExecSQL("UPDATE PRODUTO SET DESCRICAO = 'novo' WHERE CODIGO = 3 AND EMPRESA = 1");
+  {
+    auto segunda = newConnection();
+    Query outra(*segunda);
+    outra.Open("SELECT COUNT(*) FROM PRODUTO WHERE DESCRICAO = 'novo'");
+    EXPECT_EQ(outra.Fields().front()->AsInteger(), 1);
+  }
+  QStringList lidos;
+  for (; !leitura.Eof(); leitura.Next())
+    lidos << leitura.Fields().front()->AsString();
+  EXPECT_EQ(lidos, QStringList({"1", "2", "3"}));
+  EXPECT_FALSE(conn().InTransaction());
+
+  // Commit ends a read still open, as it ended the one transaction before.
+  leitura.Open("SELECT CODIGO FROM PRODUTO WHERE EMPRESA = 1 ORDER BY CODIGO");
+  EXPECT_TRUE(conn().InTransaction());
+  conn().Commit();
+  EXPECT_FALSE(conn().InTransaction());
 }
 
 } // namespace

@@ -758,42 +758,16 @@ private:
   char *fim_;
 };
 
-// Escapes a text as libxml2 does for element content: < > & and CR.
-void escaparTexto(SaidaXml &o, const xmlChar *s) {
+// Escapes a text as libxml2 does: in element content < > & and CR; in an
+// attribute value (the document's encoding set) also the quote, the line
+// feed and the tab.
+void escapar(SaidaXml &o, const xmlChar *s, bool atributo) {
   const char *c = reinterpret_cast<const char *>(s);
   const char *run = c;
   for (;; ++c) {
     const char ch = *c;
-    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '\r') continue;
-    if (c != run) o.put(run, std::size_t(c - run));
-    switch (ch) {
-    case 0:
-      return;
-    case '<':
-      o.lit("&lt;");
-      break;
-    case '>':
-      o.lit("&gt;");
-      break;
-    case '&':
-      o.lit("&amp;");
-      break;
-    default:
-      o.lit("&#13;");
-      break;
-    }
-    run = c + 1;
-  }
-}
-
-// Escapes an attribute value as libxml2 does when the document's encoding is
-// set: the markup characters, the quote and the line and tab characters.
-void escaparAtributo(SaidaXml &o, const xmlChar *s) {
-  const char *c = reinterpret_cast<const char *>(s);
-  const char *run = c;
-  for (;; ++c) {
-    const char ch = *c;
-    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '"' && ch != '\n' && ch != '\r' && ch != '\t')
+    if (ch != 0 && ch != '<' && ch != '>' && ch != '&' && ch != '\r' &&
+        (!atributo || (ch != '"' && ch != '\n' && ch != '\t')))
       continue;
     if (c != run) o.put(run, std::size_t(c - run));
     switch (ch) {
@@ -839,7 +813,7 @@ bool escreverNo(SaidaXml &o, xmlNodePtr cur, xmlDocPtr doc, bool semVazias) {
   switch (cur->type) {
   case XML_TEXT_NODE:
     if (cur->name == xmlStringTextNoenc) return false;
-    if (cur->content) escaparTexto(o, cur->content);
+    if (cur->content) escapar(o, cur->content, false);
     return true;
   case XML_CDATA_SECTION_NODE:
     if (!cur->content || !*cur->content) {
@@ -885,7 +859,7 @@ bool escreverNo(SaidaXml &o, xmlNodePtr cur, xmlDocPtr doc, bool semVazias) {
     o.lit("=\"");
     for (xmlNodePtr t = a->children; t; t = t->next) {
       if (t->type != XML_TEXT_NODE) return false;
-      if (t->content) escaparAtributo(o, t->content);
+      if (t->content) escapar(o, t->content, true);
     }
     o.put('"');
   }

@@ -172,7 +172,10 @@ TServicosPrincipal ServicosPrincipalPadrao() {
   };
   s.Login = [] {
     TfrmAcesso frmAcesso;
-    frmAcesso.showModal();
+    // The window ends only by a login or by closing the program; left any
+    // other way (a termination signal leaves every loop), no one has logged
+    // in and the system must not load.
+    if (frmAcesso.showModal() != QDialog::Accepted) Dados->vFechaPrograma = true;
   };
   s.Confirmar = [](const QString &pergunta, const QString &texto) {
     Tform_msg_confirmacao confirmacao;

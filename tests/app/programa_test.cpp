@@ -385,8 +385,9 @@ private:
     if (!QTest::qWaitForWindowExposed(w)) ADD_FAILURE() << w->objectName().toStdString() << " did not show";
     QApplication::setActiveWindow(w);
     it->second(w);
-    // A window its step did not close would hold the start for ever.
-    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+    // A window its step did not close would hold the start for ever (unless
+    // the step ended the program, whose loops then leave it).
+    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !programaEncerrado) {
       ADD_FAILURE() << "window " << w->objectName().toStdString() << " still open after its step";
       d->reject();
     }
@@ -394,6 +395,7 @@ private:
 
 public:
   int rodada_ = 1;
+  bool programaEncerrado = false;
 
 private:
   std::map<QString, std::function<void(QWidget *)>> passos_;
@@ -418,6 +420,7 @@ TEST_F(ProgramTest, TheFirstStartRunsOfflineThroughTheRealWindows) {
   TServicosPrincipalScope janelas(s);
 
   QString cidadeEscolhida, titulo, usuarioNoStatus;
+  bool sinalNoLogin = false, sinalEnviado = false;
   Roteiro roteiro({
       {QStringLiteral("frmEmpresa"),
        [&](QWidget *f) {
@@ -454,6 +457,11 @@ TEST_F(ProgramTest, TheFirstStartRunsOfflineThroughTheRealWindows) {
        }},
       {QStringLiteral("frmAcesso"),
        [&](QWidget *f) {
+         if (sinalNoLogin) {
+           sinalEnviado = ::raise(SIGTERM) == 0;
+           QTest::qWait(100); // the handler's byte reaches the loop, which ends the program
+           return;
+         }
          typeInto(f, QStringLiteral("edtsenha"), QStringLiteral("abc1"));
          // Enter goes from field to field up to "Confirma (Enter)", which the space bar presses.
          for (int i = 0; i < 4 && f->isVisible(); ++i) {
@@ -499,4 +507,19 @@ TEST_F(ProgramTest, TheFirstStartRunsOfflineThroughTheRealWindows) {
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CIDADE")), "5571");
   EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_MIGRACAO WHERE SITUACAO <> 'O'")), "0");
   EXPECT_EQ(msgs->pending(), 0);
+
+  // A termination signal while the login window waits ends the start there:
+  // no one logged in, so the system is not loaded (its screen rows not written).
+  exec(QStringLiteral("DELETE FROM TELAS"));
+  roteiro.rodada_ = 3;
+  roteiro.programaEncerrado = sinalNoLogin = true;
+  msgs->expectWarning(semInternet);
+  {
+    TPrograma terceira(options());
+    EXPECT_EQ(terceira.Executar(), 0);
+  }
+  EXPECT_TRUE(roteiro.feitos.contains(QStringLiteral("frmAcesso3"))) << roteiro.feitos.join(u',').toStdString();
+  EXPECT_TRUE(sinalEnviado);
+  EXPECT_FALSE(roteiro.feitos.contains(QStringLiteral("frmPrincipal3")));
+  EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELAS")), "0");
 }

@@ -8,6 +8,8 @@
 #include "dfe/core/vorudfessl.h"
 #include "fakes/testpki.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -175,46 +177,11 @@ BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_exc, xsXmlSec, dgstSHA256, cmC14N_
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Verificar, XmlSec_SHA256_c14n, xsXmlSec, dgstSHA256, cmC14N_1_0)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time (the median of the repetitions, run
-// interleaved so that a busy machine weighs on all of them alike) so that
-// the ratios can be printed at the end. All times are in milliseconds.
-class Relator : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> segundos;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.str()))
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
-      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-// Repetitions and interleaving unless the command line says otherwise.
-std::vector<char *> argumentos(int argc, char **argv) {
-  static char repeticoes[] = "--benchmark_repetitions=7";
-  static char intercalar[] = "--benchmark_enable_random_interleaving=true";
-  static char agregados[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char *> r(argv, argv + argc);
-  bool dado = false;
-  for (int i = 1; i < argc; ++i)
-    dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-  if (!dado) r.insert(r.begin() + 1, {repeticoes, intercalar, agregados});
-  return r;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
-  std::vector<char *> args = argumentos(argc, argv);
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  Relator relator;
-  benchmark::RunSpecifiedBenchmarks(&relator);
-  const auto t = [&](const std::string &nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };
+  bench::Medianas t;
+  bench::RodarComMedianas(argc, argv, 7, t);
   // "exc": exclusive C14N, as the floor; "c14n": inclusive C14N 1.0, which the NF-e uses.
   std::printf("\n%-32s %10s %10s %8s %8s\n", "500-item NF-e", "ms", "floor ms", "ratio", "budget");
   for (const char *op : {"Assinar", "Verificar"})

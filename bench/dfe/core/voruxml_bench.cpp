@@ -5,6 +5,8 @@
 // serialise. Budget: the layer within 1.3x of libxml2 alone.
 #include "dfe/core/voruxmldocument.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -179,37 +181,6 @@ void BM_VORuXmlLeitura(benchmark::State &state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * in.size());
 }
 
-// Keeps each benchmark's time (the median of the repetitions, run
-// interleaved so that a busy machine weighs on all of them alike) so that
-// the ratios can be printed at the end. All times are in milliseconds.
-class Relator : public benchmark::ConsoleReporter {
-public:
-  std::map<std::string, double> segundos;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const Run &r : runs) {
-      if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.str()))
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
-      else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-// Repetitions and interleaving unless the command line says otherwise.
-std::vector<char *> argumentos(int argc, char **argv) {
-  static char repeticoes[] = "--benchmark_repetitions=7";
-  static char intercalar[] = "--benchmark_enable_random_interleaving=true";
-  static char agregados[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char *> r(argv, argv + argc);
-  bool dado = false;
-  for (int i = 1; i < argc; ++i)
-    dado = dado || std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-  if (!dado) r.insert(r.begin() + 1, {repeticoes, intercalar, agregados});
-  return r;
-}
-
 } // namespace
 
 BENCHMARK(BM_LibXml2Direct)->Unit(benchmark::kMillisecond);
@@ -218,12 +189,8 @@ BENCHMARK(BM_LibXml2Leitura)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VORuXmlLeitura)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
-  std::vector<char *> args = argumentos(argc, argv);
-  int n = int(args.size());
-  benchmark::Initialize(&n, args.data());
-  Relator relator;
-  benchmark::RunSpecifiedBenchmarks(&relator);
-  const auto t = [&](const char *nome) { return relator.segundos.count(nome) ? relator.segundos[nome] : 0.0; };
+  bench::Medianas t;
+  bench::RodarComMedianas(argc, argv, 7, t);
   std::printf("\n%-44s %10s %10s %8s %8s\n", "500-item NF-e", "layer ms", "libxml2 ms", "ratio", "budget");
   const struct {
     const char *rotulo, *camada, *bruto;

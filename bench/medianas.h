@@ -10,7 +10,8 @@
 
 namespace bench {
 
-// Keeps each benchmark's time, in seconds, by its name.
+// Keeps each benchmark's time, in seconds, by the name it was registered
+// under (without the repetition and time settings Google Benchmark adds).
 class Medianas : public benchmark::ConsoleReporter {
 public:
   std::map<std::string, double> segundos;
@@ -21,10 +22,10 @@ public:
   void ReportRuns(const std::vector<Run> &runs) override {
     for (const Run &r : runs) {
       if (r.error_occurred) continue;
-      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.str()))
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+      if (r.run_type == Run::RT_Iteration && !segundos.count(r.run_name.function_name))
+        segundos[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3;
       else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        segundos[r.run_name.str()] = r.GetAdjustedRealTime() / 1e3;
+        segundos[r.run_name.function_name] = r.GetAdjustedRealTime() / 1e3;
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -11,6 +11,8 @@
 #include "platform/db/query.h"
 #include "platform/rtl/exception.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -159,18 +161,6 @@ void IbptImportacao(benchmark::State &state) {
   if (n != Linhas) state.SkipWithError("the import kept other rows");
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-  QMap<QString, double> ms;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ms[QString::fromStdString(r.run_name.function_name)] =
-            r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-  }
-};
-
 } // namespace
 
 BENCHMARK(IbptBare)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
@@ -181,9 +171,10 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Env e;
   env = &e;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  const double b = collector.ms.value(QStringLiteral("IbptBare")), l = collector.ms.value(QStringLiteral("IbptImportacao"));
+  bench::Medianas medianas;
+  benchmark::RunSpecifiedBenchmarks(&medianas);
+  const auto ms = [&](const char *nome) { return medianas(nome) * 1e3; };
+  const double b = ms("IbptBare"), l = ms("IbptImportacao");
   if (b > 0 && l > 0)
     std::printf("\nIBPT import (%d lines): bare insert %8.3f ms  import %8.3f ms  ratio %.2f (budget 1.5)\n", Linhas, b,
                 l, l / b);

@@ -14,6 +14,8 @@
 
 #include "consultacrua.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -120,18 +122,6 @@ void DescricaoLista(benchmark::State &state) {
   if (rows != LinhasEsperadas) state.SkipWithError("the list found other rows");
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-  QMap<QString, double> ms;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ms[QString::fromStdString(r.run_name.function_name)] =
-            r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-  }
-};
-
 } // namespace
 
 BENCHMARK(DescricaoBare)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5)->ReportAggregatesOnly()->UseRealTime();
@@ -144,9 +134,10 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Env e;
   env = &e;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  const double b = collector.ms.value(QStringLiteral("DescricaoBare")), l = collector.ms.value(QStringLiteral("DescricaoLista"));
+  bench::Medianas medianas;
+  benchmark::RunSpecifiedBenchmarks(&medianas);
+  const auto ms = [&](const char *nome) { return medianas(nome) * 1e3; };
+  const double b = ms("DescricaoBare"), l = ms("DescricaoLista");
   if (b > 0 && l > 0)
     std::printf("\nproduct list, description search (%d rows of %d): bare %8.3f ms  list %8.3f ms  ratio %.2f "
                 "(budget 1.5)\n",

@@ -13,6 +13,8 @@
 
 #include "consultacrua.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -126,18 +128,6 @@ void DescricaoJanela(benchmark::State &state) {
   if (rows != env->linhasDescricao) state.SkipWithError("the window found other rows");
 }
 
-class Collector : public benchmark::ConsoleReporter {
-public:
-  QMap<QString, double> ms;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ms[QString::fromStdString(r.run_name.function_name)] =
-            r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-  }
-};
-
 } // namespace
 
 BENCHMARK(BarraBare)
@@ -172,10 +162,11 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Env e;
   env = &e;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  bench::Medianas medianas;
+  benchmark::RunSpecifiedBenchmarks(&medianas);
+  const auto ms = [&](const char *nome) { return medianas(nome) * 1e3; };
   auto line = [&](const char *what, const char *bare, const char *janela) {
-    const double b = collector.ms.value(bare), j = collector.ms.value(janela);
+    const double b = ms(bare), j = ms(janela);
     if (b > 0 && j > 0)
       std::printf("%-40s bare %8.3f ms  window %8.3f ms  ratio %.2f (budget 1.5)\n", what, b, j, j / b);
   };

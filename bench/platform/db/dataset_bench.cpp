@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 
+#include "bench/medianas.h"
+
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 
@@ -189,18 +191,6 @@ void InsertDataset(benchmark::State &state) {
 
 // Collects each benchmark's median time per iteration for the ratios; the
 // median of several repetitions keeps a busy machine from deciding the figure.
-class Collector : public benchmark::ConsoleReporter {
-public:
-  QMap<QString, double> ms;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run &r : runs)
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-        ms[QString::fromStdString(r.run_name.function_name)] =
-            r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-  }
-};
-
 } // namespace
 
 BENCHMARK(FetchBare)
@@ -233,10 +223,11 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   Env e;
   env = &e;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  bench::Medianas medianas;
+  benchmark::RunSpecifiedBenchmarks(&medianas);
+  const auto ms = [&](const char *nome) { return medianas(nome) * 1e3; };
   auto line = [&](const char *what, const char *bare, const char *dataset, double budget) {
-    const double b = collector.ms.value(bare), d = collector.ms.value(dataset);
+    const double b = ms(bare), d = ms(dataset);
     if (b > 0 && d > 0)
       std::printf("%-34s bare %8.2f ms  dataset %8.2f ms  ratio %.2f (budget %.1f)\n", what, b, d, d / b, budget);
   };

@@ -32,6 +32,16 @@ template <class T> T conv(T (*f)(bool &, const QString &), const QString &v) {
   return f(ok, v);
 }
 
+// A new item of `lista` with its number and the IBS and CBS values every
+// item group of these events carries.
+template <class Lista> auto &novoItemIBSCBS(Lista &lista, No n, int item) {
+  auto &i = lista.New();
+  i.nItem = item;
+  i.vIBS = decimal(n, "vIBS", tcDe2);
+  i.vCBS = decimal(n, "vCBS", tcDe2);
+  return i;
+}
+
 // The reader's failures end LerXml with False.
 struct FalhaLeitura {};
 
@@ -302,10 +312,7 @@ void TRetEventoNFe::LergCredPres(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergConsumo(No ANode, int AItem) {
-  TgConsumoCollectionItem &i = InfEvento.detEvento.gConsumo.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgConsumoCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gConsumo, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qConsumo = decimal(g, "qConsumo", tcDe4);
     i.gControleEstoque.uConsumo = LerTextoFilho(g, "uConsumo");
@@ -317,10 +324,7 @@ void TRetEventoNFe::LergConsumo(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergConsumoZFM(No ANode, int AItem) {
-  TgConsumoZFMCollectionItem &i = InfEvento.detEvento.gConsumoZFM.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgConsumoZFMCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gConsumoZFM, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qtde = decimal(g, "qtde", tcDe4);
     i.gControleEstoque.unidade = LerTextoFilho(g, "unidade");
@@ -328,10 +332,7 @@ void TRetEventoNFe::LergConsumoZFM(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergPerecimento(No ANode, int AItem) {
-  TgPerecimentoCollectionItem &i = InfEvento.detEvento.gPerecimento.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgPerecimentoCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gPerecimento, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qPerecimento = decimal(g, "qPerecimento", tcDe4);
     i.gControleEstoque.uPerecimento = LerTextoFilho(g, "uPerecimento");
@@ -339,10 +340,7 @@ void TRetEventoNFe::LergPerecimento(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergPerecimentoForn(No ANode, int AItem) {
-  TgPerecimentoFornCollectionItem &i = InfEvento.detEvento.gPerecimentoForn.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgPerecimentoFornCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gPerecimentoForn, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qPerecimento = decimal(g, "qPerecimento", tcDe4);
     i.gControleEstoque.uPerecimento = LerTextoFilho(g, "uPerecimento");
@@ -352,10 +350,7 @@ void TRetEventoNFe::LergPerecimentoForn(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergItemNaoFornecido(No ANode, int AItem) {
-  TgItemNaoFornecidoCollectionItem &i = InfEvento.detEvento.gItemNaoFornecido.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgItemNaoFornecidoCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gItemNaoFornecido, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qNaoFornecida = decimal(g, "qNaoFornecida", tcDe4);
     i.gControleEstoque.uNaoFornecida = LerTextoFilho(g, "uNaoFornecida");
@@ -363,10 +358,7 @@ void TRetEventoNFe::LergItemNaoFornecido(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergImobilizacao(No ANode, int AItem) {
-  TgImobilizacaoCollectionItem &i = InfEvento.detEvento.gImobilizacao.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgImobilizacaoCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gImobilizacao, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qImobilizado = decimal(g, "qImobilizado", tcDe4);
     i.gControleEstoque.uImobilizado = LerTextoFilho(g, "uImobilizado");
@@ -374,10 +366,7 @@ void TRetEventoNFe::LergImobilizacao(No ANode, int AItem) {
 }
 
 void TRetEventoNFe::LergConsumoComb(No ANode, int AItem) {
-  TgConsumoCombCollectionItem &i = InfEvento.detEvento.gConsumoComb.New();
-  i.nItem = AItem;
-  i.vIBS = decimal(ANode, "vIBS", tcDe2);
-  i.vCBS = decimal(ANode, "vCBS", tcDe2);
+  TgConsumoCombCollectionItem &i = novoItemIBSCBS(InfEvento.detEvento.gConsumoComb, ANode, AItem);
   if (No g = FilhoNo(ANode, "gControleEstoque")) {
     i.gControleEstoque.qComb = decimal(g, "qComb", tcDe4);
     i.gControleEstoque.uComb = LerTextoFilho(g, "uComb");
